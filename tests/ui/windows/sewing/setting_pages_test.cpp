@@ -1,13 +1,13 @@
 // The sewing window's setting pages over a sewing sub-application on the
 // screen thread, each opened by setting the page deck's model: the stitch
 // width page's slider by width class and its callout, the arrows of the
-// width, length, density and elongation pages and their reset buttons, the
-// knobs each page maps beneath the left panel's, the controls that go back
-// to the main sewing page, the callouts' bodies off the default, the needle
-// and stitch plate lists (a row sends its name, ten needles in two pages, a
-// name without a picture, the alerted icon, selection type 5), the presser
-// foot alternatives, the feed dog icon and the elongation's step and
-// percentage.
+// width, length, density and elongation pages, their reset buttons and drag
+// strips, the knobs each page maps beneath the left panel's, the controls
+// that go back to the main sewing page, the callouts' bodies off the
+// default, the needle and stitch plate lists (a row sends its name, ten
+// needles in two pages, a name without a picture, the alerted icon,
+// selection type 5), the presser foot alternatives, the feed dog icon and
+// the elongation's step and percentage.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +21,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "platform/peg/peg_message.h"
 #include "ui/framework/uif/bar_graph.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/list.h"
@@ -250,6 +251,62 @@ TEST_F(SettingPages, AResetButtonAsksForTheDefaultOnlyOffIt) {
       ASSERT_EQ(sent.size(), 1u);
       EXPECT_FLOAT_EQ(sent[0], c.fallback);
     }
+  }
+}
+
+// A press on a drag strip sets its parameter by the place along it: the
+// near end the minimum, the last pixel one pixel short of the maximum.
+TEST_F(SettingPages, APressOnADragStripSetsItsParameterByThePlace) {
+  struct SCase {
+    const char* what;
+    std::int32_t card;
+    std::vector<std::size_t> path;
+    std::int32_t id;
+    float low;
+    float high;
+    // The pixel pressed, from the strip's near end (left or bottom), and of
+    // how many.
+    int from;
+    int pixels;
+  };
+  const std::array<SCase, 7> cases{{
+      {"width at the left edge", 10, {9}, PARI::SEW_SCALE_X, 0.0f, 1.0f, 0, 163},
+      {"width in the middle", 10, {9}, PARI::SEW_SCALE_X, 0.0f, 1.0f, 81, 163},
+      {"width at the last pixel", 10, {9}, PARI::SEW_SCALE_X, 0.0f, 1.0f, 162, 163},
+      {"length at the bottom", 11, {9}, PARI::SEW_SCALE_Y, 0.0f, 1.0f, 0, 182},
+      {"length at the top pixel", 11, {9}, PARI::SEW_SCALE_Y, 0.0f, 1.0f, 181, 182},
+      {"elongation at the bottom", 19, {4, 3}, PARI::SEW_ELONGATION_SIZE_FACTOR, 1.0f, 3.0f, 0, 188},
+      {"elongation a quarter up", 19, {4, 3}, PARI::SEW_ELONGATION_SIZE_FACTOR, 1.0f, 3.0f, 47, 188},
+  }};
+  publishNarrowSinglePattern();
+  build();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    publishFloat(c.id, c.low, c.low, c.low, c.high);
+    CUIFWidget* strip = nullptr;
+    ui_->run([&] {
+      show(c.card);
+      peg::PegThing* thing = cardOf(pageDeck(), static_cast<std::size_t>(c.card));
+      for (const std::size_t i : c.path) thing = childrenOf(thing).at(i);
+      strip = dynamic_cast<UIF::CUIFBarGraph*>(thing);
+      ASSERT_NE(strip, nullptr);
+      EXPECT_EQ(strip->real().width() > strip->real().height() ? strip->real().width() : strip->real().height(),
+                c.pixels);
+    });
+    if (strip == nullptr) continue;
+    const peg::PegRect r = strip->real();
+    const bool across = r.width() > r.height();
+    const peg::PegPoint at{static_cast<std::int16_t>(across ? r.left + c.from : r.left + 5),
+                           static_cast<std::int16_t>(across ? r.top + 5 : r.bottom - c.from)};
+    const std::vector<float> sent = floatsOf(requestsOf(c.id, [&] {
+      for (const std::uint16_t type : {peg::eMsgLButtonDown, peg::eMsgLButtonUp}) {
+        peg::PegMessage m(type, strip);
+        m.point = at;
+        (void)strip->handleMessage(m);
+      }
+    }));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NEAR(sent[0], c.low + (c.high - c.low) * static_cast<float>(c.from) / static_cast<float>(c.pixels), 1e-5f);
   }
 }
 
