@@ -4,10 +4,10 @@
 // width, length, density and elongation pages, their reset buttons and drag
 // strips, the knobs each page maps beneath the left panel's, the controls
 // that go back to the main sewing page, the callouts' bodies off the
-// default, the needle and stitch plate lists (a row sends its name, ten
-// needles in two pages, a name without a picture, the alerted icon,
-// selection type 5), the presser foot alternatives, the feed dog icon and
-// the elongation's step and percentage.
+// default and the vertical callouts along their bars, the needle and stitch
+// plate lists (a row sends its name, ten needles in two pages, a name
+// without a picture, the alerted icon, selection type 5), the presser foot
+// alternatives, the feed dog icon and the elongation's step and percentage.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -307,6 +307,54 @@ TEST_F(SettingPages, APressOnADragStripSetsItsParameterByThePlace) {
     }));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NEAR(sent[0], c.low + (c.high - c.low) * static_cast<float>(c.from) / static_cast<float>(c.pixels), 1e-5f);
+  }
+}
+
+// The vertical callouts ride along their bars while the page shows: the
+// middle level with the value's height, held inside the page at the ends.
+TEST_F(SettingPages, TheVerticalCalloutsFollowTheValueWhileThePageShows) {
+  struct SCase {
+    const char* what;
+    std::int32_t card;
+    std::size_t callout;
+    std::int32_t id;
+    float value;
+    // The callout's top edge on the screen.
+    int top;
+  };
+  // The length's bar: 178 pixels up from 223, the callout 62 high; the
+  // pressure's: 194 up from 233, the callout 80 high.
+  constexpr std::array<SCase, 6> cases{{
+      {"length at the minimum", 11, 8, PARI::SEW_SCALE_Y, 0.0f, 223 - 31},
+      {"length in the middle", 11, 8, PARI::SEW_SCALE_Y, 0.5f, 223 - 89 - 31},
+      {"length at the maximum", 11, 8, PARI::SEW_SCALE_Y, 1.0f, 223 - 178 - 31},
+      {"pressure at the minimum, held inside", 15, 4, PARI::VYX_PRESSER_FOOT_PRESSURE, 0.0f, 272 - 80},
+      {"pressure in the middle", 15, 4, PARI::VYX_PRESSER_FOOT_PRESSURE, 50.0f, 233 - 97 - 40},
+      {"pressure at the maximum, held inside", 15, 4, PARI::VYX_PRESSER_FOOT_PRESSURE, 100.0f, 0},
+  }};
+  publishNarrowSinglePattern();
+  build();
+  std::int32_t shown = -1;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (shown != c.card) {
+      ui_->run([&] { show(c.card); });
+      shown = c.card;
+    }
+    // As the machine publishes it, the page shown.
+    if (c.id == PARI::VYX_PRESSER_FOOT_PRESSURE) {
+      auto* pressure = new PARI::CParameter(c.id, new PARI::CVariant(50), new PARI::CVariant(0),
+                                            new PARI::CVariant(100));
+      pressure->setTempLong(static_cast<std::int32_t>(c.value));
+      publish(pressure);
+    } else {
+      publishFloat(c.id, c.value, 0.4f, 0.0f, 1.0f);
+    }
+    ui_->run([&] {
+      CUIFWidget* callout = at(c.card, {c.callout});
+      ASSERT_NE(callout, nullptr);
+      EXPECT_EQ(callout->real().top, c.top);
+    });
   }
 }
 
