@@ -77,18 +77,24 @@ class evUICEbySkipStitches final : public oxf::OMEvent {
   std::int32_t amount_;
 };
 
-// An action of the sub-application that posts a new `TEvent`; as a thing it
-// holds itself from create to terminate.
-template <class TEvent>
-class TUIActionEbyPost final : public UICI::IUIThing, public UICI::IUIAction {
+// An action of the sub-application: as a thing it holds itself from create
+// to terminate.
+class CUIActionEbyThing : public UICI::IUIThing, public UICI::IUIAction {
  public:
   using UICI::IUIAction::execute;
-  void execute(float value) override;
   bool create() override {
     UICI::IUIAction::addRef();
     return true;
   }
   void terminate() override { UICI::IUIAction::release(); }
+};
+
+// Posts a new `TEvent`.
+template <class TEvent>
+class TUIActionEbyPost final : public CUIActionEbyThing {
+ public:
+  using CUIActionEbyThing::execute;
+  void execute(float value) override;
 };
 
 using CUIActionEbyStitchOut = TUIActionEbyPost<evUICEbyStitchOut>;
@@ -116,27 +122,17 @@ using CUIActionEbyUndoSkipStitches = TUIActionEbyPost<evUICEbyUndoSkipStitches>;
 // The skip action: an amount 0 < x <= 10 skips one stitch, -10 <= x < 0
 // one back, any other amount its whole part; 0 skips nothing.
 std::int32_t skipAmountOf(float amount) noexcept;
-class CUIActionEbySkipStitches final : public UICI::IUIThing, public UICI::IUIAction {
+class CUIActionEbySkipStitches final : public CUIActionEbyThing {
  public:
-  using UICI::IUIAction::execute;
+  using CUIActionEbyThing::execute;
   void execute(float value) override;
-  bool create() override {
-    UICI::IUIAction::addRef();
-    return true;
-  }
-  void terminate() override { UICI::IUIAction::release(); }
 };
 
 // The calibration: sends `CMsgEBYCalibrateModule` on its channel.
-class CUIActionEbyCalibrate final : public UICI::IUIThing, public UICI::IUIAction {
+class CUIActionEbyCalibrate final : public CUIActionEbyThing {
  public:
-  using UICI::IUIAction::execute;
+  using CUIActionEbyThing::execute;
   void execute(float value) override;
-  bool create() override {
-    UICI::IUIAction::addRef();
-    return true;
-  }
-  void terminate() override { UICI::IUIAction::release(); }
 };
 
 }  // namespace UICEby

@@ -1,5 +1,7 @@
 #include "ui/embroidery/uiceby/eby_app.h"
 
+#include <type_traits>
+
 namespace UICEby {
 
 SEbyPresentation& ebyPresentation() noexcept {
@@ -14,10 +16,11 @@ CUICEbyApp::~CUICEbyApp() {
   // things go first, the delegator among them, then the delegator.
   getContainer().terminate();
   delete delegator_;
-  // They observe the combined design.
+  // They use the combined design.
   threadBrand_.reset();
   endless_.reset();
   drawer_ = nullptr;
+  knobActions_ = nullptr;
 }
 
 bool CUICEbyApp::create() {
@@ -36,18 +39,65 @@ bool CUICEbyApp::create() {
   getContainer().addThing(subMode_);
   runMode_ = new UICUtil::CUIModelSYMRunMode();
   getContainer().addThing(runMode_);
-  stitchOut_ = new CUIActionEbyStitchOut();
-  getContainer().addThing(stitchOut_);
+  setupActive_ = new UICUtil::CUIModelValue();
+  setupActive_->setMin(0.0F);
+  setupActive_->setMax(1.0F);
+  setupActive_->setValue(0.0F);
+  getContainer().addThing(setupActive_);
+  const auto add = [this](auto*& action) {
+    action = new std::remove_reference_t<decltype(*action)>();
+    getContainer().addThing(action);
+  };
+  add(stitchOut_);
+  add(ok_);
+  add(escape_);
+  add(editDesign_);
+  add(newDesign_);
+  add(saveDesign_);
+  add(deleteDesign_);
+  add(addDesign_);
+  add(byNumber_);
+  add(tension_);
+  add(stitchSettings_);
+  add(changeThreadBrand_);
+  add(outline_);
+  add(topLeft_);
+  add(topRight_);
+  add(bottomLeft_);
+  add(bottomRight_);
+  add(centre_);
+  add(fillHoop_);
+  add(threadingPosition_);
+  add(undoSkip_);
+  add(skip_);
+  add(calibrate_);
+  selectHoop_ = new CUIActionEbySelectHoop(*this);
+  getContainer().addThing(selectHoop_);
   combinedDesign_ = std::make_unique<CUICEbyCombinedDesign>();
   getContainer().addThing(combinedDesign_.get());
   drawer_ = new CUICEbyDrawer(*combinedDesign_);
   endless_ = std::make_unique<CUICEbyEndlessEby>(*combinedDesign_);
   threadBrand_ = std::make_unique<CUICEbyThreadBrand>(*combinedDesign_);
+  knobActions_ = new CUICEbyModelIncrementKnobActions(*combinedDesign_);
+  control_ = new CUICEbyControlModel();
+  getContainer().addThing(control_.get());
   return getContainer().create();
 }
 
 CUIActionEbyTransformDesign* CUICEbyApp::createActionTransformDesign(std::int32_t kind) const {
   return combinedDesign_ != nullptr ? new CUIActionEbyTransformDesign(*combinedDesign_, kind) : nullptr;
+}
+
+void CUIActionEbySelectHoop::execute(float /*value*/) { app_.showHoopSelection(); }
+
+void CUICEbyApp::onEnterSetup() {
+  IUISubApp::onEnterSetup();
+  if (setupActive_ != nullptr) setupActive_->setValue(1.0F);
+}
+
+void CUICEbyApp::onExitSetup() {
+  IUISubApp::onExitSetup();
+  if (setupActive_ != nullptr) setupActive_->setValue(0.0F);
 }
 
 void CUICEbyApp::showMode(std::int32_t runMode, std::int32_t subMode) {

@@ -1,9 +1,12 @@
 // The embroidery component's sub-application "UISubAppEmbroidery": the
 // component-level half of the embroidery screen, as far as it is built. It
 // creates and owns what the machine's embroidery sub-application binds the
-// keys to: the key-function delegator, the run-mode action factory, the
-// tutorial-active model, the storage-device catalog of the designs and the
-// stitch-out action.
+// keys to and what the embroidery windows use (eby_win_main.h): the
+// key-function delegator, the run-mode action factory, the tutorial-active
+// and setup-active models, the storage-device catalog of the designs, the
+// combined design, the drawer, the control's window side (the page, its
+// counters and the hoop model), the knobs' increments and the embroidery
+// actions.
 //
 // Every member is an owning pointer, null until `create`, and a child of
 // the sub-application's thing container, which initializes, starts,
@@ -24,6 +27,7 @@
 
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/embroidery/uiceby/eby_endless.h"
 #include "ui/embroidery/uiceby/eby_thread_brand.h"
@@ -44,6 +48,19 @@ struct SEbyPresentation {
 };
 SEbyPresentation& ebyPresentation() noexcept;
 
+class CUICEbyApp;
+
+// Opens the hoop selection of its sub-application.
+class CUIActionEbySelectHoop final : public CUIActionEbyThing {
+ public:
+  explicit CUIActionEbySelectHoop(CUICEbyApp& app) : app_(app) {}
+  using CUIActionEbyThing::execute;
+  void execute(float value) override;
+
+ private:
+  CUICEbyApp& app_;
+};
+
 class CUICEbyApp : public UICI::IUISubApp {
  public:
   CUICEbyApp();
@@ -57,6 +74,10 @@ class CUICEbyApp : public UICI::IUISubApp {
   // The hoop selection; nothing here (the machine's sub-application shows
   // its window).
   virtual void showHoopSelection() {}
+  // The setup-active model is 1 while the setup is shown over this
+  // sub-application; leaving the setup opens the catalog's folder again.
+  void onEnterSetup() override;
+  void onExitSetup() override;
   const char* getHandlerName() const override { return "UISubAppEmbroidery"; }
 
   // The members, null before `create`.
@@ -66,7 +87,37 @@ class CUICEbyApp : public UICI::IUISubApp {
   UICUtil::CUIStorageDeviceCatalog* getStorageDeviceCatalog() const noexcept { return catalog_; }
   UICUtil::CUIModelSYMRunMode* getModelSYMRunMode() const noexcept { return runMode_; }
   UICUtil::CUIModelSYMSubMode* getModelSYMSubMode() const noexcept { return subMode_; }
+  UICUtil::CUIModelValue* getModelSetupActive() const noexcept { return setupActive_; }
   CUIActionEbyStitchOut* getActionStitchOut() const noexcept { return stitchOut_; }
+  CUIActionEbyOK* getActionOK() const noexcept { return ok_; }
+  CUIActionEbyEscape* getActionEscape() const noexcept { return escape_; }
+  CUIActionEbyEditDesign* getActionEditDesign() const noexcept { return editDesign_; }
+  CUIActionEbyNewDesign* getActionNewDesign() const noexcept { return newDesign_; }
+  CUIActionEbySaveDesign* getActionSaveDesign() const noexcept { return saveDesign_; }
+  CUIActionEbyDeleteDesign* getActionDeleteDesign() const noexcept { return deleteDesign_; }
+  CUIActionEbyAddDesign* getActionAddDesign() const noexcept { return addDesign_; }
+  CUIActionEbySelectDesignByNumber* getActionSelectDesignByNumber() const noexcept { return byNumber_; }
+  CUIActionEbyAdjustThreadTension* getActionAdjustThreadTension() const noexcept { return tension_; }
+  CUIActionEbyChangeStitchSettings* getActionChangeStitchSettings() const noexcept { return stitchSettings_; }
+  CUIActionEbyChangeThreadBrand* getActionChangeThreadBrand() const noexcept { return changeThreadBrand_; }
+  CUIActionEbyCheckDesignOutline* getActionCheckDesignOutline() const noexcept { return outline_; }
+  CUIActionEbyCheckDesignTopLeft* getActionCheckDesignTopLeft() const noexcept { return topLeft_; }
+  CUIActionEbyCheckDesignTopRight* getActionCheckDesignTopRight() const noexcept { return topRight_; }
+  CUIActionEbyCheckDesignBottomLeft* getActionCheckDesignBottomLeft() const noexcept { return bottomLeft_; }
+  CUIActionEbyCheckDesignBottomRight* getActionCheckDesignBottomRight() const noexcept { return bottomRight_; }
+  CUIActionEbyCheckDesignCenter* getActionCheckDesignCenter() const noexcept { return centre_; }
+  CUIActionEbyEndlessFillHoop* getActionEndlessFillHoop() const noexcept { return fillHoop_; }
+  CUIActionEbyMoveHoopToThreadingPosition* getActionMoveHoopToThreadingPosition() const noexcept {
+    return threadingPosition_;
+  }
+  CUIActionEbyUndoSkipStitches* getActionUndoSkipStitches() const noexcept { return undoSkip_; }
+  CUIActionEbySkipStitches* getActionSkipStitches() const noexcept { return skip_; }
+  CUIActionEbyCalibrate* getActionCalibrate() const noexcept { return calibrate_; }
+  CUIActionEbySelectHoop* getActionSelectHoop() const noexcept { return selectHoop_; }
+  // The control as the windows see it: the page, its counters, the hoop.
+  CUICEbyControlModel* getControl() const noexcept { return control_.get(); }
+  CUICEbyModelHoop* getModelHoop() const noexcept { return control_.isNull() ? nullptr : control_->getModelHoop(); }
+  CUICEbyModelIncrementKnobActions* getIncrementKnobActions() const noexcept { return knobActions_.get(); }
   // The designs in the hoop as the windows see them.
   CUICEbyCombinedDesign* getCombinedDesign() const noexcept { return combinedDesign_.get(); }
   // The drawing of the hoop and the designs.
@@ -84,8 +135,34 @@ class CUICEbyApp : public UICI::IUISubApp {
   UICUtil::CUIModelValue* tutorial_ = nullptr;
   UICUtil::CUIModelSYMRunMode* runMode_ = nullptr;
   UICUtil::CUIModelSYMSubMode* subMode_ = nullptr;
+  UICUtil::CUIModelValue* setupActive_ = nullptr;
   CUIActionEbyStitchOut* stitchOut_ = nullptr;
+  CUIActionEbyOK* ok_ = nullptr;
+  CUIActionEbyEscape* escape_ = nullptr;
+  CUIActionEbyEditDesign* editDesign_ = nullptr;
+  CUIActionEbyNewDesign* newDesign_ = nullptr;
+  CUIActionEbySaveDesign* saveDesign_ = nullptr;
+  CUIActionEbyDeleteDesign* deleteDesign_ = nullptr;
+  CUIActionEbyAddDesign* addDesign_ = nullptr;
+  CUIActionEbySelectDesignByNumber* byNumber_ = nullptr;
+  CUIActionEbyAdjustThreadTension* tension_ = nullptr;
+  CUIActionEbyChangeStitchSettings* stitchSettings_ = nullptr;
+  CUIActionEbyChangeThreadBrand* changeThreadBrand_ = nullptr;
+  CUIActionEbyCheckDesignOutline* outline_ = nullptr;
+  CUIActionEbyCheckDesignTopLeft* topLeft_ = nullptr;
+  CUIActionEbyCheckDesignTopRight* topRight_ = nullptr;
+  CUIActionEbyCheckDesignBottomLeft* bottomLeft_ = nullptr;
+  CUIActionEbyCheckDesignBottomRight* bottomRight_ = nullptr;
+  CUIActionEbyCheckDesignCenter* centre_ = nullptr;
+  CUIActionEbyEndlessFillHoop* fillHoop_ = nullptr;
+  CUIActionEbyMoveHoopToThreadingPosition* threadingPosition_ = nullptr;
+  CUIActionEbyUndoSkipStitches* undoSkip_ = nullptr;
+  CUIActionEbySkipStitches* skip_ = nullptr;
+  CUIActionEbyCalibrate* calibrate_ = nullptr;
+  CUIActionEbySelectHoop* selectHoop_ = nullptr;
   std::unique_ptr<CUICEbyCombinedDesign> combinedDesign_;
+  MMU::CRcPtr<CUICEbyControlModel> control_;
+  MMU::CRcPtr<CUICEbyModelIncrementKnobActions> knobActions_;
   MMU::CRcPtr<CUICEbyDrawer> drawer_;
   std::unique_ptr<CUICEbyEndlessEby> endless_;
   std::unique_ptr<CUICEbyThreadBrand> threadBrand_;

@@ -760,7 +760,13 @@ bool CUICEbyControl::recalculate(TFinished finished) {
   return true;
 }
 
+void CUICEbyControl::CProgress::onProgress(std::int32_t percent) {
+  control_.status_.recalculationPercent = std::clamp(percent, 0, 100);
+  control_.tellStatus();
+}
+
 void CUICEbyControl::CProgress::onFinished(bool success) {
+  control_.status_.recalculationPercent = 0;
   control_.running_ = nullptr;
   const TFinished finished = std::exchange(control_.finished_, {});
   if (finished) finished(success);

@@ -203,6 +203,7 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   class CProgress final : public UEPI::IUepProgressCB {
    public:
     explicit CProgress(CUICEbyControl& control) : control_(control) {}
+    void onProgress(std::int32_t percent) override;
     void onFinished(bool success) override;
 
    private:

@@ -44,6 +44,8 @@ struct SEbyControlStatus {
   bool xSensorOk = false;
   bool ySensorOk = false;
   bool recalculating = false;
+  // How far the recalculation that runs has come, 0..100.
+  std::int32_t recalculationPercent = 0;
 };
 
 }  // namespace UICEby

@@ -81,6 +81,16 @@ void CUIWinEmbroidery::addWidgets(peg::PegThing* panel) {
   // A look of its own, so that the widget draws its model's picture.
   drawing->getVisualAspect(0)->fillColor() = UIF::CUIFColor(255, 255, 255);
   panel->add(drawing, false);
+  // The control's state and page, at the left of the name's line.
+  UICEby::CUICEbyControlModel* const control = embroidery->getControl();
+  if (control == nullptr) return;
+  auto* const state = new UIF::CUIFPanel(static_cast<std::int16_t>(area.left + kStateMargin),
+                                         static_cast<std::int16_t>(area.top + kStateTop), kStateWidth, kStateHeight, control->getModelStateText(), 0, 0);
+  UIF::CUIFVisualAspect* const look = state->getVisualAspect(0);
+  look->fillColor() = UIF::CUIFColor(255, 255, 255);
+  const UIF::CUIFAlignment left(UIF::CUIFAlignment::eStart, 2, UIF::CUIFAlignment::eCenter, 0, false);
+  look->valueText()->set(nullptr, left, UIF::CUIFColor(0, 0, 0), peg::builtinFont16());
+  panel->add(state, false);
 }
 
 }  // namespace UICMirel1

@@ -82,6 +82,11 @@ class CUIWinEmbroidery final : public CUIWinStandIn {
   static constexpr const char* kName = "CUIWinEmbroidery";
   // The drawing's place on the screen.
   static constexpr int kDrawingTop = 30;
+  // The line of the control's state and page, above the drawing.
+  static constexpr int kStateMargin = 4;
+  static constexpr int kStateTop = 6;
+  static constexpr std::uint16_t kStateWidth = 150;
+  static constexpr std::uint16_t kStateHeight = 18;
   explicit CUIWinEmbroidery(UICI::IUISubApp* subApp) : CUIWinStandIn(subApp, kName) {}
 
  protected:

@@ -16,6 +16,7 @@
 #include "embroidery/ebyi/eby_stitches.h"
 #include "eby_designs_fixture.h"
 #include "ui/embroidery/uiceby/eby_actions.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/embroidery/uiceby/eby_stitch_data.h"
 #include "ui/embroidery/uiceby/eby_states.h"
 
@@ -199,6 +200,9 @@ class CFeedListener final : public EBYI::CMsgEBYStitchData::CMsgEBYStitchDataRec
 class EbyStitchOut : public vyxtest::EbyDesignsTest {
  protected:
   void SetUp() override {
+    // The control starts with the hoop of the last status; a test's hoop
+    // status stays with the process.
+    MSGI::TLastMessage<EBYI::CMsgEBYHoopStatus>::forget();
     EbyDesignsTest::SetUp();
     onWindow([this] { feed_ = std::make_unique<CFeedListener>(windowThread_); });
   }
@@ -415,6 +419,158 @@ TEST_F(EbyStitchOut, SkippingStaysWithinTheStitchesAndMovesTheStart) {
   post(new UICEby::evUICEbySkipStitches(45));
   post(new UICEby::evUICEbyOK());
   EXPECT_EQ(feed_->take(), (std::vector<std::string>{"stitches 54", "start 45 at 240,200", "allowed"}));
+}
+
+// ---- the control as the windows see it
+
+class EbyControlModels : public EbyStitchOut {
+ protected:
+  void SetUp() override {
+    EbyStitchOut::SetUp();
+    onWindow([this] {
+      model_ = new UICEby::CUICEbyControlModel(windowThread_);
+      model_->start();
+    });
+    oxf::VirtualClock::drain();
+  }
+  void TearDown() override {
+    onWindow([this] { model_ = nullptr; });
+    EbyStitchOut::TearDown();
+  }
+  template <class T>
+  T read(std::function<T()> what) {
+    T value{};
+    onWindow([&] { value = what(); });
+    return value;
+  }
+  std::string text(UIF::CUIFModel* model) {
+    return read<std::string>([model] { return std::string(model->getTextProvider()->getText()); });
+  }
+  MMU::CRcPtr<UICEby::CUICEbyControlModel> model_;
+};
+
+TEST_F(EbyControlModels, TheDecksModelShowsThePageOfTheControlsStateAndKeepsItsLimits) {
+  EXPECT_EQ(read<float>([this] { return model_->getValue(); }), 0.0F) << "select";
+  load("EBY_PC_CARD/SQUARE.EXP");
+  EXPECT_EQ(read<float>([this] { return model_->getValue(); }), 6.0F) << "editDesign";
+  onWindow([this] {
+    model_->setMax(31.0F);
+    model_->setMin(5.0F);
+    model_->setValue(30.0F);
+  });
+  EXPECT_EQ(read<float>([this] { return model_->getMax(); }), 2.0F);
+  EXPECT_EQ(read<float>([this] { return model_->getMin(); }), 0.0F);
+  EXPECT_EQ(read<float>([this] { return model_->getValue(); }), 30.0F) << "a button's page";
+  attachHoop(10);
+  EXPECT_EQ(read<float>([this] { return model_->getValue(); }), 30.0F) << "the state stays; so does the button's page";
+  post(new UICEby::evUICEbyStitchOut());
+  EXPECT_EQ(read<float>([this] { return model_->getValue(); }), 7.0F) << "the next state's page";
+}
+
+TEST_F(EbyControlModels, TheHoopStatusChoosesTheHoopAndTellsItsSensors) {
+  struct SCase {
+    std::int32_t type;
+    bool sensors;
+    float value;
+    bool selected;
+    bool pressed;
+  };
+  const SCase cases[] = {{13, true, 0, true, false}, {14, false, 0, true, false}, {5, true, 1, true, false},
+                         {15, true, 2, true, false}, {6, true, 3, true, false},   {10, true, 4, true, false},
+                         {1, true, 4, false, true},  {0, false, 4, false, true},  {-1, true, 4, false, true}};
+  UICEby::CUICEbyModelHoop* hoop = read<UICEby::CUICEbyModelHoop*>([this] { return model_->getModelHoop(); });
+  EXPECT_EQ(read<float>([hoop] { return hoop->getValue(); }), -1.0F) << "none chosen at first";
+  EXPECT_TRUE(read<bool>([hoop] { return hoop->isPressed(); })) << "none attached at first";
+  for (const SCase& c : cases) {
+    attachHoop(c.type, c.sensors);
+    EXPECT_EQ(read<float>([hoop] { return hoop->getValue(); }), c.value) << c.type;
+    EXPECT_EQ(read<bool>([hoop] { return hoop->isSelected(); }), c.selected) << c.type;
+    EXPECT_EQ(read<bool>([hoop] { return hoop->isPressed(); }), c.pressed) << c.type;
+    EXPECT_EQ(read<bool>([hoop] { return hoop->getModelXSensorDetected()->isSelected(); }), c.sensors) << c.type;
+  }
+  attachHoop(5);
+  onWindow([hoop] {
+    hoop->setMax(1.0F);
+    hoop->setValue(3.0F);
+  });
+  EXPECT_EQ(read<float>([hoop] { return hoop->getMax(); }), 5.0F);
+  EXPECT_EQ(read<float>([hoop] { return hoop->getValue(); }), 3.0F) << "chosen by the user";
+  EXPECT_FALSE(read<bool>([hoop] { return hoop->isSelected(); })) << "another hoop is attached";
+}
+
+TEST_F(EbyControlModels, TheStitchingStatusMovesTheCountersAndTheTimes) {
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  post(new UICEby::evUICEbyStitchOut());
+  post(new UICEby::evUICEbyOK());
+  publish<EBYI::CMsgEBYStitchingStarted>();
+  auto* total = read<UIF::CUIFValueModel*>([this] { return model_->getModelTotalRemainingStitches(); });
+  auto* layer = read<UIF::CUIFValueModel*>([this] { return model_->getModelLayerRemainingStitches(); });
+  auto* totalTime = read<UIF::CUIFModel*>([this] { return model_->getModelTotalRemainingStitchingTime(); });
+  auto* layerTime = read<UIF::CUIFModel*>([this] { return model_->getModelLayerRemainingStitchingTime(); });
+  EXPECT_EQ(text(total), "1 / 54");
+  EXPECT_EQ(text(totalTime), "") << "before the module told a time";
+  struct SCase {
+    std::uint32_t stitch;
+    std::int32_t layerMinutes;
+    std::int32_t totalMinutes;
+    const char* total;
+    const char* layer;
+    float layerMax;
+    const char* layerTime;
+    const char* totalTime;
+  };
+  const SCase cases[] = {{9, 3, 5, "10 / 54", "10 / 41", 41, "3 min.", "5 min."},
+                         {40, 0, 2, "41 / 54", "41 / 41", 41, "< 1 min.", "2 min."},
+                         {45, 0, 0, "46 / 54", "5 / 13", 13, "< 1 min.", "< 1 min."},
+                         {500, 0, 0, "54 / 54", "13 / 13", 13, "< 1 min.", "< 1 min."}};
+  for (const SCase& c : cases) {
+    publish<EBYI::CMsgEBYStitchingStatus, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t>(
+        c.stitch, 0, c.layerMinutes, c.totalMinutes);
+    EXPECT_EQ(text(total), c.total) << c.stitch;
+    EXPECT_EQ(text(layer), c.layer) << c.stitch;
+    EXPECT_EQ(read<float>([layer] { return layer->getMax(); }), c.layerMax) << c.stitch;
+    EXPECT_EQ(text(layerTime), c.layerTime) << c.stitch;
+    EXPECT_EQ(text(totalTime), c.totalTime) << c.stitch;
+  }
+  EXPECT_EQ(read<float>([total] { return total->getMax(); }), 54.0F);
+}
+
+TEST_F(EbyControlModels, TheSkipModelSkipsAndShowsWhatWasSkipped) {
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  post(new UICEby::evUICEbyStitchOut());
+  auto* skip = read<UICEby::CUICEbyControlModel::CModelSkipStitches*>([this] { return model_->getModelSkipStitches(); });
+  EXPECT_FALSE(read<bool>([skip] { return skip->isSelected(); }));
+  onWindow([skip] { skip->setValue(12.0F); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(text(skip), "12");
+  EXPECT_TRUE(read<bool>([skip] { return skip->isSelected(); }));
+  EXPECT_EQ(status().stitchIndex, 12u);
+  const MMU::CRcPtr<UICI::IUIAction> undo(new UICEby::CUIActionEbyUndoSkipStitches());
+  onWindow([&undo] { undo->execute(0.0F); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(text(skip), "0");
+  EXPECT_EQ(status().stitchIndex, 0u);
+}
+
+TEST(EbyIncrementKnobActions, TheCurrentValueAgainActsAndMinusFourLeavesFour) {
+  // Without a running control the design requests go nowhere; the values
+  // are the model's own.
+  UICEby::CUICEbyCombinedDesign designs;
+  const MMU::CRcPtr<UICEby::CUICEbyModelIncrementKnobActions> knobs(new UICEby::CUICEbyModelIncrementKnobActions(designs));
+  EXPECT_EQ(knobs->getValue(), -1.0F);
+  struct SStep {
+    float set;
+    float value;
+  };
+  const SStep steps[] = {{-4, -1}, {3, 3}, {-4, 3}, {4, 4}, {-4, -1}, {2, 2}, {2, 2}, {7, 2}, {0, 0}};
+  for (const SStep& step : steps) {
+    knobs->setValue(step.set);
+    EXPECT_EQ(knobs->getValue(), step.value) << step.set;
+  }
+  EXPECT_EQ(knobs->getMin(), 0.0F);
+  EXPECT_EQ(knobs->getMax(), 4.0F);
 }
 
 }  // namespace

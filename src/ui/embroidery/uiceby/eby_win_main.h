@@ -1,0 +1,122 @@
+// The window adapter of the embroidery windows: what the windows take their
+// models and actions from. Every getter hands out what the embroidery
+// sub-application made in its create step and keeps until it ends (none
+// without a sub-application); the factories make a new object each call.
+//
+// Threads: the UI window thread.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/embroidery/uiceby/eby_app.h"
+#include "ui/framework/uici/ui_win_adapter.h"
+
+namespace UICEby {
+
+class CUICEbyWinMain : public UICI::IUIWinAdapter {
+ public:
+  // The sub-application is not owned.
+  explicit CUICEbyWinMain(CUICEbyApp* owner) : owner_(owner) {}
+  ~CUICEbyWinMain() override = default;
+
+  // The window takes itself off the screen.
+  void close() override = 0;
+  // The sub-application's model of the parameter, shared by all its
+  // windows; none without a sub-application.
+  UICI::CUIParamAdapter* getParameter(std::int32_t id) override {
+    return owner_ != nullptr ? owner_->getParameters().getParam(id) : nullptr;
+  }
+
+  CUICEbyApp* getSubApp() const noexcept { return owner_; }
+
+  CUICEbyControlModel* getControl() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getControl); }
+  CUICEbyCombinedDesign* getCombinedDesign() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getCombinedDesign);
+  }
+  CUICEbyDrawer* getDrawer() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getDrawer); }
+  CUICEbyEndlessEby* getEndlessEmbroidery() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getEndlessEmbroidery);
+  }
+  CUICEbyThreadBrand* getThreadBrand() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getThreadBrand); }
+  CUICEbyModelHoop* getModelHoop() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getModelHoop); }
+  CUICEbyModelIncrementKnobActions* getIncrementKnobActions() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getIncrementKnobActions);
+  }
+  UICUtil::CUIStorageDeviceCatalog* getCatalog() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getStorageDeviceCatalog);
+  }
+  UICUtil::CUIModelValue* getModelSetupActive() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getModelSetupActive);
+  }
+  UICUtil::CUIModelValue* getModelTutorialIsActive() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getModelTutorialIsActive);
+  }
+  UICUtil::CUIActionInvokeSYMModeFactory* getActionInvokeSYMModeFactory() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionInvokeSYMModeFactory);
+  }
+
+  UICI::IUIAction* getActionAddDesign() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionAddDesign); }
+  UICI::IUIAction* getActionAdjustThreadTension() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionAdjustThreadTension);
+  }
+  UICI::IUIAction* getActionCalibrate() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionCalibrate); }
+  UICI::IUIAction* getActionChangeStitchSettings() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionChangeStitchSettings);
+  }
+  UICI::IUIAction* getActionChangeThreadBrand() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionChangeThreadBrand);
+  }
+  UICI::IUIAction* getActionCheckDesignBottomLeft() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionCheckDesignBottomLeft);
+  }
+  UICI::IUIAction* getActionCheckDesignBottomRight() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionCheckDesignBottomRight);
+  }
+  UICI::IUIAction* getActionCheckDesignCenter() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionCheckDesignCenter);
+  }
+  UICI::IUIAction* getActionCheckDesignOutline() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionCheckDesignOutline);
+  }
+  UICI::IUIAction* getActionCheckDesignTopLeft() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionCheckDesignTopLeft);
+  }
+  UICI::IUIAction* getActionCheckDesignTopRight() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionCheckDesignTopRight);
+  }
+  UICI::IUIAction* getActionDeleteDesign() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionDeleteDesign);
+  }
+  UICI::IUIAction* getActionEditDesign() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionEditDesign); }
+  UICI::IUIAction* getActionEndlessFillHoop() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionEndlessFillHoop);
+  }
+  UICI::IUIAction* getActionEscape() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionEscape); }
+  UICI::IUIAction* getActionMoveHoopToThreadingPosition() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionMoveHoopToThreadingPosition);
+  }
+  UICI::IUIAction* getActionNewDesign() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionNewDesign); }
+  UICI::IUIAction* getActionOK() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionOK); }
+  UICI::IUIAction* getActionSaveDesign() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionSaveDesign); }
+  UICI::IUIAction* getActionSelectDesignByNumber() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionSelectDesignByNumber);
+  }
+  UICI::IUIAction* getActionSelectHoop() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionSelectHoop); }
+  UICI::IUIAction* getActionSkipStitches() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionSkipStitches);
+  }
+  UICI::IUIAction* getActionStitchOut() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionStitchOut); }
+  UICI::IUIAction* getActionUndoSkipStitches() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionUndoSkipStitches);
+  }
+
+  // A new transformation action of the kind on the combined design.
+  CUIActionEbyTransformDesign* createActionTransformDesign(std::int32_t kind) const {
+    return owner_ != nullptr ? owner_->createActionTransformDesign(kind) : nullptr;
+  }
+
+ private:
+  CUICEbyApp* owner_;
+};
+
+}  // namespace UICEby
