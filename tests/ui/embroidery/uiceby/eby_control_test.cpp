@@ -508,10 +508,42 @@ TEST_F(EmbroideryControl, TheStitchOutActionPostsItsEventToTheRunningControlOnly
   EXPECT_EQ(capture.count(taken), 1u) << "no control runs";
 }
 
+// The control's events from a script: each answers the page it leads to; an
+// event the state does not take, or no event of the list, fails.
+TEST_F(EmbroideryControl, AScriptMovesTheControlByItsEventsAndLearnsThePage) {
+  const auto event = [](const std::string& name, int amount = 0) {
+    return CXmlCommand{"CCmdUEPControlEvent",
+                       value("Event", quoted(name)) + (amount != 0 ? value("Amount", std::to_string(amount)) : "")};
+  };
+  struct SStep {
+    CXmlCommand command;
+    const char* outcome;
+    double page;
+  };
+  const SStep steps[] = {
+      {event("OK"), "failed@0", 0},
+      {load("EBY_PC_CARD/Roses/ROSE.EXP"), "successful@0", std::nan("")},
+      {event("StitchOut"), "successful@0", 9},
+      {event("SkipStitches", 3), "failed@0", 9},
+      {event("OK"), "successful@0", 9},
+      {event("Escape"), "successful@0", 6},
+      {event("Escape"), "successful@0", 0},
+  };
+  for (const SStep& step : steps) {
+    EXPECT_EQ(runScript({step.command}), step.outcome) << step.command.type;
+    if (!std::isnan(step.page)) EXPECT_EQ(variable("Page"), step.page) << step.command.type;
+  }
+  lines_->clear();
+  EXPECT_EQ(runScript({event("Start")}), "failed@0");
+  EXPECT_TRUE(traced("CCmdUEPControlEvent: the event <Start> is none of StitchOut, OK, Escape, EditDesign and "
+                     "SkipStitches."));
+}
+
 TEST_F(EmbroideryControl, WithoutARunningControlEveryCommandFailsAtOnce) {
   control_->stop();
   for (const CXmlCommand& command :
-       {load("EBY_PC_CARD/Roses/ROSE.EXP"), placing(0, 1.0), exporting("PC_CARD/a.svg", "svg", 0), kClear}) {
+       {load("EBY_PC_CARD/Roses/ROSE.EXP"), placing(0, 1.0), exporting("PC_CARD/a.svg", "svg", 0), kClear,
+        CXmlCommand{"CCmdUEPControlEvent", value("Event", quoted("OK"))}}) {
     lines_->clear();
     EXPECT_EQ(runScript({command}), "failed@0") << command.type;
     EXPECT_TRUE(traced(command.type + ": no embroidery control runs.")) << command.type;
