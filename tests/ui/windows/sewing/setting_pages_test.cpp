@@ -580,6 +580,39 @@ TEST_F(NeedlePage, TenNeedlesShowAsNineAndOneAndTheArrowsFollow) {
   ui_->run([&] { EXPECT_EQ(std::get<0>(page())[0], "160"); });
 }
 
+// Nine needles fit one page: the arrows show disabled while the sewing
+// sub-application keeps the lists' controls (as it does whenever it is
+// active), and hide without that option.
+TEST_F(NeedlePage, NineNeedlesShowBothArrowsDisabledWhileTheListsKeepTheirControls) {
+  publishNarrowSinglePattern();
+  publishNeedles(9);
+  publish(stringParameter(PARI::VYX_NEEDLE_NAME, "70", "70"));
+  build();
+  const bool kept = (UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls) != 0;
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    ui_->run([&] {
+      UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, keep);
+      show(0);
+    });
+    // The list takes the option at its next update: a new list of names.
+    publishNeedles(9);
+    ui_->run([&] {
+      show(6);
+      onCard(0, 1)->click();
+      settleKit();
+      for (const std::size_t arrow : {1u, 2u}) {
+        UIF::CUIFPresentationModel* model = onCard(1, arrow)->getModel();
+        EXPECT_EQ(model->isVisible(), keep);
+        if (keep) EXPECT_FALSE(onCard(1, arrow)->isEnabled());
+      }
+      onCard(1, 3)->click();
+      settleKit();
+    });
+  }
+  ui_->run([&] { UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, kept); });
+}
+
 TEST_F(NeedlePage, ANameWithoutPictureIsTextInTheListAndTheBareButtonOnTheOverview) {
   publishNarrowSinglePattern();
   publishNeedles(2);
