@@ -48,9 +48,8 @@ class CScreenRun final : public apptest::CSewingScreenRun {
   // reached.
   bool prepare() {
     startAtTheSewingScreen();
-    UICMirel1::CUIWinSewingStandIn* window = sewingWindow();
-    if (window == nullptr || window->getModeSwitch() == nullptr) return false;
-    touch(middleOf(window->getModeSwitch()));
+    if (sewingWindow() == nullptr) return false;
+    touch(kModeSwitch);
     letPeriodsPass(2);
     return control()->getState() == UICSew::CUICSewControl::EState::eSelectOrRemovePattern;
   }
@@ -68,7 +67,7 @@ class CScreenRun final : public apptest::CSewingScreenRun {
     for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
       peg::PegDisplayEvent event;
       event.kind = kind;
-      event.point = UICMirel1::CUIWinSewingStandIn::keyCentre(1);
+      event.point = keyCentre(1);
       screen->inject(event);
       VirtualClock::drain();
     }
@@ -100,9 +99,9 @@ class CScreenRun final : public apptest::CSewingScreenRun {
     std::vector<std::uint32_t> pixels;
     peg::PegHeadlessDisplay* screen = display();
     onWindowThread([&] {
-      const UICMirel1::CUIWinSewingStandIn::SPlace& at = UICMirel1::CUIWinSewingStandIn::kStrip;
-      for (int y = at.y; y < at.y + at.h; ++y) {
-        for (int x = at.x; x < at.x + at.w; ++x) pixels.push_back(screen->shownAt(x, y));
+      const peg::PegRect at = widgetAt(kStrip)->real();
+      for (int y = at.top; y <= at.bottom; ++y) {
+        for (int x = at.left; x <= at.right; ++x) pixels.push_back(screen->shownAt(x, y));
       }
     });
     return pixels;

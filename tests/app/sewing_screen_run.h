@@ -30,7 +30,6 @@
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
-#include "ui/main/uicmirel1/win_sewing.h"
 #include "ui/sewing/uicsew/sew_control.h"
 
 namespace apptest {
@@ -72,10 +71,25 @@ class CSewingScreenRun : public StartUpRun {
     UICMirel1::CUISubAppSewing* app = sewingApp();
     return app != nullptr ? app->getSewControl() : nullptr;
   }
-  UICMirel1::CUIWinSewingStandIn* sewingWindow() {
+  UICMirel1::CUIWinSewing* sewingWindow() {
     UICMirel1::CUISubAppSewing* app = sewingApp();
     return app != nullptr ? app->getWindow() : nullptr;
   }
+  // Points of the sewing screen's main view: the middle of a key of the
+  // grid of a folder's patterns, as the practical patterns show (0 to 5,
+  // row by row, two to a row; each 78 x 68), of the mode switch, of the
+  // delete-pattern control and of the combination strip.
+  static constexpr int kKeyWidth = 78;
+  static constexpr int kKeyHeight = 68;
+  static peg::PegPoint keyCentre(int key) {
+    return peg::PegPoint{static_cast<std::int16_t>(253 + key % 2 * 84 + kKeyWidth / 2),
+                         static_cast<std::int16_t>(4 + key / 2 * 71 + kKeyHeight / 2)};
+  }
+  static constexpr peg::PegPoint kModeSwitch{278, 243};
+  static constexpr peg::PegPoint kRemover{222, 243};
+  static constexpr peg::PegPoint kStrip{89, 150};
+  // The widget the screen shows at the point (window thread).
+  static peg::PegThing* widgetAt(const peg::PegPoint& at) { return peg::PegThing::presentation()->thingAt(at); }
   // The screen's display; null before the screen window opened.
   peg::PegHeadlessDisplay* display() {
     peg::PegHeadlessDisplay* found = nullptr;
@@ -134,9 +148,9 @@ class CSewingScreenRun : public StartUpRun {
     onWindowThread([&] { sew->showSelection(1, false); });
     letPeriodsPass(2);
     ASSERT_STREQ(sew->getStitchCatalog()->getDeviceName(), "Practical");
-    UICMirel1::CUIWinSewingStandIn* window = sewingWindow();
+    UICMirel1::CUIWinSewing* window = sewingWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(window->isShown());
+    onWindowThread([&] { ASSERT_NE(window->getRootWidget(), nullptr); });
   }
 
   std::unique_ptr<vyxtest::CRunner> window_;

@@ -24,6 +24,7 @@
 #include "storage/fsai/file_access.h"
 #include "support/msg_bus_runtime.h"
 #include "support/volume_files.h"
+#include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/sew_feature_models.h"
@@ -126,11 +127,12 @@ class SewingScreen : public apptest::CSewingScreenRun {
     });
     return s;
   }
-  // The pixels the screen shows in the widget's rectangle.
-  std::vector<std::uint32_t> pixelsOf(const peg::PegThing* widget) {
+  // The pixels the screen shows in the rectangle of the widget at the point.
+  std::vector<std::uint32_t> pixelsAt(const peg::PegPoint& at) {
+    peg::PegRect r;
+    onWindowThread([&] { r = widgetAt(at)->real(); });
     const peg::PegImage screen = shownScreen();
     std::vector<std::uint32_t> pixels;
-    const peg::PegRect r = widget->real();
     for (int y = r.top; y <= r.bottom; ++y) {
       for (int x = r.left; x <= r.right; ++x) pixels.push_back(screen.at(x, y));
     }
@@ -142,7 +144,7 @@ class SewingScreen : public apptest::CSewingScreenRun {
     onWindowThread([&] {
       UICSew::CUICSewStitchSnapshotCombination* combination = control()->getCombinationPreview();
       UICSew::CUICSewStitchSnapshotPattern* preview = combination->getPatterns().at(pattern);
-      UIF::CUIFWidget* strip = sewingWindow()->getStrip();
+      auto* strip = dynamic_cast<UIF::CUIFWidget*>(widgetAt(kStrip));
       UICSew::CSnapshotTransform transform;
       combination->computeTransform(strip, transform);
       std::int32_t minX = 0;
@@ -160,7 +162,6 @@ class SewingScreen : public apptest::CSewingScreenRun {
 TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScreenShowsIt) {
   startAtTheSewingScreen();
   UICSew::CUICSewControl* const sew = control();
-  UICMirel1::CUIWinSewingStandIn* const window = sewingWindow();
   CSewingTraffic traffic;
   traffic.subscribe(0);
 
@@ -172,7 +173,7 @@ TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScr
 
   // 2. The mode switch, then the pattern keys: each insertion goes after the
   // pattern the screen shows selected at the touch.
-  touch(middleOf(window->getModeSwitch()));
+  touch(kModeSwitch);
   letPeriodsPass(2);
   ASSERT_EQ(sew->getState(), State::eSelectOrRemovePattern);
   std::vector<std::string> expected;
@@ -180,7 +181,7 @@ TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScr
     SCOPED_TRACE(kTitles[key]);
     std::int32_t position = -2;
     onWindowThread([&] { position = sew->getInsertPosition(); });
-    touch(UICMirel1::CUIWinSewingStandIn::keyCentre(key));
+    touch(keyCentre(key));
     // The controller's snapshot ends the wait before its 800 ms.
     letPeriodsPass(2);
     EXPECT_EQ(sew->getState(), State::eSelectOrRemovePattern);
@@ -214,18 +215,18 @@ TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScr
   EXPECT_EQ(shownSettings().length, settingsOfPattern(selected).length);
 
   // 4. The strip's second pattern selected: the controller follows, and the
-  // preview and the texts show that pattern's.
-  const std::vector<std::uint32_t> lastPreview = pixelsOf(window->getPatternPreview());
+  // strip and the texts show that pattern's.
+  const std::vector<std::uint32_t> lastStrip = pixelsAt(kStrip);
   touch(stripPointOf(1));
   letPeriodsPass(2);
   EXPECT_EQ(sew->getCombinationPreview()->getSelected(), 1);
   EXPECT_EQ(PARI::getLastPublishedLong(PARI::SEW_ELEMENT_PATTERN_INDEX).value_or(-1), 1);
-  EXPECT_NE(pixelsOf(window->getPatternPreview()), lastPreview);
+  EXPECT_NE(pixelsAt(kStrip), lastStrip);
   const SSettings shown = shownSettings();
   const SSettings held = settingsOfPattern(1);
   EXPECT_EQ(shown.width, held.width);
   EXPECT_EQ(shown.length, held.length);
-  touch(middleOf(window->getRemover()));
+  touch(kRemover);
   letPeriodsPass(2);
   EXPECT_EQ(traffic.removes(), std::vector<std::int32_t>{1});
   EXPECT_EQ(traffic.titles(), (std::vector<std::string>{"Zigzag", "Straight stitch"}));
@@ -238,7 +239,8 @@ TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScr
 }
 
 // A pattern added to the personal program is stored with the picture of its
-// preview; the personal category lists it, and its key shows that picture.
+// preview; the personal category's list of stored patterns shows it, its
+// row that picture.
 TEST_F(SewingScreen, APatternAddedToThePersonalProgramShowsItsStoredThumbnailOnItsKey) {
   startAtTheSewingScreen();
   UICSew::CUICSewControl* const sew = control();
@@ -254,32 +256,47 @@ TEST_F(SewingScreen, APatternAddedToThePersonalProgramShowsItsStoredThumbnailOnI
     thumbnail = provider != nullptr ? provider->getBitmap() : nullptr;
   });
   ASSERT_NE(thumbnail, nullptr) << "the stored entry carries a picture";
-  // The picture's own pixels (its whites left out) where the key places it:
-  // centred, 27 pixels below the key's top, inside the key.
+  // The personal category opens on the memory menu; its load button shows
+  // the list of stored patterns (the personal folder's: two to a row, each
+  // 78 x 68), whose first row shows the picture: its own pixels (its whites
+  // left out) inside the row at the best place.
+  touch(peg::PegPoint{365, 37});
+  letPeriodsPass(2);
   const peg::PegImage screen = shownScreen();
-  const peg::PegPoint centre = UICMirel1::CUIWinSewingStandIn::keyCentre(0);
-  constexpr int kKeyWidth = UICMirel1::CUIWinSewingStandIn::kKeyWidth;
-  constexpr int kKeyHeight = UICMirel1::CUIWinSewingStandIn::kKeyHeight;
-  const int keyLeft = centre.x - kKeyWidth / 2;
-  const int keyTop = centre.y - kKeyHeight / 2;
-  const int left = keyLeft + (kKeyWidth - thumbnail->width) / 2;
-  const int top = keyTop + 27;
+  constexpr int kRowLeft = 253;
+  constexpr int kRowTop = 6;
+  constexpr int kRowWidth = 78;
+  constexpr int kRowHeight = 68;
+  const auto inRow = [](int x, int y) {
+    return x >= kRowLeft && x < kRowLeft + kRowWidth && y >= kRowTop && y < kRowTop + kRowHeight;
+  };
   int own = 0;
   int shown = 0;
-  for (int y = 0; y < thumbnail->height; ++y) {
-    for (int x = 0; x < thumbnail->width; ++x) {
-      const int sx = left + x;
-      const int sy = top + y;
-      if (sx < keyLeft || sx >= keyLeft + kKeyWidth || sy >= keyTop + kKeyHeight) continue;
-      const std::uint32_t pixel = thumbnail->pixels32()[y * thumbnail->width + x] & 0xFFFFFFu;
-      // The near-white stitch lines are drawn like the white around them.
-      if ((pixel & 0xF0F0F0u) == 0xF0F0F0u) continue;
-      ++own;
-      if (screen.at(sx, sy) == pixel) ++shown;
+  for (int top = kRowTop - thumbnail->height / 2; top < kRowTop + kRowHeight; ++top) {
+    for (int left = kRowLeft - thumbnail->width / 2; left < kRowLeft + kRowWidth; ++left) {
+      int ownHere = 0;
+      int shownHere = 0;
+      for (int y = 0; y < thumbnail->height; ++y) {
+        for (int x = 0; x < thumbnail->width; ++x) {
+          const std::uint32_t pixel = thumbnail->pixels32()[y * thumbnail->width + x] & 0xFFFFFFu;
+          // The near-white stitch lines are drawn like the white around them.
+          if ((pixel & 0xF0F0F0u) == 0xF0F0F0u || !inRow(left + x, top + y)) continue;
+          ++ownHere;
+          if (screen.at(left + x, top + y) == pixel) ++shownHere;
+        }
+      }
+      // The place where most of the picture's own pixels show.
+      if (shownHere > shown) {
+        shown = shownHere;
+        own = ownHere;
+      }
     }
   }
   ASSERT_GT(own, 0);
-  EXPECT_GT(shown * 10, own * 9) << shown << " of " << own;
+  // The row draws the picture fitted into its look's place (so a few of its
+  // pixels move or merge): more than half of its own pixels show as they
+  // are, where a row without it shows none.
+  EXPECT_GT(shown * 2, own) << shown << " of " << own;
   window_.reset();
   stopRun();
   EXPECT_TRUE(entry_->ended());
@@ -314,7 +331,7 @@ TEST_F(SewingScreen, WithTheSafetyCircuitClosedATouchedKeyLoadsNothing) {
   UICSew::CUICSewControl* const sew = control();
   CSewingTraffic traffic;
   traffic.subscribe(0);
-  touch(middleOf(sewingWindow()->getModeSwitch()));
+  touch(kModeSwitch);
   letPeriodsPass(2);
   ASSERT_EQ(sew->getState(), State::eSelectOrRemovePattern);
   ASSERT_TRUE(traffic.titles().empty());
@@ -325,7 +342,7 @@ TEST_F(SewingScreen, WithTheSafetyCircuitClosedATouchedKeyLoadsNothing) {
     UIF::CUIFWidget::addGlobalAction(closing.get());
     sew->getModelPatternSelectionType()->addCallback(&notifications);
   });
-  touch(UICMirel1::CUIWinSewingStandIn::keyCentre(1));
+  touch(keyCentre(1));
   EXPECT_FALSE(sew->isSelectionEnabled());
   // The touch reached the catalog, whose reader became an error.
   EXPECT_EQ(sew->getStitchCatalog()->getValue(), 1.0f);
@@ -338,7 +355,7 @@ TEST_F(SewingScreen, WithTheSafetyCircuitClosedATouchedKeyLoadsNothing) {
   EXPECT_GT(notifications.count, before);
 
   // A key touched while the circuit stays closed is no target.
-  touch(UICMirel1::CUIWinSewingStandIn::keyCentre(2));
+  touch(keyCentre(2));
   EXPECT_EQ(sew->getStitchCatalog()->getValue(), 1.0f);
   letPeriodsPass(3);
   EXPECT_TRUE(traffic.inserts().empty());

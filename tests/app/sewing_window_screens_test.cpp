@@ -1,6 +1,5 @@
-// The generated sewing window in the running program: the start-up into
-// Sewing on the installed factory data with the generated window in place
-// of the stand-in, the screen on the headless display compared with its
+// The sewing window in the running program: the start-up into Sewing on the
+// installed factory data, the screen on the headless display compared with its
 // reviewed references on the UI's test data set (every picture a plain
 // field of its name's colour). Each layout of the left information panel
 // is shown by the pattern's parameters, published as their owners publish
@@ -24,7 +23,6 @@
 #include "parameters/pari/variant.h"
 #include "reference_screen.h"
 #include "sewing_screen_run.h"
-#include "support/environment_kept.h"
 #include "ui/framework/uif/card_deck.h"
 
 namespace {
@@ -44,21 +42,15 @@ UIF::CUIFCardDeck* pageDeck(peg::PegThing* root) { return deckIn(firstCard(deckI
 
 class SewingWindowScreens : public apptest::CSewingScreenRun {
  protected:
-  void SetUp() override {
-    generated_.set(UICMirel1::CUISubAppSewing::kWindowVariable, UICMirel1::CUISubAppSewing::kGenerated);
-    CSewingScreenRun::SetUp();
-  }
-
   // Up to the sewing screen with the generated window on it.
   void startAtTheGeneratedWindow() {
     runEntry();
     ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
     UICMirel1::CUISubAppSewing* app = sewingApp();
     ASSERT_NE(app, nullptr);
-    ASSERT_EQ(app->getWindow(), nullptr) << "the stand-in is shown";
-    ASSERT_NE(app->getGeneratedWindow(), nullptr);
+    ASSERT_NE(app->getWindow(), nullptr);
     letPeriodsPass(2);
-    onWindowThread([&] { ASSERT_NE(app->getGeneratedWindow()->getRootWidget(), nullptr); });
+    onWindowThread([&] { ASSERT_NE(app->getWindow()->getRootWidget(), nullptr); });
   }
   // The parameter as its owner publishes it, handled where the screen
   // takes it.
@@ -95,7 +87,7 @@ class SewingWindowScreens : public apptest::CSewingScreenRun {
     publish(PARI::SEW_SHOW_LENGTH_TYPE, 0);
   }
   // The page deck (window thread).
-  UIF::CUIFCardDeck* pages() { return pageDeck(sewingApp()->getGeneratedWindow()->getRootWidget()); }
+  UIF::CUIFCardDeck* pages() { return pageDeck(sewingApp()->getWindow()->getRootWidget()); }
   // The sewing page shown again, as paging away and back does: every widget
   // of it takes the state of its model anew.
   void showTheSewingPageAgain() {
@@ -106,9 +98,6 @@ class SewingWindowScreens : public apptest::CSewingScreenRun {
     });
     oxf::VirtualClock::advance(100);
   }
-
- private:
-  vyxtest::CEnvironmentKept generated_;
 };
 
 // What the pattern says, and the reference of the screen then.

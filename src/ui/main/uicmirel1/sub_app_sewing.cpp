@@ -1,8 +1,6 @@
 #include "ui/main/uicmirel1/win_sew_threadwise.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 
-#include <cstdlib>
-#include <cstring>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
@@ -24,6 +22,18 @@ constexpr std::int32_t kCategoryKeys = 5;
 constexpr std::int32_t kPersonalCategory = 6;
 constexpr std::int32_t kCategoryEight = 8;
 constexpr std::int32_t kPracticalCategory = 1;
+constexpr std::int32_t kAdviceFunction = 38;
+
+// Opens the stitch editor's page over the sewing window.
+class CActionOpenEditor final : public UICI::IUIAction {
+ public:
+  explicit CActionOpenEditor(CUIWinSewingEditorPage& page) : page_(page) {}
+  using UICI::IUIAction::execute;
+  void execute(float /*value*/) override { page_.open(); }
+
+ private:
+  CUIWinSewingEditorPage& page_;
+};
 
 }  // namespace
 
@@ -86,25 +96,33 @@ void CUISubAppSewComponent::setPresentation() {
 
 CUISubAppSewing::~CUISubAppSewing() = default;
 
-bool CUISubAppSewing::wantsGeneratedWindow() {
-  const char* value = std::getenv(kWindowVariable);
-  return value != nullptr && std::strcmp(value, kGenerated) == 0;
-}
-
-std::unique_ptr<CUIWinStandIn> CUISubAppSewing::makeWindow() {
-  if (wantsGeneratedWindow()) return nullptr;
-  return std::make_unique<CUIWinSewingStandIn>(this);
-}
-
 bool CUISubAppSewing::create() {
   if (!CUISubAppSewComponent::create()) return false;
-  if (wantsGeneratedWindow()) generated_ = std::make_unique<CUIWinSewing>(this);
+  window_ = std::make_unique<CUIWinSewing>(this);
+  openEditor_ = new CActionOpenEditor(editorPage_);
   return true;
 }
 
 void CUISubAppSewing::terminateChildren() {
-  generated_.reset();
+  hideWindow();
+  window_.reset();
   CUISubAppSewComponent::terminateChildren();
+}
+
+void CUISubAppSewing::showWindow() {
+  if (window_ == nullptr) return;
+  window_->createWidgets(screenRootWindow());
+  // Over the window's root panel, once per tree.
+  if (window_->getRootWidget() != nullptr && editorPage_.getPage() == nullptr) {
+    editorPage_.build(*window_->getRootWidget(), window_->getStitchEditor());
+  }
+}
+
+void CUISubAppSewing::hideWindow() {
+  if (window_ == nullptr) return;
+  // An open page goes with the window's tree.
+  editorPage_.onHidden();
+  window_->destroyWidgets();
 }
 
 void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
@@ -116,7 +134,7 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   CUICSewApp::activate(std::move(token));
   setPresentation();
   UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
-  if (generated_ != nullptr) generated_->createWidgets(screenRootWindow());
+  showWindow();
   showWindowAndBindOffset();
   // The advice window opens only while Sewing is active.
   UICSew::IUICSewWinThreadwise::setFactory(new CUICSewWinThreadwise::CFactory);
@@ -138,7 +156,8 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   }
   bind(20, control->createActionSelectStitchCategory(kPersonalCategory));
   bind(40, control->createActionSelectStitchCategory(kCategoryEight));
-  bind(38, getActionSewShowThreadwise());
+  bind(kAdviceFunction, getActionSewShowThreadwise());
+  bind(kEditorFunction, openEditor_.get());
 }
 
 void CUISubAppSewing::showMode(std::int32_t runMode, std::int32_t subMode) {
@@ -149,7 +168,7 @@ void CUISubAppSewing::showMode(std::int32_t runMode, std::int32_t subMode) {
 void CUISubAppSewing::deactivate(UICI::CUIConfirmationTokenPtr token) {
   // The component's deactivate shows the busy card first.
   CUISubAppSewComponent::deactivate(std::move(token));
-  if (generated_ != nullptr) generated_->destroyWidgets();
+  hideWindow();
   UICSew::IUICSewWinThreadwise::destroyFactory();
 }
 

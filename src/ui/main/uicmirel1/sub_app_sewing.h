@@ -11,7 +11,9 @@
 // Embroidery, rewind, clear or leave, tutorial and the stitch categories).
 // The sewing one also hands the sewing history its published length,
 // keeps every list's scroll controls shown and, while it is active, keeps
-// the sewing-advice window's factory registered. While the Setup run mode is
+// the sewing-advice window's factory registered (function 38 opens it) and
+// the stitch editor's page over its window (function 50 opens it, its back
+// returns to the window). While the Setup run mode is
 // shown over them, their key bindings are off.
 //
 // Threads: the screen window thread only.
@@ -20,8 +22,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/mmu/rc_ptr.h"
 #include "ui/main/uicmirel1/stand_in_windows.h"
-#include "ui/main/uicmirel1/win_sewing.h"
+#include "ui/main/uicmirel1/win_sewing_editor.h"
 #include "ui/windows/sewing/win_sewing.h"
 #include "ui/sewing/uicsew/sew_app.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
@@ -76,17 +79,15 @@ class CUISubAppSewComponent : public UICSew::CUICSewApp {
 
 class CUISubAppSewing final : public CUISubAppSewComponent {
  public:
-  // The variable, and its value, under which the sub-application shows the
-  // generated sewing window instead of the stand-in.
-  static constexpr const char* kWindowVariable = "VYX_SEWING_WINDOW";
-  static constexpr const char* kGenerated = "generated";
+  // The key function that opens the stitch editor's page.
+  static constexpr std::int32_t kEditorFunction = 50;
 
   CUISubAppSewing() = default;
   ~CUISubAppSewing() override;
 
-  // The component's create and, under the variable, the generated window.
+  // The component's create and the sewing window.
   bool create() override;
-  // The generated window goes before the other things.
+  // The window goes before the other things.
   void terminateChildren() override;
 
   // The history's length, the component's activate, the presentation, the
@@ -98,18 +99,22 @@ class CUISubAppSewing final : public CUISubAppSewComponent {
   // factory gone.
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
 
-  // The stand-in, none while the generated window is shown.
-  CUIWinSewingStandIn* getWindow() const noexcept {
-    return static_cast<CUIWinSewingStandIn*>(CUISubAppSewComponent::getWindow());
-  }
-  // The generated window, none while the stand-in is shown.
-  CUIWinSewing* getGeneratedWindow() const noexcept { return generated_.get(); }
+  // The sewing window; none before `create`.
+  CUIWinSewing* getWindow() const noexcept { return window_.get(); }
+  // The stitch editor's page, built over the window while it is shown, and
+  // the action of its key function that opens it.
+  CUIWinSewingEditorPage& getEditorPage() noexcept { return editorPage_; }
+  UICI::IUIAction* getActionOpenEditor() const noexcept { return openEditor_.get(); }
 
  private:
-  std::unique_ptr<CUIWinStandIn> makeWindow() override;
-  static bool wantsGeneratedWindow();
+  // No stand-in: the sewing window is the generated one.
+  std::unique_ptr<CUIWinStandIn> makeWindow() override { return nullptr; }
+  void showWindow();
+  void hideWindow();
 
-  std::unique_ptr<CUIWinSewing> generated_;
+  std::unique_ptr<CUIWinSewing> window_;
+  CUIWinSewingEditorPage editorPage_;
+  MMU::CRcPtr<UICI::IUIAction> openEditor_;
 };
 
 class CUISubAppKLV final : public CUISubAppSewComponent {

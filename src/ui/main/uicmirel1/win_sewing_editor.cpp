@@ -88,12 +88,7 @@ CUIWinSewingEditorPage::~CUIWinSewingEditorPage() { onHidden(); }
 void CUIWinSewingEditorPage::build(peg::PegThing& panel, UICSew::CUIStitchEditor* editor) {
   if (editor == nullptr) return;
   panel_ = &panel;
-  const peg::PegRect r = panel.real();
-  auto* open = actionButton(r.right - kOpenButtonRight - kOpenButtonWidth + 1, r.top + kOpenButtonTop,
-                            kOpenButtonWidth, kOpenButtonHeight, nullptr, new CActionShowPage(this, true), "Editor");
-  panel.add(open, false);
-  openButton_ = open;
-  buildPage(r, *editor);
+  buildPage(panel.real(), *editor);
 }
 
 void CUIWinSewingEditorPage::buildPage(const peg::PegRect& area, UICSew::CUIStitchEditor& editor) {
@@ -168,7 +163,6 @@ void CUIWinSewingEditorPage::onHidden() noexcept {
   if (!open_) delete page_;
   open_ = false;
   panel_ = nullptr;
-  openButton_ = nullptr;
   page_ = nullptr;
   editorView_ = nullptr;
   buttons_ = {};

@@ -1,6 +1,7 @@
 // The stitch editor's page of the sewing window: the sewer opens it with the
-// window's editor button and draws a stitch in its "EditorView" widget (a
-// touch places a point, a drag draws a stroke, as the touch mode says);
+// panel key of the editor (the sewing sub-application binds its function)
+// and draws a stitch in its "EditorView" widget (a touch places a point, a
+// drag draws a stroke, as the touch mode says);
 // apply hands the drawing to the sewing controller, which loads it as the
 // combination to sew. Clear, playback and the touch mode sit beside the
 // drawing, and back returns to the window.
@@ -28,12 +29,6 @@ class CUIWinSewingEditorPage {
   // scale: 1 pixel per 100 µm.
   static constexpr const char* kViewName = "EditorView";
   static constexpr int kViewMicronsPerPixel = 100;
-  // The window's editor button, along the bottom between the combination
-  // switch and the advice button.
-  static constexpr int kOpenButtonWidth = 90;
-  static constexpr int kOpenButtonHeight = 28;
-  static constexpr int kOpenButtonTop = 230;
-  static constexpr int kOpenButtonRight = 70;
   // The drawing widget left, the buttons in one column right of it (apply,
   // clear, playback, touch mode, back).
   static constexpr int kViewLeft = 10;
@@ -51,8 +46,8 @@ class CUIWinSewingEditorPage {
   CUIWinSewingEditorPage(const CUIWinSewingEditorPage&) = delete;
   CUIWinSewingEditorPage& operator=(const CUIWinSewingEditorPage&) = delete;
 
-  // Adds the editor button to the window's panel and builds the page over
-  // the editor; without an editor nothing.
+  // Builds the page over the editor, to cover the window's panel while it is
+  // open; without an editor nothing.
   void build(peg::PegThing& panel, UICSew::CUIStitchEditor* editor);
   // The window's widgets are gone (the open page with them).
   void onHidden() noexcept;
@@ -60,7 +55,6 @@ class CUIWinSewingEditorPage {
   void open();
   void close();
   bool isOpen() const noexcept { return open_; }
-  peg::PegThing* getOpenButton() const noexcept { return openButton_; }
   // Null before the page is built.
   peg::PegThing* getPage() const noexcept { return page_; }
   peg::PegThing* getEditorView() const noexcept { return editorView_; }
@@ -70,7 +64,6 @@ class CUIWinSewingEditorPage {
   void buildPage(const peg::PegRect& area, UICSew::CUIStitchEditor& editor);
 
   peg::PegThing* panel_ = nullptr;
-  peg::PegThing* openButton_ = nullptr;
   peg::PegThing* page_ = nullptr;
   peg::PegThing* editorView_ = nullptr;
   std::array<peg::PegThing*, eButtonCount> buttons_{};

@@ -1,8 +1,7 @@
 // The machine's UI manager shows a fatal error on the screen window: its text
 // in the 16-pixel font, centred on a black screen, on top of what was shown.
-// The sewing window draws its name along the top of the screen until it is
-// hidden and, with the sewing models, its page over it: the stitch width and
-// length, the combination strip and the selected pattern's preview.
+// A stand-in window draws its name along the top of the screen until it is
+// hidden.
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +23,7 @@
 #include "ui/framework/uuii/uui_win_thread.h"
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
-#include "ui/main/uicmirel1/win_sewing.h"
-#include "ui/sewing/uicsew/sew_app.h"
-#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
+#include "ui/main/uicmirel1/stand_in_windows.h"
 
 namespace {
 
@@ -161,14 +158,14 @@ TEST_F(MachineFatalError, IsAnnouncedOnTheBusAtEveryCallWithOrWithoutAScreen) {
   bus.stop();
 }
 
-// Without a wallpaper the sewing window is white under its name.
-using MachineSewingWindow = MachineFatalError;
+// Without a wallpaper a stand-in window is white under its name.
+using MachineStandInWindow = MachineFatalError;
 
-TEST_F(MachineSewingWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
+TEST_F(MachineStandInWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
   UICMirel1::CUICMirel1MGR manager;
   open();
   constexpr std::uint32_t kWhite = 0xFFFFFFu;
-  UICMirel1::CUIWinSewingStandIn window(nullptr);
+  UICMirel1::CUIWinKLV window(nullptr);
   window_->run([&] {
     window.createWidgets(nullptr);
     EXPECT_FALSE(window.isShown());
@@ -183,152 +180,19 @@ TEST_F(MachineSewingWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
   EXPECT_EQ(display_->shownAt(479, 271) & 0xFFFFFFu, kWhite);
   const Box ink = inkOn(kWhite);
   ASSERT_GE(ink.right, ink.left);
-  const int textWidth = peg::textWidth(UICMirel1::CUIWinSewingStandIn::kName, peg::builtinFont16());
+  const int textWidth = peg::textWidth(UICMirel1::CUIWinKLV::kName, peg::builtinFont16());
   const int textHeight = peg::textHeight(peg::builtinFont16());
   EXPECT_LE(ink.right - ink.left + 1, textWidth);
   EXPECT_GE(ink.right - ink.left + 1, textWidth - 4);
   EXPECT_NEAR((ink.left + ink.right) / 2.0, 479 / 2.0, 3.0);
-  EXPECT_GE(ink.top, UICMirel1::CUIWinSewingStandIn::kNameTop);
-  EXPECT_LE(ink.bottom, UICMirel1::CUIWinSewingStandIn::kNameTop + textHeight);
+  EXPECT_GE(ink.top, UICMirel1::CUIWinKLV::kNameTop);
+  EXPECT_LE(ink.bottom, UICMirel1::CUIWinKLV::kNameTop + textHeight);
 
   window_->run([&] { window.hide(); });
   oxf::VirtualClock::drain();
   EXPECT_FALSE(window.isShown());
   const Box after = inkOn(kWhite);
   EXPECT_LT(after.right, after.left) << "ink left at " << after.left << "," << after.top;
-}
-
-// The dark pixels of a field, row by row, as a text of '#' and '.'.
-std::string inkOf(const peg::PegHeadlessDisplay& display, const peg::PegThing& field) {
-  std::string ink;
-  const peg::PegRect r = field.real();
-  for (int y = r.top; y <= r.bottom; ++y) {
-    for (int x = r.left; x <= r.right; ++x) ink += (display.shownAt(x, y) & 0xFFFFFFu) < 0x808080u ? '#' : '.';
-    ink += '\n';
-  }
-  return ink;
-}
-
-TEST_F(MachineSewingWindow, ShowsTheStitchWidthAndLengthOfTheSewingModelsAndFollowsTheirChanges) {
-  UICMirel1::CUICMirel1MGR manager;
-  vyxtest::CMsgBusRuntime bus;
-  bus.start();
-  MSGI::startMessageDelivery();
-  open();
-  std::unique_ptr<UICSew::CUICSewApp> sewing;
-  window_->run([&] {
-    sewing = std::make_unique<UICSew::CUICSewApp>();
-    ASSERT_TRUE(sewing->create());
-  });
-  const auto publish = [&](std::int32_t id, float value, float max) {
-    window_->run([&] {
-      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-      (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(
-          id, new PARI::CVariant(value), max > 0.0f ? new PARI::CVariant(-max) : nullptr,
-          max > 0.0f ? new PARI::CVariant(max) : nullptr)));
-    });
-    oxf::VirtualClock::drain();
-  };
-  publish(PARI::SEW_MACHINE_RANGE_X, 0.0f, 4.5f);
-  publish(PARI::SEW_SCALE_X, 0.5f, 0.0f);
-  publish(PARI::SEW_SCALE_MEASURE_Y, 0.0f, 3.0f);
-  publish(PARI::SEW_SCALE_Y, 0.5f, 0.0f);
-  // The window (with the stitch editor it holds) goes before the
-  // sub-application it was made over.
-  std::optional<UICMirel1::CUIWinSewingStandIn> windowHolder(std::in_place, sewing.get());
-  UICMirel1::CUIWinSewingStandIn& window = *windowHolder;
-  window_->run([&] { window.createWidgets(peg::PegThing::presentation()); });
-  oxf::VirtualClock::drain();
-  ASSERT_NE(window.getWidthField(), nullptr);
-  ASSERT_NE(window.getLengthField(), nullptr);
-  EXPECT_STREQ(sewing->getModelStitchWidth()->getText(), "4.5");
-  EXPECT_STREQ(sewing->getModelStitchLength()->getText(), "1.50");
-
-  // Each field at its place on the page, with the model's text in it.
-  const auto placed = [](const peg::PegThing* field, const UICMirel1::CUIWinSewingStandIn::SPlace& at) {
-    const peg::PegRect r = field->real();
-    return r.left == at.x && r.top == at.y && r.right - r.left + 1 == at.w && r.bottom - r.top + 1 == at.h;
-  };
-  EXPECT_TRUE(placed(window.getWidthField(), UICMirel1::CUIWinSewingStandIn::kWidthText));
-  EXPECT_TRUE(placed(window.getLengthField(), UICMirel1::CUIWinSewingStandIn::kLengthText));
-  const std::string widthBefore = inkOf(*display_, *window.getWidthField());
-  const std::string lengthBefore = inkOf(*display_, *window.getLengthField());
-
-  // A new width reaches its field alone.
-  publish(PARI::SEW_SCALE_X, 0.25f, 0.0f);
-  EXPECT_STREQ(sewing->getModelStitchWidth()->getText(), "2.3");
-  EXPECT_NE(inkOf(*display_, *window.getWidthField()), widthBefore);
-  EXPECT_EQ(inkOf(*display_, *window.getLengthField()), lengthBefore);
-  // The old text drawn again gives the old pixels.
-  publish(PARI::SEW_SCALE_X, 0.5f, 0.0f);
-  EXPECT_EQ(inkOf(*display_, *window.getWidthField()), widthBefore);
-
-  window_->run([&] {
-    window.hide();
-    sewing->getContainer().terminate();
-  });
-  oxf::VirtualClock::drain();
-  EXPECT_EQ(window.getWidthField(), nullptr);
-  window_->run([&] {
-    windowHolder.reset();
-    sewing.reset();
-  });
-  PARI::detail::forgetLastParameterValues();
-}
-
-// With the sewing sub-application the window shows its pattern control's
-// combination in the strip and the selected pattern in the preview beside
-// it: the stitches of the loaded combination appear in both boxes and go
-// with the window.
-TEST_F(MachineSewingWindow, ShowsTheLoadedCombinationInTheStripAndTheSelectedPatternInThePreview) {
-  vyxtest::CMsgBusRuntime bus;
-  bus.start();
-  UICMirel1::CUICMirel1MGR manager;
-  open();
-  std::unique_ptr<UICSew::CUICSewApp> app;
-  window_->run([&] {
-    app = std::make_unique<UICSew::CUICSewApp>();
-    ASSERT_TRUE(app->create());
-    ASSERT_TRUE(app->getContainer().startBehavior(&CUUIWinThread::getInstance()));
-  });
-  // A zig-zag of 3 mm across, 20 mm long.
-  MSBI::TSewCombinationPtr stitches(new MSBI::CSewCombinationStitches);
-  MSBI::CSewSegmentStitches& segment = stitches->addPattern(0, 1, PARI::CReadParamSet()).addSegment(0, 1);
-  for (int i = 0; i < 20; ++i) segment.addStitch(i % 2 == 0 ? 3000 : -3000, 1000, 0, 0, false, true);
-  std::optional<UICMirel1::CUIWinSewingStandIn> windowHolder(std::in_place, app.get());
-  UICMirel1::CUIWinSewingStandIn& window = *windowHolder;
-  // The pixels inside a box's frame that are neither its white nor its grey
-  // frame; none while nothing is shown there.
-  const auto inkIn = [&](const UICMirel1::CUIWinSewingStandIn::SPlace& at) {
-    int ink = 0;
-    for (int y = at.y + 1; y < at.y + at.h - 1; ++y) {
-      for (int x = at.x + 1; x < at.x + at.w - 1; ++x) {
-        const std::uint32_t shown = display_->shownAt(x, y) & 0xFFFFFFu;
-        if (shown != 0xFFFFFFu && shown != 0x626262u) ++ink;
-      }
-    }
-    return ink;
-  };
-  window_->run([&] {
-    app->getSewControl()->getCombinationPreview()->update(stitches, true);
-    app->getSewControl()->getCombinationPreview()->setValue(0.0f);
-    window.createWidgets(peg::PegThing::presentation());
-  });
-  oxf::VirtualClock::drain();
-  EXPECT_GT(inkIn(UICMirel1::CUIWinSewingStandIn::kStrip), 20);
-  EXPECT_GT(inkIn(UICMirel1::CUIWinSewingStandIn::kPatternPreview), 20);
-
-  window_->run([&] { window.hide(); });
-  oxf::VirtualClock::drain();
-  EXPECT_EQ(inkIn(UICMirel1::CUIWinSewingStandIn::kStrip), 0);
-  EXPECT_EQ(inkIn(UICMirel1::CUIWinSewingStandIn::kPatternPreview), 0);
-  window_->run([&] { app->getContainer().terminate(); });
-  oxf::VirtualClock::drain();
-  window_->run([&] {
-    windowHolder.reset();
-    app.reset();
-  });
-  bus.stop();
 }
 
 }  // namespace

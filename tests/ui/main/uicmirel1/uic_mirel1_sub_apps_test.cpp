@@ -23,6 +23,7 @@
 #include "support/factory_dir.h"
 #include "support/uui_mgr_double.h"
 #include "system/symi/run_modes.h"
+#include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/list.h"
 #include "ui/main/uicmirel1/initial_mode_listener.h"
@@ -74,8 +75,8 @@ class MirelSubApps : public MirelMainApp {
   std::string shownWindows() {
     std::string names;
     onUI([&] {
+      if (app_->getSubAppSewing()->getWindow()->getRootWidget() != nullptr) names = "Sewing";
       const std::pair<const UICMirel1::CUIWinStandIn*, const char*> windows[] = {
-          {app_->getSubAppSewing()->getWindow(), "Sewing"},
           {app_->getSubAppKLV()->getWindow(), "KLV"},
           {app_->getSubAppEmbroidery()->getWindow(), "Embroidery"},
           {app_->getSubAppEmbroidery()->getHoopSelectionWindow(), "Hoop"},
@@ -130,6 +131,10 @@ class MirelSubApps : public MirelMainApp {
       if (action == sew->getActionSewRewindToStart()) return "rewind";
       if (action == sew->getActionSewClearStitchSettings()) return "clear";
       if (action == sew->getActionSewShowThreadwise()) return "advice";
+    }
+    if (auto* sewing = dynamic_cast<UICMirel1::CUISubAppSewing*>(subApp);
+        sewing != nullptr && action == sewing->getActionOpenEditor()) {
+      return "editor";
     }
     if (auto* eby = dynamic_cast<UICEby::CUICEbyApp*>(subApp); eby != nullptr && action == eby->getActionStitchOut()) {
       return "stitch-out";
@@ -241,7 +246,8 @@ TEST_F(MirelSubApps, EachBindsTheKeysOfItsRunModeAtActivation) {
                                                  "18:mode 3/1",     "22:mode 1/0",     "16:rewind"};
   const std::vector<std::string> sewingRest = {"19:tutorial",   "23:category 1", "24:category 2",
                                                "25:category 3", "26:category 4", "27:category 5",
-                                               "20:category 6", "40:category 8", "38:advice"};
+                                               "20:category 6", "40:category 8", "38:advice",
+                                               "50:editor"};
   const std::vector<std::string> klvCommon = {"6:offset-/8@200", "7:offset+/9@200", "46:mode 3/158", "18:mode 3/1",
                                               "16:rewind"};
   const std::vector<std::string> klvRest = {"19:tutorial",   "23:category 9", "24:category 9",
@@ -304,6 +310,36 @@ TEST_F(MirelSubApps, SetupOverSewingKeepsItInitializedWithItsKeysOffUntilSetupIs
   });
   EXPECT_EQ(shownWindows(), "Sewing");
   EXPECT_TRUE(bindings(app_->getSubAppSetup(), delegatorOf(CUIMainApp::eSubAppSetup)).empty());
+}
+
+// Function 50 (panel key 509 in the factory's key map) opens the stitch
+// editor's page over the sewing window; its back button returns to the
+// window, and leaving Sewing takes the page down with the window.
+TEST_F(MirelSubApps, TheEditorsFunctionOpensItsPageOverTheSewingWindowAndBackReturns) {
+  ASSERT_TRUE(enter(SYMI::eSewing, 0));
+  UICMirel1::CUISubAppSewing* sewing = app_->getSubAppSewing();
+  onUI([&] {
+    UICMirel1::CUIWinSewingEditorPage& page = sewing->getEditorPage();
+    ASSERT_NE(page.getPage(), nullptr);
+    EXPECT_FALSE(page.isOpen());
+    ASSERT_NE(sewing->getActionOpenEditor(), nullptr);
+    sewing->getActionOpenEditor()->execute(0.0f);
+    ASSERT_TRUE(page.isOpen());
+    EXPECT_EQ(page.getPage()->parent(), sewing->getWindow()->getRootWidget());
+    EXPECT_EQ(sewing->getWindow()->getRootWidget()->first(), page.getPage()) << "over the window's widgets";
+    auto* back = dynamic_cast<UIF::CUIFClickable*>(page.getButton(UICMirel1::CUIWinSewingEditorPage::eButtonBack));
+    ASSERT_NE(back, nullptr);
+    back->click();
+    EXPECT_FALSE(page.isOpen());
+    EXPECT_EQ(page.getPage()->parent(), nullptr);
+    sewing->getActionOpenEditor()->execute(0.0f);
+  });
+  ASSERT_TRUE(enter(SYMI::eEmbroidery, 0));
+  onUI([&] {
+    EXPECT_FALSE(sewing->getEditorPage().isOpen());
+    EXPECT_EQ(sewing->getEditorPage().getPage(), nullptr);
+    EXPECT_EQ(sewing->getWindow()->getRootWidget(), nullptr);
+  });
 }
 
 TEST_F(MirelSubApps, SetupLeftForAnotherRunModeDeinitializesTheOneItWasShownOver) {

@@ -1,7 +1,7 @@
-// The stitch editor's page of the stand-in sewing window: the window's
-// editor button opens it over the window and its back button closes it; a
-// touch on its "EditorView" widget places points, a drag draws a stroke, and
-// its apply button writes the drawing to the data root.
+// The stitch editor's page over the sewing window: opened, it covers the
+// window and its back button closes it; a touch on its "EditorView" widget
+// places points, a drag draws a stroke, and its apply button writes the
+// drawing to the data root.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,11 +10,12 @@
 #include "support/data_root.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/framework/uif/widget_fixture.h"
-#include "ui/main/uicmirel1/win_sewing.h"
+#include "ui/main/uicmirel1/win_sewing_editor.h"
 #include "ui/sewing/uicsew/sew_app_fixture.h"
 #include "ui/sewing/uicsew/stitch_editor.h"
 #include "ui/sewing/uicsew/stitch_view.h"
 #include "ui/util/uicutil/kit_screen.h"
+#include "ui/windows/sewing/win_sewing.h"
 
 namespace vyxtest {
 namespace {
@@ -29,12 +30,24 @@ class WinSewingEditor : public SewAppRuntime {
     create();
   }
   void afterCreate() override {
-    win_ = std::make_unique<UICMirel1::CUIWinSewingStandIn>(app_.get());
+    win_ = std::make_unique<UICMirel1::CUIWinSewing>(app_.get());
+    show();
+  }
+  // The window's tree and the page over it, as the sewing sub-application
+  // builds them; and both taken down.
+  void show() {
     win_->createWidgets(&kit_->root());
+    page_.build(*win_->getRootWidget(), win_->getStitchEditor());
+  }
+  void hide() {
+    page_.onHidden();
+    win_->destroyWidgets();
+    (void)kit_->root().execute();
   }
   void beforeTerminate() override {
     // The window (with the stitch editor it holds) goes before the
     // sub-application it was made over.
+    hide();
     win_.reset();
     UICSew::releaseSharedDrawing();
   }
@@ -42,7 +55,8 @@ class WinSewingEditor : public SewAppRuntime {
     SewAppRuntime::TearDown();
     kit_.reset();
   }
-  CUIWinSewingEditorPage& page() { return win_->getEditorPage(); }
+  CUIWinSewingEditorPage& page() { return page_; }
+  peg::PegThing* panel() { return win_->getRootWidget(); }
   static UIF::CUIFWidget* widget(peg::PegThing* thing) { return dynamic_cast<UIF::CUIFWidget*>(thing); }
   static void send(peg::PegThing* to, std::uint16_t type, int x, int y, std::int16_t value = 0, std::int16_t dx = 0,
                    std::int16_t dy = 0) {
@@ -68,23 +82,22 @@ class WinSewingEditor : public SewAppRuntime {
 
   CDataRoot root_;
   std::unique_ptr<uicutiltest::TKitScreen<uiftest::CRecordingScreen>> kit_;
-  std::unique_ptr<UICMirel1::CUIWinSewingStandIn> win_;
+  std::unique_ptr<UICMirel1::CUIWinSewing> win_;
+  CUIWinSewingEditorPage page_;
 };
 
-TEST_F(WinSewingEditor, TheEditorButtonOpensThePageOverTheWindowAndBackClosesIt) {
+TEST_F(WinSewingEditor, OpenedThePageLiesOverTheWindowAndBackClosesIt) {
   ui_->run([this] {
-    ASSERT_NE(page().getOpenButton(), nullptr);
-    EXPECT_EQ(page().getOpenButton()->parent(), win_->getPanel());
     ASSERT_NE(page().getPage(), nullptr);
     EXPECT_FALSE(page().isOpen());
     EXPECT_EQ(page().getPage()->parent(), nullptr) << "a closed page is off the screen";
 
-    click(page().getOpenButton());
+    page().open();
     ASSERT_TRUE(page().isOpen());
-    EXPECT_EQ(page().getPage()->parent(), win_->getPanel());
-    EXPECT_EQ(win_->getPanel()->first(), page().getPage()) << "the page lies over the window's widgets";
+    EXPECT_EQ(page().getPage()->parent(), panel());
+    EXPECT_EQ(panel()->first(), page().getPage()) << "the page lies over the window's widgets";
     const peg::PegRect r = page().getPage()->real();
-    const peg::PegRect w = win_->getPanel()->real();
+    const peg::PegRect w = panel()->real();
     EXPECT_TRUE(r.left == w.left && r.top == w.top && r.right == w.right && r.bottom == w.bottom);
     ASSERT_NE(widget(page().getEditorView()), nullptr);
     EXPECT_STREQ(widget(page().getEditorView())->getStyleName(), CUIWinSewingEditorPage::kViewName);
@@ -93,13 +106,13 @@ TEST_F(WinSewingEditor, TheEditorButtonOpensThePageOverTheWindowAndBackClosesIt)
     click(page().getButton(CUIWinSewingEditorPage::eButtonBack));
     EXPECT_FALSE(page().isOpen());
     EXPECT_EQ(page().getPage()->parent(), nullptr);
-    EXPECT_NE(win_->getPanel()->first(), page().getPage());
+    EXPECT_NE(panel()->first(), page().getPage());
   });
 }
 
 TEST_F(WinSewingEditor, TouchesOnTheEditorViewDrawAndApplyWritesTheFile) {
   ui_->run([this] {
-    click(page().getOpenButton());
+    page().open();
     ASSERT_TRUE(page().isOpen());
     peg::PegThing* view = page().getEditorView();
     const peg::PegRect r = view->real();
@@ -131,12 +144,12 @@ TEST_F(WinSewingEditor, HidingTheWindowTakesThePageWithItOpenOrClosed) {
     ui_->run([&] {
       UICSew::CUICSewStitchView* view = UICSew::CUICSewStitchView::find(CUIWinSewingEditorPage::kViewName);
       ASSERT_NE(view, nullptr);
-      if (open) click(page().getOpenButton());
-      win_->hide();
+      if (open) page().open();
+      hide();
       EXPECT_EQ(page().getPage(), nullptr) << open;
       EXPECT_EQ(page().getEditorView(), nullptr) << open;
       EXPECT_FALSE(page().isOpen()) << open;
-      win_->createWidgets(&kit_->root());
+      show();
       ASSERT_NE(page().getPage(), nullptr) << open;
       EXPECT_FALSE(page().isOpen()) << open;
       EXPECT_EQ(UICSew::CUICSewStitchView::find(CUIWinSewingEditorPage::kViewName), view) << open;

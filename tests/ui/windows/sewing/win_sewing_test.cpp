@@ -32,6 +32,7 @@
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/list.h"
+#include "ui/framework/uif/value_button.h"
 #include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/util/uicutil/model_text.h"
@@ -460,6 +461,13 @@ TEST_F(SewingWindow, TheDeleteControlShowsInCombinationModeAndTheSwitchTogglesIt
     ASSERT_NE(remove, nullptr);
     EXPECT_EQ(remove->getRepeatMode(), UIF::CUIFClickable::eRepeatAuto);
     EXPECT_STREQ(remove->getHelpPage(), "w0251");
+    // The switch steps its parameter round (0 and 1), as a row without a
+    // fixed value says.
+    auto* modeSwitch = dynamic_cast<UIF::CUIFValueButton*>(mainControl(1));
+    ASSERT_NE(modeSwitch, nullptr);
+    EXPECT_EQ(modeSwitch->getMode(), UIF::CUIFValueButton::eModeStep);
+    EXPECT_EQ(modeSwitch->getStep(), 1.0f);
+    EXPECT_EQ(modeSwitch->getValueModel(), window_->getParameter(PARI::SEW_MODE_IS_COMBINATION));
   });
 }
 
