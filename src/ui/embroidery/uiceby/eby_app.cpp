@@ -100,6 +100,10 @@ void CUICEbyApp::onExitSetup() {
   if (setupActive_ != nullptr) setupActive_->setValue(0.0F);
 }
 
+CUICEbyModelDesignStack* CUICEbyApp::createModelDesignStack() const {
+  return combinedDesign_ != nullptr ? new CUICEbyModelDesignStack(*combinedDesign_) : nullptr;
+}
+
 void CUICEbyApp::showMode(std::int32_t runMode, std::int32_t subMode) {
   if (runMode_ != nullptr) runMode_->setRunMode(runMode);
   if (subMode_ != nullptr) subMode_->setSubMode(subMode);

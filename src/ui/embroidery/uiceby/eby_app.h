@@ -28,6 +28,7 @@
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/embroidery/uiceby/eby_design_stack.h"
 #include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/embroidery/uiceby/eby_endless.h"
 #include "ui/embroidery/uiceby/eby_thread_brand.h"
@@ -127,6 +128,8 @@ class CUICEbyApp : public UICI::IUISubApp {
   // A new transformation action of the kind on the combined design (none
   // before `create`).
   CUIActionEbyTransformDesign* createActionTransformDesign(std::int32_t kind) const;
+  // A new design list on the combined design (none before `create`).
+  CUICEbyModelDesignStack* createModelDesignStack() const;
 
  private:
   UICUtil::CUIStorageDeviceCatalog* catalog_ = nullptr;

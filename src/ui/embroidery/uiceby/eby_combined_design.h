@@ -266,6 +266,11 @@ class CUICEbyCombinedDesign : public oxf::OMReactive, public UICI::IUIBehavior {
   CModelStopLayerSelector* getModelStopLayerSelector();
   // A new model of the kind, kept in the list of all such models.
   CModelDesignTransformation* createModelTransformation(std::int32_t kind, bool immediate);
+  // The action the design lists run when the selected design is touched
+  // again: one for all of them, a newer one replacing the older (none at
+  // first).
+  void setPendingEditAction(UICI::IUIAction* action) { pendingEdit_ = action; }
+  UICI::IUIAction* getPendingEditAction() const noexcept { return pendingEdit_.get(); }
 
   // The selected design's value of the kind (its default without one).
   double designValue(std::int32_t kind) const;
@@ -310,6 +315,7 @@ class CUICEbyCombinedDesign : public oxf::OMReactive, public UICI::IUIBehavior {
   MMU::CRcPtr<CModelHasMultipleStopLayers> multipleLayers_;
   MMU::CRcPtr<CModelStopLayerMode> stopLayerMode_;
   MMU::CRcPtr<CModelStopLayerSelector> stopLayerSelector_;
+  MMU::CRcPtr<UICI::IUIAction> pendingEdit_;
 };
 
 // Applies a transformation kind to the selected design of the combined

@@ -239,6 +239,11 @@ void CUICEbyDrawer::setText(const std::string& text) {
   notifyChanged();
 }
 
+void CUICEbyDrawer::setThumbnail(std::int32_t design) {
+  thumbnail_ = std::max(kNoThumbnail, design);
+  notifyChanged();
+}
+
 std::int32_t CUICEbyDrawer::shownHoopType() const {
   return hoopType_ > 0 ? hoopType_ : designs_.getSnapshot().hoopType;
 }
@@ -280,7 +285,12 @@ SDrawerMapping CUICEbyDrawer::mappingFor(UIF::CUIFWidget* widget) {
   }
   const SDesignSnapshot& snapshot = designs_.getSnapshot();
   const auto value = static_cast<std::int32_t>(widget->getValueFloat());
-  const std::int32_t mode = value > 0 ? value : defaultViewMode_;
+  std::int32_t mode = value > 0 ? value : defaultViewMode_;
+  if (thumbnail_ >= 0 && thumbnail_ < static_cast<std::int32_t>(snapshot.designs.size())) {
+    const UEPI::CDesignRect& extent = snapshot.designs[static_cast<std::size_t>(thumbnail_)].extent;
+    return fit(widget, extent.getLeft(), extent.getBottom(), extent.getRight(), extent.getTop(), false);
+  }
+  if (thumbnail_ != kNoThumbnail) mode = 0;
   double left = 0.0;
   double bottom = 0.0;
   double right = 0.0;
@@ -331,7 +341,9 @@ void CUICEbyDrawer::draw(UIF::CUIFWidget* widget) {
   const peg::PegRect area = widget->real();
   widget->rectangle(area, peg::PegColor(kBackground, kBackground, peg::eColorFill), 0);
   const SDrawerMapping mapping = mappingFor(widget);
-  const std::uint32_t options = widget->style();
+  const std::uint32_t options = thumbnail_ == kNoThumbnail ? widget->style()
+                                 : thumbnail_ == kAllDesigns ? eOptionHoop | eOptionNoFrame
+                                                             : eOptionNoFrame;
   const auto drawLine = [&](double x1, double y1, double x2, double y2, std::uint32_t colour) {
     double sx1 = 0.0;
     double sy1 = 0.0;
@@ -359,6 +371,7 @@ void CUICEbyDrawer::draw(UIF::CUIFWidget* widget) {
   for (std::size_t index = 0; index < snapshot.designs.size(); ++index) {
     const SDesignView& design = snapshot.designs[index];
     if ((options & eOptionSelectedOnly) != 0 && static_cast<std::int32_t>(index) != snapshot.selected) continue;
+    if (thumbnail_ >= 0 && static_cast<std::int32_t>(index) != thumbnail_) continue;
     for (std::int32_t layer = design.firstLayer; layer < design.firstLayer + design.layerCount; ++layer) {
       const SStopLayerView& stops = snapshot.stopLayers[static_cast<std::size_t>(layer)];
       const std::uint32_t colour = peg::pegRgb(stops.thread.red, stops.thread.green, stops.thread.blue);

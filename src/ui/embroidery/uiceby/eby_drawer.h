@@ -168,6 +168,12 @@ class CUICEbyDrawer : public UIF::CUIFPresentationModel, public UIF::CUIFModelCB
   void panBy(std::int32_t dx, std::int32_t dy);
   // The text the drawing widgets show with it.
   void setText(const std::string& text);
+  // Makes the drawer a thumbnail, whatever the widget says: of the design
+  // at the index, fitted into the widget, or (kAllDesigns) of every design
+  // in the hoop's outline; never a frame. kNoThumbnail draws as above.
+  static constexpr std::int32_t kNoThumbnail = -2;
+  static constexpr std::int32_t kAllDesigns = -1;
+  void setThumbnail(std::int32_t design);
 
   // Draws the widget's view into it.
   void draw(UIF::CUIFWidget* widget);
@@ -211,6 +217,7 @@ class CUICEbyDrawer : public UIF::CUIFPresentationModel, public UIF::CUIFModelCB
   CUICEbyCombinedDesign& designs_;
   std::int32_t hoopType_ = 0;
   std::int32_t defaultViewMode_ = 0;
+  std::int32_t thumbnail_ = kNoThumbnail;
   bool panning_ = false;
   std::int32_t panX_ = 0;
   std::int32_t panY_ = 0;
