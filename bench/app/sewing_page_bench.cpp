@@ -1,0 +1,115 @@
+// The main sewing page of the whole system: the start-up into Sewing on the
+// factory data, the screen on the headless display, the practical patterns
+// shown. Measured, in wall time, side by side in the same run on the window
+// thread:
+//   - a category change: the selection by number opened through the stitch
+//     category (its tab background, the keypad in place of the grid) and
+//     drawn where it changed; the way back to the practical patterns is not
+//     measured;
+//   - one full redraw of the unchanged page.
+// Reported: both means (ms) and their ratio, which is what is held (the goal
+// is at most 2).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/sewing_screen_run.h"
+#include "ui/framework/uif/widget.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kChanges = 16;
+constexpr int kRedraws = 16;
+constexpr float kByNumber = 14.0f;
+// The pattern selection type of the keypad.
+constexpr std::int32_t kKeypad = 4;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+class CPageRun final : public apptest::CSewingScreenRun {
+ public:
+  void start() { SetUp(); }
+  void end() {
+    if (entry_ && !entry_->ended()) {
+      window_.reset();
+      stopRun();
+    }
+    TearDown();
+  }
+  void TestBody() override {}
+
+  bool prepare() {
+    startAtTheSewingScreen();
+    return sewingWindow() != nullptr && control() != nullptr;
+  }
+
+  // The selection by number opened and drawn; then the category before it
+  // again, drawn (not timed). Negative when the keypad did not open.
+  double categoryChangeMs() {
+    double ms = 0.0;
+    UICSew::CUICSewControl::CModelStitchCategory* category = control()->getModelStitchCategory();
+    onWindowThread([&] {
+      const Clock::time_point start = Clock::now();
+      category->setValue(kByNumber);
+      UIF::CUIFWidget::flushRedraw();
+      ms = msSince(start);
+      if (control()->getSelectionType() != kKeypad) ms = -1.0;
+      // A second selection by number goes back to the category before it.
+      category->setValue(kByNumber);
+      UIF::CUIFWidget::flushRedraw();
+    });
+    return ms;
+  }
+
+  double fullRedrawMs() {
+    double ms = 0.0;
+    onWindowThread([&ms] {
+      peg::PegThing* root = peg::PegThing::presentation();
+      const Clock::time_point start = Clock::now();
+      root->invalidate(root->real());
+      root->draw();
+      ms = msSince(start);
+    });
+    return ms;
+  }
+};
+
+void BM_CategoryChangeBesideAFullRedraw(benchmark::State& state) {
+  for (auto _ : state) {
+    CPageRun run;
+    run.start();
+    if (!run.prepare()) {
+      state.SkipWithError("the sewing screen was not reached");
+      run.end();
+      return;
+    }
+    double changes = 0.0;
+    double redraws = 0.0;
+    for (int i = 0; i < kChanges; ++i) {
+      const double ms = run.categoryChangeMs();
+      if (ms < 0.0) {
+        state.SkipWithError("the selection by number did not open");
+        run.end();
+        return;
+      }
+      changes += ms;
+    }
+    for (int i = 0; i < kRedraws; ++i) redraws += run.fullRedrawMs();
+    run.end();
+    const double change = changes / kChanges;
+    const double redraw = redraws / kRedraws;
+    state.counters["category_change_ms"] = change;
+    state.counters["full_redraw_ms"] = redraw;
+    state.counters["ratio"] = redraw > 0.0 ? change / redraw : 0.0;
+  }
+}
+BENCHMARK(BM_CategoryChangeBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
