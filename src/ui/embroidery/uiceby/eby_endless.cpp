@@ -12,6 +12,9 @@ namespace UICEby {
 namespace {
 
 constexpr const char* kSourcePath = "uiceby/defaultconfig/cuicebyendlesseby";
+constexpr std::uint32_t kCopyColour = peg::pegRgb(0, 0, 255);
+constexpr std::uint32_t kMarkerColour = peg::pegRgb(255, 0, 0);
+constexpr int kMarkerArm = 3;
 // The markers set when the page starts: bottom right and bottom left.
 constexpr bool startsSet(std::int32_t point) { return point == 5 || point == 7; }
 
@@ -54,17 +57,18 @@ void CUICEbyEndlessEby::CValue::setDefault(float value) {
 
 CUICEbyEndlessEby::CModelFillHoop::CModelFillHoop(CUICEbyEndlessEby& owner)
     : owner_(owner), painter_(new CFillHoopPainter(*this)) {
-  for (UIF::CUIFModel* const source : {static_cast<UIF::CUIFModel*>(owner_.getModelRepeatCount()),
-                                       static_cast<UIF::CUIFModel*>(owner_.getModelGap()),
-                                       static_cast<UIF::CUIFModel*>(owner_.getDesigns().getModelChanges())}) {
-    source->addCallback(this);
-  }
+  for (UIF::CUIFModel* const source : sources()) source->addCallback(this);
 }
 
 CUICEbyEndlessEby::CModelFillHoop::~CModelFillHoop() {
-  owner_.getModelRepeatCount()->removeCallback(this);
-  owner_.getModelGap()->removeCallback(this);
-  owner_.getDesigns().getModelChanges()->removeCallback(this);
+  for (UIF::CUIFModel* const source : sources()) source->removeCallback(this);
+}
+
+std::vector<UIF::CUIFModel*> CUICEbyEndlessEby::CModelFillHoop::sources() {
+  std::vector<UIF::CUIFModel*> all{owner_.getModelRepeatCount(), owner_.getModelGap(),
+                                   owner_.getDesigns().getModelChanges()};
+  for (std::int32_t point = 1; point < kLinkPoints; ++point) all.push_back(owner_.getModelMarker(point));
+  return all;
 }
 
 void CUICEbyEndlessEby::CModelFillHoop::draw(peg::PegThing* widget) {
@@ -87,14 +91,24 @@ void CUICEbyEndlessEby::CModelFillHoop::draw(peg::PegThing* widget) {
   const peg::PegColor frame(peg::pegRgb(96, 96, 96), 0, peg::eColorNoFill);
   widget->rectangle(peg::PegRect(left, top, left + static_cast<int>(hoopWidth * scale), top + static_cast<int>(hoopHeight * scale)),
                     frame, 1);
-  const peg::PegColor copy(peg::pegRgb(0, 0, 255), 0, peg::eColorNoFill);
+  const peg::PegColor copy(kCopyColour, 0, peg::eColorNoFill);
+  const peg::PegColor marker(kMarkerColour, kMarkerColour, peg::eColorNoFill);
   const double x0 = (hoopWidth - width) / 2.0;
   for (std::int32_t i = 0; i < count; ++i) {
     const double y0 = (hoopHeight - column) / 2.0 + i * (height + gap);
-    widget->rectangle(peg::PegRect(left + static_cast<int>(x0 * scale), top + static_cast<int>(y0 * scale),
-                                   left + static_cast<int>((x0 + width) * scale),
-                                   top + static_cast<int>((y0 + height) * scale)),
-                      copy, 1);
+    const peg::PegRect box(left + static_cast<int>(x0 * scale), top + static_cast<int>(y0 * scale),
+                           left + static_cast<int>((x0 + width) * scale), top + static_cast<int>((y0 + height) * scale));
+    widget->rectangle(box, copy, 1);
+    // The screen's y grows downwards: the box's top is the smaller y.
+    const UEPI::CDesignRect outline(box.left, box.top, box.right, box.bottom);
+    for (std::int32_t point = 1; point < kLinkPoints; ++point) {
+      if (owner_.getModelMarker(point)->getValue() <= 0.0F) continue;
+      std::int32_t x = 0;
+      std::int32_t y = 0;
+      linkPointOf(outline, point, x, y);
+      widget->line(x - kMarkerArm, y, x + kMarkerArm, y, marker);
+      widget->line(x, y - kMarkerArm, x, y + kMarkerArm, marker);
+    }
   }
 }
 

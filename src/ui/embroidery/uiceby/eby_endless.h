@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/mmu/rc_ptr.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
@@ -59,7 +60,9 @@ class CUICEbyEndlessEby {
     std::int32_t point_;
   };
 
-  // The picture of the hoop with the copies, the gap and the markers.
+  // The picture of the hoop with the copies, the gap and the markers: the
+  // hoop's outline in grey, each copy's box in blue, each marker set a red
+  // cross at its link point of every copy.
   class CModelFillHoop final : public UIF::CUIFPresentationModel, public UIF::CUIFModelCB {
    public:
     explicit CModelFillHoop(CUICEbyEndlessEby& owner);
@@ -69,6 +72,9 @@ class CUICEbyEndlessEby {
     void draw(peg::PegThing* widget);
 
    private:
+    // The models whose change changes the picture.
+    std::vector<UIF::CUIFModel*> sources();
+
     CUICEbyEndlessEby& owner_;
     MMU::CRcPtr<UIF::IUIFBitmapProvider> painter_;
   };

@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/peg/l32_screen.h"
+#include "platform/peg/peg_message.h"
+#include "platform/peg/peg_presentation_manager.h"
+#include "platform/peg/peg_thing.h"
 #include "support/assertion_catcher.h"
+#include "ui/framework/uif/panel.h"
 #include "ui/embroidery/uiceby/eby_designs_fixture.h"
 
 namespace {
@@ -205,6 +210,58 @@ TEST_F(EbyEndless, EachLinkPointSetsTheReferencePointsAndMarksItself) {
       EXPECT_FLOAT_EQ(endless_->getModelReferenceLinkPoint(point)->getValue(), point == row.point ? 1.0F : 0.0F);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EbyEndless, ThePictureShowsEachCopyWithACrossAtEachMarkerSet) {
+  onWindow([this] {
+    peg::L32Screen screen(peg::PegRect(0, 0, 479, 479));
+    peg::PegThing::setScreen(&screen);
+    peg::PegMessageQueue queue;
+    peg::PegThing::setMessageQueue(&queue);
+    peg::PegPresentationManager presentation(peg::PegRect(0, 0, 479, 479));
+    peg::PegThing::setPresentation(&presentation);
+    {
+      // Two copies 10 mm apart.
+      UIF::CUIFPanel widget(0, 0, 264, 404, endless_->getModelFillHoop(), 0, 0);
+      presentation.add(&widget, false);
+      endless_->getModelRepeatCount()->setValue(2.0F);
+      endless_->getModelGap()->setValue(100.0F);
+      // Top left on, bottom left (on at the start) off, bottom right stays.
+      endless_->getModelMarker(1)->setValue(1.0F);
+      endless_->getModelMarker(7)->setValue(0.0F);
+      screen.invalidate(widget.clip());
+      widget.beginDraw();
+      endless_->getModelFillHoop()->getBitmapProvider()->drawMissing(&widget);
+      widget.endDraw();
+      const auto pixel = [&](int x, int y) { return screen.drawingBuffer()[y * screen.pitch() + x] & 0xFFFFFFU; };
+      // A tenth of a pixel a 0.1 mm (260 of 264 pixels for 2600); the
+      // square's extent is 401 wide and high, the column 2 × 401 + 100 about
+      // the hoop's middle.
+      constexpr double kScale = 0.1;
+      constexpr double kLeftOfCopy = (2600 - 401) / 2.0;
+      const int left = 1 + static_cast<int>(kLeftOfCopy * kScale);
+      const int right = 1 + static_cast<int>((kLeftOfCopy + 401) * kScale);
+      for (const double topOfCopy : {(4000 - 902) / 2.0, (4000 - 902) / 2.0 + 501}) {
+        SCOPED_TRACE(topOfCopy);
+        const int top = 1 + static_cast<int>(topOfCopy * kScale);
+        const int bottom = 1 + static_cast<int>((topOfCopy + 401) * kScale);
+        // The cross of a marker reaches beyond the box's corner.
+        EXPECT_EQ(pixel(left - 3, top), 0xFF0000U) << "top left";
+        EXPECT_EQ(pixel(right, bottom + 3), 0xFF0000U) << "bottom right";
+        EXPECT_NE(pixel(left - 3, bottom), 0xFF0000U) << "bottom left is off";
+        EXPECT_NE(pixel(right + 3, top), 0xFF0000U) << "top right was never on";
+        EXPECT_EQ(pixel((left + right) / 2, top), 0x0000FFU) << "the copy's box";
+      }
+      presentation.remove(&widget, false);
+    }
+    peg::PegThing::setPresentation(nullptr);
+    peg::PegThing::setMessageQueue(nullptr);
+    peg::PegThing::setScreen(nullptr);
+  });
 }
 
 }  // namespace
