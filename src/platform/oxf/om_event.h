@@ -107,6 +107,31 @@ class OMEvent {
   std::atomic<std::uint16_t> state_{0};
 };
 
+// Inline: every post and every dispatch passes here.
+inline void OMEvent::enterHold() noexcept { state_.fetch_add(1, std::memory_order_acq_rel); }
+
+inline std::uint16_t OMEvent::dropHold() noexcept {
+  std::uint16_t word = state_.load(std::memory_order_acquire);
+  // An event that never entered (a runtime event, or one queued past
+  // `OMReactive::send`) has nothing to drop.
+  while ((word & kHeldMask) != 0 &&
+         !state_.compare_exchange_weak(word, static_cast<std::uint16_t>(word - 1),
+                                       std::memory_order_acq_rel, std::memory_order_acquire)) {
+  }
+  return word;
+}
+
+inline void OMEvent::leaveHold() noexcept {
+  // Decided on the one word read by the drop: once it is dropped, an owner
+  // that lets go on another thread may delete a kept event at any moment.
+  const std::uint16_t before = dropHold();
+  if ((before & kKept) == 0) {
+    delete this;
+  } else if ((before & kReleased) != 0 && (before & kHeldMask) <= 1) {
+    delete this;
+  }
+}
+
 // The owner's handle of one kept event of class T: makes it, keeps it and
 // lets it go (`OMEvent::releaseKept`) when the handle goes.
 //
