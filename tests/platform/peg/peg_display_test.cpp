@@ -43,7 +43,9 @@ TEST(DisplayChoice, TheEnvironmentChoosesTheDisplay) {
     std::string error;
     EXPECT_EQ(peg::chooseDisplay(c.vyx, c.x11, c.wayland, c.sdl, kind, error), c.ok)
         << (c.vyx ? c.vyx : "-") << " " << (c.x11 ? c.x11 : "-");
-    if (c.ok) EXPECT_EQ(kind, c.kind) << (c.vyx ? c.vyx : "-") << " " << (c.x11 ? c.x11 : "-");
+    if (c.ok) {
+      EXPECT_EQ(kind, c.kind) << (c.vyx ? c.vyx : "-") << " " << (c.x11 ? c.x11 : "-");
+    }
     else EXPECT_NE(error.find("VYX_DISPLAY="), std::string::npos) << error;
   }
 }

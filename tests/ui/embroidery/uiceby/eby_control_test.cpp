@@ -531,7 +531,9 @@ TEST_F(EmbroideryControl, AScriptMovesTheControlByItsEventsAndLearnsThePage) {
   };
   for (const SStep& step : steps) {
     EXPECT_EQ(runScript({step.command}), step.outcome) << step.command.type;
-    if (!std::isnan(step.page)) EXPECT_EQ(variable("Page"), step.page) << step.command.type;
+    if (!std::isnan(step.page)) {
+      EXPECT_EQ(variable("Page"), step.page) << step.command.type;
+    }
   }
   lines_->clear();
   EXPECT_EQ(runScript({event("Start")}), "failed@0");

@@ -182,7 +182,9 @@ TEST_F(EbyEndless, ApplyCentresTheColumnOfCopiesWithAndWithoutTheFit) {
       EXPECT_NEAR(box.height(), row.height, 2);
       EXPECT_NEAR(box.width(), row.width, 2);
       EXPECT_NEAR(box.centreX(), 1300, 2) << "in the middle of the hoop";
-      if (i > 0) EXPECT_NEAR(sewnBox(now, now.designs[i - 1]).top - box.top, row.step, 2);
+      if (i > 0) {
+        EXPECT_NEAR(sewnBox(now, now.designs[i - 1]).top - box.top, row.step, 2);
+      }
     }
   }
 }

@@ -115,7 +115,9 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
     const std::optional<EEbyState> next = UICEby::nextState(c.from, c.input, c.facts);
     ASSERT_EQ(next.has_value(), c.to.has_value()) << c.what;
     const EEbyState shown = next.value_or(c.from);
-    if (c.to) EXPECT_EQ(UICEby::nameOf(shown), std::string(UICEby::nameOf(*c.to))) << c.what;
+    if (c.to) {
+      EXPECT_EQ(UICEby::nameOf(shown), std::string(UICEby::nameOf(*c.to))) << c.what;
+    }
     EXPECT_EQ(UICEby::pageOf(shown), c.page) << c.what;
   }
 }

@@ -604,7 +604,9 @@ TEST_F(NeedlePage, NineNeedlesShowBothArrowsDisabledWhileTheListsKeepTheirContro
       for (const std::size_t arrow : {1u, 2u}) {
         UIF::CUIFPresentationModel* model = onCard(1, arrow)->getModel();
         EXPECT_EQ(model->isVisible(), keep);
-        if (keep) EXPECT_FALSE(onCard(1, arrow)->isEnabled());
+        if (keep) {
+          EXPECT_FALSE(onCard(1, arrow)->isEnabled());
+        }
       }
       onCard(1, 3)->click();
       settleKit();

@@ -390,15 +390,19 @@ TEST_F(SewingWindow, TheTabsAndTheSelectionRegionFollowTheCategoryAndTheSelectio
       control()->setSelectionType(c.selectionType);
       settleKit();
       EXPECT_EQ(shownCard(tabDeck()), c.tabCard);
-      if (c.tabCard >= 0) EXPECT_TRUE(dressedWith(cardOf(tabDeck(), static_cast<std::size_t>(c.tabCard)),
-                                                  std::array{UICMirel1::sewing::ELook::SEWTAB1,
-                                                             UICMirel1::sewing::ELook::SEWTAB2,
-                                                             UICMirel1::sewing::ELook::SEWTAB3,
-                                                             UICMirel1::sewing::ELook::SEWTAB4,
-                                                             UICMirel1::sewing::ELook::SEWTAB5,
-                                                             UICMirel1::sewing::ELook::SEWTAB6}[static_cast<std::size_t>(c.tabCard)]));
+      if (c.tabCard >= 0) {
+        EXPECT_TRUE(dressedWith(cardOf(tabDeck(), static_cast<std::size_t>(c.tabCard)),
+                                std::array{UICMirel1::sewing::ELook::SEWTAB1,
+                                           UICMirel1::sewing::ELook::SEWTAB2,
+                                           UICMirel1::sewing::ELook::SEWTAB3,
+                                           UICMirel1::sewing::ELook::SEWTAB4,
+                                           UICMirel1::sewing::ELook::SEWTAB5,
+                                           UICMirel1::sewing::ELook::SEWTAB6}[static_cast<std::size_t>(c.tabCard)]));
+      }
       EXPECT_EQ(shownCard(rightDeck()), c.rightCard);
-      if (c.rightCard == 1) EXPECT_EQ(shownCard(catalogDeck()), c.catalogCard);
+      if (c.rightCard == 1) {
+        EXPECT_EQ(shownCard(catalogDeck()), c.catalogCard);
+      }
     });
   }
 }
@@ -601,7 +605,9 @@ TEST_F(SewingWindow, EveryGridHasItsRowsAndBothScrollControlsDisabledWithNothing
       for (peg::PegThing* scroll : controls) {
         EXPECT_EQ(dynamic_cast<UIF::CUIFButton*>(scroll)->getRepeatMode(), UIF::CUIFClickable::eRepeatAuto);
         // Given to the list: disabled while neither way can move.
-        if (type != 0) EXPECT_FALSE(dynamic_cast<UIF::CUIFClickable*>(scroll)->isEnabled());
+        if (type != 0) {
+          EXPECT_FALSE(dynamic_cast<UIF::CUIFClickable*>(scroll)->isEnabled());
+        }
       }
     }
   });
