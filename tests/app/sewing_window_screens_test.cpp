@@ -10,7 +10,9 @@
 // are shown by the page deck's model, each beside the narrow layout: the
 // needle and stitch plate page's three cards, the presser foot, the stitch
 // width in the narrow and the wide class, the stitch length, the feed dog,
-// the presser-foot pressure and the density and elongation.
+// the presser-foot pressure and the density and elongation. The main page's
+// keypad (a number typed), its memory menus of both modes and its list of
+// stored patterns are reached by touches on the tabs and the menu.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -134,6 +136,39 @@ TEST_F(SewingWindowScreens, EachLayoutOfTheLeftPanelLooksAsReviewed) {
     // The previews come to rest on the controller's snapshots.
     letPeriodsPass(3);
     apptest::expectScreenEquals(shownScreen(), layout.reference);
+  }
+}
+
+// A view of the main sewing page: combination mode or not, the screen points
+// touched from the practical patterns, and the reference of the screen then.
+struct SMainViewShown {
+  const char* reference;
+  bool combination;
+  std::vector<peg::PegPoint> touches;
+};
+
+TEST_F(SewingWindowScreens, TheMainPagesKeypadAndMemoryLookAsReviewed) {
+  constexpr peg::PegPoint kByNumberTab{453, 248};
+  constexpr peg::PegPoint kPersonalTab{453, 203};
+  constexpr peg::PegPoint kPracticalTab{453, 23};
+  constexpr peg::PegPoint kLoadPattern{365, 37};
+  const std::vector<SMainViewShown> views{
+      {"sewing_page_keypad.png", false, {kByNumberTab, {278, 77}, {334, 77}}},
+      {"sewing_page_memory_single.png", false, {kPersonalTab}},
+      {"sewing_page_memory_combination.png", true, {kPersonalTab}},
+      {"sewing_page_memory_list.png", false, {kPersonalTab, kLoadPattern}},
+  };
+  startAtTheGeneratedWindow();
+  publishPatternValues();
+  for (const SMainViewShown& view : views) {
+    SCOPED_TRACE(view.reference);
+    touch(kPracticalTab);
+    publish(PARI::SEW_MODE_IS_COMBINATION, view.combination);
+    for (const peg::PegPoint& at : view.touches) touch(at);
+    letPeriodsPass(3);
+    apptest::expectScreenEquals(shownScreen(), view.reference);
+    // Out of the keypad again (a second touch on its tab).
+    if (view.touches.front().y == kByNumberTab.y) touch(kByNumberTab);
   }
 }
 
