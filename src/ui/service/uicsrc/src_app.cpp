@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "platform/oxf/om_thread.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "ui/service/uicsrc/pt_status_models.h"
 #include "ui/service/uicsrc/pt_user_confirmation.h"
 #include "ui/service/uicsrc/script_runner.h"
 #include "ui/service/uicsrc/step_models.h"
+#include "ui/service/uicsrc/test_mode_handler.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 
@@ -21,9 +23,12 @@ CUICSrcApp::CUICSrcApp() = default;
 
 CUICSrcApp::~CUICSrcApp() {
   if (runner_ != nullptr) runner_->release();
+  testModeHandler_.reset();
 }
 
 bool CUICSrcApp::create() {
+  // Made on the screen thread, where its messages and its time-out arrive.
+  if (testModeHandler_ == nullptr) testModeHandler_ = std::make_unique<CTestModeHandler>(oxf::OMThread::getCurrentThread());
   const auto add = [this](auto*& member, auto* thing) {
     member = thing;
     getContainer().addThing(thing);

@@ -15,14 +15,20 @@
 // Cancel models, clears the runner's status, and for the sub modes 0, 1
 // and 2 (Default, Idle, IdlePAM) asks a running script to stop. The
 // derived class calls `showMode` last, after building its window.
-// The service functions, dealer data, calibrations and the return to
-// Service::Idle after a confirmed step come with the component.
+//
+// It owns the test-mode handler (`CTestModeHandler`, test_mode_handler.h),
+// made by `create`, which brings the machine back to Service::Idle 150 ms
+// after a confirmed test step that nobody follows with a mode request.
+// The service functions, dealer data and calibrations come with the
+// component.
 //
 // Threads: the UI window thread only; `create` runs there, since the
-// runner's receivers deliver on the thread that makes it.
+// runner's and the handler's receivers deliver on the thread that makes
+// them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/msbi/msg_types.h"
 #include "ui/framework/uici/ui_main_app.h"
@@ -47,6 +53,8 @@ class CUICSrcScriptRunner;
 
 class CUICSrcApp : public UICI::IUISubApp {
  public:
+  class CTestModeHandler;
+
   // The layer the clearing action empties: the unsaved changes.
   static constexpr std::int32_t kClearedLayer = 2;
   // The scopes of the resets.
@@ -56,12 +64,12 @@ class CUICSrcApp : public UICI::IUISubApp {
   static constexpr std::int32_t kScopeTensions = 16;
 
   CUICSrcApp();
-  // Gives back the reference on the runner; a script still running keeps
-  // the runner until its end.
+  // Gives back the reference on the runner (a script still running keeps
+  // the runner until its end) and deletes the test-mode handler.
   ~CUICSrcApp() override;
 
-  // Creates the models and actions, each a child, and the script runner;
-  // true.
+  // Creates the test-mode handler on the calling thread, the models and
+  // actions, each a child, and the script runner; true.
   bool create() override;
   // The children go, and with them what the getters answer (the runner
   // stays until the destructor); a standard script still running is ended
@@ -82,6 +90,8 @@ class CUICSrcApp : public UICI::IUISubApp {
   CUICSrcPTUserConfirmationFactory* getPTUserConfirmationFactory() const noexcept { return ptConfirmation_; }
   // Null before `create`.
   CUICSrcScriptRunner* getScriptRunner() const noexcept { return runner_; }
+  // Null before `create`; lives until the destructor.
+  CTestModeHandler* getTestModeHandler() const noexcept { return testModeHandler_.get(); }
 
   // Each null before `create`.
   UICUtil::CUIModelSYMSubMode* getModelSYMSubMode() const noexcept { return subMode_; }
@@ -94,6 +104,7 @@ class CUICSrcApp : public UICI::IUISubApp {
   UICUtil::CUIActionParamResetAllToFactory* getActionResetAllToFactory16() const noexcept { return resetTensions_; }
 
  private:
+  std::unique_ptr<CTestModeHandler> testModeHandler_;
   CUICSrcModelState* state_ = nullptr;
   CUICSrcModelStep* step_ = nullptr;
   CUICSrcModelStartStop* startStop_ = nullptr;
