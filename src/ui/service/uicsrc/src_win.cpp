@@ -1,6 +1,10 @@
 #include "ui/service/uicsrc/src_win.h"
 
+#include "ui/service/uicsrc/pt_user_confirmation.h"
+#include "ui/service/uicsrc/script_runner.h"
+#include "ui/service/uicsrc/service_actions.h"
 #include "ui/service/uicsrc/src_app.h"
+#include "ui/service/uicsrc/step_models.h"
 #include "ui/util/uicutil/trace_log.h"
 
 namespace UICSrc {
@@ -34,6 +38,76 @@ UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionResetAllTo
 
 UICUtil::CUIActionAlterParameterFactory* CUICSrcWinService::getActionAlterParameterFactory() const noexcept {
   return UICI::fromSubApp(subApp_, &CUICSrcApp::getActionAlterParameterFactory);
+}
+
+UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionResetAllToFactory4() const noexcept {
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getActionResetAllToFactory4);
+}
+
+UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionResetAllToFactory8() const noexcept {
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getActionResetAllToFactory8);
+}
+
+CUICSrcModelState* CUICSrcWinService::getModelState() const noexcept {
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getModelState);
+}
+
+CUICSrcModelStep* CUICSrcWinService::getModelStep() const noexcept {
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getModelStep);
+}
+
+CUICSrcModelStartStop* CUICSrcWinService::getModelStartStop() const noexcept {
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getModelStartStop);
+}
+
+CUICSrcModelStartStep* CUICSrcWinService::getModelStartStep() const noexcept {
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getModelStartStep);
+}
+
+CUICSrcScriptRunner* CUICSrcWinService::getModelScriptRunner() const noexcept {
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getScriptRunner);
+}
+
+CUICSrcModelPTStatusFactory::CUICSrcModelPTStatus* CUICSrcWinService::getModelPTStatus(std::int32_t test) const {
+  CUICSrcModelPTStatusFactory* const factory = UICI::fromSubApp(subApp_, &CUICSrcApp::getModelPTStatusFactory);
+  return factory != nullptr ? factory->getModel(test) : nullptr;
+}
+
+namespace {
+template <class TResult>
+TResult fromConfirmation(const CUICSrcApp* subApp, TResult (CUICSrcPTUserConfirmationFactory::*getter)() const) {
+  CUICSrcPTUserConfirmationFactory* const factory =
+      UICI::fromSubApp(subApp, &CUICSrcApp::getPTUserConfirmationFactory);
+  return factory != nullptr ? (factory->*getter)() : nullptr;
+}
+}  // namespace
+
+UIF::IUIFActionCB* CUICSrcWinService::getActionPTUserOKConfirmation() const noexcept {
+  return fromConfirmation(subApp_, &CUICSrcPTUserConfirmationFactory::getOKAction);
+}
+
+UIF::IUIFActionCB* CUICSrcWinService::getActionPTUserCancelConfirmation() const noexcept {
+  return fromConfirmation(subApp_, &CUICSrcPTUserConfirmationFactory::getCancelAction);
+}
+
+UIF::CUIFPresentationModel* CUICSrcWinService::getModelPTUserOKConfirmation() const noexcept {
+  return fromConfirmation(subApp_, &CUICSrcPTUserConfirmationFactory::getOKModel);
+}
+
+UIF::CUIFPresentationModel* CUICSrcWinService::getModelPTUserCancelConfirmation() const noexcept {
+  return fromConfirmation(subApp_, &CUICSrcPTUserConfirmationFactory::getCancelModel);
+}
+
+CUIActionSrcMode* CUICSrcWinService::createActionSrcMode(std::int32_t subMode) const {
+  return new CUIActionSrcMode(subMode);
+}
+
+CUIActionPTMode* CUICSrcWinService::createActionPTMode(std::int32_t subMode) const {
+  return new CUIActionPTMode(subMode);
+}
+
+CUIActionSrcCommand* CUICSrcWinService::createActionSrcCommand(std::int32_t command) const {
+  return new CUIActionSrcCommand(command);
 }
 
 }  // namespace UICSrc

@@ -2,14 +2,21 @@
 // service window, through which it reaches the service component. It owns
 // the trace log of the window's log page, made and created with the
 // adapter and terminated with it, and hands out the sub-application's
-// sub-mode model and parameter actions (each none without a sub-application
-// or before its create). The other models and actions of the service pages
-// come with the component.
+// sub-mode model, parameter actions, the service tests' step models, the
+// script runner (its status text), the production-test status models and
+// the operator's OK and Cancel (each none without a sub-application or
+// before its create). It makes new service actions for the window's
+// buttons (count 0: the widget takes the first reference). The key-state,
+// foot-control, KLV-direction and thread-tension models, the hoop model,
+// the sewing catalog and the script list come with the component.
 //
 // Threads: the UI window thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "ui/framework/uici/ui_win_adapter.h"
+#include "ui/service/uicsrc/pt_status_models.h"
 
 namespace UICUtil {
 class CUIActionAlterParameterFactory;
@@ -20,9 +27,22 @@ class CUIModelSYMSubMode;
 class CUITraceLog;
 }  // namespace UICUtil
 
+namespace UIF {
+class CUIFPresentationModel;
+class IUIFActionCB;
+}  // namespace UIF
+
 namespace UICSrc {
 
 class CUICSrcApp;
+class CUICSrcModelStartStep;
+class CUICSrcModelStartStop;
+class CUICSrcModelState;
+class CUICSrcModelStep;
+class CUICSrcScriptRunner;
+class CUIActionPTMode;
+class CUIActionSrcCommand;
+class CUIActionSrcMode;
 
 class CUICSrcWinService : public UICI::IUIWinAdapter {
  public:
@@ -47,6 +67,28 @@ class CUICSrcWinService : public UICI::IUIWinAdapter {
   // stitch settings.
   UICUtil::CUIActionParamResetAllToFactory* getActionResetAllToFactory() const noexcept;
   UICUtil::CUIActionAlterParameterFactory* getActionAlterParameterFactory() const noexcept;
+  UICUtil::CUIActionParamResetAllToFactory* getActionResetAllToFactory4() const noexcept;
+  UICUtil::CUIActionParamResetAllToFactory* getActionResetAllToFactory8() const noexcept;
+
+  CUICSrcModelState* getModelState() const noexcept;
+  CUICSrcModelStep* getModelStep() const noexcept;
+  CUICSrcModelStartStop* getModelStartStop() const noexcept;
+  CUICSrcModelStartStep* getModelStartStep() const noexcept;
+  // The runner as the model of its status text.
+  CUICSrcScriptRunner* getModelScriptRunner() const noexcept;
+  // The status model of a production test (made on first request); none
+  // without a sub-application.
+  CUICSrcModelPTStatusFactory::CUICSrcModelPTStatus* getModelPTStatus(std::int32_t test) const;
+  UIF::IUIFActionCB* getActionPTUserOKConfirmation() const noexcept;
+  UIF::IUIFActionCB* getActionPTUserCancelConfirmation() const noexcept;
+  UIF::CUIFPresentationModel* getModelPTUserOKConfirmation() const noexcept;
+  UIF::CUIFPresentationModel* getModelPTUserCancelConfirmation() const noexcept;
+
+  // New actions: enter the service sub mode, the production-test sub mode,
+  // send the test command (0 start, 1 step, 2 stop).
+  CUIActionSrcMode* createActionSrcMode(std::int32_t subMode) const;
+  CUIActionPTMode* createActionPTMode(std::int32_t subMode) const;
+  CUIActionSrcCommand* createActionSrcCommand(std::int32_t command) const;
 
  private:
   CUICSrcApp* const subApp_;
