@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "parameters/pari/param_ids.h"
+
 namespace UICEby {
 
 SEbyPresentation& ebyPresentation() noexcept {
@@ -21,6 +23,12 @@ CUICEbyApp::~CUICEbyApp() {
   endless_.reset();
   drawer_ = nullptr;
   knobActions_ = nullptr;
+  basting_ = nullptr;
+}
+
+CUICEbyModelAddBastingStitches* CUICEbyApp::getModelAddBastingStitches() {
+  if (basting_.isNull()) basting_ = new CUICEbyModelAddBastingStitches(getParameters().getParam(PARI::EBY_INSERT_BASTING_STITCHES));
+  return basting_.get();
 }
 
 bool CUICEbyApp::create() {

@@ -119,6 +119,9 @@ class CUICEbyApp : public UICI::IUISubApp {
   CUICEbyControlModel* getControl() const noexcept { return control_.get(); }
   CUICEbyModelHoop* getModelHoop() const noexcept { return control_.isNull() ? nullptr : control_->getModelHoop(); }
   CUICEbyModelIncrementKnobActions* getIncrementKnobActions() const noexcept { return knobActions_.get(); }
+  // The basting model over the sub-application's parameter model, made on
+  // first use.
+  CUICEbyModelAddBastingStitches* getModelAddBastingStitches();
   // The designs in the hoop as the windows see them.
   CUICEbyCombinedDesign* getCombinedDesign() const noexcept { return combinedDesign_.get(); }
   // The drawing of the hoop and the designs.
@@ -166,6 +169,7 @@ class CUICEbyApp : public UICI::IUISubApp {
   std::unique_ptr<CUICEbyCombinedDesign> combinedDesign_;
   MMU::CRcPtr<CUICEbyControlModel> control_;
   MMU::CRcPtr<CUICEbyModelIncrementKnobActions> knobActions_;
+  MMU::CRcPtr<CUICEbyModelAddBastingStitches> basting_;
   MMU::CRcPtr<CUICEbyDrawer> drawer_;
   std::unique_ptr<CUICEbyEndlessEby> endless_;
   std::unique_ptr<CUICEbyThreadBrand> threadBrand_;

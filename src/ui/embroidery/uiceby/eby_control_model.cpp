@@ -235,6 +235,22 @@ CUICEbyControlModel::CModelStateText* CUICEbyControlModel::getModelStateText() {
   return stateText_.get();
 }
 
+// ---- basting
+
+float CUICEbyModelAddBastingStitches::getValue() {
+  UICI::CUIParamAdapter* const parameter = parameter_.get();
+  const float value = parameter != nullptr ? parameter->getValue() : 0.0F;
+  return std::isfinite(value) ? std::fmin(2.0F, std::fmax(0.0F, std::trunc(value))) : 0.0F;
+}
+
+void CUICEbyModelAddBastingStitches::setValue(float value) {
+  UICI::CUIParamAdapter* const parameter = parameter_.get();
+  if (parameter == nullptr || !std::isfinite(value) || value != std::trunc(value) || value < 0.0F || value > 2.0F) {
+    return;
+  }
+  parameter->setValue(value);
+}
+
 // ---- the knobs' increments
 
 void CUICEbyModelIncrementKnobActions::setValue(float value) {

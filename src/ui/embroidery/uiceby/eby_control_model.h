@@ -26,6 +26,7 @@
 #include "platform/oxf/om_reactive.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/embroidery/uiceby/eby_control_status.h"
+#include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_thing.h"
 #include "ui/framework/uif/value_model.h"
 
@@ -210,6 +211,25 @@ class CUICEbyControlModel final : public oxf::OMReactive, public UIF::CUIFValueM
   MMU::CRcPtr<CModelSkipStitches> skip_;
   MMU::CRcPtr<CModelRecalculateStitchesProgress> progress_;
   MMU::CRcPtr<CModelStateText> stateText_;
+};
+
+// Whether basting stitches are added round the designs
+// (`EBY_INSERT_BASTING_STITCHES`): 0..2 (default 0), the parameter's value;
+// setting a whole value of the range asks the parameter's owner for it (the
+// model follows the owner's publication); selected while not 0.
+class CUICEbyModelAddBastingStitches final : public UIF::CUIFValueModel, public UIF::CUIFModelCB {
+ public:
+  // Observes the parameter's model (none: the value stays 0).
+  explicit CUICEbyModelAddBastingStitches(UICI::CUIParamAdapter* parameter) : parameter_(parameter, this) {}
+  float getMin() override { return 0.0F; }
+  float getMax() override { return 2.0F; }
+  float getValue() override;
+  void setValue(float value) override;
+  bool isSelected() override { return getValue() != 0.0F; }
+  void onModelChanged() override { notifyChanged(); }
+
+ private:
+  UIF::CUIFObservedSource<UICI::CUIParamAdapter> parameter_;
 };
 
 // The knobs' increments of the design edit: 0..4, the value starts at -1.

@@ -42,6 +42,9 @@ class CUICEbyWinMain : public UICI::IUIWinAdapter {
   CUICEbyModelIncrementKnobActions* getIncrementKnobActions() const {
     return UICI::fromSubApp(owner_, &CUICEbyApp::getIncrementKnobActions);
   }
+  CUICEbyModelAddBastingStitches* getModelAddBastingStitches() const {
+    return owner_ != nullptr ? owner_->getModelAddBastingStitches() : nullptr;
+  }
   UICUtil::CUIStorageDeviceCatalog* getCatalog() const {
     return UICI::fromSubApp(owner_, &CUICEbyApp::getStorageDeviceCatalog);
   }

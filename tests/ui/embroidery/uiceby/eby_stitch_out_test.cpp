@@ -17,6 +17,9 @@
 #include "eby_designs_fixture.h"
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_control_model.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "ui/embroidery/uiceby/eby_stitch_data.h"
 #include "ui/embroidery/uiceby/eby_states.h"
 
@@ -573,6 +576,41 @@ TEST(EbyIncrementKnobActions, TheCurrentValueAgainActsAndMinusFourLeavesFour) {
   }
   EXPECT_EQ(knobs->getMin(), 0.0F);
   EXPECT_EQ(knobs->getMax(), 4.0F);
+}
+
+// Counts the notifications of a model.
+class CNotified final : public UIF::CUIFModelCB {
+ public:
+  void onModelChanged() override { ++count; }
+  int count = 0;
+};
+
+TEST(EbyAddBastingStitches, TheModelFollowsTheParametersPublicationWithinItsRange) {
+  const MMU::CRcPtr<UICI::CUIParamAdapter> parameter(new UICI::CUIParamAdapter(PARI::EBY_INSERT_BASTING_STITCHES));
+  const MMU::CRcPtr<UICEby::CUICEbyModelAddBastingStitches> basting(
+      new UICEby::CUICEbyModelAddBastingStitches(parameter.get()));
+  CNotified notified;
+  basting->addCallback(&notified);
+  EXPECT_EQ(basting->getValue(), 0.0F) << "nothing published yet";
+  EXPECT_FALSE(basting->isSelected());
+  struct SCase {
+    std::int32_t published;
+    float value;
+    bool selected;
+  };
+  const SCase cases[] = {{2, 2, true}, {1, 1, true}, {0, 0, false}, {7, 2, true}, {-3, 0, false}};
+  int notifications = 0;
+  for (const SCase& c : cases) {
+    parameter->setParameter(PARI::TParameterConstPtr(
+        new PARI::CParameter(PARI::EBY_INSERT_BASTING_STITCHES, new PARI::CVariant(c.published))));
+    EXPECT_EQ(basting->getValue(), c.value) << c.published;
+    EXPECT_EQ(basting->isSelected(), c.selected) << c.published;
+    EXPECT_GT(notified.count, notifications) << "the publication notifies: " << c.published;
+    notifications = notified.count;
+  }
+  EXPECT_EQ(basting->getMin(), 0.0F);
+  EXPECT_EQ(basting->getMax(), 2.0F);
+  basting->removeCallback(&notified);
 }
 
 }  // namespace
