@@ -83,6 +83,13 @@ void PegPresentationManager::destroyLater(PegThing* what) {
   if (PegMessageQueue* queue = messageQueue()) queue->push(m);
 }
 
+void PegPresentationManager::destroyNow(PegThing* what) {
+  const auto it = std::find(destroyed_.begin(), destroyed_.end(), what);
+  if (it == destroyed_.end()) return;
+  destroyed_.erase(it);
+  delete what;
+}
+
 void PegPresentationManager::setCapture(PegThing* thing) noexcept { capture_ = thing; }
 
 void PegPresentationManager::forgetThing(PegThing* thing) noexcept {

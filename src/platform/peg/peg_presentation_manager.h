@@ -31,6 +31,10 @@ class PegPresentationManager : public PegThing {
   int dispatch(const PegMessage& m);
 
   void destroyLater(PegThing* what);
+  // A thing still waiting for the deletion `destroyLater` queued is deleted
+  // at once (its queued message then finds nothing); any other pointer,
+  // deleted already or never handed over, is only compared, not touched.
+  void destroyNow(PegThing* what);
   void setCapture(PegThing* thing) noexcept;
   PegThing* pointerCapture() const noexcept { return capture_; }
   // The thing that key, cut, copy and paste messages without a target go

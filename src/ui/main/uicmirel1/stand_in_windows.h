@@ -69,12 +69,6 @@ class CUIWinStandInWithCalibration : public CUIWinStandIn {
   UICI::IUIAction* const calibrate_;
 };
 
-class CUIWinKLV final : public CUIWinStandIn {
- public:
-  static constexpr const char* kName = "CUIWinKLV";
-  explicit CUIWinKLV(UICI::IUISubApp* subApp) : CUIWinStandIn(subApp, kName) {}
-};
-
 // Under its name the hoop and the designs in it, as the embroidery
 // component's drawer shows them (when its sub-application has one).
 class CUIWinEmbroidery final : public CUIWinStandIn {

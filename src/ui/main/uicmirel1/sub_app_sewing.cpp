@@ -176,10 +176,21 @@ void CUISubAppSewing::deactivate(UICI::CUIConfirmationTokenPtr token) {
 
 CUISubAppKLV::~CUISubAppKLV() = default;
 
-std::unique_ptr<CUIWinStandIn> CUISubAppKLV::makeWindow() { return std::make_unique<CUIWinKLV>(this); }
+bool CUISubAppKLV::create() {
+  if (!CUISubAppSewComponent::create()) return false;
+  window_ = std::make_unique<CUIWinKLV>(this);
+  return true;
+}
+
+void CUISubAppKLV::terminateChildren() {
+  if (window_ != nullptr) window_->deleteWidgetsNow();
+  window_.reset();
+  CUISubAppSewComponent::terminateChildren();
+}
 
 void CUISubAppKLV::activate(UICI::CUIConfirmationTokenPtr token) {
   CUICSewApp::activate(std::move(token));
+  if (window_ != nullptr) window_->createWidgets(screenRootWindow());
   showWindowAndBindOffset();
   setPresentation();
   UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory();
@@ -197,6 +208,11 @@ void CUISubAppKLV::activate(UICI::CUIConfirmationTokenPtr token) {
   for (std::int32_t k = 0; k < kCategoryKeys; ++k) {
     bind(kFirstCategoryKey + k, control->createActionSelectStitchCategory(kCategoryKLV));
   }
+}
+
+void CUISubAppKLV::deactivate(UICI::CUIConfirmationTokenPtr token) {
+  CUISubAppSewComponent::deactivate(std::move(token));
+  if (window_ != nullptr) window_->destroyWidgets();
 }
 
 void CUISubAppKLV::showMode(std::int32_t runMode, std::int32_t subMode) {

@@ -26,6 +26,7 @@
 #include "ui/main/uicmirel1/stand_in_windows.h"
 #include "ui/main/uicmirel1/win_sewing_editor.h"
 #include "ui/windows/sewing/win_sewing.h"
+#include "ui/windows/stitchregulator/win_klv.h"
 #include "ui/sewing/uicsew/sew_app.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 
@@ -125,16 +126,25 @@ class CUISubAppKLV final : public CUISubAppSewComponent {
   CUISubAppKLV() = default;
   ~CUISubAppKLV() override;
 
+  // The component's create and the window.
+  bool create() override;
+  // The window goes before the other things.
+  void terminateChildren() override;
   // The component's activate, the window, the presentation and the key
   // bindings.
   void activate(UICI::CUIConfirmationTokenPtr token) override;
   // Stitch category 9 unless it is selected, then the component's.
   void showMode(std::int32_t runMode, std::int32_t subMode) override;
+  // The component's deactivate, the window's tree taken down.
+  void deactivate(UICI::CUIConfirmationTokenPtr token) override;
 
-  CUIWinKLV* getWindow() const noexcept { return static_cast<CUIWinKLV*>(CUISubAppSewComponent::getWindow()); }
+  // The window, made once the component is created.
+  CUIWinKLV* getWindow() const noexcept { return window_.get(); }
 
  private:
-  std::unique_ptr<CUIWinStandIn> makeWindow() override;
+  std::unique_ptr<CUIWinStandIn> makeWindow() override { return nullptr; }
+
+  std::unique_ptr<CUIWinKLV> window_;
 };
 
 }  // namespace UICMirel1

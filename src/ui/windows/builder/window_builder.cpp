@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "platform/peg/peg_message.h"
+#include "platform/peg/peg_presentation_manager.h"
 #include "system/tcsi/assertion.h"
 #include "ui/framework/uif/bar_graph.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/font_provider.h"
+#include "ui/framework/uif/html_panel.h"
 #include "ui/framework/uif/list.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/panel.h"
@@ -60,6 +63,29 @@ std::int32_t countCards(std::span<const SWidget> rows, std::size_t deck) {
 }
 
 }  // namespace
+
+void askForRedraw() {
+  peg::PegPresentationManager* screen = peg::PegThing::presentation();
+  peg::PegMessageQueue* queue = peg::PegThing::messageQueue();
+  if (screen == nullptr || queue == nullptr) return;
+  queue->push(peg::PegMessage(peg::eMsgDraw, screen));
+}
+
+void showTree(UIF::CUIFPanel* root, peg::PegThing* parent) {
+  root->centerIn(parent);
+  parent->add(root, true);
+}
+
+void takeDown(UIF::CUIFPanel*& root) {
+  if (root == nullptr) return;
+  root->destroy(root);
+  askForRedraw();
+  root = nullptr;
+}
+
+void deleteTakenDown(peg::PegThing* tree) {
+  if (peg::PegPresentationManager* screen = peg::PegThing::presentation()) screen->destroyNow(tree);
+}
 
 UIF::CUIFLoadableBitmapProvider* sharedPicture(const char* name) {
   UIF::CUIFLoadableBitmapProvider* provider = UIF::CUIFLoadableBitmapProvider::getProvider(name);
@@ -115,6 +141,13 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
                               : new UIF::CUIFBarGraph(x, y, w, h, id, style);
       break;
     }
+    case EWidget::eHtmlPanel: {
+      auto* html = model != nullptr ? new UIF::CUIFHTMLPanel(x, y, w, h, model, id, style)
+                                    : new UIF::CUIFHTMLPanel(x, y, w, h, id, style);
+      if (row.text != nullptr) html->loadPage(row.text, true);
+      made = html;
+      break;
+    }
   }
   if ((row.options & (eContainer | eStatusCleared)) != 0) made->addStatus(kContainerStatus);
   if ((row.options & eStatusCleared) != 0) made->removeStatus(kContainerStatus);
@@ -130,7 +163,11 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
       offered->setMax(offered->getMin() + static_cast<float>(cards - 1));
     }
     deck->setSelectionMode(row.selectionMode);
-    if (row.autoAdvance > 0) deck->setAutoAdvance(row.autoAdvance);
+    if (row.autoAdvance > 0 && (row.options & eAdvanceOnce) != 0) {
+      deck->setAutoAdvanceOnce(row.autoAdvance);
+    } else if (row.autoAdvance > 0) {
+      deck->setAutoAdvance(row.autoAdvance);
+    }
   }
   if (row.value != 0.0f) made->setValueFloat(row.value);
   if (auto* list = dynamic_cast<UIF::CUIFList*>(made); list != nullptr && row.scrollStep > 0) {

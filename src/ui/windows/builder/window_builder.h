@@ -39,7 +39,11 @@
 #include "ui/framework/uif/alignment.h"
 #include "ui/framework/uif/color.h"
 
+namespace peg {
+class PegThing;
+}
 namespace UIF {
+class CUIFPanel;
 class CUIFLoadableBitmapProvider;
 class CUIFPresentationModel;
 class CUIFVisualAspect;
@@ -138,7 +142,8 @@ struct SLook {
   static UIF::IUIFBitmapProvider* sharedProvider(const char* name);
 };
 
-enum class EWidget : std::uint8_t { ePanel, eButton, eCardDeck, eList, eValueButton, eBarGraph };
+// An HTML panel loads the page its row's text names, kept in its history.
+enum class EWidget : std::uint8_t { ePanel, eButton, eCardDeck, eList, eValueButton, eBarGraph, eHtmlPanel };
 
 // What a row asks for besides its look.
 enum EOption : std::uint16_t {
@@ -163,6 +168,8 @@ enum EOption : std::uint16_t {
   // A widget in a list that is not one of its rows (its scroll controls):
   // it joins the list as a plain kit child.
   eNotARow = 128,
+  // A deck that steps to its next card by itself once only, then stops.
+  eAdvanceOnce = 256,
 };
 
 // Model and action id 0: none (a panel, button, deck or list on a new default
@@ -264,6 +271,19 @@ class IWindowParts {
 // Sets the look's aspects on the widget; the label is the text of the look's
 // label texts that have none of their own.
 void applyLook(UIF::CUIFWidget* widget, const SLook& look, const char* label);
+
+// The life of a generated window's tree on the screen: the built root shown
+// centred in the parent, and taken down again: off the screen at once, the
+// kit deleting it (and every widget below it) later on the window thread;
+// each a redraw of the screen. `takeDown` without a tree does nothing.
+void showTree(UIF::CUIFPanel* root, peg::PegThing* parent);
+void takeDown(UIF::CUIFPanel*& root);
+// A tree taken down whose deletion the kit has not handled yet deleted now:
+// at the UI's end the screen handles no more messages, and the tree's
+// models must go before the threads they listen on.
+void deleteTakenDown(peg::PegThing* tree);
+// The screen drawn again (a second build of a window only asks for this).
+void askForRedraw();
 
 class CWindowBuilder {
  public:
