@@ -94,6 +94,11 @@ def language(code, words, pictures):
         # The pages of the message boxes, named by their text id: a box shows
         # its page as its text, so none leads elsewhere.
         **{name + ".htm": page(title, "<p>%s</p>" % body) for name, (title, body) in words["boxes"].items()},
+        # The tutorial, which the sewing windows open with their tutorial key.
+        "sewing.htm": page(words["tutorial"],
+                           "<p>%s</p>\n<ul><li><a href=\"w4742.htm\">%s</a></li>"
+                           "<li><a href=\"w4724.htm\">%s</a></li></ul>" % (words["tutorial_text"],
+                                                                           words["threading"], words["help"])),
         "m22.htm": page(words["maintenance"],
                         "<p>%s</p>\n<ul>%s</ul>\n"
                         "<table><tr><td><a href=\"script://PC_CARD\\AppData\\lubricate.xml\">%s</a></td>"
@@ -120,6 +125,10 @@ def advice_pages(words):
 
 
 ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what it does.",
+           "tutorial": "Sewing tutorial",
+           "tutorial_text": "Thread the machine, choose a stitch, lower the presser foot and guide the fabric. "
+                            "Turn a knob to scroll this page; the arrows at the right go back and on through "
+                            "the pages you have read.",
            "threading": "Threading", "maintenance": "Maintenance", "picture": "Picture",
            "threading_text": "Raise the needle, then lead the thread along the marks.",
            "maintenance_text": "Clean and oil the hook regularly.", "run": "Oil now", "back": "Back",
@@ -250,6 +259,10 @@ ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what
                       "OK applies the recommendation; the stitch settings are reset first.",
                       "Turn either knob to scroll this page."]}
 DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen, was es tut.",
+           "tutorial": "N&auml;hanleitung",
+           "tutorial_text": "Die Maschine einf&auml;deln, einen Stich w&auml;hlen, den N&auml;hfuss senken und "
+                            "den Stoff f&uuml;hren. Ein Knopf bl&auml;ttert diese Seite; die Pfeile rechts gehen "
+                            "durch die gelesenen Seiten zur&uuml;ck und weiter.",
            "threading": "Einf&auml;deln", "maintenance": "Wartung", "picture": "Bild",
            "threading_text": "Nadel hochstellen, dann den Faden den Markierungen entlang f&uuml;hren.",
            "maintenance_text": "Greifer regelm&auml;&szlig;ig reinigen und &ouml;len.", "run": "Jetzt &ouml;len",

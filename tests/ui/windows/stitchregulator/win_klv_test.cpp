@@ -471,13 +471,17 @@ TEST_F(KlvWindow, WhileNoPatternSelectionIsActiveTheSwitchAndTheNeedleShortcutAr
     ui_->run([&, type = type, enabled = enabled] {
       app_->getSewControl()->getModelPatternSelectionType()->setValue(type);
       settleKit();
+      ASSERT_NE(regulatorSwitch(), nullptr);
       EXPECT_EQ(regulatorSwitch()->isEnabled(), enabled);
       CUIFWidget* needle = child(cardOf(deckAt(cardOf(mainPageDeck(), 1), 1), 0), 1);
+      ASSERT_NE(needle, nullptr);
       EXPECT_EQ(needle->isEnabled(), enabled);
       // The tension page's up and down buttons.
       CUIFWidget* side = child(page(1), 0);
-      EXPECT_EQ(child(side, 5)->isEnabled(), enabled);
-      EXPECT_EQ(child(side, 6)->isEnabled(), enabled);
+      for (std::size_t arrow : {5u, 6u}) {
+        ASSERT_NE(child(side, arrow), nullptr);
+        EXPECT_EQ(child(side, arrow)->isEnabled(), enabled);
+      }
     });
   }
 }
