@@ -457,7 +457,9 @@ TEST_F(KlvWindow, TheRegulatorSwitchShowsTheSubModeAndAsksForTheOther) {
       EXPECT_STREQ(control->getHelpPage(), "w4499");
       click(dynamic_cast<UIF::CUIFClickable*>(control));
     });
-    if (c.request != nullptr) EXPECT_EQ(takeRequests(), (std::vector<std::string>{c.request}));
+    if (c.request != nullptr) {
+      EXPECT_EQ(takeRequests(), (std::vector<std::string>{c.request}));
+    }
   }
   EXPECT_TRUE(takeRequests().empty());
 }
@@ -666,7 +668,9 @@ TEST_F(KlvWindow, TheNeedleListsArrowsHideWithNineOrFewerOnlyWhileTheListOptionI
         CUIFWidget* control = child(cardOf(needles, 1), arrow);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->getModel()->isVisible(), keep);
-        if (keep) EXPECT_FALSE(control->isEnabled());
+        if (keep) {
+          EXPECT_FALSE(control->isEnabled());
+        }
       }
       window_->destroyWidgets();
       settleKit();
