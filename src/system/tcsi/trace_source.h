@@ -39,6 +39,7 @@
 // standard-output mutex go with it; a later use starts afresh.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -104,9 +105,11 @@ class CTraceSource {
   CTraceSource(const CTraceSource&) = delete;
   CTraceSource& operator=(const CTraceSource&) = delete;
 
-  std::int32_t getLevel() const noexcept { return currentLevel_; }
-  void setLevel(std::int32_t level) noexcept { currentLevel_ = level; }
-  void resetLevel() noexcept { currentLevel_ = defaultLevel_; }
+  // Any thread reads the level of every line it writes while the host's
+  // level commands change it from theirs.
+  std::int32_t getLevel() const noexcept { return currentLevel_.load(std::memory_order_relaxed); }
+  void setLevel(std::int32_t level) noexcept { currentLevel_.store(level, std::memory_order_relaxed); }
+  void resetLevel() noexcept { currentLevel_.store(defaultLevel_, std::memory_order_relaxed); }
   std::int32_t getDefaultLevel() const noexcept { return defaultLevel_; }
   std::uint32_t getHash() const noexcept { return hash_; }
   const char* getName() const noexcept { return name_; }
@@ -119,7 +122,7 @@ class CTraceSource {
   std::int32_t defaultLevel_;
   std::uint32_t hash_ = 0;
   const char* name_;
-  std::int32_t currentLevel_;
+  std::atomic<std::int32_t> currentLevel_;
 };
 
 // The live sources in construction order, and the lock under which it is
