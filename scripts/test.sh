@@ -66,11 +66,14 @@ trap 'rm -f "$times_file"' EXIT
 # slowest test processes at the end.
 test_outputs=(build/asan/Testing/ctest-output.log build/tsan/Testing/ctest-output.log)
 rm -f "${test_outputs[@]}"
-# count_cpu: sets cpu to the user and system time of everything run so far.
+# count_cpu: sets cpu to the user and system time of everything run so far:
+# this shell's own (the first line of times) and that of every process it
+# waited for, with theirs (the second line: the compilers below ninja, the
+# tests below ctest).
 count_cpu() {
   times > "$times_file"  # in this shell: a subshell would not see the children
-  cpu=$(awk 'END { split($1, u, /[ms]/); split($2, s, /[ms]/)
-                   printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
+  cpu=$(awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); t += u[1] * 60 + u[2] + s[1] * 60 + s[2] }
+             END { printf "%.0f", t }' "$times_file")
 }
 stage() {
   count_cpu
