@@ -23,7 +23,7 @@ void traceIn(const char* text, bool value) {
 }  // namespace
 
 CASLMsgBusClient::CASLMsgBusClient(CAslConfigurations* configuration, oxf::OMThread* thread)
-    : CMsgBusClient(thread), configuration_(configuration) {
+    : CMsgBusClient(thread) {
   TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
   TCSI::assertThat(configuration != nullptr, kSource);
 }

@@ -69,7 +69,6 @@ class CASLMsgBusClient final : public PARI::CMsgPARParameterChanged::CMsgPARPara
   bool shotModePublished_ = false;
   bool modeActive_ = false;
   CASL* asl_ = nullptr;
-  CAslConfigurations* const configuration_;
   CGetSensorData* sensorData_ = nullptr;
   CSewWithKlv* sewWithKlv_ = nullptr;
   CTestKlvSensor* testKlvSensor_ = nullptr;

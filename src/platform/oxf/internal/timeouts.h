@@ -76,7 +76,6 @@ class TimeoutTable {
   std::size_t inUse_ = 0;
   std::uint32_t nextSerial_ = 1;
   std::uint64_t nextOrder_ = 0;
-  bool grewReported_ = false;
 };
 
 }  // namespace oxf::internal

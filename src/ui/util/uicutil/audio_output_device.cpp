@@ -36,7 +36,7 @@ bool numericSetting(const PARI::CPublicParamSetPacker& settings, std::int32_t id
 
 // ---- companions ----
 
-Device::CKeyStrokeAction::CKeyStrokeAction(Device* device) : device_(device) {
+Device::CKeyStrokeAction::CKeyStrokeAction(Device* device) {
   TCSI::assertThat(device != nullptr, kAssertSource);
 }
 
@@ -47,13 +47,13 @@ void Device::CKeyStrokeAction::execute(peg::PegThing* source) {
   playBeep(widget == nullptr ? 0 : static_cast<std::int32_t>(widget->getValueFloat()));
 }
 
-Device::CActionPlaySound::CActionPlaySound(Device* device, std::int32_t sound) : device_(device), sound_(sound) {
+Device::CActionPlaySound::CActionPlaySound(Device* device, std::int32_t sound) : sound_(sound) {
   TCSI::assertThat(device != nullptr, kAssertSource);
 }
 
 void Device::CActionPlaySound::execute(float) { playSound(sound_); }
 
-Device::CVFMAudioFeedBack::CVFMAudioFeedBack(Device* device) : device_(device) {
+Device::CVFMAudioFeedBack::CVFMAudioFeedBack(Device* device) {
   TCSI::assertThat(device != nullptr, kAssertSource);
 }
 

@@ -61,9 +61,6 @@ class CUIAudioOutputDevice : public UICI::IUIReactiveAndMsgHandler,
     explicit CKeyStrokeAction(CUIAudioOutputDevice* device);
     void execute(float value) override;
     void execute(peg::PegThing* source) override;
-
-   private:
-    CUIAudioOutputDevice* const device_;
   };
 
   // Plays one sound.
@@ -75,7 +72,6 @@ class CUIAudioOutputDevice : public UICI::IUIReactiveAndMsgHandler,
     std::int32_t getSound() const noexcept { return sound_; }
 
    private:
-    CUIAudioOutputDevice* const device_;
     const std::int32_t sound_;
   };
 
@@ -84,9 +80,6 @@ class CUIAudioOutputDevice : public UICI::IUIReactiveAndMsgHandler,
    public:
     explicit CVFMAudioFeedBack(CUIAudioOutputDevice* device);
     void onKeyFeedback(bool pressed) override;
-
-   private:
-    CUIAudioOutputDevice* const device_;
   };
 
   // The settings are the stored set "UIIBeepTypes", loaded in
