@@ -129,12 +129,12 @@ function(vyx_precompiled target kind)
   set_property(SOURCE ${srcs} APPEND PROPERTY OBJECT_DEPENDS ${pch})
 endfunction()
 
-# vyx_tests(<name> [LIBS <targets>...])
-#   Test executable <name>_tests from tests/<name>/**/*_test.cpp, with the
-#   tests' own main (tests/support/test_main.cpp), registered by
-#   vyx_test_program.
+# vyx_tests(<name> [LIBS <targets>...] [SOURCES <files>...])
+#   Test executable <name>_tests from tests/<name>/**/*_test.cpp (and the
+#   support files named, below tests/), with the tests' own main
+#   (tests/support/test_main.cpp), registered by vyx_test_program.
 function(vyx_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   if(VYX_TEST_SUBSYSTEMS AND NOT name IN_LIST VYX_TEST_SUBSYSTEMS)
     return()
   endif()
@@ -144,7 +144,8 @@ function(vyx_tests name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name}_tests ${srcs})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_executable(${name}_tests ${srcs} ${ARG_SOURCES})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gmock)
   vyx_precompiled(${name}_tests test)

@@ -23,19 +23,13 @@ namespace vyxtest {
 
 class CSewingControllerMock : public SWC::ISewingController {
  public:
-  CSewingControllerMock() {
-    mySecuring.emplace(this, nullptr);
-    myBackKick.emplace(this, nullptr);
-    ON_CALL(*this, getItsFunctionChainSecuring()).WillByDefault(::testing::Return(&*mySecuring));
-    ON_CALL(*this, getItsFunctionChainFootControllerBackKick()).WillByDefault(::testing::Return(&*myBackKick));
-  }
+  // Both are defined in sewing_controller_mock.cpp: the destructor, the
+  // class's first virtual function defined out of line, takes the vtable and
+  // every mocked method there, compiled once instead of in every test file.
+  CSewingControllerMock();
   // The chains go first, so that what they left queued is thrown away
   // rather than delivered.
-  ~CSewingControllerMock() override {
-    mySecuring.reset();
-    myBackKick.reset();
-    takeChainEvents();
-  }
+  ~CSewingControllerMock() override;
   CSewingControllerMock(const CSewingControllerMock&) = delete;
   CSewingControllerMock& operator=(const CSewingControllerMock&) = delete;
 
@@ -243,3 +237,8 @@ class CSewingControllerMock : public SWC::ISewingController {
 };
 
 }  // namespace vyxtest
+
+// The tests' nice and strict mocks of it are compiled once, with the mock
+// (their vtables would bring every mocked method into every test file).
+extern template class ::testing::NiceMock<vyxtest::CSewingControllerMock>;
+extern template class ::testing::StrictMock<vyxtest::CSewingControllerMock>;

@@ -19,6 +19,15 @@ class CUniversalSewingProcessorMock : public USPI::IUniversalSewingProcessor {
   using IUniversalSewingProcessorParameterObserver = USPI::IUniversalSewingProcessorParameterObserver;
   using IUniversalSewingProcessorUserCB = USPI::IUniversalSewingProcessorUserCB;
 
+  // Both are defined in universal_sewing_processor_mock.cpp: the
+  // destructor, the class's first virtual function defined out of line,
+  // takes the vtable and every mocked method there, compiled once instead of
+  // in every test file.
+  CUniversalSewingProcessorMock();
+  ~CUniversalSewingProcessorMock() override;
+  CUniversalSewingProcessorMock(const CUniversalSewingProcessorMock&) = delete;
+  CUniversalSewingProcessorMock& operator=(const CUniversalSewingProcessorMock&) = delete;
+
   MOCK_METHOD(bool, restartCombinationIfBackStepping, (), (override));
   MOCK_METHOD(bool, stopTieUpStitches, (double&, double&), (override));
   MOCK_METHOD(void, prepareIfHistoryEmpty, (), (override));
@@ -123,3 +132,7 @@ class CUniversalSewingProcessorMock : public USPI::IUniversalSewingProcessor {
 };
 
 }  // namespace vyxtest
+
+// The tests' nice mock of it is compiled once, with the mock (its vtable
+// would bring every mocked method into every test file).
+extern template class ::testing::NiceMock<vyxtest::CUniversalSewingProcessorMock>;
