@@ -41,9 +41,10 @@ endfunction()
 # vyx_precompiled(<target> <kind>)
 #   With VYX_PCH (clang or GCC), the target's files start from a precompiled
 #   header of the standard headers nearly all of them include (kind "lib"), or
-#   of those and GoogleTest (kind "test"), parsed once per build instead of
-#   once per file. The headers stay self-contained: builds without VYX_PCH
-#   (the release build) compile every file on its own includes.
+#   of those and GoogleTest with its mocks (kind "test"), parsed once per
+#   build instead of once per file. The headers stay self-contained: builds
+#   without VYX_PCH (the release build) compile every file on its own
+#   includes.
 #
 #   clang compiles the header from standard input in the root folder, so that
 #   the precompiled file holds no path of the checkout or the build folder: a
@@ -79,7 +80,7 @@ function(vyx_precompiled target kind)
       string(APPEND text "#include <${h}>\n")
     endforeach()
     if(kind STREQUAL "test")
-      string(APPEND text "#include <gtest/gtest.h>\n")
+      string(APPEND text "#include <gmock/gmock.h>\n#include <gtest/gtest.h>\n")
     endif()
     file(CONFIGURE OUTPUT ${header} CONTENT "${text}")
     # Never built: it only carries the flags of the targets that use the
@@ -87,7 +88,7 @@ function(vyx_precompiled target kind)
     add_library(${holder} OBJECT EXCLUDE_FROM_ALL ${header})
     set_target_properties(${holder} PROPERTIES LINKER_LANGUAGE CXX)
     if(kind STREQUAL "test")
-      target_link_libraries(${holder} PRIVATE GTest::gtest Threads::Threads)
+      target_link_libraries(${holder} PRIVATE GTest::gmock GTest::gtest Threads::Threads)
     else()
       target_link_libraries(${holder} PRIVATE Threads::Threads)
       vyx_fuzzable(${holder})
