@@ -28,6 +28,55 @@ function(vyx_subsystem name)
   endforeach()
 endfunction()
 
+# vyx_unity(<target> <include folder>)
+#   With VYX_UNITY, the test program's files are compiled a few at a time,
+#   each few as one file that includes them (by their path below the include
+#   folder, so that the file is the same in every checkout): the headers they
+#   share are read, and the inline functions and mocks they share compiled
+#   and instrumented, once for the few instead of once for each.
+#   cmake/vyx_unity_groups.py chooses the groups: two files share one only if
+#   no name declared at namespace scope in one is used in the other (the
+#   unnamed namespaces of one translation unit are one namespace); a file
+#   that defines a macro is compiled alone, one with a using-directive ends
+#   its group. Each group takes the next files of the target in their order,
+#   so that the tests are registered, and run, in the order they had. The
+#   groups are chosen anew at each configure; the test command configures
+#   before every build. The libraries stay one object per file: a
+#   program takes from them only the objects it needs, and objects of several
+#   files each would bring most of the code into every fuzz target and
+#   benchmark, making them larger and slower to link than the compiling saves.
+set(VYX_UNITY_SIZE 8 CACHE STRING "At most how many files VYX_UNITY compiles as one")
+function(vyx_unity target base)
+  if(NOT VYX_UNITY)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_groups.py
+                          ${VYX_UNITY_SIZE} ${srcs}
+                  OUTPUT_VARIABLE groups ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" lines "${groups}")
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity)
+  set(n 0)
+  set(made "")
+  foreach(line ${lines})
+    # A file compiled alone ("S") too is compiled through a file of its own
+    # that includes it, in its place among the groups: the objects, and the
+    # tests they register, keep the files' order.
+    string(SUBSTRING "${line}" 2 -1 members)
+    string(REPLACE "," ";" members "${members}")
+    set(text "")
+    foreach(file ${members})
+      file(RELATIVE_PATH rel ${base} ${file})
+      string(APPEND text "#include \"${rel}\"\n")
+    endforeach()
+    math(EXPR n "${n} + 1")
+    file(CONFIGURE OUTPUT ${dir}/unity_${n}.cpp CONTENT "${text}")
+    list(APPEND made ${dir}/unity_${n}.cpp)
+    set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+  target_sources(${target} PRIVATE ${made})
+endfunction()
+
 # vyx_fuzzable(<target>)
 #   When the fuzz targets are built, the library carries the fuzzer's coverage
 #   hooks. The tests link the same library: without the fuzzer's runtime the
@@ -149,6 +198,7 @@ function(vyx_tests name)
   add_executable(${name}_tests ${srcs} ${ARG_SOURCES})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gmock)
+  vyx_unity(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR})
   vyx_precompiled(${name}_tests test)
   vyx_test_program(${name}_tests ${name})
 endfunction()

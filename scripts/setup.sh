@@ -10,8 +10,9 @@ set -euo pipefail
 # FreeType, and the Japanese font pages from GNU Unifont's Japanese face
 # (fonts-unifont), which the factory font test renders again. The UI's
 # pictures are rendered from their vector sources by rsvg-convert
-# (librsvg2-bin), which the factory data test runs again.
-pkgs=(build-essential libtsan2 cmake ninja-build ccache zlib1g-dev libgtest-dev libgmock-dev
+# (librsvg2-bin), which the factory data test runs again. Python chooses the
+# test files compiled as one (cmake/vyx_unity_groups.py).
+pkgs=(build-essential libtsan2 cmake ninja-build ccache python3 zlib1g-dev libgtest-dev libgmock-dev
       libbenchmark-dev clang-16 libclang-rt-16-dev llvm-16 lld zip unzip
       libpng-dev libgif-dev libsdl2-dev libfreetype-dev fonts-dejavu-core fonts-unifont librsvg2-bin)
 missing=()

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Tests of cmake/vyx_unity_groups.py, which chooses the files the test
+programs compile as one: a table of pairs of small files, each pair either
+grouped or kept apart, and the order and the limits of the groups."""
+
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+TOOL = Path(__file__).resolve().parents[2] / "cmake" / "vyx_unity_groups.py"
+
+# (what, first file, second file, grouped)
+PAIRS = [
+    ("names of their own", "namespace { int kFirst = 1; }\nint first() { return kFirst; }\n",
+     "namespace { int kSecond = 2; }\nint second() { return kSecond; }\n", True),
+    ("one constant in both", "namespace { constexpr int kSource = 1; }\n",
+     "namespace { constexpr int kSource = 2; }\n", False),
+    ("a helper the other calls", "namespace { void report(int) {} }\n",
+     "namespace app {\nvoid run() { report(1L); }\n}\n", False),
+    ("a static function the other names", "static bool ready() { return true; }\n",
+     "namespace ui { bool ready(); bool check() { return ui::ready(); } }\n", False),
+    ("a constant of a named namespace", "namespace app { const int kLimit = 3; }\n",
+     "namespace app { int limit() { return kLimit; } }\n", False),
+    ("an enumerator of a plain enum", "namespace { enum EColour { eRed, eGreen }; }\n",
+     "namespace { int green() { return eGreen; } }\n", False),
+    ("a type and the other's use of it", "namespace { struct Case { int n; }; }\n",
+     "namespace { int count(const Case& c) { return c.n; } }\n", False),
+    ("the same alias in both", "namespace { using TPtr = std::shared_ptr<int>; }\n",
+     "namespace { using TPtr = std::shared_ptr<int>; }\n", True),
+    ("one alias for two things", "namespace { using TPtr = std::shared_ptr<int>; }\n",
+     "namespace { using TPtr = std::unique_ptr<int>; }\n", False),
+    ("the same using-declaration in both", "namespace { using ::testing::Return; }\n",
+     "namespace { using ::testing::Return; }\n", True),
+    ("members of a class declared elsewhere", "void CMotor::run() {}\nCMotor::~CMotor() {}\n",
+     "namespace { void spin(CMotor& m) { m.run(); } }\n", True),
+    ("a name only in the other's comments and strings", "namespace { int kName = 1; }\n",
+     "// kName\nconst char* label() { return \"kName\"; }\n", True),
+    ("a test's own fixture", "namespace { class MotorTest : public ::testing::Test {}; }\n"
+     "TEST_F(MotorTest, Runs) { EXPECT_TRUE(true); }\n",
+     "namespace { class DriveTest : public ::testing::Test {}; }\n"
+     "TEST_F(DriveTest, Runs) { EXPECT_TRUE(true); }\n", True),
+    ("a test macro's name is no declaration", "TEST(Motor, Runs) { int x = 0; (void)x; }\n",
+     "TEST(Drive, Runs) { int x = 1; (void)x; }\n", True),
+    ("two suites instantiated alike", "INSTANTIATE_TEST_SUITE_P(All, Cases, ::testing::Values(1));\n",
+     "INSTANTIATE_TEST_SUITE_P(All, Cases, ::testing::Values(2));\n", False),
+    ("a function with an operator's default argument",
+     "namespace { int pick(int a = 1 == 2 ? 3 : 4) { return a; } }\nint kept() { return 1; }\n",
+     "namespace { int kept2() { return 2; } }\n", True),
+    ("two operators for one type", "namespace { bool operator==(const A&, const A&) { return true; } }\n",
+     "namespace { bool operator==(const A&, const A&) { return false; } }\n", False),
+    ("two using-directives", "using namespace first;\nint a() { return 1; }\n",
+     "using namespace second;\nint b() { return 2; }\n", False),
+]
+
+
+def groups(files):
+    """The tool's groups of the files, in its order (a list of lists of
+    names; a file compiled alone is a list of one)."""
+    out = subprocess.run([sys.executable, str(TOOL), "8", *map(str, files)], check=True,
+                         capture_output=True, text=True).stdout
+    return [[Path(p).name for p in line.split(" ", 1)[1].split(",")] for line in out.splitlines()]
+
+
+class UnityGroups(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def write(self, name, text):
+        path = Path(self.dir.name) / name
+        path.write_text(text)
+        return path
+
+    def test_pairs(self):
+        for what, first, second, together in PAIRS:
+            with self.subTest(what):
+                a = self.write("a.cpp", first)
+                b = self.write("b.cpp", second)
+                self.assertEqual(groups([a, b]), [["a.cpp", "b.cpp"]] if together else [["a.cpp"], ["b.cpp"]])
+
+    def test_the_groups_keep_the_files_order(self):
+        # A clash, a file's using-directive (it reaches the files after it)
+        # and a file compiled alone each end a group; a later file never
+        # joins an earlier group, so that the tests keep their order.
+        a = self.write("a.cpp", "namespace { int kA = 1; }\n")
+        b = self.write("b.cpp", "namespace { int kA = 2; }\n")
+        c = self.write("c.cpp", "using namespace app;\nint c() { return 3; }\n")
+        d = self.write("d.cpp", "int d() { return 4; }\n")
+        e = self.write("e.cpp", "int e() { return kA; }\n")
+        f = self.write("f.cpp", "#define F 6\nint f() { return F; }\n")
+        g = self.write("g.cpp", "int g() { return 7; }\n")
+        self.assertEqual(groups([a, b, c, d, e, f, g]),
+                         [["a.cpp"], ["b.cpp", "c.cpp"], ["d.cpp", "e.cpp"], ["f.cpp"], ["g.cpp"]])
+
+    def test_a_file_that_defines_a_macro_is_compiled_alone(self):
+        a = self.write("a.cpp", "#define TWICE(x) ((x) * 2)\nint a() { return TWICE(1); }\n")
+        b = self.write("b.cpp", "int b() { return 2; }\n")
+        c = self.write("c.cpp", "int c() { return 3; }\n")
+        self.assertEqual(groups([a, b, c]), [["a.cpp"], ["b.cpp", "c.cpp"]])
+
+    def test_braces_split_by_the_preprocessor_leave_a_file_alone(self):
+        a = self.write("a.cpp", "namespace app {\n#if ONE\n}\n#endif\n}\n")
+        b = self.write("b.cpp", "int b() { return 2; }\n")
+        self.assertEqual(groups([a, b]), [["a.cpp"], ["b.cpp"]])
+
+    def test_a_group_holds_at_most_the_size(self):
+        files = [self.write("f%02d.cpp" % i, "int f%02d() { return %d; }\n" % (i, i)) for i in range(10)]
+        self.assertEqual(groups(files), [["f%02d.cpp" % i for i in range(8)], ["f08.cpp", "f09.cpp"]])
+
+
+if __name__ == "__main__":
+    unittest.main()
