@@ -1,5 +1,7 @@
 #include "emulator/pfei/item_messages.h"
 
+#include <unordered_map>
+
 #include "core/msgi/keyed_receivers.h"
 #include "platform/oxf/clock.h"
 #include "serialization/bti/mutex.h"
@@ -20,6 +22,12 @@ MSGI::CKeyedReceiverLists& valueChangedReceivers() {
 MSGI::CKeyedReceiverLists& changeItemValueReceivers() {
   static MSGI::CKeyedReceiverLists receivers(CMsgPFEChangeItemValue::channel());
   return receivers;
+}
+
+// The last announcement per item id; guarded by the announcement channel's lock.
+std::unordered_map<std::string, CMsgPFEItemInitialized::SAnnouncement>& lastAnnouncements() {
+  static std::unordered_map<std::string, CMsgPFEItemInitialized::SAnnouncement> announcements;
+  return announcements;
 }
 
 void describeItemValue(SERI::ISerContext& context, std::string& itemId, double& value) {
@@ -69,6 +77,8 @@ void CMsgPFEItemInitialized::dispatchTo(MSGI::IMsgReceiver& receiver) {
 
 bool CMsgPFEItemInitialized::deliverTo(MSGI::IMsgReceiverList& receivers,
                                        MSGI::IMsgReceiver* receiver) {
+  // A delivery to one receiver (a replay) is not a new announcement.
+  if (receiver == nullptr) lastAnnouncements()[ItemId] = toAnnouncement();
   bool matched = false;
   receivers.forEach([&](MSGI::IMsgReceiver* candidate) {
     if (receiver != nullptr && candidate != receiver) return;
@@ -79,6 +89,14 @@ bool CMsgPFEItemInitialized::deliverTo(MSGI::IMsgReceiverList& receivers,
     matched = true;
   });
   return matched;
+}
+
+std::optional<CMsgPFEItemInitialized::SAnnouncement> CMsgPFEItemInitialized::getLastAnnouncement(
+    const std::string& itemId) {
+  BTI::CMutexGuard guard(channel().getLock());
+  const auto found = lastAnnouncements().find(itemId);
+  if (found == lastAnnouncements().end()) return std::nullopt;
+  return found->second;
 }
 
 void CInitializedReceiver::setItemIdFilter(const std::string& itemId) {
@@ -163,6 +181,14 @@ void CMsgPFESaveItemValues::dispatchTo(MSGI::IMsgReceiver& receiver) {
 void buildItemTables() {
   (void)valueChangedReceivers();
   (void)changeItemValueReceivers();
+  (void)lastAnnouncements();
 }
+
+namespace detail {
+void forgetLastAnnouncements() {
+  BTI::CMutexGuard guard(CMsgPFEItemInitialized::channel().getLock());
+  lastAnnouncements().clear();
+}
+}  // namespace detail
 
 }  // namespace PFEI

@@ -19,12 +19,18 @@
 // The message factory makes the change request and the save request by
 // name (a host injects them); the other two come only from their senders.
 //
+// The class keeps the last announcement delivered for every item id
+// (`getLastAnnouncement`, any thread), recorded under the channel's lock
+// before the receivers get it: a presenter made after the emulator announced
+// its items takes the item's announcement from there.
+//
 // An item id names one operating item, shared by its output item and its
 // input items, and is compared exactly (case-sensitive). The item type is
 // 0 binary, 1 floating, 2 round (a fraction of a revolution in [0, 1)).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/msgi/msg_class.h"
@@ -37,15 +43,29 @@ enum EItemType : std::uint32_t {
   eItemRound = 2,
 };
 
+// The fields of an announcement: the message's attributes, and what is kept
+// of the last one for its item id.
+struct SItemAnnouncement {
+  std::string ItemId;
+  std::uint32_t ItemType = eItemBinary;
+  bool Output = false;
+  std::string Description;
+  double Value = 0.0;
+  double Factor = 0.0;
+  double RangeMin = 0.0;
+  double RangeMax = 0.0;
+  std::string Unit;
+};
+
 class CMsgPFEItemInitialized final
-    : public MSGI::TMessage<CMsgPFEItemInitialized, "CMsgPFEItemInitialized"> {
+    : public MSGI::TMessage<CMsgPFEItemInitialized, "CMsgPFEItemInitialized">,
+      public SItemAnnouncement {
  public:
   CMsgPFEItemInitialized() = default;
   CMsgPFEItemInitialized(const std::string& itemId, std::uint32_t itemType, bool output,
                          const std::string& description, double value, double factor,
                          double rangeMin, double rangeMax, const std::string& unit)
-      : ItemId(itemId), ItemType(itemType), Output(output), Description(description),
-        Value(value), Factor(factor), RangeMin(rangeMin), RangeMax(rangeMax), Unit(unit) {}
+      : SItemAnnouncement{itemId, itemType, output, description, value, factor, rangeMin, rangeMax, unit} {}
 
   // "itemId", "itemType", "output", "description", "value", "factor",
   // "rangeMin", "rangeMax", "unit".
@@ -54,6 +74,12 @@ class CMsgPFEItemInitialized final
   // Posts the message to each receiver of the channel whose filter matches
   // (only to `receiver`, when given); true when one matched.
   bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override;
+
+  using SAnnouncement = SItemAnnouncement;
+  // The last announcement delivered for the item id; none when there was none.
+  static std::optional<SAnnouncement> getLastAnnouncement(const std::string& itemId);
+  // This message's fields, as kept.
+  const SAnnouncement& toAnnouncement() const noexcept { return *this; }
 
   class CMsgPFEItemInitializedSender : public MSGI::IMsgSender {
    public:
@@ -86,16 +112,6 @@ class CMsgPFEItemInitialized final
     // Guarded by the channel's lock: deliveries read it there.
     std::string itemIdFilter_;
   };
-
-  std::string ItemId;
-  std::uint32_t ItemType = eItemBinary;
-  bool Output = false;
-  std::string Description;
-  double Value = 0.0;
-  double Factor = 0.0;
-  double RangeMin = 0.0;
-  double RangeMax = 0.0;
-  std::string Unit;
 };
 
 class CMsgPFEItemValueChanged final
@@ -196,7 +212,13 @@ class CMsgPFESaveItemValues final
   };
 };
 
-// Builds the per-id tables of the value report and the change request.
+// Builds the per-id tables of the value report and the change request and
+// the table of last announcements.
 void buildItemTables();
+
+namespace detail {
+// Forgets every kept announcement (for tests).
+void forgetLastAnnouncements();
+}  // namespace detail
 
 }  // namespace PFEI
