@@ -67,6 +67,9 @@ class CFakeEmulator final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeIt
   }
   void onChangeItemValue(std::string itemId, double value) override {
     log_.note("change " + itemId + " " + number(value));
+    for (const auto& id : echoes) {
+      if (id == itemId) (void)CMsgPFEItemValueChangedSender::send(itemId, value);
+    }
   }
   void onMessage(PFEI::CMsgPFESaveItemValues&) override { log_.note("save"); }
 
@@ -79,6 +82,9 @@ class CFakeEmulator final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeIt
     return CMsgPFEItemValueChangedSender::send(id, value);
   }
   void led(std::int32_t id, bool on) { (void)CMsgKICActivateLEDSender::send(id, on); }
+
+  // The items whose requested values the emulator reports back at once.
+  std::vector<std::string> echoes;
 
  private:
   CLog& log_;
