@@ -3,10 +3,15 @@ it: 8-bit RGB or RGBA, not interlaced) is dark, row by row as '#' and '.',
 for process tests that look at what the machine's screen shows.
 
     python3 screen_ink.py PICTURE LEFT TOP WIDTH HEIGHT
+    python3 screen_ink.py --digest PICTURE LEFT TOP WIDTH HEIGHT
+
+With --digest it prints one line instead, a digest of the rectangle's colours,
+which changes with any pixel of it (for a light text on a light field).
 
 A picture that cannot be read (missing, cut off while it is written, of
 another kind) prints nothing and exits with status 1.
 """
+import hashlib
 import struct
 import sys
 import zlib
@@ -61,12 +66,24 @@ def rows_of(data):
 
 
 def main():
-    picture, left, top, width, height = sys.argv[1], *map(int, sys.argv[2:6])
+    args = sys.argv[1:]
+    digest = args[:1] == ["--digest"]
+    if digest:
+        args = args[1:]
+    picture, left, top, width, height = args[0], *map(int, args[1:5])
     try:
         with open(picture, "rb") as f:
             rows, size = rows_of(f.read())
     except (OSError, ValueError, zlib.error, struct.error, IndexError):
         return 1
+    if digest:
+        colours = hashlib.sha1()
+        for y in range(top, top + height):
+            line = rows[y]
+            for x in range(left, left + width):
+                colours.update(bytes(line[x * size:x * size + 3]))
+        print(colours.hexdigest())
+        return 0
     for y in range(top, top + height):
         line = rows[y]
         print("".join("#" if sum(line[x * size:x * size + 3]) < 3 * 128 else "." for x in range(left, left + width)))
