@@ -18,90 +18,27 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
+#include <cstdint>
 
-#include "factory_screen.h"
-#include "ui/framework/uif/card_deck.h"
-#include "ui/framework/uif/widget.h"
-#include "ui/sewing/uicsew/sew_app.h"
 #include "ui/windows/stitchregulator/win_klv.h"
+#include "window_screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-UIF::CUIFCardDeck* deckIn(peg::PegThing* thing) {
-  for (peg::PegThing* c = thing != nullptr ? thing->first() : nullptr; c != nullptr; c = c->next()) {
-    if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(c)) return deck;
-  }
-  return nullptr;
-}
-UIF::CUIFWidget* firstCard(UIF::CUIFCardDeck* deck) {
-  return deck != nullptr && deck->getCardCount() > 0 ? deck->getCard(0)->getWidget() : nullptr;
-}
-
-// The factory's screen and the window over its sub-application, made on the
-// UI's thread and gone there again.
-struct SScreen : uibench::SFactoryScreen {
-  SScreen() {
-    run([this] {
-      app = std::make_unique<UICSew::CUICSewApp>();
-      window = std::make_unique<UICMirel1::CUIWinKLV>(app.get());
-    });
-  }
-  ~SScreen() {
-    run([this] {
-      window.reset();
-      app.reset();
-    });
-  }
-  // The tree built and drawn (UI thread).
-  void show() {
-    window->createWidgets(kit->pm.get());
-    draw();
-  }
-  void draw() {
-    UIF::CUIFWidget::flushRedraw();
-    benchmark::DoNotOptimize(kit->display.shown().data());
-  }
-  // The tree taken down and deleted (UI thread).
-  void takeDown() {
-    window->destroyWidgets();
-    (void)kit->pm->execute();
-  }
-  // The page deck under the root deck's and the tutorial deck's first cards.
-  UIF::CUIFCardDeck* pages() { return deckIn(firstCard(deckIn(firstCard(deckIn(window->getRootWidget()))))); }
-
-  std::unique_ptr<UICSew::CUICSewApp> app;
-  std::unique_ptr<UICMirel1::CUIWinKLV> window;
-};
+using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinKLV>;
 
 SScreen& screen() {
   static SScreen made;
   return made;
 }
 
-// The seconds of one full redraw of what the screen shows, timed over many.
-double secondsPerRedraw() { return pegbench::secondsPerRedraw(*screen().kit, 100); }
-
-void Build(benchmark::State& state) {
-  screen().run([&] {
-    screen().show();
-    const double redraw = secondsPerRedraw();
-    screen().takeDown();
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-      screen().show();
-      screen().takeDown();
-    }
-    pegbench::reportPerRedraw(state, std::chrono::duration<double>(Clock::now() - t0).count(), redraw);
-  });
-}
+void Build(benchmark::State& state) { screen().measureBuild(state); }
 
 void PageChange(benchmark::State& state) {
   screen().run([&] {
     screen().show();
-    const double redraw = secondsPerRedraw();
+    const double redraw = screen().secondsPerRedraw();
     UIF::CUIFValueModel* pages = screen().pages()->getValueModel();
     const auto t0 = Clock::now();
     std::int64_t changes = 0;
@@ -120,20 +57,7 @@ void PageChange(benchmark::State& state) {
   });
 }
 
-void Redraw(benchmark::State& state) {
-  screen().run([&] {
-    screen().show();
-    const double redraw = secondsPerRedraw();
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-      screen().kit->pm->invalidate();
-      screen().kit->pm->draw();
-      benchmark::DoNotOptimize(screen().kit->display.shown().data());
-    }
-    pegbench::reportPerRedraw(state, std::chrono::duration<double>(Clock::now() - t0).count(), redraw);
-    screen().takeDown();
-  });
-}
+void Redraw(benchmark::State& state) { screen().measureRedraw(state); }
 
 BENCHMARK(Build)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageChange)->UseRealTime()->Unit(benchmark::kMicrosecond);

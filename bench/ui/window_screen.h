@@ -1,0 +1,107 @@
+// A generated window over the sewing sub-application on the factory's screen,
+// for the window benchmarks: the screen and the window made on the UI's
+// thread and gone there again, the tree built, drawn and taken down, the
+// page deck found, and the build and the redraw each measured against one
+// full redraw of the built window in the same run. The sub-application is
+// made but not created, so the window's models are absent and every widget
+// takes its own.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "factory_screen.h"
+#include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/widget.h"
+#include "ui/sewing/uicsew/sew_app.h"
+
+namespace uibench {
+
+// The first kit child of the thing that is a card deck, and a deck's first
+// card.
+inline UIF::CUIFCardDeck* deckIn(peg::PegThing* thing) {
+  for (peg::PegThing* c = thing != nullptr ? thing->first() : nullptr; c != nullptr; c = c->next()) {
+    if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(c)) return deck;
+  }
+  return nullptr;
+}
+inline UIF::CUIFWidget* firstCard(UIF::CUIFCardDeck* deck) {
+  return deck != nullptr && deck->getCardCount() > 0 ? deck->getCard(0)->getWidget() : nullptr;
+}
+
+template <class TWindow>
+struct SWindowScreen : SFactoryScreen {
+  SWindowScreen() {
+    run([this] {
+      app = std::make_unique<UICSew::CUICSewApp>();
+      window = std::make_unique<TWindow>(app.get());
+    });
+  }
+  ~SWindowScreen() {
+    run([this] {
+      window.reset();
+      app.reset();
+    });
+  }
+  // The tree built and drawn (UI thread).
+  void show() {
+    window->createWidgets(kit->pm.get());
+    draw();
+  }
+  void draw() {
+    UIF::CUIFWidget::flushRedraw();
+    benchmark::DoNotOptimize(kit->display.shown().data());
+  }
+  // The tree taken down and deleted (UI thread).
+  void takeDown() {
+    window->destroyWidgets();
+    (void)kit->pm->execute();
+  }
+  // The page deck under the root deck's and the tutorial deck's first cards.
+  UIF::CUIFCardDeck* pages() { return deckIn(firstCard(deckIn(firstCard(deckIn(window->getRootWidget()))))); }
+  // The seconds of one full redraw of what the screen shows, timed over many.
+  double secondsPerRedraw() { return pegbench::secondsPerRedraw(*kit, 100); }
+
+  // The tree built, drawn and taken down, per full redraw.
+  void measureBuild(benchmark::State& state) {
+    run([&] {
+      show();
+      const double redraw = secondsPerRedraw();
+      takeDown();
+      const auto t0 = Clock::now();
+      for (auto _ : state) {
+        show();
+        takeDown();
+      }
+      pegbench::reportPerRedraw(state, seconds(t0), redraw);
+    });
+  }
+  // The built window invalidated whole and drawn, per full redraw.
+  void measureRedraw(benchmark::State& state) {
+    run([&] {
+      show();
+      const double redraw = secondsPerRedraw();
+      const auto t0 = Clock::now();
+      for (auto _ : state) {
+        kit->pm->invalidate();
+        kit->pm->draw();
+        benchmark::DoNotOptimize(kit->display.shown().data());
+      }
+      pegbench::reportPerRedraw(state, seconds(t0), redraw);
+      takeDown();
+    });
+  }
+
+  std::unique_ptr<UICSew::CUICSewApp> app;
+  std::unique_ptr<TWindow> window;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static double seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+  }
+};
+
+}  // namespace uibench
