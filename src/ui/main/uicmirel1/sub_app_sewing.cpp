@@ -133,6 +133,10 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   // The component's activate initializes the children with the token.
   CUICSewApp::activate(std::move(token));
   setPresentation();
+  // The window's lists show their scroll controls disabled rather than
+  // hiding them; the other run modes' windows get the option back as they
+  // had it.
+  listsKeptControls_ = (UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls) != 0;
   UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
   showWindow();
   showWindowAndBindOffset();
@@ -169,6 +173,7 @@ void CUISubAppSewing::deactivate(UICI::CUIConfirmationTokenPtr token) {
   // The component's deactivate shows the busy card first.
   CUISubAppSewComponent::deactivate(std::move(token));
   hideWindow();
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, listsKeptControls_);
   UICSew::IUICSewWinThreadwise::destroyFactory();
 }
 

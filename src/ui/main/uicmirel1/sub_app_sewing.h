@@ -116,6 +116,9 @@ class CUISubAppSewing final : public CUISubAppSewComponent {
   std::unique_ptr<CUIWinSewing> window_;
   CUIWinSewingEditorPage editorPage_;
   MMU::CRcPtr<UICI::IUIAction> openEditor_;
+  // Whether the lists kept their scroll controls before the activation
+  // switched that on for this window; the deactivation puts it back.
+  bool listsKeptControls_ = false;
 };
 
 class CUISubAppKLV final : public CUISubAppSewComponent {

@@ -384,6 +384,10 @@ TEST_F(MirelSubApps, ActivationSetsTheComponentsPresentationAndTheListOption) {
     EXPECT_EQ(UICSew::CUICSewStitchSnapshot::s_stitchColor.getValue(), UIF::CUIFColor(250, 250, 250).getValue());
     EXPECT_EQ(UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls, UIF::CUIFList::kOptionKeepControls);
   });
+  // Leaving Sewing gives the lists the option as they had it before.
+  ASSERT_TRUE(enter(SYMI::eService, 0));
+  onUI([&] { EXPECT_EQ(UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls, 0u); });
+  ASSERT_TRUE(enter(SYMI::eSewing, 0));
   ASSERT_TRUE(enter(SYMI::eEmbroidery, 0));
   onUI([&] {
     EXPECT_EQ(UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls, 0u);
