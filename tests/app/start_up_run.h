@@ -24,6 +24,7 @@
 #include "machine/mac/machine_controller_mgr.h"
 #include "machine/mac/startup_mode_investigator.h"
 #include "parameters/pari/param_messages.h"
+#include "shaftcontrol/usc/upper_shaft_control.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
@@ -180,6 +181,9 @@ class StartUpRun : public vyxtest::SystemRuntime {
     if (entry_) entry_->join();
     entry_.reset();
     oxf::VirtualClock::drain();
+    // The upper shaft control's parameter set is the process's, made by the
+    // first control of the run on its thread, which ended with the run.
+    USC::detail::releaseParameterSet();
     releaseDataRoot();
     delete traceControl_;
     traceControl_ = nullptr;
