@@ -1,0 +1,60 @@
+// The sewing screen's two panel keys in the running program, pressed as the
+// operator presses them on the panel (the network's key items, which the key
+// input announces and the factory's key map turns into functions): key 509
+// opens the stitch editor's page over the main view of the sewing window and
+// its back button returns to the main view; key 508 opens the sewing advice
+// over the window until its cancel button closes it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/oxf/virtual_clock.h"
+#include "sewing_at_the_machine.h"
+#include "sewing_screen_run.h"
+#include "ui/framework/uif/clickable.h"
+#include "ui/main/uicmirel1/sub_app_sewing.h"
+#include "ui/main/uicmirel1/win_sewing_editor.h"
+#include "ui/sewing/uicsew/win_threadwise.h"
+
+namespace {
+
+class CPanelKeyItems final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {};
+
+class SewingPanelKeys : public apptest::TSewingAtTheMachine<apptest::CSewingScreenRun, CPanelKeyItems> {
+ protected:
+  // The key pressed and let go on the panel; the process comes to rest.
+  void pressKey(int code) {
+    const std::string id = "Key" + std::to_string(code);
+    item(id.c_str(), 1.0);
+    oxf::VirtualClock::advance(100);
+    item(id.c_str(), 0.0);
+    oxf::VirtualClock::advance(500);
+  }
+  UICMirel1::CUIWinSewingEditorPage& editor() { return sewingApp()->getEditorPage(); }
+};
+
+TEST_F(SewingPanelKeys, ThePanelKeysOpenTheEditorOverTheMainViewAndTheAdvice) {
+  letPeriodsPass(2);
+  onWindowThread([&] {
+    ASSERT_NE(sewingWindow()->getRootWidget(), nullptr);
+    EXPECT_FALSE(editor().isOpen());
+  });
+  pressKey(509);
+  onWindowThread([&] {
+    ASSERT_TRUE(editor().isOpen());
+    EXPECT_EQ(sewingWindow()->getRootWidget()->first(), editor().getPage()) << "over the window's widgets";
+    auto* back = dynamic_cast<UIF::CUIFClickable*>(editor().getButton(UICMirel1::CUIWinSewingEditorPage::eButtonBack));
+    ASSERT_NE(back, nullptr);
+    back->click();
+    EXPECT_FALSE(editor().isOpen());
+    EXPECT_EQ(editor().getPage()->parent(), nullptr) << "the main view is shown again";
+    EXPECT_FALSE(UICSew::IUICSewWinThreadwise::isShown());
+  });
+  pressKey(508);
+  onWindowThread([&] { EXPECT_TRUE(UICSew::IUICSewWinThreadwise::isShown()); });
+  // Its cancel button closes it.
+  touch({448, 243});
+  onWindowThread([&] { EXPECT_FALSE(UICSew::IUICSewWinThreadwise::isShown()); });
+}
+
+}  // namespace
