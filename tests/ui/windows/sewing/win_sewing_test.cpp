@@ -475,6 +475,45 @@ TEST_F(SewingWindow, TheDeleteControlShowsInCombinationModeAndTheSwitchTogglesIt
   });
 }
 
+// Held, the delete control removes a pattern at once and then one more every
+// 8 ticks while it stays pressed and enabled; let go, or disabled by
+// selection type 5, it removes no more. (Its actions are counted by one
+// added after its removal.)
+TEST_F(SewingWindow, HoldingTheDeleteControlRemovesAPatternAtOnceAndOneMoreEveryEightTicks) {
+  publish(PARI::SEW_MODE_IS_COMBINATION, true);
+  publishRange(PARI::SEW_COMBINATION_REPEAT_COUNT, 0.0f, 9.0f);
+  build();
+  UIF::CUIFButton* remove = nullptr;
+  // Each run of the control's actions, after its removal.
+  auto removals = uiftest::make(new uiftest::CCountingAction);
+  const auto hold = [&] { (void)remove->message(uiftest::pointer(peg::eMsgLButtonDown, remove, 25, 25)); };
+  const auto letGo = [&] { (void)remove->message(uiftest::pointer(peg::eMsgLButtonUp, remove, 25, 25)); };
+  ui_->run([&] {
+    ASSERT_EQ(shownCard(deleteDeck()), 1);
+    remove = dynamic_cast<UIF::CUIFButton*>(cardOf(deleteDeck(), 1)->first());
+    ASSERT_NE(remove, nullptr);
+    remove->addAction(removals.get());
+    hold();
+    EXPECT_EQ(removals->runs, 1);
+    tick(7);
+    EXPECT_EQ(removals->runs, 1);
+    tick(1);
+    EXPECT_EQ(removals->runs, 2);
+    tick(16);
+    EXPECT_EQ(removals->runs, 4);
+    letGo();
+    tick(24);
+    EXPECT_EQ(removals->runs, 4) << "let go";
+    hold();
+    EXPECT_EQ(removals->runs, 5);
+    control()->setSelectionType(5);
+    settleKit();
+    tick(24);
+    EXPECT_EQ(removals->runs, 5) << "disabled while held";
+    letGo();
+  });
+}
+
 TEST_F(SewingWindow, TheMemoryMenuOpensTheListsAndThePagesAndAlwaysShowsAgainAsTheMenu) {
   build();
   openCategory(UICMirel1::sewing::kPersonalCategory);
