@@ -163,6 +163,10 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
       offered->setMax(offered->getMin() + static_cast<float>(cards - 1));
     }
     deck->setSelectionMode(row.selectionMode);
+    if ((row.options & eFirstCardOnShow) != 0) {
+      UIF::CUIFValueModel* shown = deck->getValueModel();
+      deck->addShowAction(new UIF::CUIFActionSelectValue(shown, shown->getMin()));
+    }
     if (row.autoAdvance > 0 && (row.options & eAdvanceOnce) != 0) {
       deck->setAutoAdvanceOnce(row.autoAdvance);
     } else if (row.autoAdvance > 0) {
@@ -186,9 +190,12 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
     if ((row.options & eDraggable) != 0) bar->setDraggable(true);
     if ((row.options & eShowDefault) != 0) bar->setShowDefault(true);
     if (row.knobId != 0) bar->setKnobId(row.knobId);
+    if (row.barLow != 0.0f || row.barHigh != 0.0f) bar->setRange(row.barLow, row.barHigh);
   }
   if (auto* button = dynamic_cast<UIF::CUIFButton*>(made); button != nullptr && (row.options & eRepeat) != 0) {
     button->setRepeat(UIF::CUIFClickable::eRepeatAuto);
+  } else if (button != nullptr && (row.options & eLongPress) != 0) {
+    button->setRepeat(UIF::CUIFClickable::eRepeatLongPress);
   }
   if (row.enable != kOwn) {
     auto* clickable = dynamic_cast<UIF::CUIFClickable*>(made);

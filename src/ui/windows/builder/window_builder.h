@@ -170,6 +170,13 @@ enum EOption : std::uint16_t {
   eNotARow = 128,
   // A deck that steps to its next card by itself once only, then stops.
   eAdvanceOnce = 256,
+  // A button held for 10 ticks runs its long press once (a value button
+  // sets its model's default) instead of repeating; released, it does not
+  // click again.
+  eLongPress = 512,
+  // A deck that goes back to its first card each time it is shown, before
+  // its cards are shown.
+  eFirstCardOnShow = 1024,
 };
 
 // Model and action id 0: none (a panel, button, deck or list on a new default
@@ -249,8 +256,12 @@ struct SWidget {
   std::int32_t buttonMode = 0;
   float step = 1.0f;
   float fixedValue = 0.0f;
-  // A bar graph: the kit id of the sibling it moves along with its value.
+  // A bar graph: the kit id of the sibling it moves along with its value,
+  // and a fixed range it shows its value in (none while both are 0: the
+  // model's).
   std::uint16_t knobId = 0;
+  float barLow = 0.0f;
+  float barHigh = 0.0f;
   // The time in ms the widget shows its pressed look after each change of
   // its model (0: never).
   std::int32_t pressedTime = 0;

@@ -34,6 +34,7 @@ constexpr std::int32_t kStitchPlatesCard = 2;
 // the indicator (the stitch length page's callout answers its own id).
 constexpr std::uint16_t kCalloutId = 1;
 constexpr std::uint16_t kLengthCalloutId = 2;
+constexpr std::uint16_t kOffsetCalloutId = 2;
 constexpr float kFineStep = 0.01f;
 constexpr float kDensityStep = 0.05f;
 constexpr float kWholeFactor = 1.0f;
@@ -43,7 +44,31 @@ constexpr auto kDragStrip = static_cast<std::uint16_t>(builder::eDraggable | bui
 constexpr std::array<std::pair<float, ELook>, 2> kWidthSliders{
     {{5.5f, ELook::SW_SLIDER5}, {9.0f, ELook::SW_SLIDER9}}};
 
+constexpr float kOffsetStep = 0.2f;
+constexpr float kTensionStep = 0.025f;
+constexpr float kHalfStep = 0.5f;
+constexpr float kCuttingWidthStep = 0.1f;
+// The cutting space length's bar shows 0 to 40 mm; the page maps the knobs
+// this many ticks after it shows.
+constexpr float kLengthBarTop = 40.0f;
+constexpr std::int32_t kKnobDelay = 5;
+// The kit style bits with which the balance page draws the pattern.
+constexpr std::uint32_t kBalancedPatternStyle = 0x0801;
+constexpr float kNoPreviewType = 5.0f;
+constexpr auto kKnobDeck =
+    static_cast<std::uint16_t>(builder::eContainer | builder::eAdvanceOnce | builder::eFirstCardOnShow);
+
 constexpr std::array<SAction, 2> kWidthKnob{{{EOn::eShow, ePushWidthKnob}, {EOn::eHide, ePopWidthKnob}}};
+// Both knobs on one setting, each given back as it is hidden.
+constexpr std::array<SAction, 4> bothKnobs(std::int32_t knob1, std::int32_t knob2) {
+  return {{{EOn::eShow, knob1}, {EOn::eHide, ePopWidthKnob}, {EOn::eShow, knob2}, {EOn::eHide, ePopLengthKnob}}};
+}
+constexpr auto kTensionKnobs = bothKnobs(eTensionKnob1, eTensionKnob2);
+constexpr auto kCuttingLengthKnobs = bothKnobs(eCuttingLengthKnob1, eCuttingLengthKnob2);
+constexpr auto kDarningLengthKnobs = bothKnobs(eDarningLengthKnob1, eDarningLengthKnob2);
+constexpr auto kCuttingWidthKnobs = bothKnobs(eCuttingWidthKnob1, eCuttingWidthKnob2);
+constexpr auto kBalanceKnobs = bothKnobs(eBalanceKnob1, eBalanceKnob2);
+constexpr std::array<SAction, 1> kForgetBalanced{{{EOn::eClick, eForgetBalancedSegments}}};
 constexpr std::array<SAction, 2> kLengthKnob{
     {{EOn::eShow, ePushLengthKnobAtWidthSpan}, {EOn::eHide, ePopLengthKnob}}};
 
@@ -104,6 +129,151 @@ void appendRows(const CRows& list, const std::array<SRect, N>& places, ELook whi
 void appendPanels(const CRows& page, const SReturnPanel& back) {
   appendLeftPanel(page.rows(), page.depth());
   appendReturnPanel(page.rows(), page.depth(), back);
+}
+
+// The offset page: the step buttons, the slider whose bar moves the
+// callout (the value times five, a touch on it the default) and the drag
+// strip over the bar.
+void appendOffsetPage(const CRows& page) {
+  const std::int32_t offset = parameter(PARI::SEW_OFFSET_X);
+  page.add(arrow({265, 184, 50, 50}, ELook::SCROLLLEFT, offset, "w4877", -kOffsetStep, ePatternSelectionType));
+  page.add(arrow({384, 184, 50, 50}, ELook::SCROLLRIGHT, offset, "w4878", kOffsetStep, ePatternSelectionType));
+  page.add(holder({244, 97, 213, 69}, ELook::LMR_SLIDER))
+      .add({.kind = EWidget::eBarGraph, .x = 24, .y = 18, .width = 164, .height = 12,
+            .look = look(ELook::PLAIN_SELECTABLE), .model = offset, .help = "w0336", .options = builder::eSlider,
+            .knobId = kOffsetCalloutId});
+  appendPanels(page, {.icon = ELook::BACK_LMRICON});
+  const CRows callout =
+      page.add(holder({326, 21, 67, 122}, ELook::CALLOUTBOTTOM1, offset, kOffsetCalloutId, "w4744"));
+  callout.add(picture({3, 7, 60, 55}, ELook::VALUE_BOLD_SELECTABLE, eNeedlePositionTimesFive));
+  callout.add(reset({1, 3, 65, 69}, ELook::PLAIN_SELECTABLE, offset, "w4879"));
+  callout.add({.kind = EWidget::ePanel, .x = 16, .y = 83, .width = 36, .height = 36,
+               .look = look(ELook::SLIDER_INDICATOR_TRANSPARENT), .widgetId = kCalloutId});
+  page.add(dragStrip({267, 95, 165, 54}, offset));
+}
+
+// The thread tension page: the offset's picture while the tension offset is
+// off its default, the side panel (the scale with the tension and its
+// default, the picture of the tension's distance from its default, the knob
+// picture that puts both knobs on the tension, the callout, the arrows and
+// the drag strip), then the left panel and the return panel.
+void appendThreadTensionPage(const CRows& page) {
+  const std::int32_t tension = parameter(PARI::SEW_THREAD_TENSION);
+  {
+    const CRows offset = page.deck({212, 185, 100, 62}, eTensionOffsetSet);
+    offset.add(picture({0, 0, 100, 62}, ELook::PLAIN));
+    offset.add(holder({0, 0, 100, 62}, ELook::PLAIN))
+        .add(picture({0, 2, 100, 57}, ELook::THREADTENSIONOFFSET_VALUE, parameter(PARI::SEW_THREAD_TENSION_OFFSET)));
+  }
+  const CRows side = page.add(holder({202, 0, 277, 272}, ELook::PLAIN));
+  {
+    const CRows scale = side.add(holder({157, 25, 50, 220}, ELook::SLIDER_THREADTENSION));
+    scale.add(defaultBar({25, 22, 2, 175}, ELook::BAR_WHITE, tension));
+    scale.add(valueBar({22, 22, 3, 175}, ELook::BAR_WHITE_YELLOW, tension, kCalloutId));
+  }
+  {
+    const CRows pictures = side.deck({13, 21, 67, 74}, eTensionPercentage, UIF::CUIFCardDeck::eProportional);
+    for (const ELook card : {ELook::THREAD_TENSION_CARD8, ELook::THREAD_TENSION_CARD7, ELook::THREAD_TENSION_CARD6,
+                             ELook::THREAD_TENSION_CARD5, ELook::THREAD_TENSION_CARD4, ELook::THREAD_TENSION_CARD3,
+                             ELook::THREAD_TENSION_CARD2, ELook::THREAD_TENSION_CARD1}) {
+      pictures.add(picture({0, 0, 67, 74}, card));
+    }
+  }
+  side.add({.kind = EWidget::ePanel, .x = 207, .y = 107, .width = 53, .height = 54,
+            .look = look(ELook::SW_KNOB_TOPRIGHT), .model = tension, .actions = kTensionKnobs});
+  {
+    const CRows callout = side.add(holder({78, 105, 128, 64}, ELook::CALLOUTRIGHT1_LEFT, tension, kCalloutId));
+    callout.add({.kind = EWidget::ePanel, .x = 86, .y = 14, .width = 36, .height = 36,
+                 .look = look(ELook::SLIDER_INDICATOR_TRANSPARENT), .widgetId = kCalloutId});
+    callout.add({.kind = EWidget::ePanel, .x = 7, .y = 6, .width = 59, .height = 51,
+                 .look = look(ELook::VALUE_BOLD_SELECTABLE), .model = tension, .help = "w4744"});
+    callout.add(reset({7, 6, 59, 51}, ELook::PLAIN_SELECTABLE, tension, "w4744"));
+  }
+  side.add(arrow({210, 39, 50, 50}, ELook::SCROLLUP, tension, nullptr, kTensionStep));
+  side.add(arrow({210, 182, 50, 50}, ELook::SCROLLDOWN, tension, nullptr, -kTensionStep));
+  side.add(dragStrip({155, 44, 52, 182}, tension));
+  appendPanels(page, {.icon = ELook::BACK_THREADTENSIONICON});
+}
+
+// A knob deck of the cutting space length page: two like cards, the second
+// shown 5 ticks after the deck is and putting both knobs on the setting.
+void appendKnobDeck(const CRows& card, const SRect& r, std::span<const SAction> knobs) {
+  const CRows deck = card.add({.kind = EWidget::eCardDeck, .x = r.x, .y = r.y, .width = r.w, .height = r.h,
+                               .look = look(ELook::PLAIN),
+                               .options = kKnobDeck,
+                               .cards = builder::kCountCards, .autoAdvance = kKnobDelay});
+  deck.add(picture({0, 0, r.w, r.h}, ELook::SW_KNOB));
+  deck.add({.kind = EWidget::ePanel, .width = r.w, .height = r.h, .look = look(ELook::SW_KNOB), .actions = knobs});
+}
+
+// The cutting space length page: a card for the cutting space (its length,
+// the length less 2 mm with its bar) or, for a darning stitch, one for the
+// darning length (a slider with its callout, arrows and a drag strip), each
+// with its knob deck; the return icon shows which, and the overlay over the
+// left panel's length display goes back.
+void appendCuttingLengthPage(const CRows& page) {
+  const std::int32_t length = parameter(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH);
+  const std::int32_t darning = parameter(PARI::SEW_PATTERN_DARNING_LENGTH);
+  const CRows cards = page.deck({174, 0, 306, 272}, eIsDarningStitch);
+  {
+    const CRows cutting = cards.container(306, 272);
+    cutting.add(picture({171, 41, 61, 25}, ELook::VALUE_WHITE_LEFT, eReducedLengthText));
+    cutting.add(picture({35, 41, 61, 25}, ELook::VALUE_WHITE_RIGHT, length));
+    appendKnobDeck(cutting, {237, 14, 52, 68}, kCuttingLengthKnobs);
+    cutting.add(picture({96, 19, 77, 73}, ELook::BUTTONHOLE_LENGTH));
+    cutting.add(picture({226, 192, 80, 80}, ELook::LMSBUTTON));
+    cutting.add({.kind = EWidget::eBarGraph, .x = 106, .y = 71, .width = 200, .height = 200,
+                 .look = look(ELook::BAR_WHITE_A76), .model = eReducedLength, .barHigh = kLengthBarTop});
+  }
+  {
+    const CRows darned = cards.container(306, 272);
+    appendKnobDeck(darned, {217, 101, 52, 68}, kDarningLengthKnobs);
+    darned.add(holder({150, 23, 50, 228}, ELook::SLIDERV))
+        .add(valueBar({22, 25, 4, 178}, ELook::BAR_WHITE, darning, kCalloutId));
+    const CRows callout = darned.add(holder({71, 76, 127, 62}, ELook::PLAIN, builder::kOwn, kCalloutId));
+    callout.add(holder({0, 0, 86, 61}, ELook::CALLOUTRIGHT1_FIXED, darning, kCalloutId))
+        .add({.kind = EWidget::ePanel, .x = 7, .y = 6, .width = 59, .height = 51,
+              .look = look(ELook::VALUE_BOLD_SELECTABLE), .model = darning, .help = "w4744"});
+    callout.add({.kind = EWidget::ePanel, .x = 86, .y = 15, .width = 36, .height = 36,
+                 .look = look(ELook::SLIDER_INDICATOR_TRANSPARENT), .widgetId = kCalloutId});
+    darned.add(dragStrip({145, 43, 58, 188}, darning));
+    darned.add(arrow({219, 40, 50, 50}, ELook::SCROLLUP_3, darning, nullptr, kHalfStep));
+    darned.add(arrow({219, 183, 50, 50}, ELook::SCROLLDOWN_3, darning, nullptr, -kHalfStep));
+  }
+  appendPanels(page, {.icon = ELook::BACK_SWG_CUTTING_SPACE_LENGTH, .iconModel = eIsDarningStitch});
+  page.add(opens({10, 53, 66, 86}, ELook::PLAIN, mainSewingPage(), "w0260"));
+}
+
+// The cutting space width page: the knob picture that puts both knobs on
+// the width, the panels, the arrows, the buttonhole and the reset that shows
+// the width.
+void appendCuttingWidthPage(const CRows& page) {
+  const std::int32_t width = parameter(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH);
+  page.add({.kind = EWidget::ePanel, .x = 316, .y = 181, .width = 53, .height = 57,
+            .look = look(ELook::SW_KNOB_TOPRIGHT), .model = width, .actions = kCuttingWidthKnobs});
+  appendPanels(page, {.icon = ELook::BACK_SWG_CUTTING_SPACE_WIDTH});
+  page.add(arrow({379, 184, 50, 50}, ELook::SCROLLRIGHT_2, width, nullptr, kCuttingWidthStep));
+  page.add(arrow({259, 184, 50, 50}, ELook::SCROLLLEFT_2, width, nullptr, -kCuttingWidthStep));
+  page.add(picture({308, 76, 70, 100}, ELook::BUTTONHOLE_WIDTH));
+  page.add(reset({309, 30, 70, 50}, ELook::RESETVALUE, width, "w4744"));
+}
+
+// The balance page: the reset that shows the balance (and makes the preview
+// forget the segments balanced last), the knob picture that puts both knobs
+// on it, the panels, and the pattern on the balance picture unless the
+// selection type is 5.
+void appendBalancePage(const CRows& page) {
+  const std::int32_t balance = parameter(PARI::SEW_BALANCE_Y);
+  page.add(reset({394, 94, 50, 50}, ELook::VALUE_BOLD_BUTTONSEL, balance, "w4744", kForgetBalanced));
+  page.add({.kind = EWidget::ePanel, .x = 392, .y = 28, .width = 55, .height = 54,
+            .look = look(ELook::SW_KNOB_BOTTOM), .actions = kBalanceKnobs});
+  appendPanels(page, {.width = 90, .icon = ELook::BACK_BALANCE});
+  const CRows preview = page.deck({269, 37, 100, 200}, ePatternSelectionType, UIF::CUIFCardDeck::eByCardValueOrLast);
+  preview.add({.kind = EWidget::ePanel, .width = 100, .height = 200, .look = look(ELook::PLAIN),
+               .value = kNoPreviewType});
+  preview.add(holder({0, 0, 100, 200}, ELook::BALANCEBACKGROUND, builder::kOwn, 0, "w4919"))
+      .add({.kind = EWidget::ePanel, .x = 25, .y = 4, .width = 52, .height = 186, .look = look(ELook::PLAIN),
+            .model = eSelectedPattern, .kitStyle = kBalancedPatternStyle});
 }
 
 // The needle and stitch plate page: an overview of the fitted ones and a
@@ -290,6 +460,21 @@ void appendDensityPage(const CRows& page) {
 bool appendSettingPage(std::vector<SWidget>& rows, std::int32_t card, std::uint8_t depth) {
   const CRows page(rows, depth);
   switch (card) {
+    case kOffsetPage:
+      appendOffsetPage(page);
+      return true;
+    case kThreadTensionPage:
+      appendThreadTensionPage(page);
+      return true;
+    case kCuttingLengthPage:
+      appendCuttingLengthPage(page);
+      return true;
+    case kCuttingWidthPage:
+      appendCuttingWidthPage(page);
+      return true;
+    case kBalancePage:
+      appendBalancePage(page);
+      return true;
     case kNeedlePage:
       appendNeedlePage(page);
       return true;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/sewing/info_page.h"
 #include "ui/windows/sewing/left_panel.h"
 #include "ui/windows/sewing/main_page.h"
 #include "ui/windows/sewing/sewing_looks.h"
@@ -52,9 +53,8 @@ std::vector<SWidget> sewingWindowRows() {
     appendLeftPanel(rows, 9);
     appendInfoControl(rows, 9);
     appendMainPage(rows, 9);
-    // The information page: the left panel, its own controls still to come.
     rows.push_back(screen(8, ELook::SEWIDIALOG));
-    appendLeftPanel(rows, 9);
+    appendInformationPage(rows, 9);
   }
   // The tutorial page.
   rows.push_back(screen(4, ELook::PLAIN));

@@ -7,9 +7,9 @@
 // 1 the information page) and last the busy card.
 //
 // The main view carries the left information panel, the info control and
-// the main page's controls (main_page.h); the information page the left
-// panel; the setting pages of setting_pages.h are built; the other pages are
-// still empty panels of their looks.
+// the main page's controls (main_page.h); the information page is
+// info_page.h's; the setting pages of setting_pages.h are built; the other
+// pages are still empty panels of their looks.
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once

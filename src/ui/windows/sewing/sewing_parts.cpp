@@ -17,6 +17,7 @@
 #include "ui/sewing/uicsew/sew_win.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 #include "ui/util/uicutil/model_text.h"
+#include "ui/util/uicutil/observables_models.h"
 #include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/small_models.h"
@@ -32,6 +33,30 @@ constexpr std::int32_t kNeedlePosition = 214;
 constexpr std::int32_t kOverallLength = 327;
 constexpr float kNeedlePositionScale = 5.0f;
 constexpr float kPerCent = 100.0f;
+// The cutting space length that the reduced length leaves out, and the
+// step its text is rounded to.
+constexpr float kCuttingAllowance = -2.0f;
+constexpr float kHalfStep = 0.5f;
+
+// A setting both knobs are put on: the knob, the parameter, the step.
+struct SKnobSetting {
+  std::int32_t action;
+  std::int32_t knob;
+  std::int32_t parameter;
+  float step;
+};
+constexpr SKnobSetting kKnobSettings[] = {
+    {eTensionKnob1, kWidthKnob, PARI::SEW_THREAD_TENSION, 0.025f},
+    {eTensionKnob2, kLengthKnob, PARI::SEW_THREAD_TENSION, 0.025f},
+    {eCuttingLengthKnob1, kWidthKnob, PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, kHalfStep},
+    {eCuttingLengthKnob2, kLengthKnob, PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, kHalfStep},
+    {eDarningLengthKnob1, kWidthKnob, PARI::SEW_PATTERN_DARNING_LENGTH, kHalfStep},
+    {eDarningLengthKnob2, kLengthKnob, PARI::SEW_PATTERN_DARNING_LENGTH, kHalfStep},
+    {eCuttingWidthKnob1, kWidthKnob, PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 0.1f},
+    {eCuttingWidthKnob2, kLengthKnob, PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 0.1f},
+    {eBalanceKnob1, kWidthKnob, PARI::SEW_BALANCE_Y, 0.01f},
+    {eBalanceKnob2, kLengthKnob, PARI::SEW_BALANCE_Y, 0.01f},
+};
 
 // A picture named by the prefix and the parameter's value; its help page
 // likewise.
@@ -156,6 +181,32 @@ UIF::CUIFPresentationModel* CSewingParts::model(std::int32_t id) {
       UIF::CUIFValueModel* elongation = valueOf(parameter(PARI::SEW_ELONGATION_SIZE_FACTOR));
       return elongation != nullptr ? new UIF::CUIFMultipliedValueModel(elongation, kPerCent) : nullptr;
     }
+    case eTensionOffsetSet: {
+      UIF::CUIFValueModel* offset = valueOf(parameter(PARI::SEW_THREAD_TENSION_OFFSET));
+      return offset != nullptr ? new UIF::CUIFSelectedValueModel(offset, false) : nullptr;
+    }
+    case eTensionPercentage: {
+      UIF::CUIFValueModel* tension = valueOf(parameter(PARI::SEW_THREAD_TENSION));
+      return tension != nullptr ? new UICUtil::CUIModelModifiedPercentage(tension, false) : nullptr;
+    }
+    case eAtCombinationBegin: {
+      UIF::CUIFPresentationModel* position = window_.getModelPositionAtCombiBegin();
+      return position != nullptr ? new UIF::CUIFSelectedValueModel(position, false) : nullptr;
+    }
+    case ePatternSizes: {
+      UIF::CUIFValueModel* size = valueOf(parameter(PARI::SEW_PATTERN_SIBLING_INDEX));
+      return size != nullptr ? new UIF::CUIFMaxValueModel(size, -1.0f) : nullptr;
+    }
+    case eBalanced:
+      return new UICSew::CUICSewModelBalanceFFYFFXUFY;
+    case eReducedLength: {
+      UIF::CUIFValueModel* length = valueOf(parameter(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH));
+      return length != nullptr ? new UIF::CUIFIncrementedValueModel(length, kCuttingAllowance) : nullptr;
+    }
+    case eReducedLengthText: {
+      UIF::CUIFValueModel* reduced = valueOf(eReducedLength);
+      return reduced != nullptr ? new UIF::CUIFNumericTextPresentationModel(reduced, "%.1f", kHalfStep) : nullptr;
+    }
     default:
       return nullptr;
   }
@@ -179,6 +230,15 @@ UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* text) {
     return catalog != nullptr ? catalog->createActionSetFilterProperty(set) : nullptr;
   };
   UICUtil::CUIModelText* typed = window_.getModelText();
+  const auto set = [this](std::int32_t id, float value) -> UIF::IUIFActionCB* {
+    UIF::CUIFValueModel* adapter = window_.getParameter(id);
+    return adapter != nullptr ? new UIF::CUIFActionSelectValue(adapter, value) : nullptr;
+  };
+  for (const SKnobSetting& setting : kKnobSettings) {
+    if (setting.action != id) continue;
+    UICI::CUIParamAdapter* adapter = knobs != nullptr ? window_.getParameter(setting.parameter) : nullptr;
+    return adapter != nullptr ? knobs->createPushParamAction(setting.knob, adapter, 0.0f, setting.step) : nullptr;
+  }
   if (id > kSelectCategory) {
     UIF::CUIFValueModel* category = valueOf(eStitchCategory);
     return category != nullptr ? new UIF::CUIFActionSelectValue(category, static_cast<float>(id - kSelectCategory))
@@ -225,6 +285,16 @@ UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* text) {
       return icon(kSubdividerPattern, "SUBDIVIDER");
     case eSubdivisionIcon:
       return icon(kSubdivisionPattern, "SUBDIVISION");
+    case eCounterOn:
+      return set(PARI::SEW_STITCH_COUNTER_IS_ACTIVE, 1.0f);
+    case eRecordingOn:
+      return set(PARI::SEW_LMS_IS_ACTIVE, 1.0f);
+    case eRecordingOff:
+      return set(PARI::SEW_LMS_IS_ACTIVE, 0.0f);
+    case eForgetBalancedSegments: {
+      UICSew::CUICSewStitchSnapshotCombination* preview = window_.getStitchSnapshotCombination();
+      return preview != nullptr ? preview->createKeepRecentBalancedSegmentsAction(false) : nullptr;
+    }
     default:
       return nullptr;
   }

@@ -78,6 +78,21 @@ enum EModel : std::int32_t {
   eFootAlternatives,
   // The elongation factor in per cent.
   eElongationPercent,
+  // 1 while the thread tension's offset is off its default; the tension's
+  // distance from its default in per cent of the way to its limit (-100 to
+  // 100), following every change at once.
+  eTensionOffsetSet,
+  eTensionPercentage,
+  // 1 while the sewing position is at the combination's beginning.
+  eAtCombinationBegin,
+  // The pattern size's maximum less one: its minimum for two sizes, above
+  // it for three.
+  ePatternSizes,
+  // Selected while the pattern is balanced (the balance shortcuts' icon).
+  eBalanced,
+  // The cutting space length less 2 mm, and that rounded to 0.5 as text.
+  eReducedLength,
+  eReducedLengthText,
 };
 
 // A machine parameter's model: its id above this.
@@ -119,6 +134,26 @@ enum EAction : std::int32_t {
   eBackSpace,
   eClearText,
   eFinishText,
+  // Both knobs on one setting, 32 of its steps a turn: the thread tension,
+  // the cutting space length, the darning length, the cutting space width,
+  // the balance. Knob 1 first, knob 2 second; `ePopWidthKnob` and
+  // `ePopLengthKnob` give them back.
+  eTensionKnob1,
+  eTensionKnob2,
+  eCuttingLengthKnob1,
+  eCuttingLengthKnob2,
+  eDarningLengthKnob1,
+  eDarningLengthKnob2,
+  eCuttingWidthKnob1,
+  eCuttingWidthKnob2,
+  eBalanceKnob1,
+  eBalanceKnob2,
+  // The stitch counter on; the length recording on, off.
+  eCounterOn,
+  eRecordingOn,
+  eRecordingOff,
+  // The combination preview forgets which segments were balanced last.
+  eForgetBalancedSegments,
 };
 
 // The action that opens a stitch category: its number above this.
@@ -143,6 +178,12 @@ enum EKey : std::int32_t {
   // its needle list.
   eNeedleDeck,
   eNeedleList,
+  // The information page's controls that are favourite functions while
+  // shown: the mirror up-down, the long stitch and both balance shortcuts.
+  eMirrorFavourite,
+  eLongStitchFavourite,
+  eBalanceFavourite,
+  eLengthControlBalanceFavourite,
 };
 
 // The knobs and what a full turn of each covers.

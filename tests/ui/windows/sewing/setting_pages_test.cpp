@@ -38,83 +38,7 @@ namespace {
 
 using UICMirel1::sewing::ELook;
 
-// A float parameter: its value over its default and range.
-PARI::CParameter* floatParameter(std::int32_t id, float value, float fallback, float low, float high) {
-  auto* made = new PARI::CParameter(id, new PARI::CVariant(fallback), new PARI::CVariant(low),
-                                    new PARI::CVariant(high));
-  made->setTempFloat(value);
-  return made;
-}
-PARI::CParameter* stringParameter(std::int32_t id, const std::string& value, const std::string& fallback) {
-  auto* made = new PARI::CParameter(id, new PARI::CVariant(fallback));
-  made->setTemp(new PARI::CVariant(value));
-  return made;
-}
-PARI::CParameter* namesParameter(std::int32_t id, const std::vector<std::string>& names) {
-  return new PARI::CParameter(id, new PARI::CVariant(names));
-}
-
-// The name of the background picture the widget's state draws.
-std::string backgroundOf(CUIFWidget* widget, std::int32_t state) {
-  UIF::CUIFVisualAspect* aspect = widget->findVisualAspect(state);
-  if (aspect == nullptr || aspect->getBackgroundBitmap() == nullptr) return "";
-  auto* picture = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(aspect->getBackgroundBitmap()->getProvider());
-  return picture != nullptr ? picture->getName() : "";
-}
-
-class SettingPages : public SewingWindow {
- protected:
-  // The page deck shows the card (window thread).
-  void show(std::int32_t card) {
-    pageDeck()->getValueModel()->setValue(static_cast<float>(card));
-    settleKit();
-  }
-  // The widget at the path of kit children (each the number of the child in
-  // the order added) below the page (window thread).
-  CUIFWidget* at(std::int32_t card, std::initializer_list<std::size_t> path) {
-    peg::PegThing* thing = cardOf(pageDeck(), static_cast<std::size_t>(card));
-    for (const std::size_t i : path) {
-      if (thing == nullptr) return nullptr;
-      const std::vector<peg::PegThing*> children = childrenOf(thing);
-      thing = i < children.size() ? children[i] : nullptr;
-    }
-    return dynamic_cast<CUIFWidget*>(thing);
-  }
-  UIF::CUIFClickable* control(std::int32_t card, std::initializer_list<std::size_t> path) {
-    return dynamic_cast<UIF::CUIFClickable*>(at(card, path));
-  }
-  void publishFloat(std::int32_t id, float value, float fallback, float low, float high) {
-    publish(floatParameter(id, value, fallback, low, high));
-  }
-  // The change requests of the parameter a job sends (made and read on the
-  // window thread).
-  std::vector<PARI::TParameterConstPtr> requestsOf(std::int32_t id, const std::function<void()>& job) {
-    std::unique_ptr<uicutiltest::CChangeRequests> requests;
-    ui_->run([&] { requests = std::make_unique<uicutiltest::CChangeRequests>(id); });
-    ui_->run([&] {
-      job();
-      settleKit();
-    });
-    oxf::VirtualClock::drain();
-    std::vector<PARI::TParameterConstPtr> taken;
-    ui_->run([&] {
-      taken = requests->requests;
-      requests.reset();
-    });
-    return taken;
-  }
-  // The floats of the requests.
-  static std::vector<float> floatsOf(const std::vector<PARI::TParameterConstPtr>& requests) {
-    std::vector<float> values;
-    for (const auto& r : requests) values.push_back(r->getValue(PARI::TEMP, true)->getFloat());
-    return values;
-  }
-  static std::vector<std::string> stringsOf(const std::vector<PARI::TParameterConstPtr>& requests) {
-    std::vector<std::string> values;
-    for (const auto& r : requests) values.push_back(r->getValue(PARI::TEMP, true)->getString());
-    return values;
-  }
-};
+class SettingPages : public SewingPages {};
 
 // The width class picks the slider; the callout rides on the bar of either
 // slider, centred over the width's place along it, also when the width has
@@ -177,7 +101,7 @@ struct SArrowCase {
 
 TEST_F(SettingPages, TheArrowsStepTheirParameterWithinItsRangeAndAreDisabledAtTheEndsAndWhileLocked) {
   constexpr float kNone = NAN;
-  const std::array<SArrowCase, 14> cases{{
+  const std::array<SArrowCase, 22> cases{{
       {"width minus", 10, {5, 0}, 1, PARI::SEW_SCALE_X, 0.5f, 0.4f, 0.0f, 1.0f, true, 0.49f},
       {"width plus", 10, {6, 0}, 1, PARI::SEW_SCALE_X, 0.5f, 0.4f, 0.0f, 1.0f, true, 0.51f},
       {"width plus at the maximum", 10, {6, 0}, 1, PARI::SEW_SCALE_X, 1.0f, 0.4f, 0.0f, 1.0f, false, kNone},
@@ -193,6 +117,14 @@ TEST_F(SettingPages, TheArrowsStepTheirParameterWithinItsRangeAndAreDisabledAtTh
       {"elongation up", 19, {3, 1}, 2, PARI::SEW_ELONGATION_SIZE_FACTOR, 1.0f, 1.0f, 1.0f, 3.0f, true, 1.01f},
       {"elongation down at the minimum", 19, {3, 0}, 2, PARI::SEW_ELONGATION_SIZE_FACTOR, 1.0f, 1.0f, 1.0f, 3.0f,
        false, kNone},
+      {"offset left", 4, {0, 0}, 1, PARI::SEW_OFFSET_X, 0.0f, 0.0f, -2.0f, 2.0f, true, -0.2f},
+      {"offset right", 4, {1, 0}, 1, PARI::SEW_OFFSET_X, 0.0f, 0.0f, -2.0f, 2.0f, true, 0.2f},
+      {"offset left at the minimum", 4, {0, 0}, 1, PARI::SEW_OFFSET_X, -2.0f, 0.0f, -2.0f, 2.0f, false, kNone},
+      {"tension up", 5, {1, 4}, 2, PARI::SEW_THREAD_TENSION, 0.4f, 0.4f, 0.0f, 0.9f, true, 0.425f},
+      {"tension down", 5, {1, 5}, 2, PARI::SEW_THREAD_TENSION, 0.4f, 0.4f, 0.0f, 0.9f, true, 0.375f},
+      {"tension up at the maximum", 5, {1, 4}, 2, PARI::SEW_THREAD_TENSION, 0.9f, 0.4f, 0.0f, 0.9f, false, kNone},
+      {"cutting width plus", 9, {3, 0}, 1, PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 2.0f, 2.0f, 0.0f, 5.0f, true, 2.1f},
+      {"cutting width minus", 9, {4, 0}, 1, PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 2.0f, 2.0f, 0.0f, 5.0f, true, 1.9f},
   }};
   publishNarrowSinglePattern();
   build();
@@ -225,11 +157,15 @@ TEST_F(SettingPages, AResetButtonAsksForTheDefaultOnlyOffIt) {
     float low;
     float high;
   };
-  const std::array<SCase, 4> cases{{
+  const std::array<SCase, 8> cases{{
       {"the width's callout", 10, {4, 1}, PARI::SEW_SCALE_X, 0.4f, 0.0f, 1.0f},
       {"the length's callout", 11, {8, 0, 1}, PARI::SEW_SCALE_Y, 0.4f, 0.0f, 1.0f},
       {"the density", 19, {2, 2}, PARI::SEW_STITCH_DENSITY, 0.4f, 0.2f, 1.0f},
       {"the elongation", 19, {3, 2}, PARI::SEW_ELONGATION_SIZE_FACTOR, 1.0f, 1.0f, 3.0f},
+      {"the offset's callout", 4, {5, 1}, PARI::SEW_OFFSET_X, 0.0f, -2.0f, 2.0f},
+      {"the tension's callout", 5, {1, 3, 2}, PARI::SEW_THREAD_TENSION, 0.4f, 0.0f, 0.9f},
+      {"the cutting space width", 9, {6}, PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 2.0f, 0.0f, 5.0f},
+      {"the balance", 12, {0}, PARI::SEW_BALANCE_Y, 0.0f, -1.0f, 1.0f},
   }};
   publishNarrowSinglePattern();
   build();
@@ -269,7 +205,7 @@ TEST_F(SettingPages, APressOnADragStripSetsItsParameterByThePlace) {
     int from;
     int pixels;
   };
-  const std::array<SCase, 7> cases{{
+  const std::array<SCase, 11> cases{{
       {"width at the left edge", 10, {9}, PARI::SEW_SCALE_X, 0.0f, 1.0f, 0, 163},
       {"width in the middle", 10, {9}, PARI::SEW_SCALE_X, 0.0f, 1.0f, 81, 163},
       {"width at the last pixel", 10, {9}, PARI::SEW_SCALE_X, 0.0f, 1.0f, 162, 163},
@@ -277,6 +213,11 @@ TEST_F(SettingPages, APressOnADragStripSetsItsParameterByThePlace) {
       {"length at the top pixel", 11, {9}, PARI::SEW_SCALE_Y, 0.0f, 1.0f, 181, 182},
       {"elongation at the bottom", 19, {4, 3}, PARI::SEW_ELONGATION_SIZE_FACTOR, 1.0f, 3.0f, 0, 188},
       {"elongation a quarter up", 19, {4, 3}, PARI::SEW_ELONGATION_SIZE_FACTOR, 1.0f, 3.0f, 47, 188},
+      // The offset's adapter keeps to the 0.2 grid, on which these lie.
+      {"offset at the left edge", 4, {6}, PARI::SEW_OFFSET_X, -33.0f, 33.0f, 0, 165},
+      {"offset at the last pixel", 4, {6}, PARI::SEW_OFFSET_X, -33.0f, 33.0f, 164, 165},
+      {"tension at the bottom", 5, {1, 6}, PARI::SEW_THREAD_TENSION, 0.0f, 0.9f, 0, 182},
+      {"tension at the top pixel", 5, {1, 6}, PARI::SEW_THREAD_TENSION, 0.0f, 0.9f, 181, 182},
   }};
   publishNarrowSinglePattern();
   build();
@@ -406,7 +347,7 @@ TEST_F(SettingPages, TheReturnControlsAndTheOverlaysShowTheMainSewingPage) {
     std::int32_t card;
     std::vector<std::size_t> path;
   };
-  const std::array<SCase, 11> cases{{
+  const std::array<SCase, 17> cases{{
       {"needle overview's return", 6, {2, 0, 0}},
       {"presser foot's return", 7, {3, 1}},
       {"presser foot's overlay", 7, {4}},
@@ -418,6 +359,12 @@ TEST_F(SettingPages, TheReturnControlsAndTheOverlaysShowTheMainSewingPage) {
       {"pressure's return", 15, {1, 1}},
       {"density's return", 19, {1, 1}},
       {"width's return again", 10, {1, 1}},
+      {"offset's return", 4, {4, 1}},
+      {"tension's return", 5, {3, 1}},
+      {"cutting length's return", 8, {2, 1}},
+      {"cutting length's overlay", 8, {3}},
+      {"cutting width's return", 9, {2, 1}},
+      {"balance's return", 12, {3, 1}},
   }};
   publishNarrowSinglePattern();
   build();

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -19,11 +21,15 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
+#include "parameters/pari/parameter.h"
 #include "support/assertion_catcher.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
+#include "ui/framework/uif/visual_aspect.h"
+#include "ui/util/uicutil/win_msg_box_fixture.h"
+#include "platform/oxf/virtual_clock.h"
 #include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/main/uicmirel1/knob_stack.h"
@@ -215,6 +221,87 @@ class SewingWindow : public vyxtest::SewAppRuntime {
   std::unique_ptr<UICMirel1::CUIWinSewing> window_;
   vyxtest::CTokenWatch phases_;
   bool selecting_ = false;
+};
+
+// A float parameter: its value over its default and range.
+inline PARI::CParameter* floatParameter(std::int32_t id, float value, float fallback, float low, float high) {
+  auto* made = new PARI::CParameter(id, new PARI::CVariant(fallback), new PARI::CVariant(low),
+                                    new PARI::CVariant(high));
+  made->setTempFloat(value);
+  return made;
+}
+inline PARI::CParameter* stringParameter(std::int32_t id, const std::string& value, const std::string& fallback) {
+  auto* made = new PARI::CParameter(id, new PARI::CVariant(fallback));
+  made->setTemp(new PARI::CVariant(value));
+  return made;
+}
+inline PARI::CParameter* namesParameter(std::int32_t id, const std::vector<std::string>& names) {
+  return new PARI::CParameter(id, new PARI::CVariant(names));
+}
+
+// The name of the background picture the widget's state draws.
+inline std::string backgroundOf(CUIFWidget* widget, std::int32_t state) {
+  UIF::CUIFVisualAspect* aspect = widget->findVisualAspect(state);
+  if (aspect == nullptr || aspect->getBackgroundBitmap() == nullptr) return "";
+  auto* picture = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(aspect->getBackgroundBitmap()->getProvider());
+  return picture != nullptr ? picture->getName() : "";
+}
+
+// The sewing window's pages opened by setting the page deck's model, the
+// widgets below a page found by their path of kit children, and the change
+// requests a job on the window thread sends.
+class SewingPages : public SewingWindow {
+ protected:
+  // The page deck shows the card (window thread).
+  void show(std::int32_t card) {
+    pageDeck()->getValueModel()->setValue(static_cast<float>(card));
+    settleKit();
+  }
+  // The widget at the path of kit children (each the number of the child in
+  // the order added) below the page (window thread).
+  CUIFWidget* at(std::int32_t card, std::initializer_list<std::size_t> path) {
+    peg::PegThing* thing = cardOf(pageDeck(), static_cast<std::size_t>(card));
+    for (const std::size_t i : path) {
+      if (thing == nullptr) return nullptr;
+      const std::vector<peg::PegThing*> children = childrenOf(thing);
+      thing = i < children.size() ? children[i] : nullptr;
+    }
+    return dynamic_cast<CUIFWidget*>(thing);
+  }
+  UIF::CUIFClickable* control(std::int32_t card, std::initializer_list<std::size_t> path) {
+    return dynamic_cast<UIF::CUIFClickable*>(at(card, path));
+  }
+  void publishFloat(std::int32_t id, float value, float fallback, float low, float high) {
+    publish(floatParameter(id, value, fallback, low, high));
+  }
+  // The change requests of the parameter a job sends (made and read on the
+  // window thread).
+  std::vector<PARI::TParameterConstPtr> requestsOf(std::int32_t id, const std::function<void()>& job) {
+    std::unique_ptr<uicutiltest::CChangeRequests> requests;
+    ui_->run([&] { requests = std::make_unique<uicutiltest::CChangeRequests>(id); });
+    ui_->run([&] {
+      job();
+      settleKit();
+    });
+    oxf::VirtualClock::drain();
+    std::vector<PARI::TParameterConstPtr> taken;
+    ui_->run([&] {
+      taken = requests->requests;
+      requests.reset();
+    });
+    return taken;
+  }
+  // The floats of the requests.
+  static std::vector<float> floatsOf(const std::vector<PARI::TParameterConstPtr>& requests) {
+    std::vector<float> values;
+    for (const auto& r : requests) values.push_back(r->getValue(PARI::TEMP, true)->getFloat());
+    return values;
+  }
+  static std::vector<std::string> stringsOf(const std::vector<PARI::TParameterConstPtr>& requests) {
+    std::vector<std::string> values;
+    for (const auto& r : requests) values.push_back(r->getValue(PARI::TEMP, true)->getString());
+    return values;
+  }
 };
 
 }  // namespace sewingtest
