@@ -207,6 +207,7 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
   addActions(made, row);
   if (row.shows.deck != 0) links_.emplace_back(made, row.shows);
   if (row.scrolls.list != 0) scrollLinks_.emplace_back(made, row.scrolls);
+  if (row.history.panel != 0) historyLinks_.emplace_back(made, row.history);
   if (row.key != 0) {
     TCSI::assertThat(keyed_.emplace(row.key, made).second, kSource);
   }
@@ -268,6 +269,17 @@ void CWindowBuilder::wireLinks() {
     }
   }
   scrollLinks_.clear();
+  for (const auto& [control, history] : historyLinks_) {
+    auto* panel = dynamic_cast<UIF::CUIFHTMLPanel*>(find(history.panel));
+    auto* button = dynamic_cast<UIF::CUIFButton*>(control);
+    TCSI::assertThat(panel != nullptr && button != nullptr, kSource);
+    if (history.forward) {
+      panel->setForwardButton(button);
+    } else {
+      panel->setBackButton(button);
+    }
+  }
+  historyLinks_.clear();
 }
 
 UIF::CUIFWidget* CWindowBuilder::build(std::span<const SWidget> rows) {

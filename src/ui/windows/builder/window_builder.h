@@ -8,7 +8,8 @@
 // actions; the controls that show a card of a deck name the deck by its key,
 // and once the whole tree exists the builder adds to each an action that
 // sets the deck's model to that card, after the control's own actions; then
-// it gives the lists their scroll controls, which name their list by its key.
+// it gives the lists their scroll controls, which name their list by its key,
+// and last the HTML panels their history controls, named alike.
 //
 // Tree. A row's depth places it: the root has depth 0, and the parent of a
 // row is the nearest row above it that is one level less deep. A widget joins
@@ -216,6 +217,14 @@ struct SScrolls {
   bool later = false;
 };
 
+// A control that moves an HTML panel through the pages it showed: the
+// panel's key and the way, forward to the later pages or back. Wired last,
+// once the cards and the scroll controls are.
+struct SHistory {
+  std::int32_t panel = 0;
+  bool forward = false;
+};
+
 struct SWidget {
   std::uint8_t depth = 0;
   EWidget kind = EWidget::ePanel;
@@ -252,6 +261,7 @@ struct SWidget {
   std::span<const SAction> actions{};
   SShows shows{};
   SScrolls scrolls{};
+  SHistory history{};
   // A value button: its mode, step and fixed value.
   std::int32_t buttonMode = 0;
   float step = 1.0f;
@@ -303,8 +313,9 @@ class CWindowBuilder {
   // Builds the rows (the first of depth 0), then wires the controls that show
   // a card, and answers the root; an empty table, a second root, a row
   // deeper than one below its parent, a key given twice, a card shown on a
-  // deck no row keys or a scroll control of a list no row keys is an
-  // assertion failure.
+  // deck no row keys, a scroll control of a list no row keys or a history
+  // control that is no button or names no HTML panel is an assertion
+  // failure.
   UIF::CUIFWidget* build(std::span<const SWidget> rows);
   // The widget of a row's key, or none.
   UIF::CUIFWidget* find(std::int32_t key) const;
@@ -320,6 +331,7 @@ class CWindowBuilder {
   // The controls that show a card, wired once the tree exists.
   std::vector<std::pair<UIF::CUIFWidget*, SShows>> links_;
   std::vector<std::pair<UIF::CUIFWidget*, SScrolls>> scrollLinks_;
+  std::vector<std::pair<UIF::CUIFWidget*, SHistory>> historyLinks_;
 };
 
 }  // namespace UICMirel1::builder

@@ -447,9 +447,9 @@ void appendTutorialCard(const CRows& at) {
   help.add({.kind = EWidget::eButton, .x = 428, .y = 212, .width = 50, .height = 60, .look = look(ELook::BUTTON_CANCEL),
             .help = "w0266", .shows = {sewing::eTutorialDeck, 0}});
   help.add({.kind = EWidget::eButton, .x = 428, .y = 138, .width = 50, .height = 55,
-            .look = look(ELook::SCROLLRIGHT_PLAIN), .options = builder::eRepeat, .key = eHelpForward});
+            .look = look(ELook::SCROLLRIGHT_PLAIN), .options = builder::eRepeat, .history = {eHelpPanel, true}});
   help.add({.kind = EWidget::eButton, .x = 428, .y = 78, .width = 50, .height = 55,
-            .look = look(ELook::SCROLLLEFT_PLAIN), .options = builder::eRepeat, .key = eHelpBack});
+            .look = look(ELook::SCROLLLEFT_PLAIN), .options = builder::eRepeat, .history = {eHelpPanel, false}});
   help.panel(428, 8, 50, 62, ELook::SW_KNOB);
 }
 

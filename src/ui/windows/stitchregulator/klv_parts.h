@@ -61,8 +61,6 @@ enum EKey : std::int32_t {
   eSewingSecuring,
   eTutorialInner,
   eHelpPanel,
-  eHelpForward,
-  eHelpBack,
 };
 
 class CKlvParts final : public builder::IWindowParts {

@@ -34,8 +34,6 @@ void wire(const CWindowBuilder& built, UICI::IMIEMapAction* knobs) {
   startsAtFirstCard(built.find(sewing::ePageDeck));
   startsAtFirstCard(built.find(eTutorialInner));
   if (auto* help = dynamic_cast<UIF::CUIFHTMLPanel*>(built.find(eHelpPanel))) {
-    help->setForwardButton(dynamic_cast<UIF::CUIFButton*>(built.find(eHelpForward)));
-    help->setBackButton(dynamic_cast<UIF::CUIFButton*>(built.find(eHelpBack)));
     if (knobs != nullptr) {
       UIF::CUIFValueModel* scroll = help->getScrollModel();
       help->addShowAction(knobs->createPushValueAction(sewing::kWidthKnob, scroll, 0.0f, CUIWinKLV::kHelpStepKnob1));

@@ -697,7 +697,27 @@ TEST_F(KlvWindow, TheTutorialShowsTheHourglassThenTheHelpPageWhoseKnobsScrollIt)
       CUIFWidget* help = cardOf(inner, 1);
       auto* html = dynamic_cast<UIF::CUIFHTMLPanel*>(child(child(help, 0), 0));
       ASSERT_NE(html, nullptr);
-      EXPECT_EQ(html->getHistory(), std::vector<std::string>{"sewing.htm"});
+      EXPECT_EQ(html->getHistory().front(), "sewing.htm");
+      // The history controls: hidden with one page; with two, each enabled
+      // while its way leads somewhere, and back shows the first page.
+      UIF::CUIFClickable* forward = clickableAt(help, 2);
+      UIF::CUIFClickable* back = clickableAt(help, 3);
+      ASSERT_NE(forward, nullptr);
+      ASSERT_NE(back, nullptr);
+      if (opening == 0) {
+        EXPECT_FALSE(forward->isVisible());
+        EXPECT_FALSE(back->isVisible());
+        html->loadPage("w0266", true);
+        settleKit();
+        EXPECT_TRUE(forward->isVisible());
+        EXPECT_TRUE(back->isVisible());
+        EXPECT_FALSE(forward->isEnabled());
+        EXPECT_TRUE(back->isEnabled());
+        click(back);
+        EXPECT_EQ(html->getHistoryIndex(), 0);
+        EXPECT_TRUE(forward->isEnabled());
+        EXPECT_FALSE(back->isEnabled());
+      }
       ASSERT_EQ(knobDepth(1), 1u) << "the pages' mappings went with them";
       ASSERT_EQ(knobDepth(2), 1u);
       EXPECT_EQ(knobs_.stacks[1].back(), (mirel1test::SKnobBinding{html->getScrollModel(), 0.0f, 20.0f}));
