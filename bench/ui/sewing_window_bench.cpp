@@ -12,9 +12,11 @@
 // PageChange: the page deck from the main sewing page to the stitch width
 // page, drawn (each change timed alone; the way back is not measured),
 // against one full redraw of the main sewing page.
+// InformationPage: the main page deck from the main view to the information
+// page, drawn, timed alike.
 //
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goal for the build is at most 5, for the page change at most 2.
+// goal for the build is at most 5, for a page change at most 2.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,23 +38,24 @@ void Build(benchmark::State& state) { screen().measureBuild(state); }
 
 void Redraw(benchmark::State& state) { screen().measureRedraw(state); }
 
-void PageChange(benchmark::State& state) {
-  constexpr float kStitchWidthPage = 10.0f;
+// The deck from its first card to the card, drawn, each change timed alone
+// (the way back is not measured), against one full redraw of the screen.
+void measureChange(benchmark::State& state, UIF::CUIFCardDeck* (*deckOf)(SScreen&), float card) {
   screen().run([&] {
     screen().show();
-    UIF::CUIFCardDeck* pages = screen().pages();
-    if (pages == nullptr) {
-      state.SkipWithError("no page deck");
+    UIF::CUIFCardDeck* deck = deckOf(screen());
+    if (deck == nullptr) {
+      state.SkipWithError("no deck");
       screen().takeDown();
       return;
     }
     const double redraw = screen().secondsPerRedraw();
     double seconds = 0.0;
     for (auto _ : state) {
-      pages->getValueModel()->setValue(0.0f);
+      deck->getValueModel()->setValue(0.0f);
       UIF::CUIFWidget::flushRedraw();
       const auto t0 = Clock::now();
-      pages->getValueModel()->setValue(kStitchWidthPage);
+      deck->getValueModel()->setValue(card);
       UIF::CUIFWidget::flushRedraw();
       benchmark::DoNotOptimize(screen().kit->display.shown().data());
       seconds += std::chrono::duration<double>(Clock::now() - t0).count();
@@ -62,9 +65,21 @@ void PageChange(benchmark::State& state) {
   });
 }
 
+void PageChange(benchmark::State& state) {
+  constexpr float kStitchWidthPage = 10.0f;
+  measureChange(state, [](SScreen& at) { return at.pages(); }, kStitchWidthPage);
+}
+
+void InformationPage(benchmark::State& state) {
+  constexpr float kInformationPage = 1.0f;
+  measureChange(
+      state, [](SScreen& at) { return uibench::deckIn(uibench::firstCard(at.pages())); }, kInformationPage);
+}
+
 BENCHMARK(Build)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Redraw)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageChange)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(InformationPage)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

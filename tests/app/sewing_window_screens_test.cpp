@@ -8,9 +8,13 @@
 // where the preview's scrolling stands when the snapshot comes, which the
 // run does not fix, so it has no reference picture yet.) The setting pages
 // are shown by the page deck's model, each beside the narrow layout: the
-// needle and stitch plate page's three cards, the presser foot, the stitch
-// width in the narrow and the wide class, the stitch length, the feed dog,
-// the presser-foot pressure and the density and elongation. The main page's
+// offset, the thread tension, the cutting space length and the darning
+// length, the cutting space width, the balance, the needle and stitch plate
+// page's three cards, the presser foot, the stitch width in the narrow and
+// the wide class, the stitch length, the feed dog, the presser-foot pressure
+// and the density and elongation. The information page is shown by the main
+// page deck's model: its grid without length control, in combination mode,
+// and its length-control grid with the manual function off and on. The main page's
 // keypad (a number typed), its memory menus of both modes and its list of
 // stored patterns are reached by touches on the tabs and the menu.
 #include <gtest/gtest.h>
@@ -173,7 +177,8 @@ TEST_F(SewingWindowScreens, TheMainPagesKeypadAndMemoryLookAsReviewed) {
 }
 
 // A setting page, the card of its own deck (the needle and stitch plate
-// page's), the presser foot's width range, and the reference of the screen.
+// page's; -1 none, -2 none and the pattern a darning stitch), the presser
+// foot's width range, and the reference of the screen.
 struct SPageShown {
   const char* reference;
   int page;
@@ -182,7 +187,13 @@ struct SPageShown {
 };
 
 TEST_F(SewingWindowScreens, EachSettingPageLooksAsReviewed) {
-  constexpr std::array<SPageShown, 10> shown{{
+  constexpr std::array<SPageShown, 16> shown{{
+      {"sewing_window_offset.png", 4, -1, 5.0f},
+      {"sewing_window_thread_tension.png", 5, -1, 5.0f},
+      {"sewing_window_cutting_space_length.png", 8, -1, 5.0f},
+      {"sewing_window_darning_length.png", 8, -2, 5.0f},
+      {"sewing_window_cutting_space_width.png", 9, -1, 5.0f},
+      {"sewing_window_balance.png", 12, -1, 5.0f},
       {"sewing_window_needle_overview.png", 6, 0, 5.0f},
       {"sewing_window_needle_list.png", 6, 1, 5.0f},
       {"sewing_window_stitch_plate_list.png", 6, 2, 5.0f},
@@ -228,9 +239,20 @@ TEST_F(SewingWindowScreens, EachSettingPageLooksAsReviewed) {
                      new PARI::CVariant(0), new PARI::CVariant(100)));
   publish(floats(PARI::SEW_STITCH_DENSITY, 0.45f, 0.4f, 0.2f, 1.0f));
   publish(floats(PARI::SEW_ELONGATION_SIZE_FACTOR, 1.25f, 1.0f, 1.0f, 3.0f));
+  // The offset, the tension with an offset, the cutting space's length and
+  // width and the balance off their defaults.
+  publish(floats(PARI::SEW_OFFSET_X, 0.4f, 0.0f, -2.0f, 2.0f));
+  publish(floats(PARI::SEW_THREAD_TENSION, 0.45f, 0.4f, 0.0f, 0.9f));
+  publish(floats(PARI::SEW_THREAD_TENSION_OFFSET, -0.05f, 0.0f, -0.5f, 0.5f));
+  publish(floats(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, 7.25f, 7.0f, 2.0f, 42.0f));
+  publish(floats(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 2.3f, 2.0f, 0.0f, 5.0f));
+  publish(floats(PARI::SEW_BALANCE_Y, 0.05f, 0.0f, -1.0f, 1.0f));
   for (const SPageShown& page : shown) {
     SCOPED_TRACE(page.reference);
     publishRange(PARI::VYX_PRESSER_FOOT_WIDTH_RANGE, 0.0f, page.footRange);
+    // A darning stitch has a darning length (inner card -2), another none.
+    publish(page.innerCard == -2 ? floats(PARI::SEW_PATTERN_DARNING_LENGTH, 12.5f, 10.0f, 2.0f, 42.0f)
+                                 : new PARI::CParameter(PARI::SEW_PATTERN_DARNING_LENGTH));
     publish(floats(PARI::SEW_SCALE_X, 0.25f, 0.5f, 0.0f, 1.0f));
     onWindowThread([&] {
       ASSERT_NE(pages(), nullptr);
@@ -247,6 +269,68 @@ TEST_F(SewingWindowScreens, EachSettingPageLooksAsReviewed) {
     });
     letPeriodsPass(3);
     apptest::expectScreenEquals(shownScreen(), page.reference);
+  }
+}
+
+// A view of the information page: the pattern's length-control mode (-1:
+// none), the manual function, combination mode, and the reference.
+struct SInformationShown {
+  const char* reference;
+  int lengthControlMode;
+  bool manual;
+  bool combination;
+};
+
+TEST_F(SewingWindowScreens, TheInformationPageLooksAsReviewed) {
+  constexpr std::array<SInformationShown, 4> views{{
+      {"sewing_window_information.png", -1, false, false},
+      {"sewing_window_information_combination.png", -1, false, true},
+      {"sewing_window_information_length_control.png", 1, false, false},
+      {"sewing_window_information_manual.png", 1, true, false},
+  }};
+  startAtTheGeneratedWindow();
+  publishPatternValues();
+  publishRange(PARI::VYX_PRESSER_FOOT_WIDTH_RANGE, 0.0f, 9.0f);
+  publish(PARI::SEW_TAPERING_IS_ACTIVE, false);
+  // The functions the page shows, a size of three and the balance.
+  for (const std::int32_t id : {PARI::SEW_PATTERN_MIRROR_HORIZONTAL, PARI::SEW_PATTERN_MIRROR_VERTICAL,
+                                PARI::SEW_INSERT_SECURING_STITCHES, PARI::SEW_STITCH_COUNTER_IS_ACTIVE,
+                                PARI::SEW_PERMANENT_REVERSE_ITERATION, PARI::SEW_LMS_IS_ACTIVE}) {
+    publish(id, false);
+  }
+  publish(PARI::SEW_PATTERN_MIRROR_HORIZONTAL, true);
+  for (const std::int32_t id : {PARI::SEW_PATTERN_REPEAT_COUNT, PARI::SEW_SKIP_STITCHES_COUNT,
+                                PARI::SEW_COMBINATION_REPEAT_COUNT}) {
+    auto* count = new PARI::CParameter(id, new PARI::CVariant(1), new PARI::CVariant(1), new PARI::CVariant(9));
+    publish(count);
+  }
+  publish(new PARI::CParameter(PARI::SEW_PATTERN_SIBLING_INDEX, new PARI::CVariant(1), new PARI::CVariant(0),
+                               new PARI::CVariant(2)));
+  publishRange(PARI::SEW_THREAD_TENSION, 0.0f, 0.9f, 0.45f);
+  publishRange(PARI::SEW_BALANCE_Y, -1.0f, 1.0f, 0.0f);
+  publishRange(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 0.0f, 5.0f, 2.0f);
+  publishRange(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, 2.0f, 42.0f, 7.0f);
+  publish(new PARI::CParameter(PARI::VYX_PRESSER_FOOT_PRESSURE, new PARI::CVariant(50), new PARI::CVariant(0),
+                               new PARI::CVariant(100)));
+  for (const SInformationShown& view : views) {
+    SCOPED_TRACE(view.reference);
+    if (view.lengthControlMode < 0) {
+      publish(new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE));
+    } else {
+      publish(PARI::SEW_LENGTH_CONTROL_MODE, view.lengthControlMode);
+    }
+    publish(PARI::SEW_MANUAL_IS_ACTIVE, view.manual);
+    publish(PARI::SEW_MODE_IS_COMBINATION, view.combination);
+    onWindowThread([&] {
+      ASSERT_NE(pages(), nullptr);
+      pages()->getValueModel()->setValue(0.0f);
+      UIF::CUIFCardDeck* views = deckIn(firstCard(pages()));
+      ASSERT_NE(views, nullptr);
+      views->getValueModel()->setValue(0.0f);
+      views->getValueModel()->setValue(1.0f);
+    });
+    letPeriodsPass(3);
+    apptest::expectScreenEquals(shownScreen(), view.reference);
   }
 }
 
