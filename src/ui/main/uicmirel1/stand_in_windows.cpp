@@ -5,11 +5,7 @@
 #include "platform/peg/peg_font.h"
 #include "ui/framework/uif/bitmap_provider.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
-#include "ui/embroidery/uiceby/eby_app.h"
-#include "ui/embroidery/uiceby/eby_drawer.h"
-#include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/presentation_models.h"
-#include "ui/framework/uif/visual_aspect.h"
 
 namespace UICMirel1 {
 namespace {
@@ -67,30 +63,6 @@ void CUIWinStandIn::hide() {
   delete panel_;
   panel_ = nullptr;
   onHidden();
-}
-
-void CUIWinEmbroidery::addWidgets(peg::PegThing* panel) {
-  auto* const embroidery = dynamic_cast<UICEby::CUICEbyApp*>(getSubApp());
-  UICEby::CUICEbyDrawer* const drawer = embroidery != nullptr ? embroidery->getDrawer() : nullptr;
-  if (drawer == nullptr) return;
-  const peg::PegRect& area = panel->real();
-  auto* const drawing = new UIF::CUIFPanel(
-      static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top + kDrawingTop),
-      static_cast<std::uint16_t>(area.right - area.left + 1), static_cast<std::uint16_t>(area.bottom - area.top + 1 - kDrawingTop),
-      drawer, 0, UICEby::CUICEbyDrawer::eOptionHoop | UICEby::CUICEbyDrawer::eOptionGrid);
-  // A look of its own, so that the widget draws its model's picture.
-  drawing->getVisualAspect(0)->fillColor() = UIF::CUIFColor(255, 255, 255);
-  panel->add(drawing, false);
-  // The control's state and page, at the left of the name's line.
-  UICEby::CUICEbyControlModel* const control = embroidery->getControl();
-  if (control == nullptr) return;
-  auto* const state = new UIF::CUIFPanel(static_cast<std::int16_t>(area.left + kStateMargin),
-                                         static_cast<std::int16_t>(area.top + kStateTop), kStateWidth, kStateHeight, control->getModelStateText(), 0, 0);
-  UIF::CUIFVisualAspect* const look = state->getVisualAspect(0);
-  look->fillColor() = UIF::CUIFColor(255, 255, 255);
-  const UIF::CUIFAlignment left(UIF::CUIFAlignment::eStart, 2, UIF::CUIFAlignment::eCenter, 0, false);
-  look->valueText()->set(nullptr, left, UIF::CUIFColor(0, 0, 0), peg::builtinFont16());
-  panel->add(state, false);
 }
 
 }  // namespace UICMirel1

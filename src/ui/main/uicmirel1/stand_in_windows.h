@@ -8,8 +8,7 @@
 // the sub-application's models and actions (the sewing window, with its
 // text fields, is in win_sewing.h; the service window, with its log page,
 // in win_service.h; the setup window, with its reference-point page, in
-// win_setup.h; the embroidery window shows the drawing of the hoop and its
-// designs); the service, production-test
+// win_setup.h); the service, production-test
 // and setup windows are also given the touch-calibration action that their
 // button will run.
 //
@@ -67,24 +66,6 @@ class CUIWinStandInWithCalibration : public CUIWinStandIn {
 
  private:
   UICI::IUIAction* const calibrate_;
-};
-
-// Under its name the hoop and the designs in it, as the embroidery
-// component's drawer shows them (when its sub-application has one).
-class CUIWinEmbroidery final : public CUIWinStandIn {
- public:
-  static constexpr const char* kName = "CUIWinEmbroidery";
-  // The drawing's place on the screen.
-  static constexpr int kDrawingTop = 30;
-  // The line of the control's state and page, above the drawing.
-  static constexpr int kStateMargin = 4;
-  static constexpr int kStateTop = 6;
-  static constexpr std::uint16_t kStateWidth = 150;
-  static constexpr std::uint16_t kStateHeight = 18;
-  explicit CUIWinEmbroidery(UICI::IUISubApp* subApp) : CUIWinStandIn(subApp, kName) {}
-
- protected:
-  void addWidgets(peg::PegThing* panel) override;
 };
 
 class CUIWinEmbroiderySelectHoop final : public CUIWinStandIn {

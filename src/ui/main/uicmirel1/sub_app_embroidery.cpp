@@ -41,7 +41,7 @@ void CUISubAppEmbroidery::activate(UICI::CUIConfirmationTokenPtr token) {
 }
 
 void CUISubAppEmbroidery::deactivate(UICI::CUIConfirmationTokenPtr token) {
-  if (window_ != nullptr) window_->hide();
+  if (window_ != nullptr) window_->close();
   if (hoopWindow_ != nullptr) hoopWindow_->hide();
   getContainer().deinitialize(std::move(token));
 }
@@ -67,6 +67,7 @@ void CUISubAppEmbroidery::showHoopSelection() {
 }
 
 void CUISubAppEmbroidery::terminateChildren() {
+  if (window_ != nullptr) window_->deleteWidgetsNow();
   window_.reset();
   hoopWindow_.reset();
   CUICEbyApp::terminateChildren();

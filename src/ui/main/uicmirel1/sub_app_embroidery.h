@@ -1,9 +1,9 @@
 // The sub-application of the Embroidery run mode (and of the sub modes
 // "UserEbyTestPattern" and "UserEmbroidery" of any run mode): the
-// embroidery component with the machine's embroidery window, which is
-// built into the root window when the mode is shown and taken off the
-// screen at deactivation, and the hoop-selection window, made at its first
-// showing.
+// embroidery component with the machine's embroidery window (made with the
+// sub-application, its tree built into the root window when the mode is
+// shown, closed at deactivation and deleted at the end), and the
+// hoop-selection window, made at its first showing.
 //
 // At activation it keeps no list's scroll controls shown when they are not
 // needed, sets the embroidery component's presentation (both switches on,
@@ -21,6 +21,7 @@
 
 #include "ui/embroidery/uiceby/eby_app.h"
 #include "ui/main/uicmirel1/stand_in_windows.h"
+#include "ui/windows/embroidery/win_embroidery.h"
 
 namespace UICMirel1 {
 
@@ -34,7 +35,7 @@ class CUISubAppEmbroidery final : public UICEby::CUICEbyApp {
   // The component's create, then, only when it succeeded, the window.
   bool create() override;
   void activate(UICI::CUIConfirmationTokenPtr token) override;
-  // The windows are hidden, then the children deinitialized.
+  // The windows are closed, then the children deinitialized.
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
   void onEnterSetup() override;
   void onExitSetup() override;

@@ -81,7 +81,7 @@ class MirelSubApps : public MirelMainApp {
       const std::pair<bool, const char*> windows[] = {
           {app_->getSubAppSewing()->getWindow()->getRootWidget() != nullptr, "Sewing"},
           {klv != nullptr && klv->getRootWidget() != nullptr, "KLV"},
-          {shown(app_->getSubAppEmbroidery()->getWindow()), "Embroidery"},
+          {app_->getSubAppEmbroidery()->getWindow()->getRootWidget() != nullptr, "Embroidery"},
           {shown(app_->getSubAppEmbroidery()->getHoopSelectionWindow()), "Hoop"},
           {shown(app_->getSubAppService()->getServiceWindow()), "Service"},
           {shown(app_->getSubAppService()->getProductionTestWindow()), "PTPAM"},

@@ -1,0 +1,49 @@
+#include "ui/windows/embroidery/eby_frame.h"
+
+#include "ui/framework/uif/card_deck.h"
+#include "ui/windows/embroidery/eby_looks.h"
+#include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/selection_page.h"
+
+namespace UICMirel1::embroidery {
+
+namespace {
+
+using builder::EWidget;
+using builder::SWidget;
+
+SWidget screen(std::uint8_t depth, float value = 0.0f) {
+  return {.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272,
+          .look = &frameLook(EFrameLook::PLAIN), .value = value, .options = builder::eContainer};
+}
+SWidget screenDeck(std::uint8_t depth, std::int32_t model, std::int32_t key,
+                   std::int32_t mode = UIF::CUIFCardDeck::eByIndex) {
+  return {.depth = depth, .kind = EWidget::eCardDeck, .width = 480, .height = 272,
+          .look = &frameLook(EFrameLook::PLAIN), .model = model, .options = builder::eContainer,
+          .cards = builder::kCountCards, .selectionMode = mode, .key = key};
+}
+
+}  // namespace
+
+std::vector<SWidget> embroideryWindowRows() {
+  std::vector<SWidget> rows;
+  SWidget root = screen(0);
+  root.look = &frameLook(EFrameLook::SWGBACKGROUND);
+  root.style = "_background";
+  rows.push_back(root);
+  rows.push_back(screenDeck(1, eSetupActive, eSetupDeck));
+  rows.push_back(screen(2));
+  rows.push_back(screenDeck(3, eTutorialActive, eTutorialDeck));
+  rows.push_back(screen(4));
+  rows.push_back(screenDeck(5, eControl, eMainDeck, UIF::CUIFCardDeck::eByCardValue));
+  for (const std::int32_t number : kPageNumbers) {
+    rows.push_back(screen(6, static_cast<float>(number)));
+    if (number == 0) appendSelectionPage(rows, 7);
+  }
+  // The tutorial page and the setup cover.
+  rows.push_back(screen(4));
+  rows.push_back(screen(2));
+  return rows;
+}
+
+}  // namespace UICMirel1::embroidery

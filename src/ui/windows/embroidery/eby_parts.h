@@ -1,0 +1,63 @@
+// What the embroidery window's rows name: the models and actions of the
+// embroidery sub-application, reached through the window adapter
+// (`UICEby::CUICEbyWinMain`). Everything but the catalog's new actions is
+// the sub-application's own object, made in its create step; the window
+// only points its widgets at them.
+//
+// Threads: the screen window thread, while the window builds.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/embroidery/uiceby/eby_win_main.h"
+#include "ui/windows/builder/window_builder.h"
+
+namespace UICMirel1::embroidery {
+
+// The catalog's names of the machine's own design folder and of the
+// embroidery memory stick. One text object each: the device-state models
+// are made once per name.
+inline constexpr const char* kMachineDesigns = "EmbroideryUserDesigns";
+inline constexpr const char* kMemoryStick = "EBY_PC_CARD";
+
+enum EModel : std::int32_t {
+  // 1 while the setup is shown over the embroidery screen.
+  eSetupActive = 1,
+  // 1 while the embroidery tutorial is shown.
+  eTutorialActive,
+  // The embroidery control: its value is the page its state shows.
+  eControl,
+  // The design catalog as a list (the value: the selected entry).
+  eCatalog,
+  // The catalog's climb to the parent folder (shown while there is one).
+  eGoToParent,
+  // Selected while the catalog has that device open.
+  eMachineDevice,
+  eStickDevice,
+  // Shown while the folder holds an entry that is not read-only.
+  eDeletable,
+  // Shown while the catalog holds entries.
+  eHasEntries,
+};
+
+enum EAction : std::int32_t {
+  eEscape = 1,
+  // The catalog opens that device, with no filter.
+  eOpenMachine,
+  eOpenStick,
+  eDeleteDesign,
+  eSelectByNumber,
+};
+
+class CEbyParts final : public builder::IWindowParts {
+ public:
+  explicit CEbyParts(UICEby::CUICEbyWinMain& window) : window_(window) {}
+
+  UIF::CUIFPresentationModel* model(std::int32_t id) override;
+  UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
+
+ private:
+  UICEby::CUICEbyWinMain& window_;
+};
+
+}  // namespace UICMirel1::embroidery

@@ -1,0 +1,125 @@
+#include "ui/windows/embroidery/selection_page.h"
+
+#include <array>
+#include <utility>
+
+#include "ui/windows/embroidery/eby_looks.h"
+#include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/eby_pictures.h"
+
+namespace UICMirel1::embroidery {
+
+namespace {
+
+using builder::EWidget;
+using builder::kKeep;
+using builder::rgba;
+using builder::SAspect;
+using builder::SLook;
+using builder::SPlace;
+using builder::SWidget;
+using builder::text;
+
+constexpr SPlace kCentre{1, 0, 1, 0, false};
+// A tile's number at its top right, and a folder's lower down.
+constexpr SPlace kTileNumber{2, 3, 0, 1, true};
+constexpr SPlace kFolderNumber{2, 1, 0, 24, false};
+
+// clang-format off
+constexpr std::array<SAspect, 4> kSCROLLUP{{{.state = 0, .drawMode = 1, .foreground = "SCROLLUPENABLED", .foregroundAt = kCentre},
+    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLUPDISABLED", .foregroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .foreground = "SCROLLUPENABLED", .foregroundAt = kCentre},
+    {.state = 3, .drawMode = kKeep, .foreground = "SCROLLUPDISABLED", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 4> kSCROLLDOWN{{{.state = 0, .drawMode = 1, .foreground = "SCROLLDOWNENABLED", .foregroundAt = kCentre},
+    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLDOWNDISABLED", .foregroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .foreground = "SCROLLDOWNENABLED", .foregroundAt = kCentre},
+    {.state = 3, .drawMode = kKeep, .foreground = "SCROLLDOWNDISABLED", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBUTTON_CANCEL{{{.state = 0, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kFRAMED{{{.state = 0, .drawMode = 2}}};
+constexpr std::array<SAspect, 3> kBUTTONEBYBIG{{{.state = 0, .drawMode = 1, .background = "BUTTONEBYBIGNORMAL", .backgroundAt = kCentre, .value = text(rgba(0, 0, 0, 76), 2, kTileNumber)},
+    {.state = 2, .drawMode = 1, .background = "BUTTONEBYBIGSEL", .backgroundAt = kCentre, .value = text(rgba(0, 0, 0, 51), 3, kTileNumber)},
+    {.state = 4, .drawMode = 1, .background = "BUTTONEBYFOLDER", .backgroundAt = kCentre, .value = text(rgba(0, 0, 0, 76), 2, kFolderNumber)}}};
+constexpr std::array<SAspect, 2> kBUTTONFOLDERUP{{{.state = 0, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kDEVICE_MACHINE{{{.state = 0, .drawMode = 1, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentre, .foreground = "MACHINE", .foregroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "BUTTONDEVICESEL", .backgroundAt = kCentre, .foreground = "MACHINE", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 4> kDEVICE_MEMORYSTICK{{{.state = 0, .drawMode = 1, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentre, .foreground = "MEMORYSTICK", .foregroundAt = kCentre},
+    {.state = 1, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "BUTTONDEVICESEL", .backgroundAt = kCentre, .foreground = "MEMORYSTICK", .foregroundAt = kCentre},
+    {.state = 3, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBUTTON_DELETE{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = "DELETE", .foregroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = "DELETE", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBUTTON_SELECTIONBYNUMBER{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentre}}};
+// clang-format on
+
+const std::array<SLook, 10> kLooks{{
+    {"SCROLLUP", kSCROLLUP, ebyPicture},
+    {"SCROLLDOWN", kSCROLLDOWN, ebyPicture},
+    {"BUTTON_CANCEL", kBUTTON_CANCEL, ebyPicture},
+    {"FRAMED", kFRAMED, ebyPicture},
+    {"BUTTONEBYBIG", kBUTTONEBYBIG, ebyPicture},
+    {"BUTTONFOLDERUP", kBUTTONFOLDERUP, ebyPicture},
+    {"DEVICE_MACHINE", kDEVICE_MACHINE, ebyPicture},
+    {"DEVICE_MEMORYSTICK", kDEVICE_MEMORYSTICK, ebyPicture},
+    {"BUTTON_DELETE", kBUTTON_DELETE, ebyPicture},
+    {"BUTTON_SELECTIONBYNUMBER", kBUTTON_SELECTIONBYNUMBER, ebyPicture},
+}};
+
+const SLook* look(ESelectionLook which) { return &selectionLook(which); }
+
+// The tiles' corners in the grid, in row order.
+constexpr std::array<std::pair<std::int16_t, std::int16_t>, kTilesShown> kTiles{
+    {{0, 0}, {103, 0}, {206, 0}, {309, 0}, {0, 104}, {103, 104}, {206, 104}, {309, 104}}};
+
+}  // namespace
+
+const SLook& selectionLook(ESelectionLook which) { return kLooks[static_cast<std::size_t>(which)]; }
+
+std::span<const SLook> selectionLooks() { return kLooks; }
+
+void appendSelectionPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  const auto button = [&](std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const char* help,
+                          ESelectionLook which) -> SWidget& {
+    rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = x, .y = y, .width = w, .height = h,
+                    .look = look(which), .help = help});
+    return rows.back();
+  };
+  {
+    SWidget& back = button(425, 63, 50, 50, "w0117", ESelectionLook::SCROLLUP);
+    back.options = builder::eRepeat;
+    back.scrolls = {kDesignListKey, false};
+  }
+  {
+    SWidget& on = button(425, 137, 50, 50, "w0118", ESelectionLook::SCROLLDOWN);
+    on.options = builder::eRepeat;
+    on.scrolls = {kDesignListKey, true};
+  }
+  button(425, 217, 50, 50, "w0266", ESelectionLook::BUTTON_CANCEL).action = eEscape;
+  rows.push_back({.depth = depth, .kind = EWidget::eList, .x = 5, .y = 63, .width = 413, .height = 207,
+                  .look = look(ESelectionLook::FRAMED), .model = eCatalog, .help = "w4724",
+                  .options = builder::eContainer, .scrollStep = kTilesShown, .key = kDesignListKey});
+  for (const auto& [x, y] : kTiles) {
+    rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::eButton, .x = x, .y = y,
+                    .width = 100, .height = 100, .look = look(ESelectionLook::BUTTONEBYBIG), .value = kTileBeep});
+  }
+  rows.push_back({.depth = depth, .kind = EWidget::eValueButton, .x = 212, .y = 5, .width = 50, .height = 50,
+                  .look = look(ESelectionLook::BUTTONFOLDERUP), .model = eGoToParent, .help = "w0116"});
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 5, .y = 5, .width = 205, .height = 50,
+                  .look = &frameLook(EFrameLook::PLAIN), .options = builder::eContainer});
+  rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::eButton, .x = 0, .y = 0,
+                  .width = 100, .height = 50, .look = look(ESelectionLook::DEVICE_MACHINE), .model = eMachineDevice,
+                  .help = "w0102", .action = eOpenMachine});
+  rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::eButton, .x = 103, .y = 0,
+                  .width = 100, .height = 50, .look = look(ESelectionLook::DEVICE_MEMORYSTICK), .model = eStickDevice,
+                  .help = "w4501", .action = eOpenStick});
+  SWidget& remove = button(425, 5, 50, 50, "w0162", ESelectionLook::BUTTON_DELETE);
+  remove.model = eDeletable;
+  remove.action = eDeleteDesign;
+  SWidget& byNumber = button(363, 5, 50, 50, "w0119", ESelectionLook::BUTTON_SELECTIONBYNUMBER);
+  byNumber.model = eHasEntries;
+  byNumber.action = eSelectByNumber;
+}
+
+}  // namespace UICMirel1::embroidery

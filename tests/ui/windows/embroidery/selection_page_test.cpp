@@ -1,0 +1,172 @@
+// The design selection page over the catalog of the embroidery
+// sub-application: the memory stick's folder and eleven designs in grids of
+// eight with the arrows that step between them, what each touch does (the
+// catalog's selection, the control's event, the click type), the delete
+// and by-number buttons that only show where they can act, and the screens
+// against their reviewed pictures.
+#include "ui/windows/embroidery/selection_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/framework/uif/action.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
+#include "ui/windows/embroidery/eby_window_fixture.h"
+
+namespace {
+
+using UICMirel1::embroidery::kMachineDesigns;
+using UICMirel1::embroidery::kMemoryStick;
+
+// The type of every click: the touched widget's value.
+class CClickTypes final : public UIF::IUIFActionCB {
+ public:
+  void execute(peg::PegThing* source) override {
+    auto* widget = dynamic_cast<UIF::CUIFWidget*>(source);
+    types.push_back(widget != nullptr ? widget->getValueFloat() : -1.0f);
+  }
+  std::vector<float> types;
+};
+
+class EbySelectionPage : public ebywindowtest::EbyWindow {
+ protected:
+  void SetUp() override {
+    EbyWindow::SetUp();
+    clicks_ = MMU::CRcPtr<CClickTypes>(new CClickTypes());
+    onWindow([&] { UIF::CUIFWidget::addGlobalAction(clicks_.get()); });
+    build();
+    onWindow([&] { app_->getControl()->setValue(0.0f); });
+    open(kMemoryStick);
+  }
+  void TearDown() override {
+    onWindow([&] { UIF::CUIFWidget::removeGlobalAction(clicks_.get()); });
+    EbyWindow::TearDown();
+  }
+  // The grid's tiles that show an entry, and whether each is a folder.
+  std::string tiles() {
+    std::string shown;
+    onWindow([&] {
+      for (peg::PegThing* row : ebywindowtest::kitChildren(designList())) {
+        auto* tile = dynamic_cast<UIF::CUIFWidget*>(row);
+        if (tile == nullptr || !tile->isVisible() || tile->getModel() == nullptr) continue;
+        if (dynamic_cast<UICUtil::CUIStorageDeviceCatalog::CNodePresentationModel*>(tile->getModel()) == nullptr) continue;
+        shown += tile->isPressed() ? "F" : "d";
+      }
+    });
+    return shown;
+  }
+  // Shown (and enabled: upper case) or hidden (-) for the page's row.
+  std::string control(std::size_t row) {
+    std::string state;
+    onWindow([&] {
+      UIF::CUIFWidget* widget = selectionWidget(row);
+      if (widget == nullptr) {
+        state = "?";
+      } else if (!widget->isVisible()) {
+        state = "-";
+      } else {
+        state = widget->isEnabled() ? "on" : "off";
+      }
+    });
+    return state;
+  }
+  float catalogValue() {
+    float value = 0.0f;
+    onWindow([&] { value = app_->getStorageDeviceCatalog()->getValue(); });
+    return value;
+  }
+  MMU::CRcPtr<CClickTypes> clicks_;
+};
+
+// The page's rows: 0 back, 1 forward, 2 escape, 3 the list, 4 the folder
+// climb, 5 the device panel, 6 delete, 7 by number.
+TEST_F(EbySelectionPage, TheSticksTwelveEntriesShowEightAtATimeWithTheFolderLast) {
+  EXPECT_EQ(tiles(), "dddddddd");
+  EXPECT_EQ(control(0), "off") << "no earlier entries";
+  EXPECT_EQ(control(1), "on");
+  touch(450, 162);
+  EXPECT_EQ(tiles(), "dddF") << "one forward step";
+  EXPECT_EQ(control(0), "on");
+  EXPECT_EQ(control(1), "off");
+  touch(450, 88);
+  EXPECT_EQ(tiles(), "dddddddd");
+  EXPECT_EQ(control(4), "-") << "at the device's root";
+}
+
+struct STouch {
+  const char* what;
+  int x;
+  int y;
+  float catalogValue;
+  const char* traced;
+  float clickType;
+};
+
+TEST_F(EbySelectionPage, EachTouchSelectsPostsOrOpensAndClicksItsType) {
+  const STouch cases[] = {
+      {"the third design tile", 5 + 206 + 50, 63 + 50, 2.0f, nullptr, 1.0f},
+      {"the last tile of the grid", 5 + 309 + 50, 63 + 104 + 50, 7.0f, nullptr, 1.0f},
+      {"escape", 450, 242, 7.0f, "evUICEbyEscape", 0.0f},
+      {"delete", 450, 30, 7.0f, "event 31215", 0.0f},
+      {"select by number", 388, 30, 7.0f, "event 31217", 0.0f},
+  };
+  for (const STouch& t : cases) {
+    SCOPED_TRACE(t.what);
+    onWindow([&] { clicks_->types.clear(); });
+    touch(t.x, t.y);
+    EXPECT_EQ(catalogValue(), t.catalogValue);
+    if (t.traced != nullptr) EXPECT_TRUE(traced(t.traced)) << t.traced;
+    onWindow([&] { EXPECT_EQ(clicks_->types, std::vector<float>{t.clickType}); });
+  }
+}
+
+TEST_F(EbySelectionPage, TheFolderTileOpensTheFolderAndTheClimbLeadsBack) {
+  touch(450, 162);
+  touch(5 + 309 + 50, 63 + 50);
+  EXPECT_EQ(tiles(), "d");
+  EXPECT_EQ(control(4), "on") << "the climb shows below the root";
+  touch(237, 30);
+  EXPECT_EQ(tiles(), "dddF") << "the root again, at the grid the list shows";
+}
+
+TEST_F(EbySelectionPage, DeleteShowsOnlyWhereADesignMayGoAndByNumberOnlyWhereThereAreEntries) {
+  EXPECT_EQ(control(6), "on") << "the stick's designs may be deleted";
+  EXPECT_EQ(control(7), "on");
+  touch(55, 30);
+  EXPECT_EQ(tiles(), "Fdd") << "the machine's folder";
+  EXPECT_EQ(control(6), "-") << "every design read-only";
+  EXPECT_EQ(control(7), "on");
+  touch(55, 113);
+  EXPECT_EQ(tiles(), "");
+  EXPECT_EQ(control(6), "-");
+  EXPECT_EQ(control(7), "-") << "an empty folder";
+}
+
+TEST_F(EbySelectionPage, TheDeviceButtonsShowWhichDeviceIsOpen) {
+  const auto selected = [&](std::size_t button) {
+    bool on = false;
+    onWindow([&] {
+      auto* tile = dynamic_cast<UIF::CUIFWidget*>(ebywindowtest::kitChildren(selectionWidget(5))[button]);
+      on = tile != nullptr && tile->isSelected();
+    });
+    return on;
+  };
+  EXPECT_FALSE(selected(0));
+  EXPECT_TRUE(selected(1));
+  touch(55, 30);
+  EXPECT_TRUE(selected(0));
+  EXPECT_FALSE(selected(1));
+}
+
+TEST_F(EbySelectionPage, TheScreensLookAsReviewed) {
+  EXPECT_TRUE(screenMatches("emb_p00.png"));
+  touch(450, 162);
+  EXPECT_TRUE(screenMatches("emb_p00_page2.png"));
+  onWindow([&] { app_->getControl()->setValue(17.0f); });
+  settle();
+  EXPECT_TRUE(screenMatches("emb_empty.png"));
+}
+
+}  // namespace
