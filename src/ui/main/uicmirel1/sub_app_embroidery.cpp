@@ -2,17 +2,47 @@
 
 #include "parameters/pari/param_ids.h"
 #include "system/symi/run_modes.h"
+#include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/framework/uif/list.h"
 #include "ui/main/uicmirel1/sub_app_support.h"
 #include "ui/util/uicutil/small_actions.h"
 
 namespace UICMirel1 {
 
+std::string CUISubAppEmbroidery::CDesignChoice::pathOf(const char* device, const PCC::CCatalogNode& node) {
+  if (device == nullptr) return {};
+  std::string path = node.getName();
+  // Every folder up to the device's root, which has no parent.
+  for (MMU::CRcPtrConst<PCC::CCatalogFolder> folder = node.getParent();
+       !folder.isNull() && !folder->getParent().isNull(); folder = folder->getParent()) {
+    path = folder->getName() + "/" + path;
+  }
+  return std::string(device) + "/" + path;
+}
+
+void CUISubAppEmbroidery::CDesignChoice::visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) {
+  UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+  if (catalog == nullptr || entry.isNull()) return;
+  const std::string path = pathOf(catalog->getDeviceName(), *entry);
+  if (path.empty()) return;
+  // A design that does not load is logged by the control.
+  (void)UICEby::CUICEbyControl::post([path](UICEby::CUICEbyControl& control) {
+    UICEby::SDesignFacts facts;
+    (void)control.loadDesign(path, facts);
+  });
+}
+
+void CUISubAppEmbroidery::CDesignChoice::visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) {
+  UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+  if (catalog != nullptr) catalog->openFolder(SDDI::TCatalogFolderPtr(const_cast<PCC::CCatalogFolder*>(folder.get())));
+}
+
 CUISubAppEmbroidery::CUISubAppEmbroidery() = default;
 CUISubAppEmbroidery::~CUISubAppEmbroidery() = default;
 
 bool CUISubAppEmbroidery::create() {
   if (!CUICEbyApp::create()) return false;
+  getStorageDeviceCatalog()->setCatalogCB(&choice_);
   window_ = std::make_unique<CUIWinEmbroidery>(this);
   return true;
 }
@@ -68,6 +98,8 @@ void CUISubAppEmbroidery::showHoopSelection() {
 
 void CUISubAppEmbroidery::terminateChildren() {
   if (window_ != nullptr) window_->deleteWidgetsNow();
+  // The catalog may outlive the sub-application in a widget's hands.
+  if (UICUtil::CUIStorageDeviceCatalog* catalog = getStorageDeviceCatalog()) catalog->setCatalogCB(nullptr);
   window_.reset();
   hoopWindow_.reset();
   CUICEbyApp::terminateChildren();

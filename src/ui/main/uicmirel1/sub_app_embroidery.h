@@ -5,6 +5,12 @@
 // shown, closed at deactivation and deleted at the end), and the
 // hoop-selection window, made at its first showing.
 //
+// The designs' catalog hands what a touch chooses to the sub-application:
+// a folder is opened, a design is loaded into the hoop by the embroidery
+// control (on its thread; the control then edits the designs). The path is
+// the catalog's device and the entry's folders from the device's root
+// ("EBY_PC_CARD/FLOWERS/ROSE.EXP").
+//
 // At activation it keeps no list's scroll controls shown when they are not
 // needed, sets the embroidery component's presentation (both switches on,
 // previews 80 x 80), shows the designs' node index in its catalog and binds
@@ -18,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "ui/embroidery/uiceby/eby_app.h"
 #include "ui/main/uicmirel1/stand_in_windows.h"
@@ -27,6 +34,15 @@ namespace UICMirel1 {
 
 class CUISubAppEmbroidery final : public UICEby::CUICEbyApp {
  public:
+  // Takes the catalog's choices: folders opened, designs loaded.
+  class CDesignChoice final : public UICUtil::CUIStorageDeviceCatalog::ICatalogCB {
+   public:
+    void visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) override;
+    void visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) override;
+    // The path the control loads the entry by; "" without a device.
+    static std::string pathOf(const char* device, const PCC::CCatalogNode& node);
+  };
+
   static constexpr std::int32_t kPreviewSize = 80;
 
   CUISubAppEmbroidery();
@@ -50,6 +66,7 @@ class CUISubAppEmbroidery final : public UICEby::CUICEbyApp {
   CUIWinEmbroiderySelectHoop* getHoopSelectionWindow() const noexcept { return hoopWindow_.get(); }
 
  private:
+  CDesignChoice choice_;
   std::unique_ptr<CUIWinEmbroidery> window_;
   std::unique_ptr<CUIWinEmbroiderySelectHoop> hoopWindow_;
 };

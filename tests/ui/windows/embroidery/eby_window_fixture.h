@@ -103,6 +103,7 @@ class EbyWindow : public vyxtest::EbyDesignsTest {
       ASSERT_TRUE(app_->getContainer().resolveRelations());
       ASSERT_TRUE(app_->getContainer().startBehavior(windowThread_));
       app_->getContainer().initialize(tokens_.token());
+      app_->getContainer().start();
       // As the machine's embroidery sub-application sets them.
       UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
       app_->getStorageDeviceCatalog()->setDisplayPropertyId(PARI::VYX_CATALOG_NODE_INDEX);
@@ -121,7 +122,7 @@ class EbyWindow : public vyxtest::EbyDesignsTest {
     oxf::VirtualClock::drain();
     onWindow([this] { app_->getStorageDeviceCatalog()->destroy(); });
     oxf::VirtualClock::drain();
-    onWindow([this] { app_->getContainer().terminate(); });
+    onWindow([this] { app_->terminateChildren(); });
     oxf::VirtualClock::drain();
     onWindow([this] {
       app_.reset();

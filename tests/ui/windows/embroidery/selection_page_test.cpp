@@ -77,6 +77,14 @@ class EbySelectionPage : public ebywindowtest::EbyWindow {
     onWindow([&] { value = app_->getStorageDeviceCatalog()->getValue(); });
     return value;
   }
+  // The designs in the hoop, as the screens see them.
+  std::size_t designsInTheHoop() {
+    onWindow([&] { app_->getCombinedDesign()->refresh(); });
+    settle();
+    std::size_t count = 0;
+    onWindow([&] { count = app_->getCombinedDesign()->getSnapshot().designs.size(); });
+    return count;
+  }
   MMU::CRcPtr<CClickTypes> clicks_;
 };
 
@@ -99,27 +107,51 @@ struct STouch {
   const char* what;
   int x;
   int y;
+  // The catalog's selection, the control's page and the click type after
+  // the touch, and what the control logged of it.
   float catalogValue;
-  const char* traced;
+  float page;
   float clickType;
+  const char* traced;
 };
 
-TEST_F(EbySelectionPage, EachTouchSelectsPostsOrOpensAndClicksItsType) {
+TEST_F(EbySelectionPage, EachTouchPostsItsEventOrChoosesADesignAndClicksItsType) {
   const STouch cases[] = {
-      {"the third design tile", 5 + 206 + 50, 63 + 50, 2.0f, nullptr, 1.0f},
-      {"the last tile of the grid", 5 + 309 + 50, 63 + 104 + 50, 7.0f, nullptr, 1.0f},
-      {"escape", 450, 242, 7.0f, "evUICEbyEscape", 0.0f},
-      {"delete", 450, 30, 7.0f, "event 31215", 0.0f},
-      {"select by number", 388, 30, 7.0f, "event 31217", 0.0f},
+      {"escape", 450, 242, -1.0f, 0.0f, 0.0f, "evUICEbyEscape is not taken in select"},
+      {"delete", 450, 30, -1.0f, 0.0f, 0.0f, "event 31215 is not taken in select"},
+      {"select by number", 388, 30, -1.0f, 0.0f, 0.0f, "event 31217 is not taken in select"},
+      {"the third design tile", 5 + 206 + 50, 63 + 50, 2.0f, 6.0f, 1.0f, nullptr},
   };
   for (const STouch& t : cases) {
     SCOPED_TRACE(t.what);
     onWindow([&] { clicks_->types.clear(); });
     touch(t.x, t.y);
     EXPECT_EQ(catalogValue(), t.catalogValue);
+    onWindow([&] {
+      EXPECT_EQ(app_->getControl()->getValue(), t.page);
+      EXPECT_EQ(clicks_->types, std::vector<float>{t.clickType});
+    });
     if (t.traced != nullptr) EXPECT_TRUE(traced(t.traced)) << t.traced;
-    onWindow([&] { EXPECT_EQ(clicks_->types, std::vector<float>{t.clickType}); });
   }
+  EXPECT_EQ(designsInTheHoop(), 1u);
+}
+
+TEST_F(EbySelectionPage, TheLoadedDesignIsTheEntryOfTheFolderShown) {
+  touch(450, 162);
+  touch(5 + 309 + 50, 63 + 50);
+  touch(5 + 50, 63 + 50);
+  onWindow([&] { EXPECT_EQ(app_->getControl()->getValue(), 6.0f); });
+  EXPECT_EQ(designsInTheHoop(), 1u) << "ROSE.EXP is found only in its folder";
+}
+
+TEST_F(EbySelectionPage, ADesignsPathIsItsDeviceAndItsFoldersFromTheRoot) {
+  using Choice = UICMirel1::CUISubAppEmbroidery::CDesignChoice;
+  const SDDI::TCatalogFolderPtr empty(static_cast<PCC::CCatalogFolder*>(machine_->findChild("EMPTY").get()));
+  const SDDI::TCatalogFolderPtr inner = vyxtest::addFolder(empty, "INNER");
+  const SDDI::TCatalogEntryPtr deep = vyxtest::addEntry(inner, "DEEP.EXP");
+  EXPECT_EQ(Choice::pathOf(kMachineDesigns, *deep), "EmbroideryUserDesigns/EMPTY/INNER/DEEP.EXP");
+  EXPECT_EQ(Choice::pathOf(kMemoryStick, *machine_->findChild("M2")), "EBY_PC_CARD/M2");
+  EXPECT_EQ(Choice::pathOf(nullptr, *deep), "") << "no device, no path";
 }
 
 TEST_F(EbySelectionPage, TheFolderTileOpensTheFolderAndTheClimbLeadsBack) {
