@@ -17,15 +17,11 @@
 // goals: the build at most 5, a page change (one way) at most 2.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdint>
-
 #include "ui/windows/stitchregulator/win_klv.h"
 #include "window_screen.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinKLV>;
 
 SScreen& screen() {
@@ -33,36 +29,6 @@ SScreen& screen() {
   return made;
 }
 
-void Build(benchmark::State& state) { screen().measureBuild(state); }
-
-void PageChange(benchmark::State& state) {
-  screen().run([&] {
-    screen().show();
-    const double redraw = screen().secondsPerRedraw();
-    UIF::CUIFValueModel* pages = screen().pages()->getValueModel();
-    const auto t0 = Clock::now();
-    std::int64_t changes = 0;
-    for (auto _ : state) {
-      for (const float page : {1.0f, 0.0f}) {
-        pages->setValue(page);
-        screen().draw();
-        ++changes;
-      }
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    // Per page change, one way.
-    state.counters["per_redraw"] = seconds / static_cast<double>(changes) / redraw;
-    state.counters["redraw_us"] = redraw * 1e6;
-    screen().takeDown();
-  });
-}
-
-void Redraw(benchmark::State& state) { screen().measureRedraw(state); }
-
-BENCHMARK(Build)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(PageChange)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(Redraw)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return uibench::windowBenchmarkMain(argc, argv, &screen, 1.0f, 0.0f); }

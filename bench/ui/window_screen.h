@@ -1,5 +1,6 @@
-// A generated window over the sewing sub-application on the factory's screen,
-// for the window benchmarks: the screen and the window made on the UI's
+// A generated window over its sub-application (the sewing one unless the
+// benchmark names another) on the factory's screen, for the window
+// benchmarks: the screen and the window made on the UI's
 // thread and gone there again, the tree built, drawn and taken down, the
 // page deck found, and the build and the redraw each measured against one
 // full redraw of the built window in the same run. The sub-application is
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "factory_screen.h"
@@ -31,11 +33,11 @@ inline UIF::CUIFWidget* firstCard(UIF::CUIFCardDeck* deck) {
   return deck != nullptr && deck->getCardCount() > 0 ? deck->getCard(0)->getWidget() : nullptr;
 }
 
-template <class TWindow>
+template <class TWindow, class TApp = UICSew::CUICSewApp>
 struct SWindowScreen : SFactoryScreen {
   SWindowScreen() {
     run([this] {
-      app = std::make_unique<UICSew::CUICSewApp>();
+      app = std::make_unique<TApp>();
       window = std::make_unique<TWindow>(app.get());
     });
   }
@@ -56,7 +58,7 @@ struct SWindowScreen : SFactoryScreen {
   }
   // The tree taken down and deleted (UI thread).
   void takeDown() {
-    window->destroyWidgets();
+    window->close();
     (void)kit->pm->execute();
   }
   // The page deck under the root deck's and the tutorial deck's first cards.
@@ -78,6 +80,27 @@ struct SWindowScreen : SFactoryScreen {
       pegbench::reportPerRedraw(state, seconds(t0), redraw);
     });
   }
+  // The page deck sent to one page and back, each drawn, per full redraw
+  // of one change (one way).
+  void measurePageChange(benchmark::State& state, float there, float back) {
+    run([&] {
+      show();
+      const double redraw = secondsPerRedraw();
+      UIF::CUIFValueModel* cards = pages()->getValueModel();
+      const auto t0 = Clock::now();
+      std::int64_t changes = 0;
+      for (auto _ : state) {
+        for (const float page : {there, back}) {
+          cards->setValue(page);
+          draw();
+          ++changes;
+        }
+      }
+      state.counters["per_redraw"] = seconds(t0) / static_cast<double>(changes) / redraw;
+      state.counters["redraw_us"] = redraw * 1e6;
+      takeDown();
+    });
+  }
   // The built window invalidated whole and drawn, per full redraw.
   void measureRedraw(benchmark::State& state) {
     run([&] {
@@ -94,7 +117,7 @@ struct SWindowScreen : SFactoryScreen {
     });
   }
 
-  std::unique_ptr<UICSew::CUICSewApp> app;
+  std::unique_ptr<TApp> app;
   std::unique_ptr<TWindow> window;
 
  private:
@@ -103,5 +126,26 @@ struct SWindowScreen : SFactoryScreen {
     return std::chrono::duration<double>(Clock::now() - since).count();
   }
 };
+
+// The three benchmarks of a window's screen (made once, on first use):
+// Build, PageChange (to the page and back) and Redraw, run as the program's
+// main.
+template <class TScreen>
+int windowBenchmarkMain(int argc, char** argv, TScreen& (*screen)(), float there, float back) {
+  benchmark::RegisterBenchmark("Build", [screen](benchmark::State& state) { screen().measureBuild(state); })
+      ->UseRealTime()
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("PageChange", [screen, there, back](benchmark::State& state) {
+    screen().measurePageChange(state, there, back);
+  })->UseRealTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Redraw", [screen](benchmark::State& state) { screen().measureRedraw(state); })
+      ->UseRealTime()
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace uibench

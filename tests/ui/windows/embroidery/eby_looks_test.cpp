@@ -66,7 +66,9 @@ TEST_F(EbyPictureTable, OnlyTheBackgroundKeepsItsWhite) {
     ASSERT_NE(provider, nullptr) << entry.name;
     const bool background = std::string(entry.name) == "SWGBACKGROUND";
     EXPECT_EQ(provider->hasTransparentColor(), !background) << entry.name;
-    if (!background) EXPECT_EQ(provider->getTransparentColor() & 0xFFFFFFu, 0xFFFFFFu) << entry.name;
+    if (!background) {
+      EXPECT_EQ(provider->getTransparentColor() & 0xFFFFFFu, 0xFFFFFFu) << entry.name;
+    }
   }
 }
 

@@ -131,7 +131,9 @@ TEST_F(EbySelectionPage, EachTouchPostsItsEventOrChoosesADesignAndClicksItsType)
       EXPECT_EQ(app_->getControl()->getValue(), t.page);
       EXPECT_EQ(clicks_->types, std::vector<float>{t.clickType});
     });
-    if (t.traced != nullptr) EXPECT_TRUE(traced(t.traced)) << t.traced;
+    if (t.traced != nullptr) {
+      EXPECT_TRUE(traced(t.traced)) << t.traced;
+    }
   }
   EXPECT_EQ(designsInTheHoop(), 1u);
 }

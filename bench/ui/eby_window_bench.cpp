@@ -1,0 +1,34 @@
+// The embroidery window's build and a page change, each against one full
+// redraw of the built window (the design selection page) in the same run,
+// on the factory's data set (its pictures and fonts) and a headless
+// 480 x 272 display, on the UI's thread. The sub-application is made but not
+// created, so the window's models are absent and every widget takes its
+// own: the build makes, dresses and draws the whole tree as on the machine.
+//
+// Build: the window's tree built (every row, its look and its actions, the
+// list's scroll controls linked), put on the screen and drawn, then taken
+// down and deleted by the kit.
+// PageChange: the main deck from the design selection (page 0) to the
+// stitch-out page (page 7) and back, each drawn.
+// Redraw: the built window invalidated whole and drawn.
+//
+// Counter per_redraw: how many full redraws one measured step costs; the
+// goal: a page change (one way) at most 2.
+#include <benchmark/benchmark.h>
+
+#include "ui/main/uicmirel1/sub_app_embroidery.h"
+#include "ui/windows/embroidery/win_embroidery.h"
+#include "window_screen.h"
+
+namespace {
+
+using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinEmbroidery, UICMirel1::CUISubAppEmbroidery>;
+
+SScreen& screen() {
+  static SScreen made;
+  return made;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return uibench::windowBenchmarkMain(argc, argv, &screen, 7.0f, 0.0f); }
