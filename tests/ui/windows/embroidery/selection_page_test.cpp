@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/widget_tree_dump.h"
 #include "ui/framework/uif/action.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
@@ -192,6 +193,14 @@ TEST_F(EbySelectionPage, TheDeviceButtonsShowWhichDeviceIsOpen) {
   touch(55, 30);
   EXPECT_TRUE(selected(0));
   EXPECT_FALSE(selected(1));
+}
+
+// The whole tree as the window built it (every widget's kind, place, look,
+// model, help page, state and visibility), the stick open.
+TEST_F(EbySelectionPage, TheWindowsTreeIsWhatItsTablesSay) {
+  std::string dump;
+  onWindow([&] { dump = vyxtest::dumpWidgetTree(*win_->getRootWidget()); });
+  EXPECT_TRUE(vyxtest::matchesTreeFile(dump, vyxtest::factoryDir() + "/../tests/ui/windows/embroidery/screens/tree.txt"));
 }
 
 TEST_F(EbySelectionPage, TheScreensLookAsReviewed) {
