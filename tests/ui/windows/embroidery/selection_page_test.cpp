@@ -171,6 +171,8 @@ TEST_F(EbySelectionPage, DeleteShowsOnlyWhereADesignMayGoAndByNumberOnlyWhereThe
   EXPECT_EQ(control(7), "on");
   touch(55, 30);
   EXPECT_EQ(tiles(), "Fdd") << "the machine's folder";
+  EXPECT_EQ(control(0), "-") << "three entries: no arrows";
+  EXPECT_EQ(control(1), "-");
   EXPECT_EQ(control(6), "-") << "every design read-only";
   EXPECT_EQ(control(7), "on");
   touch(55, 113);
