@@ -56,8 +56,8 @@ constexpr std::array<SAction, 2> kLengthKnob{
 constexpr std::array<SAction, 2> kResetWidthKnob{{{EOn::eShow, eResetWidthKnob}, {EOn::eHide, sewing::ePopWidthKnob}}};
 constexpr std::array<SAction, 2> kResetLengthKnob{
     {{EOn::eShow, eResetLengthKnob}, {EOn::eHide, sewing::ePopLengthKnob}}};
-constexpr std::array<SAction, 4> kTensionKnobs{{{EOn::eShow, eTensionKnob1},
-                                                {EOn::eShow, eTensionKnob2},
+constexpr std::array<SAction, 4> kTensionKnobs{{{EOn::eShow, sewing::eTensionKnob1},
+                                                {EOn::eShow, sewing::eTensionKnob2},
                                                 {EOn::eHide, sewing::ePopWidthKnob},
                                                 {EOn::eHide, sewing::ePopLengthKnob}}};
 constexpr std::array<SAction, 1> kToFreeHand{{{EOn::eClick, eToFreeHand}}};
@@ -239,7 +239,7 @@ void appendThreadTensionPage(const CRows& pages) {
   const std::int32_t tension = parameter(PARI::SEW_THREAD_TENSION);
   const CRows side = at.panel(202, 0, 277, 272);
   {
-    const CRows offset = side.deck(10, 185, 100, 62, eTensionOffsetSet);
+    const CRows offset = side.deck(10, 185, 100, 62, sewing::eTensionOffsetSet);
     offset.panel(0, 0, 100, 62);
     offset.panel(0, 0, 100, 62)
         .add({.kind = EWidget::ePanel, .x = 0, .y = 2, .width = 100, .height = 57,
@@ -251,7 +251,7 @@ void appendThreadTensionPage(const CRows& pages) {
     scale.add(valueBar(22, 22, 3, 175, tension, ELook::BAR_WHITE_YELLOW, kCalloutId));
   }
   {
-    const CRows pictures = side.deck(13, 21, 67, 74, eTensionPercentage, CUIFCardDeck::eProportional);
+    const CRows pictures = side.deck(13, 21, 67, 74, sewing::eTensionPercentage, CUIFCardDeck::eProportional);
     for (const ELook card : {ELook::THREAD_TENSION_CARD8, ELook::THREAD_TENSION_CARD7, ELook::THREAD_TENSION_CARD6,
                              ELook::THREAD_TENSION_CARD5, ELook::THREAD_TENSION_CARD4, ELook::THREAD_TENSION_CARD3,
                              ELook::THREAD_TENSION_CARD2, ELook::THREAD_TENSION_CARD1}) {

@@ -4,10 +4,8 @@
 #include "system/symi/run_modes.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uici/ui_param_adapter.h"
-#include "ui/framework/uif/derived_value_models.h"
 #include "ui/sewing/uicsew/sew_feature_models.h"
 #include "ui/sewing/uicsew/sew_win.h"
-#include "ui/util/uicutil/observables_models.h"
 #include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/small_actions.h"
@@ -19,16 +17,12 @@ namespace UICMirel1::stitchregulator {
 
 namespace {
 
-// The thread tension's knobs: a step of 0.025 with no rotation span, so a
-// turn is 32 steps.
-constexpr float kTensionStep = 0.025f;
 // The reset controls' span for the whole range.
 constexpr float kResetKnobSpan = 380.0f;
 
 }  // namespace
 
 UIF::CUIFPresentationModel* CKlvParts::model(std::int32_t id) {
-  const auto adapter = [this](std::int32_t parameter) -> UIF::CUIFValueModel* { return window_.getParameter(parameter); };
   switch (id) {
     case eRunMode:
       return window_.getModelSYMRunMode();
@@ -38,14 +32,6 @@ UIF::CUIFPresentationModel* CKlvParts::model(std::int32_t id) {
       return window_.getCatalog();
     case eSecuritySelected:
       return window_.createModelSecuritySelected();
-    case eTensionOffsetSet: {
-      UIF::CUIFValueModel* offset = adapter(PARI::SEW_THREAD_TENSION_OFFSET);
-      return offset != nullptr ? new UIF::CUIFSelectedValueModel(offset, false) : nullptr;
-    }
-    case eTensionPercentage: {
-      UIF::CUIFValueModel* tension = adapter(PARI::SEW_THREAD_TENSION);
-      return tension != nullptr ? new UICUtil::CUIModelModifiedPercentage(tension, false) : nullptr;
-    }
     case eNeedlePicture:
       return new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(PARI::VYX_NEEDLE_NAME, "needle_", nullptr);
     case eStitchPlatePicture:
@@ -76,10 +62,6 @@ UIF::IUIFActionCB* CKlvParts::action(std::int32_t id, const char* text) {
       return Modes::createChangeSystemMode(SYMI::eStitchRegulator, SYMI::eSubModeStitchRegulatorKLVSewing);
     case eSaveParameterSettings:
       return new UICUtil::CUIActionSendMsg("CMsgPARSaveParameterSettings", "");
-    case eTensionKnob1:
-      return push(sewing::kWidthKnob, PARI::SEW_THREAD_TENSION, 0.0f, kTensionStep);
-    case eTensionKnob2:
-      return push(sewing::kLengthKnob, PARI::SEW_THREAD_TENSION, 0.0f, kTensionStep);
     case eResetWidthKnob:
       return push(sewing::kWidthKnob, PARI::SEW_SCALE_X, kResetKnobSpan, 0.0f);
     case eResetLengthKnob:

@@ -1,8 +1,9 @@
 // What the stitch-regulator window's rows name: the models and actions of
 // its own beside those it shares with the sewing window (the sub-
 // application's value model, the tutorial, the stitch width and length and
-// their knobs, the preview, the enable gate, every parameter), which the
-// sewing window's parts answer (sewing_parts.h). The wrappers and actions
+// their knobs, the thread tension's offset switch, percentage and knobs,
+// the preview, the enable gate, every parameter), which the sewing window's
+// parts answer (sewing_parts.h). The wrappers and actions
 // are made anew for every widget that names them.
 //
 // Threads: the screen window thread, while the window builds.
@@ -24,10 +25,6 @@ enum EModel : std::int32_t {
   // A new model selected while needle or stitch plate differ from their
   // defaults.
   eSecuritySelected,
-  // 1 while the thread tension's offset differs from its default.
-  eTensionOffsetSet,
-  // The tension's distance from its default in percent (-100 to 100).
-  eTensionPercentage,
   // The pictures of the needle and the stitch plate, and the lists of them.
   eNeedlePicture,
   eStitchPlatePicture,
@@ -43,10 +40,6 @@ enum EAction : std::int32_t {
   eToRegulatorSewing,
   // The parameter settings stored.
   eSaveParameterSettings,
-  // Both knobs on the thread tension (0.025 a step, 32 steps a turn), and
-  // off it again.
-  eTensionKnob1,
-  eTensionKnob2,
   // The setting pages' reset controls: knob 1 on the stitch width, knob 2
   // on the stitch length, each 380 degrees for the whole range.
   eResetWidthKnob,

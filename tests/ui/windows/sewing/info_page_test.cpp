@@ -2,9 +2,9 @@
 // screen thread: the grid by the length-control feature and tapering, the
 // decks by combination mode, the radio column by the manual function and the
 // length-control mode, the size picture, the long press of a counting button,
-// the length control's recording off before its page, the favourite
-// functions while shown, and every shortcut and return with the card it
-// shows.
+// the length control's recording off before its page (in that order), the
+// favourite functions while shown, and every shortcut and return with the
+// card it shows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
@@ -283,7 +284,7 @@ TEST_F(InformationPage, ALongPressOnACountingButtonEndsAtTheDefaultAndAShortOneC
 // With the manual function on the length control switches the recording
 // off, then opens the cutting and darning length page; in the modes 1, 5
 // and 200 its variants do the same.
-TEST_F(InformationPage, TheLengthControlSwitchesTheRecordingOffBeforeItsPage) {
+TEST_F(InformationPage, EveryVariantOfTheLengthControlSwitchesTheRecordingOffAndOpensItsPage) {
   struct SCase {
     const char* what;
     std::int32_t mode;
@@ -314,6 +315,49 @@ TEST_F(InformationPage, TheLengthControlSwitchesTheRecordingOffBeforeItsPage) {
     EXPECT_EQ(floatsOf(requestsOf(PARI::SEW_LMS_IS_ACTIVE, [&] { length->click(); })), std::vector<float>{0.0f});
     ui_->run([&] { EXPECT_EQ(shownCard(pageDeck()), 8); });
   }
+}
+
+// What a click asks for and when it changes the page: the recording's
+// change request and a mark (a change request of the stitch counter) sent
+// as the page deck's model changes, in the order one receiver hears them.
+class COrderedRequests final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                               public UIF::CUIFModelCB {
+ public:
+  static constexpr std::int32_t kMark = PARI::SEW_STITCH_COUNTER_IS_ACTIVE;
+  explicit COrderedRequests(UIF::CUIFValueModel* pages) : pages_(pages) {
+    setParamFilter(PARI::SEW_LMS_IS_ACTIVE, true);
+    setParamFilter(kMark, true);
+    pages_->addCallback(this);
+  }
+  ~COrderedRequests() override { pages_->removeCallback(this); }
+  void onModelChanged() override {
+    (void)PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender().sendBool(kMark, true);
+  }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override { ids.push_back(message.getParameter()->getId()); }
+  std::vector<std::int32_t> ids;
+
+ private:
+  UIF::CUIFValueModel* pages_;
+};
+
+TEST_F(InformationPage, TheRecordingIsAskedOffBeforeThePageChanges) {
+  build();
+  publish(PARI::SEW_LMS_IS_ACTIVE, true);
+  publishPattern(1, true, false);
+  std::unique_ptr<COrderedRequests> heard;
+  ui_->run([&] {
+    showInformation();
+    heard = std::make_unique<COrderedRequests>(pageDeck()->getValueModel());
+    auto* length = dynamic_cast<UIF::CUIFClickable*>(below(shownOf(onLengthGrid({kLengthDeck})), {0}));
+    ASSERT_NE(length, nullptr);
+    length->click();
+    settleKit();
+  });
+  oxf::VirtualClock::drain();
+  ui_->run([&] {
+    EXPECT_EQ(heard->ids, (std::vector<std::int32_t>{PARI::SEW_LMS_IS_ACTIVE, COrderedRequests::kMark}));
+    heard.reset();
+  });
 }
 
 // The favourite functions are the controls on the screen: registered as
