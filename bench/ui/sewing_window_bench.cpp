@@ -10,23 +10,19 @@
 // down and deleted by the kit.
 // Redraw: the built window invalidated whole and drawn.
 // PageChange: the page deck from the main sewing page to the stitch width
-// page, drawn (each change timed alone; the way back is not measured),
-// against one full redraw of the main sewing page.
+// page and back, each drawn, against one full redraw of the main sewing page.
 // InformationPage: the main page deck from the main view to the information
-// page, drawn, timed alike.
+// page and back, likewise.
 //
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goal for the build is at most 5, for a page change at most 2.
+// goals: the build at most 5, a page change (one way) at most 2.
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 #include "ui/windows/sewing/win_sewing.h"
 #include "window_screen.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinSewing>;
 
 SScreen& screen() {
@@ -34,53 +30,15 @@ SScreen& screen() {
   return made;
 }
 
-void Build(benchmark::State& state) { screen().measureBuild(state); }
-
-void Redraw(benchmark::State& state) { screen().measureRedraw(state); }
-
-// The deck from its first card to the card, drawn, each change timed alone
-// (the way back is not measured), against one full redraw of the screen.
-void measureChange(benchmark::State& state, UIF::CUIFCardDeck* (*deckOf)(SScreen&), float card) {
-  screen().run([&] {
-    screen().show();
-    UIF::CUIFCardDeck* deck = deckOf(screen());
-    if (deck == nullptr) {
-      state.SkipWithError("no deck");
-      screen().takeDown();
-      return;
-    }
-    const double redraw = screen().secondsPerRedraw();
-    double seconds = 0.0;
-    for (auto _ : state) {
-      deck->getValueModel()->setValue(0.0f);
-      UIF::CUIFWidget::flushRedraw();
-      const auto t0 = Clock::now();
-      deck->getValueModel()->setValue(card);
-      UIF::CUIFWidget::flushRedraw();
-      benchmark::DoNotOptimize(screen().kit->display.shown().data());
-      seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    pegbench::reportPerRedraw(state, seconds, redraw);
-    screen().takeDown();
-  });
-}
-
-void PageChange(benchmark::State& state) {
-  constexpr float kStitchWidthPage = 10.0f;
-  measureChange(state, [](SScreen& at) { return at.pages(); }, kStitchWidthPage);
-}
-
-void InformationPage(benchmark::State& state) {
-  constexpr float kInformationPage = 1.0f;
-  measureChange(
-      state, [](SScreen& at) { return uibench::deckIn(uibench::firstCard(at.pages())); }, kInformationPage);
-}
-
-BENCHMARK(Build)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(Redraw)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(PageChange)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(InformationPage)->UseRealTime()->Unit(benchmark::kMicrosecond);
+constexpr float kStitchWidthPage = 10.0f;
+constexpr float kInformationPage = 1.0f;
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("InformationPage", [](benchmark::State& state) {
+    screen().measureCardChange(
+        state, [](SScreen& at) { return uibench::deckIn(uibench::firstCard(at.pages())); }, kInformationPage, 0.0f);
+  })->UseRealTime()->Unit(benchmark::kMicrosecond);
+  return uibench::windowBenchmarkMain(argc, argv, &screen, kStitchWidthPage, 0.0f);
+}

@@ -80,18 +80,19 @@ struct SWindowScreen : SFactoryScreen {
       pegbench::reportPerRedraw(state, seconds(t0), redraw);
     });
   }
-  // The page deck sent to one page and back, each drawn, per full redraw
-  // of one change (one way).
-  void measurePageChange(benchmark::State& state, float there, float back) {
+  // A deck of the window sent to one card and back, each drawn, per full
+  // redraw of one change (one way).
+  void measureCardChange(benchmark::State& state, UIF::CUIFCardDeck* (*deckOf)(SWindowScreen&), float there,
+                         float back) {
     run([&] {
       show();
       const double redraw = secondsPerRedraw();
-      UIF::CUIFValueModel* cards = pages()->getValueModel();
+      UIF::CUIFValueModel* cards = deckOf(*this)->getValueModel();
       const auto t0 = Clock::now();
       std::int64_t changes = 0;
       for (auto _ : state) {
-        for (const float page : {there, back}) {
-          cards->setValue(page);
+        for (const float card : {there, back}) {
+          cards->setValue(card);
           draw();
           ++changes;
         }
@@ -100,6 +101,10 @@ struct SWindowScreen : SFactoryScreen {
       state.counters["redraw_us"] = redraw * 1e6;
       takeDown();
     });
+  }
+  // The page deck likewise.
+  void measurePageChange(benchmark::State& state, float there, float back) {
+    measureCardChange(state, [](SWindowScreen& at) { return at.pages(); }, there, back);
   }
   // The built window invalidated whole and drawn, per full redraw.
   void measureRedraw(benchmark::State& state) {
