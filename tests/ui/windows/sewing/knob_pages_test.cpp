@@ -2,9 +2,10 @@
 // (thread tension, cutting space length and darning length, cutting space
 // width, balance) and the offset page: the knob bindings on top of the left
 // panel's and what a turn of them is worth, none for a setting without a
-// value, the cutting space length's knobs 5 ticks after the page shows, the
-// texts of the values, the tension's picture by its distance from the
-// default, the balance's preview and the offset's callout at its minimum.
+// value, the cutting space length's knobs 5 ticks after the page shows and
+// a darning stitch's knobs 5 ticks after it turns up, the texts of the
+// values, the tension's picture by its distance from the default, the
+// balance's preview and the offset's callout at its minimum.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -139,6 +140,33 @@ TEST_F(KnobPages, TheCuttingSpaceLengthsKnobsFollowFiveTicksAfterThePageShows) {
     EXPECT_EQ(knobs_.log.size(), 8u);
     EXPECT_EQ(knobs_.stacks[1], leftPanels(1));
     EXPECT_EQ(knobs_.stacks[2], leftPanels(2));
+  });
+}
+
+// A pattern that turns into a darning stitch while the page shows gives the
+// cutting space length's knobs back at once and maps the darning length's 5
+// ticks later.
+TEST_F(KnobPages, ADarningStitchSwapsTheKnobsToTheDarningLengthFiveTicksLater) {
+  publishNarrowSinglePattern();
+  publishFloat(PARI::SEW_SCALE_X, 0.5f, 0.4f, 0.0f, 1.0f);
+  publishFloat(PARI::SEW_SCALE_Y, 0.5f, 0.4f, 0.0f, 1.0f);
+  publishFloat(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, 7.0f, 7.0f, 2.0f, 42.0f);
+  build();
+  const auto top = [&](std::int32_t knob) { return knobs_.stacks[knob].back().model; };
+  ui_->run([&] {
+    show(8);
+    tick(5);
+    EXPECT_EQ(top(1), window_->getParameter(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH));
+  });
+  publishFloat(PARI::SEW_PATTERN_DARNING_LENGTH, 10.0f, 10.0f, 2.0f, 42.0f);
+  ui_->run([&] {
+    EXPECT_EQ(knobs_.stacks[1], leftPanels(1));
+    EXPECT_EQ(knobs_.stacks[2], leftPanels(2));
+    tick(5);
+    EXPECT_EQ(top(1), window_->getParameter(PARI::SEW_PATTERN_DARNING_LENGTH));
+    EXPECT_EQ(top(2), window_->getParameter(PARI::SEW_PATTERN_DARNING_LENGTH));
+    show(0);
+    EXPECT_EQ(knobs_.stacks[1], leftPanels(1));
   });
 }
 
