@@ -1,5 +1,7 @@
 #include "ui/framework/uici/ui_param_adapter.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -22,36 +24,169 @@ bool isNumeric(const PARI::CVariant* v) { return v != nullptr && (v->isLong() ||
 
 bool nearlyEqual(float a, float b) { return std::trunc(std::fabs(a - b) * 10000.0f) == 0.0f; }
 
-bool isOrientationAngle(std::int32_t id) {
-  return id == PARI::SEW_PATTERN_ORIENTATION_ANGLE || id == PARI::SEW_COMBINATION_ORIENTATION_ANGLE;
+// How a parameter's model departs from the common rules: which of the
+// selected rules and which text it follows, and what else sets it apart.
+enum class ESelected : std::uint8_t {
+  // The value nearly equal to the default or not.
+  eOffDefault,
+  // Value and default differ on the tension's grid of 0.025.
+  eTensionGrid,
+  // Off the default and not below 1.
+  eRepeatRemainder,
+  // Off the default by more than 5, or at all while a component takes the
+  // parameter's change requests.
+  ePressure,
+  // While the length measurement is off.
+  eWhileLengthMeasurementOff,
+  // From 9 to 13.
+  eFootPosition,
+  // At 25 or less while the lower thread is watched and threadless
+  // stitching is off.
+  eBobbinLow,
+  // While the stitch counter is off.
+  eWhileCounterOff,
+  // The name differs from the default name.
+  eNameOffDefault,
+  // Not 0.
+  eNotZero,
+};
+enum class EText : std::uint8_t {
+  // "%d" for a long, "%.2f" for a float, the string as it is.
+  eCommon,
+  // A count above 0, else "x" while selected, else nothing.
+  eRepeatCount,
+  // The count while more than one can be skipped, else nothing.
+  eSkipCount,
+  // "<8" up to 8.
+  eBobbinLevel,
+  // Thousandths shown with one decimal.
+  eThousandths,
+  // Minutes as hours and minutes.
+  eOperatingTime,
+  // The value x 100, whole.
+  eHundredths,
+  // On the grid of 0.5, one decimal.
+  eHalves,
+  eOneDecimal,
+  // Whole without decimals, else two.
+  eWholeOrTwoDecimals,
+  eFourDecimals,
+  // Truncated to a whole number.
+  eTruncated,
+  eThreeDecimals,
+  // The value x 10 on the grid of 0.25, with one decimal when the
+  // hundredths are 0, else two.
+  eTension,
+  // Turned by half a turn, one decimal.
+  eAngle,
+  // Without a final "N".
+  eFootName,
+};
+enum ESetApart : std::uint8_t {
+  eNothingApart = 0,
+  // Minimum 0, and disabled while pressed (the stitch width and length).
+  eScale = 1,
+  // Maximum 1.
+  eUnitMaximum = 2,
+  // Limits of a turn and a little more either way; a request wraps into one
+  // turn.
+  eTurn = 4,
+  // A request on the grid of 0.2.
+  eOffsetGrid = 8,
+  // Pressed while below 0.
+  ePressedBelowZero = 16,
+  // Visible without a value.
+  eAlwaysVisible = 32,
+  // Visible only while auto tie is on.
+  eVisibleWithAutoTie = 64,
+};
+
+// The rules of the parameters from `first` to `last`.
+struct SRule {
+  std::int32_t first;
+  std::int32_t last;
+  ESelected selected = ESelected::eOffDefault;
+  EText text = EText::eCommon;
+  std::uint8_t apart = eNothingApart;
+};
+constexpr SRule one(std::int32_t id, ESelected selected, EText text = EText::eCommon, std::uint8_t apart = 0) {
+  return {id, id, selected, text, apart};
+}
+constexpr SRule one(std::int32_t id, EText text, std::uint8_t apart = 0) {
+  return {id, id, ESelected::eOffDefault, text, apart};
+}
+constexpr SRule one(std::int32_t id, std::uint8_t apart) {
+  return {id, id, ESelected::eOffDefault, EText::eCommon, apart};
 }
 
-bool isBeepType(std::int32_t id) {
-  switch (id) {
-    case PARI::VYX_AUDIO_SELECT_STITCH_BEEP_TYPE:
-    case PARI::VYX_AUDIO_SELECT_FUNCTION_BEEP_TYPE:
-    case PARI::VYX_AUDIO_UPPER_THREAD_MONITOR_BEEP_TYPE:
-    case PARI::VYX_AUDIO_PRESSER_FOOT_BEEP_TYPE:
-    case PARI::VYX_AUDIO_BOBBIN_WINDER_SWITCH_BEEP_TYPE:
-    case PARI::EBY_AUDIO_DESIGN_FINISHED_BEEP_TYPE:
-    case PARI::VYX_AUDIO_THREADER_ACTIVE_BEEP_TYPE:
-    case PARI::KLV_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE:
-    case PARI::VYX_AUDIO_FEED_DOG_BEEP_TYPE:
-      return true;
-    default:
-      return false;
+using enum ESelected;
+using enum EText;
+// Every parameter without a rule here follows the common ones. In
+// ascending order of ids.
+constexpr std::array kRules{
+    one(PARI::SEW_BALANCE_X, eHundredths),
+    one(PARI::SEW_BALANCE_Y, eHundredths),
+    one(PARI::SEW_THREAD_TENSION, eTensionGrid, eTension),
+    one(PARI::SEW_THREAD_TENSION_OFFSET, eTension),
+    one(PARI::EBY_THREAD_TENSION_OFFSET, eTension),
+    one(PARI::SEW_COMBINATION_REPEAT_COUNT, eRepeatCount),
+    one(PARI::SEW_PATTERN_REPEAT_COUNT, eRepeatCount),
+    one(PARI::SEW_COMBINATION_REPEAT_REMAINDER, eRepeatRemainder),
+    one(PARI::SEW_PATTERN_REPEAT_REMAINDER, eRepeatRemainder),
+    one(PARI::VYX_PRESSER_FOOT_IS_UP, eAlwaysVisible),
+    SRule{PARI::VYX_AUDIO_SELECT_STITCH_BEEP_TYPE, PARI::VYX_AUDIO_UPPER_THREAD_MONITOR_BEEP_TYPE, eNotZero},
+    SRule{PARI::VYX_AUDIO_PRESSER_FOOT_BEEP_TYPE, PARI::VYX_AUDIO_THREADER_ACTIVE_BEEP_TYPE, eNotZero},
+    one(PARI::KLV_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, eNotZero),
+    one(PARI::VYX_AUDIO_FEED_DOG_BEEP_TYPE, eNotZero),
+    one(PARI::SEW_LMS_LENGTH, eHalves),
+    one(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, eOneDecimal),
+    one(PARI::EBY_THREAD_TENSION, eTensionGrid, eTension),
+    one(PARI::VYX_PRESSER_FOOT_PRESSURE, ePressure),
+    one(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, eWhileLengthMeasurementOff, eHalves),
+    one(PARI::SRC_VALUE, eWholeOrTwoDecimals),
+    one(PARI::SEW_SKIP_STITCHES_COUNT, eSkipCount),
+    one(PARI::SEW_OFFSET_X, eOffsetGrid),
+    one(PARI::SEW_SCALE_X, eScale),
+    one(PARI::SEW_SCALE_Y, static_cast<std::uint8_t>(eScale | eUnitMaximum)),
+    one(PARI::VYX_PRESSER_FOOT_RECOMMENDATION, eFootName),
+    one(PARI::VYX_THREAD_TENSION, eFourDecimals),
+    one(PARI::SEW_PATTERN_TAPERING_LENGTH, eTruncated),
+    one(PARI::VYX_PRESSER_FOOT_POSITION, eFootPosition),
+    one(PARI::SEW_PRESSER_FOOT_PRESSURE, eHundredths, ePressedBelowZero),
+    one(PARI::SEW_PATTERN_OVERALL_LENGTH, eOneDecimal),
+    one(PARI::SEW_PATTERN_ORIENTATION_ANGLE, eAngle, eTurn),
+    one(PARI::VYX_LOWER_BOBBIN_FILL_LEVEL, eBobbinLow, eBobbinLevel),
+    one(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, eAngle, eTurn),
+    one(PARI::VYX_PRESSER_FOOT_NAME, eFootName),
+    one(PARI::SEW_CHANGE_PATTERN_OFFSET_X, eThousandths),
+    one(PARI::SEW_CHANGE_PATTERN_OFFSET_Y, eThousandths),
+    one(PARI::EBY_CUT_ON_TRIM_FUNCTION, eVisibleWithAutoTie),
+    one(PARI::SEW_PATTERN_DARNING_LENGTH, eWhileCounterOff, eHalves),
+    one(PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, eThousandths),
+    one(PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y, eThousandths),
+    SRule{PARI::EBY_MODULE_TIME_POWER_ON, PARI::EBY_MODULE_TIME_WORKING, eOffDefault, eOperatingTime},
+    SRule{PARI::VYX_TIME_POWER_ON, PARI::VYX_TIME_KLV, eOffDefault, eOperatingTime},
+    one(PARI::VYX_PFP_SENSOR_RESOLUTION, eThreeDecimals),
+    one(PARI::VYX_STITCH_PLATE_NAME, eNameOffDefault),
+    one(PARI::VYX_NEEDLE_NAME, eNameOffDefault),
+    one(PARI::SEW_COMBINATION_OVERALL_LENGTH, eOneDecimal),
+};
+constexpr bool ascending() {
+  for (std::size_t i = 0; i < kRules.size(); ++i) {
+    if (kRules[i].first > kRules[i].last) return false;
+    if (i > 0 && kRules[i - 1].last >= kRules[i].first) return false;
   }
+  return true;
 }
+static_assert(ascending(), "the rules stand in ascending order of ids, without overlaps");
 
-bool isOperatingTime(std::int32_t id) {
-  return (id >= PARI::EBY_MODULE_TIME_POWER_ON && id <= PARI::EBY_MODULE_TIME_WORKING) ||
-         (id >= PARI::VYX_TIME_POWER_ON && id <= PARI::VYX_TIME_KLV);
+const SRule& ruleOf(std::int32_t id) {
+  static constexpr SRule kCommon{0, 0};
+  const auto found = std::lower_bound(kRules.begin(), kRules.end(), id,
+                                      [](const SRule& rule, std::int32_t x) { return rule.last < x; });
+  return found != kRules.end() && found->first <= id ? *found : kCommon;
 }
-
-bool isThreadTension(std::int32_t id) {
-  return id == PARI::SEW_THREAD_TENSION || id == PARI::SEW_THREAD_TENSION_OFFSET ||
-         id == PARI::EBY_THREAD_TENSION_OFFSET || id == PARI::EBY_THREAD_TENSION;
-}
+bool isApart(std::int32_t id, ESetApart what) { return (ruleOf(id).apart & what) != 0; }
 
 // The tension on its grid of 0.025, in thousandths.
 std::int32_t tensionGrid(float x) { return (static_cast<std::int32_t>(std::trunc(x * 1000.0f)) + 12) / 25 * 25; }
@@ -112,8 +247,8 @@ float CUIParamAdapter::getDefault() {
 }
 
 float CUIParamAdapter::getMax() {
-  if (parameter_.isNull() || id_ == PARI::SEW_SCALE_Y) return 1.0f;
-  if (isOrientationAngle(id_)) return 361.0f;
+  if (parameter_.isNull() || isApart(id_, eUnitMaximum)) return 1.0f;
+  if (isApart(id_, eTurn)) return 361.0f;
   if (hasMax()) return isNumeric(parameter_->getMax()) ? parameter_->getMax()->getFloat() : 1.0f;
   const PARI::CVariant* v = value();
   if (v != nullptr && v->isDoubleVector() && !v->getDoubleVector().empty()) {
@@ -123,8 +258,8 @@ float CUIParamAdapter::getMax() {
 }
 
 float CUIParamAdapter::getMin() {
-  if (parameter_.isNull() || id_ == PARI::SEW_SCALE_X || id_ == PARI::SEW_SCALE_Y) return 0.0f;
-  if (isOrientationAngle(id_)) return -361.0f;
+  if (parameter_.isNull() || isApart(id_, eScale)) return 0.0f;
+  if (isApart(id_, eTurn)) return -361.0f;
   if (hasMin()) return isNumeric(parameter_->getMin()) ? parameter_->getMin()->getFloat() : 0.0f;
   const PARI::CVariant* v = value();
   if (v != nullptr && v->isDoubleVector() && !v->getDoubleVector().empty()) {
@@ -136,9 +271,9 @@ float CUIParamAdapter::getMin() {
 void CUIParamAdapter::setValue(float x) {
   CUIParameters* const owner = getOwner();
   if (owner == nullptr) return;
-  if (id_ == PARI::SEW_OFFSET_X) {
+  if (isApart(id_, eOffsetGrid)) {
     helpers::roundToMultipleF(x, 0.2f);
-  } else if (isOrientationAngle(id_)) {
+  } else if (isApart(id_, eTurn)) {
     if (x < 0.0f) {
       x += 360.0f;
     } else if (x >= 360.0f) {
@@ -172,7 +307,7 @@ bool CUIParamAdapter::isPressed() {
       }
     }
   }
-  if (id_ == PARI::SEW_PRESSER_FOOT_PRESSURE && v != nullptr) return getValue() < 0.0f;
+  if (isApart(id_, ePressedBelowZero) && v != nullptr) return getValue() < 0.0f;
   return false;
 }
 
@@ -180,13 +315,13 @@ bool CUIParamAdapter::isEnabled() {
   if (!hasValue()) return false;
   const float x = getValue();
   if (x == getMax() && x == getMin()) return false;
-  if (id_ == PARI::SEW_SCALE_X || id_ == PARI::SEW_SCALE_Y) return !isPressed();
+  if (isApart(id_, eScale)) return !isPressed();
   return true;
 }
 
 bool CUIParamAdapter::isVisible() {
-  if (!hasValue()) return id_ == PARI::VYX_PRESSER_FOOT_IS_UP;
-  if (id_ != PARI::EBY_CUT_ON_TRIM_FUNCTION) return true;
+  if (!hasValue()) return isApart(id_, eAlwaysVisible);
+  if (!isApart(id_, eVisibleWithAutoTie)) return true;
   PARI::TParameterConstPtr held;
   const PARI::CVariant* autoTie = otherValue(PARI::EBY_AUTO_TIE_ON, held);
   return autoTie == nullptr || autoTie->getBool();
@@ -199,23 +334,21 @@ bool CUIParamAdapter::isSelected() {
   const float x = getValue();
   const float d = getDefault();
   PARI::TParameterConstPtr held;
-  switch (id_) {
-    case PARI::SEW_THREAD_TENSION:
-    case PARI::EBY_THREAD_TENSION:
+  switch (ruleOf(id_).selected) {
+    case eTensionGrid:
       return tensionGrid(x) != tensionGrid(d);
-    case PARI::SEW_COMBINATION_REPEAT_REMAINDER:
-    case PARI::SEW_PATTERN_REPEAT_REMAINDER:
+    case eRepeatRemainder:
       return !nearlyEqual(x, d) && std::trunc(x) != 0.0f;
-    case PARI::VYX_PRESSER_FOOT_PRESSURE:
+    case ePressure:
       if (PARI::getChangeReceiverCount(id_) > 0) return !nearlyEqual(x, d);
       return x > d + 5.0f || x < d - 5.0f;
-    case PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH: {
+    case eWhileLengthMeasurementOff: {
       const PARI::CVariant* lms = otherValue(PARI::SEW_LMS_IS_ACTIVE, held);
       return lms != nullptr && !lms->getBool();
     }
-    case PARI::VYX_PRESSER_FOOT_POSITION:
+    case eFootPosition:
       return x >= 9.0f && x <= 13.0f;
-    case PARI::VYX_LOWER_BOBBIN_FILL_LEVEL: {
+    case eBobbinLow: {
       const PARI::CVariant* monitor = otherValue(PARI::VYX_LOWER_THREAD_MONITOR_IS_ON, held);
       if (monitor != nullptr && !monitor->getBool()) return false;
       PARI::TParameterConstPtr heldThreadless;
@@ -223,19 +356,20 @@ bool CUIParamAdapter::isSelected() {
       if (threadless != nullptr && threadless->getBool()) return false;
       return x <= 25.0f;
     }
-    case PARI::SEW_PATTERN_DARNING_LENGTH: {
+    case eWhileCounterOff: {
       const PARI::CVariant* counter = otherValue(PARI::SEW_MM_COUNTER_IS_ACTIVE, held);
       return counter != nullptr && !counter->getBool();
     }
-    case PARI::VYX_STITCH_PLATE_NAME:
-    case PARI::VYX_NEEDLE_NAME: {
+    case eNameOffDefault: {
       const PARI::CVariant* def = parameter_->getValue(PARI::DEFAULT, false);
       return v->isString() && def != nullptr && def->isString() && v->getString() != def->getString();
     }
-    default:
-      if (isBeepType(id_)) return x != 0.0f;
-      return !nearlyEqual(x, d);
+    case eNotZero:
+      return x != 0.0f;
+    case eOffDefault:
+      break;
   }
+  return !nearlyEqual(x, d);
 }
 
 UIF::IUIFTextProvider* CUIParamAdapter::getTextProvider() {
@@ -274,67 +408,61 @@ std::size_t CUIParamAdapter::CValueTextProvider::format(char* buffer, std::size_
   if (v == nullptr) return 0;
   const std::int32_t id = model_->id_;
   if (v->isBool()) return put(buffer, size, "%d", v->getBool() ? 1 : 0);
+  const EText text = ruleOf(id).text;
   if (v->isLong()) {
     const std::int32_t n = v->getLong();
-    if (id == PARI::SEW_COMBINATION_REPEAT_COUNT || id == PARI::SEW_PATTERN_REPEAT_COUNT) {
-      if (n > 0) return put(buffer, size, "%d", n);
-      return model_->isSelected() ? put(buffer, size, "x") : 0;
+    switch (text) {
+      case eRepeatCount:
+        if (n > 0) return put(buffer, size, "%d", n);
+        return model_->isSelected() ? put(buffer, size, "x") : 0;
+      case eSkipCount:
+        return model_->getMax() > 1.0f ? put(buffer, size, "%d", n) : 0;
+      case eBobbinLevel:
+        return n <= 8 ? put(buffer, size, "<8") : put(buffer, size, "%d", n);
+      case eThousandths:
+        return put(buffer, size, "%.1f", static_cast<double>(static_cast<float>(n) / 1000.0f));
+      case eOperatingTime:
+        return put(buffer, size, "%d:%d", n / 60, n % 60);
+      default:
+        return put(buffer, size, "%d", n);
     }
-    if (id == PARI::SEW_SKIP_STITCHES_COUNT) return model_->getMax() > 1.0f ? put(buffer, size, "%d", n) : 0;
-    if (id == PARI::VYX_LOWER_BOBBIN_FILL_LEVEL) return n <= 8 ? put(buffer, size, "<8") : put(buffer, size, "%d", n);
-    if (id == PARI::SEW_CHANGE_PATTERN_OFFSET_X || id == PARI::SEW_CHANGE_PATTERN_OFFSET_Y ||
-        id == PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X || id == PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y) {
-      return put(buffer, size, "%.1f", static_cast<double>(static_cast<float>(n) / 1000.0f));
-    }
-    if (isOperatingTime(id)) return put(buffer, size, "%d:%d", n / 60, n % 60);
-    return put(buffer, size, "%d", n);
   }
   if (v->isFloat()) {
     const float x = v->getFloat();
-    switch (id) {
-      case PARI::SEW_BALANCE_X:
-      case PARI::SEW_BALANCE_Y:
-      case PARI::SEW_PRESSER_FOOT_PRESSURE:
+    switch (text) {
+      case eHundredths:
         return put(buffer, size, "%d", static_cast<std::int32_t>(roundedTo(x * 100.0f, 1.0f)));
-      case PARI::SEW_LMS_LENGTH:
-      case PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH:
-      case PARI::SEW_PATTERN_DARNING_LENGTH:
+      case eHalves:
         return put(buffer, size, "%.1f", static_cast<double>(roundedTo(x, 0.5f)));
-      case PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH:
-      case PARI::SEW_PATTERN_OVERALL_LENGTH:
-      case PARI::SEW_COMBINATION_OVERALL_LENGTH:
+      case eOneDecimal:
         return put(buffer, size, "%.1f", static_cast<double>(x));
-      case PARI::SRC_VALUE:
+      case eWholeOrTwoDecimals:
         if (x == std::trunc(x)) return put(buffer, size, "%d", static_cast<std::int32_t>(x));
         return put(buffer, size, "%.2f", static_cast<double>(x));
-      case PARI::VYX_THREAD_TENSION:
+      case eFourDecimals:
         return put(buffer, size, "%.4f", static_cast<double>(x));
-      case PARI::SEW_PATTERN_TAPERING_LENGTH:
+      case eTruncated:
         return put(buffer, size, "%d", static_cast<std::int32_t>(std::trunc(x)));
-      case PARI::VYX_PFP_SENSOR_RESOLUTION:
+      case eThreeDecimals:
         return put(buffer, size, "%.3f", static_cast<double>(x));
+      case eTension: {
+        const float t = roundedTo(x * 10.0f, 0.25f);
+        const bool tenths = static_cast<std::int32_t>(std::trunc(t * 100.0f)) % 10 == 0;
+        return put(buffer, size, tenths ? "%.1f" : "%.2f", static_cast<double>(t));
+      }
+      case eAngle: {
+        float a = x + 180.0f;
+        if (a >= 360.0f) a -= 360.0f;
+        return put(buffer, size, "%.1f", static_cast<double>(a));
+      }
       default:
-        break;
+        return put(buffer, size, "%.2f", static_cast<double>(x));
     }
-    if (isThreadTension(id)) {
-      const float t = roundedTo(x * 10.0f, 0.25f);
-      const bool tenths = static_cast<std::int32_t>(std::trunc(t * 100.0f)) % 10 == 0;
-      return put(buffer, size, tenths ? "%.1f" : "%.2f", static_cast<double>(t));
-    }
-    if (isOrientationAngle(id)) {
-      float a = x + 180.0f;
-      if (a >= 360.0f) a -= 360.0f;
-      return put(buffer, size, "%.1f", static_cast<double>(a));
-    }
-    return put(buffer, size, "%.2f", static_cast<double>(x));
   }
   if (v->isString()) {
-    std::string text = v->getString();
-    if ((id == PARI::VYX_PRESSER_FOOT_RECOMMENDATION || id == PARI::VYX_PRESSER_FOOT_NAME) && !text.empty() &&
-        text.back() == 'N') {
-      text.pop_back();
-    }
-    return put(buffer, size, "%s", text.c_str());
+    std::string shown = v->getString();
+    if (text == eFootName && !shown.empty() && shown.back() == 'N') shown.pop_back();
+    return put(buffer, size, "%s", shown.c_str());
   }
   return 0;
 }

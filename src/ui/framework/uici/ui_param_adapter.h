@@ -2,7 +2,8 @@
 // parameter. It reads its value, default and limits from the parameter's
 // last publication; setting its value asks the parameter's owner for the
 // change, and the model changes only when the owner publishes the new
-// value. Its presentation states and its text follow per-parameter rules:
+// value. Its presentation states and its text follow per-parameter rules,
+// one table of the parameters that depart from the common ones (read by id):
 // selected marks a setting that differs from its default, and the text shows
 // the value in the unit the machine shows.
 //
