@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/oxf/virtual_clock.h"
-#include "sewing_at_the_machine.h"
+#include "emulator/pfei/item_messages.h"
 #include "sewing_screen_run.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
@@ -20,20 +20,23 @@ namespace {
 
 class CPanelKeyItems final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {};
 
-class SewingPanelKeys : public apptest::TSewingAtTheMachine<apptest::CSewingScreenRun, CPanelKeyItems> {
+class SewingPanelKeys : public apptest::CSewingScreenRun {
  protected:
-  // The key pressed and let go on the panel; the process comes to rest.
+  // The key pressed and let go on the panel, as the operator sets its item
+  // through the emulator; the process comes to rest.
   void pressKey(int code) {
     const std::string id = "Key" + std::to_string(code);
-    item(id.c_str(), 1.0);
-    oxf::VirtualClock::advance(100);
-    item(id.c_str(), 0.0);
-    oxf::VirtualClock::advance(500);
+    for (const double pressed : {1.0, 0.0}) {
+      onWindowThread([&] { (void)CPanelKeyItems().send(id.c_str(), pressed); });
+      oxf::VirtualClock::advance(pressed > 0.0 ? 100 : 500);
+    }
   }
   UICMirel1::CUIWinSewingEditorPage& editor() { return sewingApp()->getEditorPage(); }
 };
 
 TEST_F(SewingPanelKeys, ThePanelKeysOpenTheEditorOverTheMainViewAndTheAdvice) {
+  runEntry();
+  ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
   letPeriodsPass(2);
   onWindowThread([&] {
     ASSERT_NE(sewingWindow()->getRootWidget(), nullptr);
