@@ -90,8 +90,6 @@ constexpr std::int32_t kNeedleIndicatorMs = 1000;
 constexpr std::uint16_t kPatternButtonId = 0x4000;
 // The quick-reverse pictures alternate every 16 ticks.
 constexpr std::int32_t kQuickReversePeriod = 16;
-// Past the last pattern: the preview keeps the position at its last one.
-constexpr float kCombinationEnd = 1000.0f;
 
 constexpr std::array<SAction, 4> kKnobs{{{EOn::eShow, ePushWidthKnob},
                                          {EOn::eShow, ePushLengthKnob},
@@ -262,7 +260,7 @@ void appendCombinationLayout(const CRows& deck) {
               .options = kRepeatNoWrap, .enable = ePatternSelectionType, .step = step});
   }
   at.at({132, 218, 50, 45}, {.kind = EWidget::eValueButton, .look = look(ELook::SCROLLDOWNBOTTOM),
-                             .model = ePatternPosition, .help = "w4890",
+                             .model = ePositionToLast, .help = "w4890",
                              .options = kRepeatNoWrap, .enable = ePatternSelectionType,
                              .buttonMode = UIF::CUIFValueButton::eModeSetFixed, .fixedValue = kCombinationEnd});
   at.at({6, 55, 58, 40}, {.kind = EWidget::eButton, .look = look(ELook::PRESSERFOOT_SMALL_VALUE),

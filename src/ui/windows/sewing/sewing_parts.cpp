@@ -74,6 +74,27 @@ PARI::TParameterConstPtr caseFilter(bool upper) {
       new PARI::CParameter(PARI::SEW_PATTERN_IS_UPPERCASE_CHARACTER, new PARI::CVariant(upper)));
 }
 
+// The pattern position with room up to the combination end: its value,
+// minimum and states, the end as its maximum, so that a control setting
+// the end is not out of its range; enabled only while a pattern follows
+// the selected one. Setting passes the value on (the preview keeps it at
+// its last pattern).
+class CPositionToLast final : public UIF::CUIFValueModel, public UIF::CUIFModelCB {
+ public:
+  explicit CPositionToLast(UIF::CUIFValueModel* position) : position_(position, this) {}
+
+  float getValue() override { return position_->getValue(); }
+  float getMin() override { return position_->getMin(); }
+  float getMax() override { return kCombinationEnd; }
+  void setValue(float value) override { position_->setValue(value); }
+  bool isEnabled() override { return position_->isEnabled() && position_->getValue() < position_->getMax(); }
+  bool isVisible() override { return position_->isVisible(); }
+  void onModelChanged() override { notifyChanged(); }
+
+ private:
+  UIF::CUIFObservedSource<UIF::CUIFValueModel> position_;
+};
+
 }  // namespace
 
 UIF::CUIFValueModel* CSewingParts::memoryCard() {
@@ -126,6 +147,10 @@ UIF::CUIFPresentationModel* CSewingParts::model(std::int32_t id) {
       return preview != nullptr ? preview->getPatternPositionModel() : nullptr;
     case eSelectedPattern:
       return preview != nullptr ? preview->getSelectedPatternModel() : nullptr;
+    case ePositionToLast: {
+      UIF::CUIFValueModel* position = valueOf(ePatternPosition);
+      return position != nullptr ? new CPositionToLast(position) : nullptr;
+    }
     case eSelectedPatternNumber: {
       UIF::CUIFValueModel* selected = valueOf(eSelectedPattern);
       return selected != nullptr ? new UIF::CUIFIncrementedValueModel(selected, 1.0f) : nullptr;

@@ -44,6 +44,10 @@ enum EModel : std::int32_t {
   eCombinationPreview,
   ePatternPosition,
   eSelectedPattern,
+  // The pattern position as the combination end control sets it: past the
+  // last pattern (which the preview keeps), enabled while a later pattern
+  // exists.
+  ePositionToLast,
   // The selected pattern's number from 1.
   eSelectedPatternNumber,
   // The needle position times five.
@@ -94,6 +98,10 @@ enum EModel : std::int32_t {
   eReducedLength,
   eReducedLengthText,
 };
+
+// What the combination end control sets the pattern position to: beyond any
+// combination, so the preview keeps its last pattern.
+inline constexpr float kCombinationEnd = 1000.0f;
 
 // A machine parameter's model: its id above this.
 inline constexpr std::int32_t kParameter = 0x10000;

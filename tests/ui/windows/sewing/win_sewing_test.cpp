@@ -25,6 +25,7 @@
 #include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/main/uicmirel1/knob_stack.h"
+#include "ui/sewing/uicsew/combination_preview_fixture.h"
 #include "ui/sewing/uicsew/sew_app_fixture.h"
 #include "ui/sewing/uicsew/stitch_snapshot.h"
 #include "ui/util/uicutil/kit_screen.h"
@@ -329,6 +330,49 @@ TEST_F(SewingWindow, TheCombinationLayoutRegistersThePatternTypeIconsAsItShows) 
     EXPECT_EQ(icons.findIcon(31), UICMirel1::sewing::sewingPicture("SECURINGFUNCTION"));
     EXPECT_EQ(icons.findIcon(35), UICMirel1::sewing::sewingPicture("SUBDIVIDER"));
     EXPECT_EQ(icons.findIcon(32), UICMirel1::sewing::sewingPicture("SUBDIVISION"));
+  });
+}
+
+// The widget below the thing, the thing included, whose help page is the
+// name; none.
+CUIFWidget* withHelpPage(peg::PegThing* thing, const char* name) {
+  auto* widget = dynamic_cast<CUIFWidget*>(thing);
+  if (widget != nullptr && widget->getHelpPage() != nullptr && std::string(widget->getHelpPage()) == name) {
+    return widget;
+  }
+  for (peg::PegThing* c = thing->first(); c != nullptr; c = c->next()) {
+    if (CUIFWidget* found = withHelpPage(c, name)) return found;
+  }
+  return nullptr;
+}
+
+// The combination end control on a combination of three patterns selects
+// the last of them, and is disabled there.
+TEST_F(SewingWindow, TheCombinationEndSelectsTheLastOfThreePatternsAndIsDisabledThere) {
+  publish(PARI::SEW_MODE_IS_COMBINATION, true);
+  build();
+  using sewsnaptest::line;
+  bus_.bus().send(new MSBI::CMsgSewStitchSnapShot(
+      *sewsnaptest::combinationOf({{1, 1, {line(0, 2, 0, 1000)}}, {2, 1, {line(0, 2, 1000, 1000)}},
+                                   {3, 1, {line(0, 2, 0, 1000)}}}),
+      true));
+  oxf::VirtualClock::drain();
+  ui_->run([&] {
+    settleKit();
+    UICSew::CUICSewStitchSnapshotCombination* preview = window_->getStitchSnapshotCombination();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->getPatterns().size(), 3u);
+    UIF::CUIFValueModel* position = preview->getPatternPositionModel();
+    position->setValue(0.0f);
+    settleKit();
+    ASSERT_EQ(shownCard(modeDeck()), 1);
+    auto* end = dynamic_cast<UIF::CUIFValueButton*>(withHelpPage(cardOf(modeDeck(), 1), "w4890"));
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(end->isEnabled());
+    end->click();
+    settleKit();
+    EXPECT_EQ(position->getValue(), 2.0f);
+    EXPECT_FALSE(end->isEnabled()) << "no pattern after the last";
   });
 }
 
