@@ -4,6 +4,7 @@
 
 #include "platform/oxf/om_thread.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "ui/service/uicsrc/foot_control_models.h"
 #include "ui/service/uicsrc/pt_status_models.h"
 #include "ui/service/uicsrc/pt_user_confirmation.h"
 #include "ui/service/uicsrc/script_runner.h"
@@ -43,6 +44,8 @@ bool CUICSrcApp::create() {
   add(ptStatus_, new CUICSrcModelPTStatusFactory());
   add(ptConfirmation_, new CUICSrcPTUserConfirmationFactory());
   add(alterFactory_, new UICUtil::CUIActionAlterParameterFactory());
+  add(footPosition_, new CUICSrcModelFootControlPosition(&getParameters()));
+  add(footKickBack_, new CUICSrcModelFootControlKickBack(&getParameters()));
   add(resetAll_, new UICUtil::CUIActionParamResetAllToFactory(kScopeAll));
   add(resetSewing_, new UICUtil::CUIActionParamResetAllToFactory(kScopeSewing));
   add(resetEmbroidery_, new UICUtil::CUIActionParamResetAllToFactory(kScopeEmbroidery));
@@ -69,6 +72,8 @@ void CUICSrcApp::terminateChildren() {
   clearSettings_ = nullptr;
   subMode_ = nullptr;
   alterFactory_ = nullptr;
+  footPosition_ = nullptr;
+  footKickBack_ = nullptr;
   resetAll_ = nullptr;
   resetSewing_ = nullptr;
   resetEmbroidery_ = nullptr;

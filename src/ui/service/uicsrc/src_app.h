@@ -43,6 +43,8 @@ class CUIActionParamResetAllToFactory;
 
 namespace UICSrc {
 
+class CUICSrcModelFootControlKickBack;
+class CUICSrcModelFootControlPosition;
 class CUICSrcModelPTStatusFactory;
 class CUICSrcModelStartStep;
 class CUICSrcModelStartStop;
@@ -98,6 +100,8 @@ class CUICSrcApp : public UICI::IUISubApp {
   UICUtil::CUIActionParamApplyAndSave* getActionParamApplyAndSave() const noexcept { return applyAndSave_; }
   UICUtil::CUIActionParamClearSettings* getActionParamClearSettings() const noexcept { return clearSettings_; }
   UICUtil::CUIActionAlterParameterFactory* getActionAlterParameterFactory() const noexcept { return alterFactory_; }
+  CUICSrcModelFootControlPosition* getModelFootControlPosition() const noexcept { return footPosition_; }
+  CUICSrcModelFootControlKickBack* getModelFootControlKickBack() const noexcept { return footKickBack_; }
   UICUtil::CUIActionParamResetAllToFactory* getActionResetAllToFactory12() const noexcept { return resetAll_; }
   UICUtil::CUIActionParamResetAllToFactory* getActionResetAllToFactory8() const noexcept { return resetSewing_; }
   UICUtil::CUIActionParamResetAllToFactory* getActionResetAllToFactory4() const noexcept { return resetEmbroidery_; }
@@ -116,6 +120,8 @@ class CUICSrcApp : public UICI::IUISubApp {
   UICUtil::CUIActionParamClearSettings* clearSettings_ = nullptr;
   UICUtil::CUIModelSYMSubMode* subMode_ = nullptr;
   UICUtil::CUIActionAlterParameterFactory* alterFactory_ = nullptr;
+  CUICSrcModelFootControlPosition* footPosition_ = nullptr;
+  CUICSrcModelFootControlKickBack* footKickBack_ = nullptr;
   UICUtil::CUIActionParamResetAllToFactory* resetAll_ = nullptr;
   UICUtil::CUIActionParamResetAllToFactory* resetSewing_ = nullptr;
   UICUtil::CUIActionParamResetAllToFactory* resetEmbroidery_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/service/uicsrc/src_win.h"
 
+#include "ui/service/uicsrc/foot_control_models.h"
 #include "ui/service/uicsrc/pt_user_confirmation.h"
 #include "ui/service/uicsrc/script_runner.h"
 #include "ui/service/uicsrc/service_actions.h"
@@ -50,6 +51,14 @@ UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionResetAllTo
 
 CUICSrcModelState* CUICSrcWinService::getModelState() const noexcept {
   return UICI::fromSubApp(subApp_, &CUICSrcApp::getModelState);
+}
+
+CUICSrcModelFootControlPosition* CUICSrcWinService::getModelFootControlPosition() const noexcept {
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getModelFootControlPosition);
+}
+
+CUICSrcModelFootControlKickBack* CUICSrcWinService::getModelFootControlKickBack() const noexcept {
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getModelFootControlKickBack);
 }
 
 CUICSrcModelStep* CUICSrcWinService::getModelStep() const noexcept {

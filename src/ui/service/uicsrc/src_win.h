@@ -6,8 +6,9 @@
 // script runner (its status text), the production-test status models and
 // the operator's OK and Cancel (each none without a sub-application or
 // before its create). It makes new service actions for the window's
-// buttons (count 0: the widget takes the first reference). The key-state,
-// foot-control, KLV-direction and thread-tension models, the hoop model,
+// buttons (count 0: the widget takes the first reference), and the
+// foot-control test's position and kick-back models. The key-state,
+// KLV-direction and thread-tension models, the hoop model,
 // the sewing catalog and the script list come with the component.
 //
 // Threads: the UI window thread only.
@@ -35,6 +36,8 @@ class IUIFActionCB;
 namespace UICSrc {
 
 class CUICSrcApp;
+class CUICSrcModelFootControlKickBack;
+class CUICSrcModelFootControlPosition;
 class CUICSrcModelStartStep;
 class CUICSrcModelStartStop;
 class CUICSrcModelState;
@@ -71,6 +74,9 @@ class CUICSrcWinService : public UICI::IUIWinAdapter {
   UICUtil::CUIActionParamResetAllToFactory* getActionResetAllToFactory8() const noexcept;
 
   CUICSrcModelState* getModelState() const noexcept;
+  // The pedal position for a bar graph and the kick-back for a panel.
+  CUICSrcModelFootControlPosition* getModelFootControlPosition() const noexcept;
+  CUICSrcModelFootControlKickBack* getModelFootControlKickBack() const noexcept;
   CUICSrcModelStep* getModelStep() const noexcept;
   CUICSrcModelStartStop* getModelStartStop() const noexcept;
   CUICSrcModelStartStep* getModelStartStep() const noexcept;

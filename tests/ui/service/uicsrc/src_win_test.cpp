@@ -7,6 +7,7 @@
 
 #include "core/mmu/rc_ptr.h"
 #include "service_test_runtime.h"
+#include "ui/service/uicsrc/foot_control_models.h"
 #include "ui/service/uicsrc/pt_status_models.h"
 #include "ui/service/uicsrc/pt_user_confirmation.h"
 #include "ui/service/uicsrc/script_runner.h"
@@ -72,6 +73,10 @@ TEST_F(ServiceWindowAdapter, ItHandsOutTheComponentsObjectsNoneBeforeItsCreate) 
     EXPECT_NE(window.getModelState(), nullptr);
     EXPECT_EQ(window.getModelState(), app.getModelState());
     EXPECT_EQ(window.getModelStep(), app.getModelStep());
+    EXPECT_NE(window.getModelFootControlPosition(), nullptr);
+    EXPECT_EQ(window.getModelFootControlPosition(), app.getModelFootControlPosition());
+    EXPECT_NE(window.getModelFootControlKickBack(), nullptr);
+    EXPECT_EQ(window.getModelFootControlKickBack(), app.getModelFootControlKickBack());
     EXPECT_EQ(window.getModelStartStop(), app.getModelStartStop());
     EXPECT_EQ(window.getModelStartStep(), app.getModelStartStep());
     EXPECT_NE(window.getModelScriptRunner(), nullptr);
