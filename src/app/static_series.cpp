@@ -80,6 +80,7 @@
 #include "system/tcsi/tcsi_statics.h"
 #include "system/twd/twd_statics.h"
 #include "ui/embroidery/uiceby/uiceby_statics.h"
+#include "ui/service/uicsrc/uicsrc_statics.h"
 #include "ui/framework/uuii/uuii_statics.h"
 #include "ui/framework/uuiwin32/uuiwin32_trace.h"
 #include "ui/util/uicutil/uicutil_statics.h"
@@ -107,11 +108,12 @@ constexpr std::array<TBuildStatics, 79> kFirstSeries = {
 };
 
 // What must come after every package of the first series.
-constexpr std::array<TBuildStatics, 4> kSecondSeries = {
+constexpr std::array<TBuildStatics, 5> kSecondSeries = {
     &EXMI::buildLateStatics,
     &MSBI::buildLateStatics,
     &TWD::buildStatics,
     &UICEby::buildStatics,
+    &UICSrc::buildStatics,
 };
 
 // Written once, by the one initialiser below, before `main`; constant-

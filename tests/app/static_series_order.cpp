@@ -674,7 +674,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(WFCI::CMsgWFCNewFootControlPedalPressed, "CMsgWFCNewFootControlPedalPressed", 8),
     VYX_MESSAGE(WFCI::CMsgWFCAcceptNewFootControl, "CMsgWFCAcceptNewFootControl", 8),
     VYX_MESSAGE(WFCI::CMsgWFCRejectAllFeetControls, "CMsgWFCRejectAllFeetControls", 8),
-    // Second series: EXMI (its pools exist already), MSBI, TWD, UICEby
+    // Second series: EXMI (its pools exist already), MSBI, TWD, UICEby, UICSrc
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),
     paged<MSBI::CSewPatternStitches>("CSewPatternStitches"),
@@ -682,6 +682,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<MSBI::CSewSegmentStitches>("CSewSegmentStitches"),
     source("TWD"),
     source("UICEby"),
+    source("UICSrc"),
 });
 
 #undef VYX_MESSAGE
