@@ -172,7 +172,16 @@ void CUIModelFileContainer::clearFiles() {
   index_ = -1;
 }
 
+void CUIModelFileContainer::refreshIfMarked() {
+  if (!refreshPending_) return;
+  // The archive's cached member list goes, so that it is read again (an
+  // empty name would close every archive).
+  if (!containerName_.empty()) SERI::IFileContainer::CFactory::getInstance().releaseContainer(containerName_);
+  load();
+}
+
 void CUIModelFileContainer::load() {
+  refreshPending_ = false;
   clearFiles();
   SERI::IFileContainer::TContainerPtr container =
       SERI::IFileContainer::CFactory::getInstance().openContainer(containerName_);
@@ -188,13 +197,25 @@ void CUIModelFileContainer::load() {
   }
 }
 
+float CUIModelFileContainer::getMax() {
+  refreshIfMarked();
+  return static_cast<float>(files_.size()) - 1.0f;
+}
+
+std::size_t CUIModelFileContainer::getFileCount() {
+  refreshIfMarked();
+  return files_.size();
+}
+
 UIF::CUIFPresentationModel* CUIModelFileContainer::getModelForValue(float value) {
+  refreshIfMarked();
   const std::int32_t at = truncated(value);
   if (at < 0 || static_cast<std::size_t>(at) >= files_.size()) return nullptr;
   return files_[static_cast<std::size_t>(at)];
 }
 
 void CUIModelFileContainer::setValue(float value) {
+  refreshIfMarked();
   const std::int32_t wanted = truncated(value);
   if (!runOnSelect_) {
     index_ = wanted;
@@ -221,6 +242,7 @@ CUIModelFileContainer::CActionSelectFile* CUIModelFileContainer::createActionSel
 }
 
 bool CUIModelFileContainer::selectFileByName(const std::string& name) {
+  refreshIfMarked();
   for (std::size_t i = 0; i < files_.size(); ++i) {
     if (!equalIgnoringCase(files_[i]->getDisplayName(), name)) continue;
     index_ = static_cast<std::int32_t>(i);
@@ -248,6 +270,7 @@ CUIModelFileContainer::CModelStartStopScript* CUIModelFileContainer::getModelSta
 }
 
 CUIModelFileContainer::CFile* CUIModelFileContainer::getSelectedFile() {
+  refreshIfMarked();
   if (index_ < 0 || static_cast<std::size_t>(index_) >= files_.size()) return nullptr;
   return files_[static_cast<std::size_t>(index_)];
 }

@@ -123,7 +123,7 @@ class CUIModelFileContainer : public UIF::CUIFValueModel, public UIF::CUIFModelC
   CUIModelFileContainer(const CUIModelFileContainer&) = delete;
   CUIModelFileContainer& operator=(const CUIModelFileContainer&) = delete;
 
-  float getMax() override { return static_cast<float>(files_.size()) - 1.0f; }
+  float getMax() override;
   float getMin() override { return 0.0f; }
   float getValue() override { return static_cast<float>(index_); }
   UIF::CUIFPresentationModel* getModelForValue(float value) override;
@@ -133,6 +133,11 @@ class CUIModelFileContainer : public UIF::CUIFValueModel, public UIF::CUIFModelC
   void setRunOnSelect() noexcept { runOnSelect_ = true; }
   // A different pattern lists the container anew.
   void setFilter(const std::string& filter);
+  // The next use reads the container's member list again and lists it
+  // anew (an archive written since the model was made shows what it holds
+  // then).
+  void markForRefresh() noexcept { refreshPending_ = true; }
+  bool isRefreshPending() const noexcept { return refreshPending_; }
   // A new action (count 0) that selects the named member.
   CActionSelectFile* createActionSelectFile(const std::string& name);
   // Selects the first member of that name, letter case aside, without
@@ -152,16 +157,19 @@ class CUIModelFileContainer : public UIF::CUIFValueModel, public UIF::CUIFModelC
 
   const std::string& getContainerName() const noexcept { return containerName_; }
   const std::string& getFilter() const noexcept { return filter_; }
-  std::size_t getFileCount() const noexcept { return files_.size(); }
+  std::size_t getFileCount();
 
  protected:
   void load();
   void clearFiles();
+  // Lists the container anew when it was marked for that.
+  void refreshIfMarked();
 
  private:
   std::string containerName_;
   std::string filter_;
   bool runOnSelect_ = false;
+  bool refreshPending_ = false;
   std::int32_t index_ = -1;
   std::vector<CFile*> files_;
   CModelSelectedFile* selectedModel_ = nullptr;

@@ -130,6 +130,22 @@ TEST_F(FileContainerModel, ListsTheMatchingMembersInTheirOrderAndAFilterChangeLi
   EXPECT_EQ(files.getValue(), -1.0f) << "a new list selects nothing";
 }
 
+TEST_F(FileContainerModel, AMarkForRefreshListsTheArchiveAnewAtTheNextUseOnly) {
+  archive("scripts.zip", {{"a.xml", "x"}});
+  CUIModelFileContainer& files = list("scripts.zip", "*.xml");
+  archive("scripts.zip", {{"a.xml", "x"}, {"b.xml", "x"}});
+  EXPECT_EQ(files.getMax(), 0.0f) << "the list of its making";
+  onUi([&] { files.markForRefresh(); });
+  EXPECT_TRUE(files.isRefreshPending());
+  // Listed on the screen thread, where its members take their output.
+  onUi([&] { EXPECT_EQ(files.getMax(), 1.0f); });
+  EXPECT_FALSE(files.isRefreshPending());
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.xml=scripts.zip|a.xml", "b.xml=scripts.zip|b.xml"}));
+  onUi([&] { files.setValue(1); });
+  archive("scripts.zip", {{"c.xml", "x"}});
+  EXPECT_EQ(files.getSelectedDisplayName(), "b.xml") << "listed once per mark";
+}
+
 TEST_F(FileContainerModel, AMissingContainerOrOneWithoutMatchesGivesAnEmptyList) {
   archive("scripts.zip", {{"a.txt", "x"}});
   for (const char* container : {"scripts.zip", "missing.zip"}) {
