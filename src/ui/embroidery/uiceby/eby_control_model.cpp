@@ -32,8 +32,27 @@ std::string minutesText(std::int32_t minutes) {
 
 bool CUICEbyModelHoop::CModelSensorDetected::isSelected() { return xAxis_ ? hoop_.xSensorOk_ : hoop_.ySensorOk_; }
 
+CUICEbyModelHoop* CUICEbyModelHoop::getInstance() {
+  // Made before its holder is complete, so the holder lets it go at the
+  // process's end before the models' allocator goes.
+  static const MMU::CRcPtr<CUICEbyModelHoop> instance(new CUICEbyModelHoop());
+  return instance.get();
+}
+
 CUICEbyModelHoop::CUICEbyModelHoop()
     : xSensor_(new CModelSensorDetected(*this, true)), ySensor_(new CModelSensorDetected(*this, false)) {}
+
+void CUICEbyModelHoop::reset() {
+  const bool changed = chosen_ != kNoHoop || attached_ != kNoHoop || xSensorOk_ || ySensorOk_;
+  chosen_ = kNoHoop;
+  attached_ = kNoHoop;
+  xSensorOk_ = false;
+  ySensorOk_ = false;
+  if (!changed) return;
+  notifyChanged();
+  xSensor_->notifyChanged();
+  ySensor_->notifyChanged();
+}
 
 CUICEbyModelHoop::~CUICEbyModelHoop() {
   xSensor_ = nullptr;
@@ -133,7 +152,9 @@ CUICEbyControlModel::CUICEbyControlModel(oxf::OMThread* windowThread)
     : OMReactive(windowThread),
       link_(std::make_shared<SLink>()),
       changes_(new UIF::CUIFPresentationModel()),
-      hoop_(new CUICEbyModelHoop()) {
+      hoop_(CUICEbyModelHoop::getInstance()) {
+  // A new control knows no hoop yet.
+  hoop_->reset();
   link_->owner = this;
   if (windowThread != nullptr) startBehavior();
 }

@@ -38,7 +38,9 @@ class CUICEbyControlModel;
 // the chosen hoop (3 and 4 the two large hoops; -1 none). A hoop that is
 // attached is chosen; setting a value chooses that hoop. Selected while a
 // hoop is attached and it is the chosen one; pressed while none is
-// attached; no model per value.
+// attached; no model per value. There is one for the process
+// (`getInstance`): the embroidery control's window side feeds it, and the
+// service and setup pages show the same one.
 class CUICEbyModelHoop final : public UIF::CUIFValueModel {
  public:
   // Selected while the sensor of its axis is in order.
@@ -52,8 +54,15 @@ class CUICEbyModelHoop final : public UIF::CUIFValueModel {
     bool xAxis_;
   };
 
+  // The process's hoop model, made on the first request and kept until the
+  // process ends; no hoop chosen or attached until a status tells one.
+  static CUICEbyModelHoop* getInstance();
+
   CUICEbyModelHoop();
   ~CUICEbyModelHoop() override;
+  // Back to no hoop chosen or attached and no sensor in order, as a new
+  // control knows it; notifies when that changes anything.
+  void reset();
   float getMin() override { return 0.0F; }
   float getMax() override { return 5.0F; }
   float getValue() override { return static_cast<float>(chosen_); }
