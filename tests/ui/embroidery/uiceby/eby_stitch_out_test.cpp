@@ -503,6 +503,19 @@ TEST_F(EbyControlModels, TheHoopStatusChoosesTheHoopAndTellsItsSensors) {
   EXPECT_FALSE(read<bool>([hoop] { return hoop->isSelected(); })) << "another hoop is attached";
 }
 
+TEST_F(EbyControlModels, TheHoopModelIsTheProcesssOneAndANewControlStartsItAfresh) {
+  UICEby::CUICEbyModelHoop* hoop = read<UICEby::CUICEbyModelHoop*>([this] { return model_->getModelHoop(); });
+  EXPECT_EQ(hoop, UICEby::CUICEbyModelHoop::getInstance());
+  attachHoop(5);
+  EXPECT_EQ(read<float>([hoop] { return hoop->getValue(); }), 1.0F);
+  onWindow([] {
+    UICEby::CUICEbyControlModel another;
+    EXPECT_EQ(another.getModelHoop(), UICEby::CUICEbyModelHoop::getInstance());
+  });
+  EXPECT_EQ(read<float>([hoop] { return hoop->getValue(); }), -1.0F) << "no hoop chosen";
+  EXPECT_TRUE(read<bool>([hoop] { return hoop->isPressed(); })) << "none attached";
+}
+
 TEST_F(EbyControlModels, TheStitchingStatusMovesTheCountersAndTheTimes) {
   load("EBY_PC_CARD/SQUARE.EXP");
   attachHoop(10);
