@@ -6,7 +6,21 @@
 #include <memory>
 
 #include "core/mmu/rc_ptr.h"
+#include "platform/os/host_files.h"
 #include "service_test_runtime.h"
+#include "support/factory_dir.h"
+#include "ui/embroidery/uiceby/eby_actions.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uici/ui_parameters.h"
+#include "ui/service/uicsrc/foot_control_models.h"
+#include "ui/service/uicsrc/klv_direction_model.h"
+#include "ui/service/uicsrc/tta_calibration_model.h"
+#include "ui/sewing/uicsew/sew_control.h"
+#include "ui/util/uicutil/file_container_model.h"
+#include "ui/util/uicutil/observables_models.h"
+#include "ui/util/uicutil/small_models.h"
+#include "ui/util/uicutil/vfm_action_delegator.h"
 #include "ui/service/uicsrc/foot_control_models.h"
 #include "ui/service/uicsrc/pt_status_models.h"
 #include "ui/service/uicsrc/pt_user_confirmation.h"
@@ -65,6 +79,10 @@ TEST_F(ServiceWindowAdapter, ItHandsOutTheComponentsObjectsNoneBeforeItsCreate) 
     EXPECT_EQ(window_->getActionPTUserOKConfirmation(), nullptr);
     EXPECT_EQ(window_->getModelPTUserCancelConfirmation(), nullptr);
     EXPECT_EQ(window_->getActionResetAllToFactory4(), nullptr);
+    EXPECT_EQ(window_->getModelKLVDirection(), nullptr);
+    EXPECT_EQ(window_->getModelSewCatalog(), nullptr);
+    EXPECT_EQ(window_->createModelKeyStateForFunction(13), nullptr);
+    EXPECT_NE(window_->getHoopModel(), nullptr) << "the process's, with or without a component";
   });
   create();
   onUi([&] {
@@ -97,6 +115,86 @@ TEST_F(ServiceWindowAdapter, ItHandsOutTheComponentsObjectsNoneBeforeItsCreate) 
     EXPECT_EQ(status->getTest(), 3);
     EXPECT_EQ(app.getModelPTStatusFactory()->getModel(3), status);
     EXPECT_NE(window.getModelPTStatus(4), status);
+    // The test pages' models and the component's factories.
+    const struct {
+      const void* handedOut;
+      const void* held;
+    } shared[] = {
+        {window.getModelFootControlPosition(), static_cast<UIF::CUIFValueModel*>(app.getModelFootControlPosition())},
+        {window.getModelFootControlKickBack(),
+         static_cast<UIF::CUIFPresentationModel*>(app.getModelFootControlKickBack())},
+        {window.getModelKLVDirection(), static_cast<UIF::CUIFPresentationModel*>(app.getModelKLVDirection())},
+        {window.getModelTTACalibration(), static_cast<UIF::CUIFValueModel*>(app.getModelTTACalibration())},
+        {window.getVFMActionDelegator(), app.getVFMActionDelegator()},
+        {window.getActionInvokeSYMModeFactory(), app.getActionInvokeSYMModeFactory()},
+        {window.getActionEbyCalibrate(), app.getActionEbyCalibrate()},
+        {window.getModelSewCatalog(), app.getSewControl()->getStitchCatalog()},
+        {window.getHoopModel(), UICEby::CUICEbyModelHoop::getInstance()},
+    };
+    for (const auto& pair : shared) {
+      EXPECT_NE(pair.handedOut, nullptr);
+      EXPECT_EQ(pair.handedOut, pair.held);
+    }
+  });
+}
+
+TEST_F(ServiceWindowAdapter, TheServiceScriptListIsKeptAndEachFileContainerIsNew) {
+  std::string archive;
+  ASSERT_FALSE(osl::readWholeFile(vyxtest::factoryDir() + "/" + CTestServiceWindow::kServiceScripts, archive));
+  root_->write(CTestServiceWindow::kServiceScripts, archive);
+  onUi([&] {
+    UICUtil::CUIModelFileContainer* scripts = window_->getModelServiceScripts();
+    ASSERT_NE(scripts, nullptr);
+    EXPECT_EQ(window_->getModelServiceScripts(), scripts);
+    EXPECT_EQ(scripts->getRefCount(), 1) << "the adapter's one";
+    // The factory's two scripts, by the names the archive lists.
+    ASSERT_EQ(scripts->getFileCount(), 2u);
+    EXPECT_EQ(static_cast<UICUtil::CUIModelFileContainer::CFile*>(scripts->getModelForValue(0))->getDisplayName(),
+              "footcontroltest.xml");
+    EXPECT_EQ(static_cast<UICUtil::CUIModelFileContainer::CFile*>(scripts->getModelForValue(1))->getDisplayName(),
+              "klvsensortest.xml");
+    MMU::CRcPtr<UICUtil::CUIModelFileContainer> first(window_->createModelFileContainer(CTestServiceWindow::kServiceScripts));
+    MMU::CRcPtr<UICUtil::CUIModelFileContainer> second(window_->createModelFileContainer(CTestServiceWindow::kServiceScripts));
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(first.get(), scripts);
+    EXPECT_EQ(first->getRefCount(), 1) << "the holder's one: made unreferenced";
+    EXPECT_EQ(first->getFilter(), "*.xml");
+    EXPECT_TRUE(first->isRefreshPending()) << "its members are read again at its first use";
+    EXPECT_EQ(first->getFileCount(), 2u);
+  });
+}
+
+TEST_F(ServiceWindowAdapter, AParameterModelIsTheOneTheComponentsModelsUse) {
+  create();
+  onUi([&] {
+    UICI::CUIParameters& parameters = app_->getParameters();
+    const std::size_t models = parameters.getModelCount();
+    UICI::CUIParamAdapter* direction = window_->getParameter(UICSrc::CUICSrcModelKLVDirection::kDirectionId);
+    ASSERT_NE(direction, nullptr);
+    EXPECT_EQ(direction, parameters.getParam(UICSrc::CUICSrcModelKLVDirection::kDirectionId));
+    EXPECT_EQ(parameters.getModelCount(), models) << "the direction model's, made by its create";
+    const MMU::CRcPtr<UICI::CUIParamAdapter> windowsOwn(
+        window_->getUIParameters().getParam(UICSrc::CUICSrcModelKLVDirection::kDirectionId));
+    EXPECT_NE(direction, windowsOwn.get()) << "not the window's own";
+    CTestServiceWindow alone(nullptr);
+    EXPECT_EQ(alone.getParameter(UICSrc::CUICSrcModelKLVDirection::kDirectionId), nullptr);
+  });
+}
+
+TEST_F(ServiceWindowAdapter, KeyStateAndObservableModelsAreNewEachTime) {
+  create();
+  onUi([&] {
+    MMU::CRcPtr<UICUtil::CUIModelKeyState> unmapped(window_->createModelKeyStateForFunction(999));
+    ASSERT_FALSE(unmapped.isNull()) << "a function no key gives still has a model";
+    EXPECT_FALSE(unmapped->isEnabled()) << "that follows no key";
+    MMU::CRcPtr<UICUtil::CUIModelKeyState> key(window_->createModelKeyStateForKeyCode(0x1234));
+    EXPECT_EQ(key->getKeyCode(), 0x1234);
+    EXPECT_TRUE(key->isEnabled());
+    EXPECT_EQ(key->getRefCount(), 1);
+    MMU::CRcPtr<UICUtil::CUIModelObservables> observables(window_->createModelObservables());
+    MMU::CRcPtr<UICUtil::CUIModelObservables> again(window_->createModelObservables());
+    EXPECT_NE(observables.get(), again.get());
+    EXPECT_EQ(observables->getRefCount(), 1);
   });
 }
 
