@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uif/bar_graph.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/card_deck.h"
@@ -10,8 +12,10 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/main/uicmirel1/internal/log_list.h"
 #include "ui/main/uicmirel1/internal/win_parts.h"
+#include "ui/service/uicsrc/step_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/param_settings_actions.h"
+#include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/trace_log.h"
 
 namespace UICMirel1 {
@@ -64,8 +68,9 @@ void titleBar(UIF::CUIFWidget* page, const char* title) {
 
 // Framed yellow, the page letter bold blue at the top left, the page's
 // picture centred where the data set has it.
-void pageBadge(UIF::CUIFWidget* page, std::int16_t top, const char* letter, const char* pictureName) {
-  UIF::CUIFPanel* badge = addTo(page, parts::panel(198, top, 90, 58));
+void pageBadge(UIF::CUIFWidget* page, std::int16_t top, const char* letter, const char* pictureName,
+               std::int16_t left = 198, std::uint16_t width = 90) {
+  UIF::CUIFPanel* badge = addTo(page, parts::panel(left, top, width, 58));
   UIF::CUIFVisualAspect* aspect = badge->getVisualAspect(0);
   shape(aspect, 2, parts::kYellow);
   if (hasPicture(pictureName)) background(aspect, pictureName, centred());
@@ -146,6 +151,123 @@ void touchScreenPage(UIF::CUIFCardDeck* pages, UICI::IUIAction* calibrate, UICI:
   pages->addCard(made);
 }
 
+// The pale yellow of a quiet field and the light cyan of a lit one.
+const UIF::CUIFColor kQuiet(255, 255, 128);
+const UIF::CUIFColor kLit(160, 240, 245);
+
+// A test page: its card, grey, the title and the OK that confirms the test
+// step; the caller adds the rest and the card.
+UIF::CUIFPanel* testPage(UIF::CUIFCardDeck* pages, std::int32_t subMode, const char* title,
+                         UIF::IUIFActionCB* confirm) {
+  UIF::CUIFPanel* made = wholeCard(pages, subMode);
+  shape(made->getVisualAspect(0), 1, parts::kGrey);
+  titleBar(made, title);
+  (void)okButton(made, CUIWinService::kTestOkLeft, CUIWinService::kTestOkTop, {confirm});
+  return made;
+}
+
+// The keys' page: a lamp per key, the key's picture on yellow while it is
+// up, green while it is held; a key the key-code map does not give shows
+// only "OFF".
+void keysPage(UIF::CUIFCardDeck* pages, CUIWinService& window) {
+  UIF::CUIFPanel* made =
+      testPage(pages, CUIWinService::kKeysPage, "4b Buttons", window.getActionPTUserOKConfirmation());
+  pageBadge(made, 47, "b", "SRC_3C", 15, 83);
+  for (const CUIWinService::SKeyLamp& lamp : CUIWinService::kKeyLamps) {
+    UIF::CUIFPanel* shown = addTo(made, parts::panel(lamp.left, lamp.top, lamp.size, lamp.size,
+                                                     window.createModelKeyStateForFunction(lamp.function)));
+    UIF::CUIFVisualAspect* up = shown->getVisualAspect(0);
+    shape(up, 8, parts::kYellow);
+    if (hasPicture(lamp.picture)) foreground(up, lamp.picture, centred(true));
+    UIF::CUIFVisualAspect* held = shown->getVisualAspect(2);
+    shape(held, 8, UIF::CUIFColor(0, 255, 0));
+    held->frameColor() = parts::kBlack;
+    UIF::CUIFVisualAspect* off = shown->getVisualAspect(1);
+    shape(off, 1);
+    if (hasPicture("OFF")) background(off, "OFF", placed(kLeft, kTop));
+  }
+  pages->addCard(made);
+}
+
+// The foot-control page: the pedal's position as a blue bar, and the
+// kick-back panel, lit while the pedal is kicked back.
+void footControlPage(UIF::CUIFCardDeck* pages, CUIWinService& window) {
+  UIF::CUIFPanel* made = testPage(pages, CUIWinService::kFootControlPage, "4d Foot Control",
+                                  window.getActionPTUserOKConfirmation());
+  pageBadge(made, 48, "d", "AS3-D");
+  const peg::PegRect& at = CUIWinService::kPedalBar;
+  auto* bar = addTo(made, new UIF::CUIFBarGraph(at.left, at.top, static_cast<std::uint16_t>(at.width()),
+                                                static_cast<std::uint16_t>(at.height()),
+                                                window.getModelFootControlPosition(), 0, 0));
+  shape(bar->getVisualAspect(0), 0, parts::kWhite);
+  bar->getVisualAspect(0)->frameColor() = parts::kBlack;
+  shape(bar->getVisualAspect(2), 0, parts::kBlue);
+  const peg::PegRect& kick = CUIWinService::kKickBack;
+  UIF::CUIFPanel* kickBack = addTo(made, parts::panel(kick.left, kick.top, static_cast<std::uint16_t>(kick.width()),
+                                                      static_cast<std::uint16_t>(kick.height()),
+                                                      window.getModelFootControlKickBack()));
+  for (const auto& [state, fill] : {std::tuple{0, kQuiet}, std::tuple{2, kLit}}) {
+    UIF::CUIFVisualAspect* aspect = kickBack->getVisualAspect(state);
+    shape(aspect, 7, fill);
+    if (hasPicture("AS3-D1")) background(aspect, "AS3-D1", centred());
+  }
+  pages->addCard(made);
+}
+
+// A framed white box with its name at the top left and the model's value
+// in bold blue.
+UIF::CUIFPanel* valueBox(UIF::CUIFWidget* page, const peg::PegRect& at, UIF::CUIFPresentationModel* model,
+                         const char* name, const UIF::CUIFAlignment& valueAt) {
+  UIF::CUIFPanel* box = addTo(page, parts::panel(at.left, at.top, static_cast<std::uint16_t>(at.width()),
+                                                 static_cast<std::uint16_t>(at.height()), model));
+  UIF::CUIFVisualAspect* aspect = box->getVisualAspect(0);
+  shape(aspect, 0, parts::kWhite);
+  aspect->frameColor() = parts::kBlack;
+  label(aspect, name, placed(kLeft, kTop, 4, 2), parts::kBlack, 0);
+  value(aspect, valueAt, UIF::CUIFColor(0, 0, 255), kFontBold);
+  return box;
+}
+
+// The stitch-regulator sensor's page: the start of its test, the fabric's
+// position, the direction of its last movement and the test's state.
+void klvSensorPage(UIF::CUIFCardDeck* pages, CUIWinService& window) {
+  UIF::CUIFPanel* made = testPage(pages, CUIWinService::kKLVSensorPage, "4g KLV Sensor",
+                                  window.getActionPTUserOKConfirmation());
+  // Starts the test, or steps it while it runs.
+  UIF::CUIFActionButton* start = addTo(made, button(198, 48, 90, 58));
+  for (const auto& [state, mode] : {std::tuple{0, 4}, std::tuple{2, 6}}) {
+    UIF::CUIFVisualAspect* aspect = start->getVisualAspect(state);
+    shape(aspect, mode, parts::kYellow);
+    if (hasPicture("SRC_4T")) background(aspect, "SRC_4T", centred());
+    label(aspect, "g", placed(kLeft, kTop, 7, 0), UIF::CUIFColor(34, 106, 255), kFontBold);
+  }
+  if (UIF::CUIFValueModel* startStep = window.getModelStartStep()) {
+    start->addAction(new UIF::CUIFActionSelectValue(startStep, 1.0F));
+  }
+  (void)valueBox(made, peg::PegRect(78, 112, 167, 164), window.getParameter(245), "X-Pos", centred());
+  (void)valueBox(made, peg::PegRect(179, 112, 268, 164), window.getParameter(246), "Y-Pos", centred());
+  UIF::CUIFPanel* direction =
+      valueBox(made, CUIWinService::kDirectionBox, window.getModelKLVDirection(), "Direction", placed(kLeft, kTop, 7, 23));
+  // The needle: the model's own picture, drawn over the whole box.
+  foreground(direction->getVisualAspect(0), nullptr, centred());
+  auto* states = addTo(made, new UIF::CUIFCardDeck(0, 226, 327, 46, window.getModelState(), 0, 0));
+  const struct {
+    const char* text;
+    UIF::CUIFColor colour;
+  } lines[] = {{nullptr, parts::kBlack},
+               {"Move fabric", parts::kBlack},
+               {"Move fabric", parts::kBlack},
+               {"Test successful", UIF::CUIFColor(0, 128, 0)},
+               {"Test failed!", UIF::CUIFColor(255, 0, 0)}};
+  std::int32_t index = 0;
+  for (const auto& line : lines) {
+    UIF::CUIFPanel* shown = wholeCard(states, index++);
+    if (line.text != nullptr) label(shown->getVisualAspect(0), line.text, right(10, false), line.colour, kFontBold);
+    states->addCard(shown);
+  }
+  pages->addCard(made);
+}
+
 }  // namespace
 
 void CUIWinService::addWidgets(peg::PegThing* panel) {
@@ -162,6 +284,11 @@ void CUIWinService::addWidgets(peg::PegThing* panel) {
   if (UICI::IUIAction* tensions = getActionResetTensionToFactory()) resetPage(pages_, kResetTensionPage, tensions);
   if (UICI::IUIAction* all = getActionResetAllToFactory()) resetPage(pages_, kResetAllPage, all);
   if (UICI::IUIAction* save = getActionParamApplyAndSave()) touchScreenPage(pages_, getCalibrateAction(), save);
+  if (getSubApp() != nullptr) {
+    keysPage(pages_, *this);
+    footControlPage(pages_, *this);
+    klvSensorPage(pages_, *this);
+  }
   // A page without a look of its own: each showing lists the trace lines
   // anew.
   UIF::CUIFPanel* page = wholeCard(pages_, kLogPage);

@@ -9,6 +9,15 @@
 // - the touch screen (27, "2a Display"): "Calibrate" runs the touch
 //   calibration; OK records it as done (273 := 1) and saves the settings.
 //   Made only with a service component;
+// - three test pages, each with its title, badge and an OK that confirms
+//   the test step (which brings Service/Idle back): the machine's keys
+//   (39, "4b Buttons"), a lamp each for seven of them that lights while
+//   the key is held; the foot control (41, "4d Foot Control"), the pedal's
+//   position as a bar and a panel that lights while it is kicked back; the
+//   stitch-regulator sensor (49, "4g KLV Sensor"), a start button for its
+//   test, the fabric's X and Y position, the direction of its last movement
+//   as a needle with its degrees, and the test's state. Made only with a
+//   service component;
 // - in every other sub mode the log page, under the window's name: the
 //   recent trace lines (five at a time, the newest page first; errors red,
 //   warnings orange), taken anew each time the page shows, and the
@@ -86,6 +95,32 @@ class CUIWinService final : public CUIWinStandInWithCalibration, public UICSrc::
   static constexpr std::int16_t kTouchOkTop = 228;
   static constexpr std::int32_t kTouchScreenDone = 273;
   static constexpr const char* kQuestion = "Do you really want to reset?";
+  // The test pages' sub modes and the OK they share.
+  static constexpr std::int32_t kKeysPage = 39;
+  static constexpr std::int32_t kFootControlPage = 41;
+  static constexpr std::int32_t kKLVSensorPage = 49;
+  static constexpr std::int16_t kTestOkLeft = 410;
+  static constexpr std::int16_t kTestOkTop = 228;
+  // A lamp of the keys' page: where it lies on the page, the machine
+  // function of its key and the key's picture.
+  struct SKeyLamp {
+    std::int16_t left;
+    std::int16_t top;
+    std::uint16_t size;
+    std::int32_t function;
+    const char* picture;
+  };
+  static constexpr SKeyLamp kKeyLamps[] = {
+      {286, 130, 53, 6, "SRC_3C1"},          {351, 130, 53, 7, "SRC_3C2"},
+      {286, 53, 53, 30, "SRC_3C3"},          {188, 53, 60, 13, "STARTSTOPBUTTON"},
+      {351, 53, 53, 47, "SRC_3C7"},          {145, 106, 60, 35, "THREADCUTTERBUTTON"},
+      {112, 166, 60, 2, "QUICKREVERSEREQUESTED1"},
+  };
+  // The foot-control page's pedal bar and kick-back panel.
+  static constexpr peg::PegRect kPedalBar{18, 117, 458, 174};
+  static constexpr peg::PegRect kKickBack{198, 184, 280, 241};
+  // The sensor page's direction box: its needle and its degrees.
+  static constexpr peg::PegRect kDirectionBox{276, 112, 466, 223};
 
   CUIWinService(UICSrc::CUICSrcApp* subApp, UICI::IUIAction* calibrate)
       : CUIWinStandInWithCalibration(subApp, kName, calibrate), CUICSrcWinService(subApp) {}

@@ -5,7 +5,8 @@
 // where it does not. Its reset pages, which follow the service sub mode:
 // two touches of OK, the second on the question, reset the parameters of
 // their scope. Its touch-screen page: the Calibrate button runs the touch
-// calibration, OK records it as done and saves.
+// calibration, OK records it as done and saves. Its test pages: the key
+// lamps, the pedal's bar and kick-back, the sensor's needle and its start.
 #include "ui/main/uicmirel1/win_service.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/recorded_trace_control.h"
 #include "ui/util/uicutil/trace_log.h"
+#include "machine/kici/msg_kic_key_state_changed.h"
+#include "support/stored_key_code_map.h"
+#include "ui/service/uicsrc/foot_control_models.h"
 
 namespace {
 
@@ -454,6 +458,104 @@ TEST_F(MirelWinServicePages, TheCalibrateButtonRunsTheTouchCalibrationAndATouchB
   }
   onUi([&] { window_.reset(); });
   calibrate->release();
+}
+
+// A publication of the parameter as its owner sends it: the value as the
+// parameter's own (the foot control's with its limits 0 and 100, which
+// bound no such value: -1 tells the kick-back), the direction without
+// limits.
+void send(std::int32_t id, PARI::CVariant* value, bool percent) {
+  PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+  (void)sender.send(PARI::TParameterConstPtr(
+      percent ? new PARI::CParameter(id, value, new PARI::CVariant(0), new PARI::CVariant(100))
+              : new PARI::CParameter(id, value)));
+}
+
+TEST_F(MirelWinServicePages, EachTestPageShowsInItsSubModeWithItsTitleAndOk) {
+  for (const std::int32_t page :
+       {CUIWinService::kKeysPage, CUIWinService::kFootControlPage, CUIWinService::kKLVSensorPage}) {
+    SCOPED_TRACE(page);
+    enter(page);
+    show();
+    EXPECT_EQ(shownPage(), page);
+    EXPECT_EQ(pixel(17, 20), kTitleBlue);
+    EXPECT_EQ(pixel(CUIWinService::kTestOkLeft + 2, CUIWinService::kTestOkTop + 20), kButtonGrey);
+    hide();
+  }
+}
+
+TEST_F(MirelWinServicePages, AKeyLampLightsWhileItsKeyIsHeldAndShowsOffWithoutAKey) {
+  // Start-stop (13) on key 40; the thread cutter's function (35) has none.
+  vyxtest::CKeyCodeMapStore store;
+  store.set({{.function = 13, .keys = {40}}});
+  enter(CUIWinService::kKeysPage);
+  show();
+  const auto key = [&](bool pressed) {
+    onUi([&] {
+      KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender sender;
+      (void)sender.send(40, pressed);
+    });
+    dispatchAll();
+  };
+  // The start-stop lamp (188, 53, 60 x 60), the thread cutter's (145, 106).
+  constexpr int kLampX = 200, kLampY = 83, kOffX = 146, kOffY = 107;
+  EXPECT_EQ(pixel(kLampX, kLampY), 0xFFFF00u) << "yellow while the key is up";
+  key(true);
+  EXPECT_EQ(pixel(kLampX, kLampY), 0x00FF00u) << "green while it is held";
+  key(false);
+  EXPECT_EQ(pixel(kLampX, kLampY), 0xFFFF00u);
+  EXPECT_EQ(pixel(kOffX, kOffY), pictureColour("OFF"));
+  EXPECT_FALSE(anyPixel(150, 115, 200, 160, 0xFFFF00u)) << "no face without a key";
+  hide();
+}
+
+TEST_F(MirelWinServicePages, TheFootControlPageShowsThePedalAsABarAndLightsTheKickBack) {
+  onUi([&] {
+    component_->getModelFootControlPosition()->initialize({});
+    component_->getModelFootControlKickBack()->initialize({});
+  });
+  enter(CUIWinService::kFootControlPage);
+  show();
+  const struct {
+    std::int32_t pedal;
+    bool barAt100;
+    bool barAt300;
+    std::uint32_t kickBack;
+  } cases[] = {{37, true, false, 0xFFFF80u}, {-1, false, false, 0xA0F0F5u}, {100, true, true, 0xFFFF80u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pedal);
+    onUi([&] { send(UICSrc::CUICSrcModelFootControlPosition::kPositionId, new PARI::CVariant(c.pedal), true); });
+    dispatchAll();
+    // The bar (18, 117, 441 x 58) fills from its left: 37 % reach x 181.
+    EXPECT_EQ(pixel(100, 145) == 0x0000FFu, c.barAt100);
+    EXPECT_EQ(pixel(300, 145) == 0x0000FFu, c.barAt300);
+    // The kick-back panel (198, 184, 83 x 58), clear of its picture.
+    EXPECT_EQ(pixel(205, 232), c.kickBack);
+  }
+  hide();
+}
+
+TEST_F(MirelWinServicePages, TheSensorPageDrawsTheDirectionAsANeedleAndItsButtonStartsTheTest) {
+  enter(CUIWinService::kKLVSensorPage);
+  show();
+  // The direction box (276, 112, 191 x 112): the needle from (371, 167),
+  // 52 long.
+  const struct {
+    float degrees;
+    int tipX;
+    int tipY;
+  } cases[] = {{90.0f, 371, 115}, {180.0f, 319, 167}, {-90.0f, 371, 219}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    onUi([&] { send(247, new PARI::CVariant(c.degrees), false); });
+    dispatchAll();
+    EXPECT_EQ(pixel(371, 167), 0x00BF00u) << "the centre";
+    EXPECT_EQ(pixel(c.tipX, c.tipY), 0xBF0000u) << "the tip";
+  }
+  EXPECT_TRUE(sent().empty());
+  touch(243, 77);
+  EXPECT_EQ(sent(), std::vector<std::string>{"bus MsgSrcCommand"}) << "the test's start";
+  hide();
 }
 
 }  // namespace
