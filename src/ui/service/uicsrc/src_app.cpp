@@ -137,8 +137,11 @@ void CUICSrcApp::showMode(std::int32_t runMode, std::int32_t subMode) {
 
 void CUICSrcApp::prepareSewControl(std::int32_t runMode, std::int32_t subMode) {
   if (sewControl_ == nullptr) return;
-  // A control already up or down drops the request, which still confirms.
-  if (isSettingsTransfer(subMode)) {
+  // Down wherever no test sews patterns of its own: an active pattern
+  // control would follow the sewing controller and could touch the user's
+  // combination. A control already up or down drops the request, which
+  // still confirms.
+  if (testCategoryOf(runMode, subMode) == 0) {
     sewControl_->deinitialize({});
     return;
   }
@@ -156,7 +159,7 @@ void CUICSrcApp::chooseTestPatterns(std::int32_t runMode, std::int32_t subMode) 
 }
 
 void CUICSrcApp::CStartSewControl::onUIConfirmDone() {
-  if (owner_.sewControl_ == nullptr || isSettingsTransfer(owner_.getSubMode())) return;
+  if (owner_.sewControl_ == nullptr || testCategoryOf(owner_.getRunMode(), owner_.getSubMode()) == 0) return;
   owner_.sewControl_->start();
   owner_.chooseTestPatterns(owner_.getRunMode(), owner_.getSubMode());
 }

@@ -19,17 +19,19 @@
 // of the sub mode shown (`runScript` with the sub-application's run mode
 // and sub mode). Showing a mode resets the step models and the OK and
 // Cancel models, clears the runner's status, asks a running script to stop
-// in the sub modes 0, 1 and 2 (Default, Idle, IdlePAM), takes the sewing
-// control down in the sub modes 20 to 22 (saving and restoring the user's
-// settings) and up in every other, and chooses the stitch patterns of three
-// tests: 83 (duration run) category 11, 92 (feed-dog balance) category 10
-// in Service and 12 in ProductionTest, 136 (buttonhole stitch-out) category
-// 13, unless the control shows it already. A control taken up again is
-// started and given its patterns once its initialization is done (a start
-// or a choice while it initializes would go nowhere). The derived class calls
-// `showMode` last, after building its window. A mode change needs no
-// preparation: `prepareModeChange` confirms at once, a running script runs
-// on.
+// in the sub modes 0, 1 and 2 (Default, Idle, IdlePAM), and takes the
+// sewing control up for the three tests that sew stitch patterns of their
+// own, choosing their patterns unless the control shows them already: 83
+// (duration run) category 11, 92 (feed-dog balance) category 10 in Service
+// and 12 in ProductionTest, 136 (buttonhole stitch-out) category 13. In
+// every other sub mode (among them 20 to 22, which save and restore the
+// user's settings) the control is down, so that it neither follows the
+// sewing controller nor touches the user's combination. A control taken up
+// again is started and given its patterns once its initialization is done
+// (a start or a choice while it initializes would go nowhere). The derived
+// class calls `showMode` last, after building its window. A mode change
+// needs no preparation: `prepareModeChange` confirms at once, a running
+// script runs on.
 //
 // It owns the test-mode handler (`CTestModeHandler`, test_mode_handler.h),
 // made by `create`, which brings the machine back to Service::Idle 150 ms
@@ -105,11 +107,9 @@ class CUICSrcApp : public UICI::IUISubApp {
       {92, -1, 12},  // AdjustmentBalance elsewhere: "PTFeedDogBalanceStitches"
       {136, -1, 13}, // TestStitchoutButtonhole: "PTButtonhole"
   };
-  // The category the sub mode's test needs in the run mode, 0 for none.
+  // The category the sub mode's test needs in the run mode, 0 for none
+  // (the sewing control is down then).
   static std::int32_t testCategoryOf(std::int32_t runMode, std::int32_t subMode) noexcept;
-  // The sub modes that save or restore the user's settings: the sewing
-  // control stays down while they are shown.
-  static bool isSettingsTransfer(std::int32_t subMode) noexcept { return subMode >= 20 && subMode <= 22; }
 
   CUICSrcApp();
   // Gives back the reference on the runner (a script still running keeps

@@ -151,15 +151,15 @@ TEST_F(ServiceSubApp, ShowingAModeResetsStopsAndPreparesTheSewingControlAndComma
   } rows[] = {
       {kService, 83, 0, 1, "Duration run: stop the test to end it", true, kUp, 11, 1},  // TestDurationRun
       {kService, 92, -1, 0, "", true, kUp, 10, 2},          // AdjustmentBalance: reset, the script runs on
-      {kService, 1, -1, 4, kFailed, false, kUp, 10, 2},     // Idle stops it; the category stays
-      {kService, 1, 0, 0, "", false, kUp, 10, 2},           // Idle has no script to start
-      {kProductionTest, 92, -1, 0, "", false, kUp, 12, 3},
+      {kService, 1, -1, 4, kFailed, false, kDown, 0, 2},    // Idle stops it, with no patterns to sew
+      {kService, 1, 0, 0, "", false, kDown, 0, 2},          // Idle has no script to start
+      {kProductionTest, 92, -1, 0, "", false, kUp, 12, 3},  // up again, with its patterns
       {kService, 20, -1, 0, "", false, kDown, 0, 3},        // SaveUserSettings
       {kService, 22, -1, 0, "", false, kDown, 0, 3},        // AutomaticUpdateRestoreUserSettings
-      {kService, 80, 0, 1, "Main motor: starting", true, kUp, 0, 3},  // TestMainMotor: up again
+      {kService, 80, 0, 1, "Main motor: starting", true, kDown, 0, 3},  // TestMainMotor sews nothing
       {kService, 136, -1, 0, "", true, kUp, 13, 4},         // TestStitchoutButtonhole
       {kService, 136, -1, 0, "", true, kUp, 13, 4},         // chosen already: nothing again
-      {kService, 0, 1, 4, kFailed, false, kUp, 13, 4},      // Default stops; a step starts nothing
+      {kService, 0, 1, 4, kFailed, false, kDown, 0, 4},     // Default stops; a step starts nothing
       {kService, 21, 2, 0, "", false, kDown, 0, 4},         // RestoreUserSettings
       {kService, 83, -1, 0, "", false, kUp, 11, 5},         // up again, with its patterns
   };
