@@ -37,7 +37,8 @@ std::int32_t CUICSrcApp::testCategoryOf(std::int32_t runMode, std::int32_t subMo
   return 0;
 }
 
-CUICSrcApp::CUICSrcApp() = default;
+// Its states are named after it: "CUICSrcApp_started" and the others.
+CUICSrcApp::CUICSrcApp() : IUISubApp("CUICSrcApp") {}
 
 CUICSrcApp::~CUICSrcApp() {
   if (runner_ != nullptr) runner_->release();

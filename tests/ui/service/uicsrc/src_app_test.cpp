@@ -125,6 +125,7 @@ TEST_F(ServiceSubApp, ItMakesItsChildrenInTheirOrderAndHandsThemOut) {
   std::vector<UICI::IUIThing*> listed;
   onUi([&] { listed = app_->getContainer().getThings(); });
   EXPECT_EQ(listed, children);
+  EXPECT_STREQ(app_->getLifeStateName(), "CUICSrcApp_started");
 }
 
 // One row a showing, each after the one before: the mode shown, the test
