@@ -34,6 +34,7 @@ class SewAppRuntime : public ChannelRuntime {
     });
     oxf::VirtualClock::drain();
     ui_->run([this] { app_.reset(); });
+    afterTerminate();
     bus_.stop();
     ChannelRuntime::TearDown();
   }
@@ -48,6 +49,8 @@ class SewAppRuntime : public ChannelRuntime {
   // On the screen thread.
   virtual void afterCreate() {}
   virtual void beforeTerminate() {}
+  // Once the sub-application is gone, before the threads end.
+  virtual void afterTerminate() {}
 
   CMsgBusRuntime bus_;
   CRunner* ui_ = nullptr;

@@ -100,8 +100,11 @@ class SewingWindow : public vyxtest::SewAppRuntime {
     SewAppRuntime::SetUp();
     kit_ = std::make_unique<uicutiltest::TKitScreen<uiftest::CRecordingScreen>>();
     ui_->run([this] { main_ = std::make_unique<mirel1test::CKnobMainApp>(&knobs_); });
+    beforeCreate();
     create();
   }
+  // What a suite makes before the sub-application looks for it.
+  virtual void beforeCreate() {}
   void afterCreate() override { window_ = std::make_unique<UICMirel1::CUIWinSewing>(app_.get()); }
   void beforeTerminate() override {
     if (selecting_) app_->getSewControl()->deinitialize(phases_.token());

@@ -31,6 +31,9 @@
 #include "ui/util/uicutil/kit_screen.h"
 #include "ui/util/uicutil/small_models.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
+#include "storage/sdd/device_mgr.h"
+#include "storage/sddi/device_mgr.h"
+#include "support/scripted_device.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/list.h"
 #include "ui/framework/uif/value_button.h"
@@ -653,6 +656,97 @@ TEST_F(SewingWindow, TheCaseToggleFiltersTheCatalogOnlyWhileItHoldsLowerCaseChar
   openCategory(UICMirel1::sewing::kDecorativeCategory);
   // Its last card, empty: nothing.
   ui_->run([&] { EXPECT_EQ(shownCard(caseDeck()), -1); });
+}
+
+// The sewing window over the alphabets' storage device with two upper-case
+// characters and one lower-case one.
+class SewingWindowOverAnAlphabet : public SewingWindow {
+ protected:
+  void beforeCreate() override {
+    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
+    const SDDI::TCatalogFolderPtr root = vyxtest::newMemoryRoot();
+    for (const auto& [name, upper] : {std::pair{"A", true}, std::pair{"B", true}, std::pair{"a", false}}) {
+      vyxtest::addEntry(root, name, {vyxtest::boolProperty(PARI::SEW_PATTERN_IS_UPPERCASE_CHARACTER, upper)});
+    }
+    alphabet_ = SDD::TProviderPtr(new vyxtest::CScriptedDevice("SewAlphabets", root));
+    SDDI::IDeviceMGR::getInstance()->registerDevice(alphabet_.get());
+    oxf::VirtualClock::drain();
+  }
+  void afterTerminate() override {
+    SDDI::IDeviceMGR::uninstall();
+    alphabet_ = {};
+  }
+  UICUtil::CUIStorageDeviceCatalog* catalog() {
+    return dynamic_cast<UICUtil::CUIStorageDeviceCatalog*>(static_cast<UIF::CUIFModel*>(window_->getCatalog()));
+  }
+  // The category opened and the catalog's listing come to rest.
+  void openAndSettle(std::int32_t category) {
+    openCategory(category);
+    oxf::VirtualClock::drain();
+    ui_->run([&] { settleKit(); });
+  }
+  // The names the catalog lists now, and its filter's case ("" none).
+  std::string listed() {
+    std::string names;
+    for (std::int32_t i = 0; i <= static_cast<std::int32_t>(catalog()->getMax()); ++i) {
+      names += catalog()->getNodeAt(i)->getName();
+    }
+    return names;
+  }
+  std::string filtered() {
+    const PARI::TParameterConstPtr& filter = catalog()->getFilterProperty();
+    if (filter.isNull()) return "";
+    const PARI::CVariant* upper = filter->getValue(PARI::TEMP, true);
+    return upper != nullptr && upper->getBool() ? "upper" : "lower";
+  }
+
+  SDD::TProviderPtr alphabet_;
+};
+
+// The alphabet shows its upper case first; a click on the toggle its lower
+// case; another category lists everything; back in the alphabet the case
+// chosen last. (The window's catalog and control are brought up as the
+// sub-application brings them up when it is activated.)
+TEST_F(SewingWindowOverAnAlphabet, TheCaseToggleShowsOneCaseOfTheAlphabetAndLeavingClearsTheFilter) {
+  build();
+  ui_->run([&] {
+    ASSERT_TRUE(catalog()->resolveRelations());
+    catalog()->initialize(phases_.token());
+    control()->activate(phases_.token());
+  });
+  oxf::VirtualClock::drain();
+  openAndSettle(UICMirel1::sewing::kAlphabetCategory);
+  CUIFCardDeck* toggle = nullptr;
+  ui_->run([&] {
+    ASSERT_EQ(shownCard(caseDeck()), 0);
+    toggle = dynamic_cast<CUIFCardDeck*>(cardOf(caseDeck(), 0));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(shownCard(toggle), 0);
+    EXPECT_TRUE(dynamic_cast<CUIFWidget*>(cardOf(toggle, 0)->first())->isVisible()) << "a lower-case entry exists";
+    EXPECT_EQ(filtered(), "upper");
+    EXPECT_EQ(listed(), "AB");
+  });
+  ASSERT_NE(toggle, nullptr);
+  ui_->run([&] { clickOn(cardOf(toggle, 0)->first()); });
+  oxf::VirtualClock::drain();
+  ui_->run([&] {
+    settleKit();
+    EXPECT_EQ(shownCard(toggle), 1);
+    EXPECT_EQ(filtered(), "lower");
+    EXPECT_EQ(listed(), "a");
+  });
+  // Leaving the alphabet clears the filter.
+  openAndSettle(UICMirel1::sewing::kDecorativeCategory);
+  ui_->run([&] {
+    EXPECT_EQ(shownCard(caseDeck()), -1);
+    EXPECT_EQ(filtered(), "");
+  });
+  openAndSettle(UICMirel1::sewing::kAlphabetCategory);
+  ui_->run([&] {
+    EXPECT_EQ(shownCard(toggle), 1);
+    EXPECT_EQ(filtered(), "lower");
+    EXPECT_EQ(listed(), "a");
+  });
 }
 
 TEST_F(SewingWindow, EveryGridHasItsRowsAndBothScrollControlsDisabledWithNothingToScroll) {
