@@ -144,6 +144,7 @@ ENTRIES = [
     *block(2201, ["ASL_CAslConfigurations", "KlvUpdateTable"], config, "ASL", "stitch regulator"),
     setting(2301, "AutomaticUpdateController", "AUC", "update controller"),
     *block(2601, ["UIIFavoriteFunctions", "UIIBeepTypes"], setting, "UII", "UI utilities"),
+    config(2603, "EBY_UIHoopTypes", "EBY", "embroidery screens"),
     config(2701, "SewThreadwise", "SEW_DATA", "sewing advice"),
 ]
 

@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Writes the embroidery screens' factory data: the thread charts under
 factory/EBY_THREADCHARTS/, one text file per chart, a line a thread:
-"number,name,#RRGGBB".
+"number,name,#RRGGBB"; and the screens' hoop-type table
+factory/EBY/EBY_UIHoopTypes1.xml (class "EBY_UIHoopTypes", object 1) in the
+compact XML form the class writes: for each hoop type of the module's hoop
+status the screens' hoop (-1 none) and whether the free arm is attached, and
+the stitch plate that embroidery takes without the cutting tool besides the
+cut plates.
 
     python3 tools/gen_factory_eby_ui.py [FACTORY_DIR]
 """
@@ -51,6 +56,37 @@ METALLIC = [
 
 CHARTS = {"Standard.txt": STANDARD, "Metallic.txt": METALLIC}
 
+# The module's hoop types and the screens' hoops: 0 small (13, and 14 on the
+# free arm), 1 medium (5), 2 large oval (15), 3 and 4 the two large hoops
+# (6, 10), each also in the families of the embroidery-foot groups (+ 100,
+# + 200), whose hoops are the same; 2 is no hoop with the free arm attached.
+# Every other type is no hoop.
+BASE_HOOPS = [
+    # (module type, screens' hoop, free arm)
+    (5, 1, 0),
+    (6, 3, 0),
+    (10, 4, 0),
+    (13, 0, 0),
+    (14, 0, 1),
+    (15, 2, 0),
+]
+HOOP_TYPES = [(2, -1, 1)] + [(family + t, h, a) for family in (0, 100, 200) for t, h, a in BASE_HOOPS]
+
+# The straight-stitch plate suits embroidery without the cutting tool.
+THIRD_PLATE = "STRAIGHT"
+
+
+def numbers(name, values):
+    return "<%s>%s</%s>\n" % (name, "".join("<e>%d </e>" % v for v in values), name)
+
+
+def hoop_types_xml():
+    return ('<root>\n<EBY_UIHoopTypes ID="1">\n%s%s%s<ThirdPlateName>%s</ThirdPlateName>\n'
+            '</EBY_UIHoopTypes>\n</root>\n'
+            % (numbers("ModuleTypes", [t for t, _, _ in HOOP_TYPES]),
+               numbers("Hoops", [h for _, h, _ in HOOP_TYPES]),
+               numbers("FreeArm", [a for _, _, a in HOOP_TYPES]), THIRD_PLATE))
+
 
 def chart_text(threads):
     lines = ["%s,%s,#%02X%02X%02X" % (number, name, r, g, b) for number, name, (r, g, b) in threads]
@@ -64,6 +100,9 @@ def main():
     for name, threads in CHARTS.items():
         with open(os.path.join(folder, name), "w", newline="\n") as out:
             out.write(chart_text(threads))
+    os.makedirs(os.path.join(factory, "EBY"), exist_ok=True)
+    with open(os.path.join(factory, "EBY", "EBY_UIHoopTypes1.xml"), "w", newline="\n") as out:
+        out.write(hoop_types_xml())
 
 
 if __name__ == "__main__":

@@ -1,9 +1,16 @@
 #include "ui/embroidery/uiceby/eby_actions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "embroidery/ebyi/eby_messages.h"
+#include "machine/maci/mode_msgs.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/variant.h"
 #include "ui/embroidery/uiceby/eby_control.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/util/uicutil/win_msg_box.h"
 
 namespace UICEby {
 
@@ -45,6 +52,26 @@ std::int32_t skipAmountOf(float amount) noexcept {
 void CUIActionEbySkipStitches::execute(float value) {
   const std::int32_t amount = skipAmountOf(value);
   if (amount != 0) (void)CUICEbyControl::post(new evUICEbySkipStitches(amount));
+}
+
+void CUIActionEbyGoToUserStitch::execute(float /*value*/) {
+  const auto preset = static_cast<std::int32_t>(control_.getStatus().stitchIndex + 1);
+  const PARI::TParameterPtr number(new PARI::CParameter(PARI::VYX_FEATURE_LONG_VALUE));
+  number->setTempLong(preset);
+  MACI::CMsgMACLockSystemMode::CMsgMACLockSystemModeSender lock;
+  (void)lock.send(true);
+  const std::int32_t answer = UICUtil::IUIWinMsgBox::create(kNumberPadBox, kTitle, number, nullptr);
+  (void)lock.send(false);
+  if (answer != UICUtil::IUIWinMsgBox::kConfirmed) return;
+  const PARI::CVariant* const entered = number->getValue(PARI::TEMP, false);
+  if (entered == nullptr || !entered->isNumeric()) return;
+  // The control holds the skip within the stitch-out; so is the amount
+  // within its type.
+  const std::int64_t amount = static_cast<std::int64_t>(entered->getLong()) - preset;
+  if (amount == 0) return;
+  const auto held = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      amount, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  (void)CUICEbyControl::post(new evUICEbySkipStitches(held));
 }
 
 void CUIActionEbyCalibrate::execute(float /*value*/) {

@@ -1,6 +1,8 @@
 // The embroidery component's events and the actions that post them to the
 // embroidery control: each action posts its event to the running control
-// and does nothing more; without a running control it asks nobody.
+// and does nothing more; without a running control it asks nobody. The
+// go-to-stitch action first asks the user for the stitch on the number
+// pad of the message box.
 //
 // Threads: executed on the UI window thread; the control takes the event
 // on its own thread.
@@ -13,6 +15,8 @@
 #include "ui/framework/uici/ui_thing.h"
 
 namespace UICEby {
+
+class CUICEbyControlModel;
 
 // An event of the component, by its id alone.
 template <oxf::OMEventId Id>
@@ -126,6 +130,26 @@ class CUIActionEbySkipStitches final : public CUIActionEbyThing {
  public:
   using CUIActionEbyThing::execute;
   void execute(float value) override;
+};
+
+// Goes to a stitch the user types: with the system mode locked, opens the
+// number pad of the message box (kind 6) titled "#" on
+// `VYX_FEATURE_LONG_VALUE`, preset to the current stitch counted from 1;
+// confirmed with another number, it skips by the difference
+// (`evUICEbySkipStitches`, entered - preset). An escaped box, an emptied
+// text or the preset itself skips nothing.
+class CUIActionEbyGoToUserStitch final : public CUIActionEbyThing {
+ public:
+  static constexpr std::int32_t kNumberPadBox = 6;
+  static constexpr const char* kTitle = "#";
+
+  // The control's window side tells the current stitch; not owned.
+  explicit CUIActionEbyGoToUserStitch(CUICEbyControlModel& control) : control_(control) {}
+  using CUIActionEbyThing::execute;
+  void execute(float value) override;
+
+ private:
+  CUICEbyControlModel& control_;
 };
 
 // The calibration: sends `CMsgEBYCalibrateModule` on its channel.

@@ -1,10 +1,26 @@
 #include "ui/embroidery/uiceby/eby_app.h"
 
+#include <mutex>
+#include <set>
+#include <string>
 #include <type_traits>
 
 #include "parameters/pari/param_ids.h"
 
 namespace UICEby {
+
+namespace {
+
+// The acquisition takes the name's pointer into its event: a lasting copy
+// of the name, one per name for the process.
+const char* lastingName(const char* name) {
+  static std::mutex lock;
+  static std::set<std::string> names;
+  std::lock_guard guard(lock);
+  return names.insert(name).first->c_str();
+}
+
+}  // namespace
 
 SEbyPresentation& ebyPresentation() noexcept {
   static SEbyPresentation presentation;
@@ -52,6 +68,8 @@ bool CUICEbyApp::create() {
   setupActive_->setMax(1.0F);
   setupActive_->setValue(0.0F);
   getContainer().addThing(setupActive_);
+  saveRestore_ = new UICUtil::CUIActionSaveRestoreParams(&getParameters());
+  getContainer().addThing(saveRestore_);
   const auto add = [this](auto*& action) {
     action = new std::remove_reference_t<decltype(*action)>();
     getContainer().addThing(action);
@@ -87,8 +105,11 @@ bool CUICEbyApp::create() {
   endless_ = std::make_unique<CUICEbyEndlessEby>(*combinedDesign_);
   threadBrand_ = std::make_unique<CUICEbyThreadBrand>(*combinedDesign_);
   knobActions_ = new CUICEbyModelIncrementKnobActions(*combinedDesign_);
-  control_ = new CUICEbyControlModel();
+  control_ = new CUICEbyControlModel(nullptr, catalog_);
   getContainer().addThing(control_.get());
+  goToStitch_ = new CUIActionEbyGoToUserStitch(*control_);
+  getContainer().addThing(goToStitch_);
+  (void)hoopTypes_.load();
   return getContainer().create();
 }
 
@@ -106,10 +127,16 @@ void CUICEbyApp::onEnterSetup() {
 void CUICEbyApp::onExitSetup() {
   IUISubApp::onExitSetup();
   if (setupActive_ != nullptr) setupActive_->setValue(0.0F);
+  const char* const device = catalog_ != nullptr ? catalog_->getDeviceName() : nullptr;
+  if (device != nullptr) catalog_->acquireDevice(lastingName(device), {}, false);
 }
 
 CUICEbyModelDesignStack* CUICEbyApp::createModelDesignStack() const {
   return combinedDesign_ != nullptr ? new CUICEbyModelDesignStack(*combinedDesign_) : nullptr;
+}
+
+CUICEbyModelSecuritySelected* CUICEbyApp::createModelSecuritySelected() const {
+  return new CUICEbyModelSecuritySelected(hoopTypes_.getThirdPlateName());
 }
 
 void CUICEbyApp::showMode(std::int32_t runMode, std::int32_t subMode) {

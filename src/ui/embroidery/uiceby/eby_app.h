@@ -4,9 +4,12 @@
 // keys to and what the embroidery windows use (eby_win_main.h): the
 // key-function delegator, the run-mode action factory, the tutorial-active
 // and setup-active models, the storage-device catalog of the designs, the
-// combined design, the drawer, the control's window side (the page, its
-// counters and the hoop model), the knobs' increments and the embroidery
-// actions.
+// save and restore of parameters, the combined design, the drawer, the
+// control's window side (the page, its counters, the design number and the
+// hoop model), the knobs' increments and the embroidery actions; and it
+// makes new design lists and security models for the windows. The
+// screens' hoop-type table (eby_hoop_types.h) is read at its create, for
+// the plate name of the security models.
 //
 // Every member is an owning pointer, null until `create`, and a child of
 // the sub-application's thing container, which initializes, starts,
@@ -18,6 +21,9 @@
 // The component's presentation settings are process-wide: two switches
 // and the default size of a design preview, set by the machine's embroidery
 // sub-application at its activation.
+//
+// Leaving the setup opens the catalog again at the root of its device, so
+// that what the setup changed shows.
 //
 // Threads: the UI window thread only.
 #pragma once
@@ -31,8 +37,11 @@
 #include "ui/embroidery/uiceby/eby_design_stack.h"
 #include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/embroidery/uiceby/eby_endless.h"
+#include "ui/embroidery/uiceby/eby_hoop_types.h"
+#include "ui/embroidery/uiceby/eby_security_selected.h"
 #include "ui/embroidery/uiceby/eby_thread_brand.h"
 #include "ui/framework/uici/ui_main_app.h"
+#include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
@@ -76,7 +85,8 @@ class CUICEbyApp : public UICI::IUISubApp {
   // its window).
   virtual void showHoopSelection() {}
   // The setup-active model is 1 while the setup is shown over this
-  // sub-application; leaving the setup opens the catalog's folder again.
+  // sub-application; leaving the setup opens the catalog again at the root
+  // of its device.
   void onEnterSetup() override;
   void onExitSetup() override;
   const char* getHandlerName() const override { return "UISubAppEmbroidery"; }
@@ -115,6 +125,8 @@ class CUICEbyApp : public UICI::IUISubApp {
   CUIActionEbySkipStitches* getActionSkipStitches() const noexcept { return skip_; }
   CUIActionEbyCalibrate* getActionCalibrate() const noexcept { return calibrate_; }
   CUIActionEbySelectHoop* getActionSelectHoop() const noexcept { return selectHoop_; }
+  CUIActionEbyGoToUserStitch* getActionGoToUserStitch() const noexcept { return goToStitch_; }
+  UICUtil::CUIActionSaveRestoreParams* getActionSaveRestoreParams() const noexcept { return saveRestore_; }
   // The control as the windows see it: the page, its counters, the hoop.
   CUICEbyControlModel* getControl() const noexcept { return control_.get(); }
   CUICEbyModelHoop* getModelHoop() const noexcept { return control_.isNull() ? nullptr : control_->getModelHoop(); }
@@ -133,6 +145,10 @@ class CUICEbyApp : public UICI::IUISubApp {
   CUIActionEbyTransformDesign* createActionTransformDesign(std::int32_t kind) const;
   // A new design list on the combined design (none before `create`).
   CUICEbyModelDesignStack* createModelDesignStack() const;
+  // A new status of the needle and stitch plate, with the table's plate.
+  CUICEbyModelSecuritySelected* createModelSecuritySelected() const;
+  // The table read at `create`.
+  const CUICEbyHoopTypes& getHoopTypes() const noexcept { return hoopTypes_; }
 
  private:
   UICUtil::CUIStorageDeviceCatalog* catalog_ = nullptr;
@@ -166,6 +182,9 @@ class CUICEbyApp : public UICI::IUISubApp {
   CUIActionEbySkipStitches* skip_ = nullptr;
   CUIActionEbyCalibrate* calibrate_ = nullptr;
   CUIActionEbySelectHoop* selectHoop_ = nullptr;
+  CUIActionEbyGoToUserStitch* goToStitch_ = nullptr;
+  UICUtil::CUIActionSaveRestoreParams* saveRestore_ = nullptr;
+  CUICEbyHoopTypes hoopTypes_;
   std::unique_ptr<CUICEbyCombinedDesign> combinedDesign_;
   MMU::CRcPtr<CUICEbyControlModel> control_;
   MMU::CRcPtr<CUICEbyModelIncrementKnobActions> knobActions_;

@@ -199,18 +199,6 @@ class CUICEbyControl::CModuleLink final
   CUICEbyControl& control_;
 };
 
-std::int32_t hoopIndexOf(std::int32_t hoopType) noexcept {
-  switch (hoopType) {
-    case 13:
-    case 14: return 0;
-    case 5: return 1;
-    case 15: return 2;
-    case 6: return 3;
-    case 10: return 4;
-    default: return kNoHoop;
-  }
-}
-
 std::mutex CUICEbyControl::instanceLock_;
 CUICEbyControl* CUICEbyControl::instance_ = nullptr;
 
@@ -241,11 +229,13 @@ bool CUICEbyControl::start() {
   // thread manager names for them.
   if (THM::CThreadMgr::exists()) THM::CThreadMgr::instance().registerThread(getReactiveThread(), kThreadName);
   link_ = std::make_unique<CModuleLink>(*this, getReactiveThread());
-  // The hoop that is attached already.
+  // The hoop that is attached already, by the screens' table.
+  (void)hoopTypes_.load();
   const MSGI::TMessageRef<EBYI::CMsgEBYHoopStatus> hoop = EBYI::CMsgEBYHoopStatus::getLastMessage();
   if (!hoop.isNull()) {
     status_.hoopType = hoop->getHoopType();
-    status_.hoopIndex = hoopIndexOf(status_.hoopType);
+    status_.hoopIndex = hoopTypes_.hoopOf(status_.hoopType);
+    status_.freeArm = hoopTypes_.freeArmOf(status_.hoopType);
     status_.movingStatus = hoop->getMovingStatus();
     status_.xSensorOk = hoop->getXSensorIsOk();
     status_.ySensorOk = hoop->getYSensorIsOk();
@@ -551,7 +541,8 @@ void CUICEbyControl::onStitchingStopped(std::int32_t stopReason) {
 void CUICEbyControl::onHoopStatus(std::int32_t hoopType, std::int32_t movingStatus, std::int32_t /*x*/,
                                   std::int32_t /*y*/, bool xSensorOk, bool ySensorOk) {
   status_.hoopType = hoopType;
-  status_.hoopIndex = hoopIndexOf(hoopType);
+  status_.hoopIndex = hoopTypes_.hoopOf(hoopType);
+  status_.freeArm = hoopTypes_.freeArmOf(hoopType);
   status_.movingStatus = movingStatus;
   status_.xSensorOk = xSensorOk;
   status_.ySensorOk = ySensorOk;

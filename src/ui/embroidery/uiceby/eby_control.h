@@ -26,7 +26,8 @@
 // `CMsgEBYStitchingStopped` (stop reason 0 a layer's end, 1 the design's
 // end) move the state and the counters; after a layer's end the stitch-out
 // goes on with the next layer's first stitch. `CMsgEBYHoopStatus` tells
-// which hoop is attached.
+// which hoop is attached, by the screens' hoop-type table (eby_hoop_types.h),
+// which `start` reads.
 //
 // After each change the control tells its status listeners (on its thread)
 // what the windows show of it (eby_control_status.h).
@@ -59,6 +60,7 @@
 #include "designs/uepi/design_rect.h"
 #include "storage/sddi/synchronous_catalog.h"
 #include "ui/embroidery/uiceby/eby_control_status.h"
+#include "ui/embroidery/uiceby/eby_hoop_types.h"
 #include "ui/embroidery/uiceby/eby_states.h"
 
 namespace EBYI {
@@ -270,6 +272,7 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   std::int32_t startX_ = 0;
   std::int32_t startY_ = 0;
   std::unique_ptr<CModuleLink> link_;
+  CUICEbyHoopTypes hoopTypes_;
 
   static std::mutex instanceLock_;
   static CUICEbyControl* instance_;

@@ -1,11 +1,16 @@
 #include "ui/embroidery/uiceby/eby_control_model.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_control.h"
+#include "parameters/pari/variant.h"
+#include "storage/pcc/catalog_node.h"
 #include "ui/embroidery/uiceby/uiceby_trace.h"
 
 namespace UICEby {
@@ -20,6 +25,20 @@ class evUICEbyStatus final : public oxf::OMEvent {
   SEbyControlStatus status;
 };
 
+// The text as a whole number of a design (1 or more), with blanks around it
+// allowed; false for anything else.
+bool designNumberOf(const char* text, std::int32_t& number) {
+  if (text == nullptr) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || errno != 0) return false;
+  while (*end == ' ') ++end;
+  if (*end != '\0' || value < 1 || value > std::numeric_limits<std::int32_t>::max()) return false;
+  number = static_cast<std::int32_t>(value);
+  return true;
+}
+
 std::string minutesText(std::int32_t minutes) {
   if (minutes < 0) return "";
   if (minutes < 1) return "< 1 min.";
@@ -30,8 +49,6 @@ std::string minutesText(std::int32_t minutes) {
 
 // ---- the hoop
 
-bool CUICEbyModelHoop::CModelSensorDetected::isSelected() { return xAxis_ ? hoop_.xSensorOk_ : hoop_.ySensorOk_; }
-
 CUICEbyModelHoop* CUICEbyModelHoop::getInstance() {
   // Made before its holder is complete, so the holder lets it go at the
   // process's end before the models' allocator goes.
@@ -40,23 +57,28 @@ CUICEbyModelHoop* CUICEbyModelHoop::getInstance() {
 }
 
 CUICEbyModelHoop::CUICEbyModelHoop()
-    : xSensor_(new CModelSensorDetected(*this, true)), ySensor_(new CModelSensorDetected(*this, false)) {}
+    : xSensor_(new CModelHoopFact(*this, &CUICEbyModelHoop::xSensorOk_)),
+      ySensor_(new CModelHoopFact(*this, &CUICEbyModelHoop::ySensorOk_)),
+      freeArm_(new CModelHoopFact(*this, &CUICEbyModelHoop::freeArmAttached_)) {}
 
 void CUICEbyModelHoop::reset() {
-  const bool changed = chosen_ != kNoHoop || attached_ != kNoHoop || xSensorOk_ || ySensorOk_;
+  const bool changed = chosen_ != kNoHoop || attached_ != kNoHoop || xSensorOk_ || ySensorOk_ || freeArmAttached_;
   chosen_ = kNoHoop;
   attached_ = kNoHoop;
   xSensorOk_ = false;
   ySensorOk_ = false;
+  freeArmAttached_ = false;
   if (!changed) return;
   notifyChanged();
   xSensor_->notifyChanged();
   ySensor_->notifyChanged();
+  freeArm_->notifyChanged();
 }
 
 CUICEbyModelHoop::~CUICEbyModelHoop() {
   xSensor_ = nullptr;
   ySensor_ = nullptr;
+  freeArm_ = nullptr;
 }
 
 void CUICEbyModelHoop::setValue(float value) {
@@ -68,15 +90,18 @@ void CUICEbyModelHoop::setValue(float value) {
 }
 
 void CUICEbyModelHoop::takeStatus(const SEbyControlStatus& status) {
-  const bool changed = status.hoopIndex != attached_ || status.xSensorOk != xSensorOk_ || status.ySensorOk != ySensorOk_;
+  const bool changed = status.hoopIndex != attached_ || status.xSensorOk != xSensorOk_ ||
+                       status.ySensorOk != ySensorOk_ || status.freeArm != freeArmAttached_;
   if (status.hoopIndex != attached_ && status.hoopIndex != kNoHoop) chosen_ = status.hoopIndex;
   attached_ = status.hoopIndex;
   xSensorOk_ = status.xSensorOk;
   ySensorOk_ = status.ySensorOk;
+  freeArmAttached_ = status.freeArm;
   if (!changed) return;
   notifyChanged();
   xSensor_->notifyChanged();
   ySensor_->notifyChanged();
+  freeArm_->notifyChanged();
 }
 
 // ---- the nested models
@@ -146,13 +171,56 @@ UIF::IUIFTextProvider* CUICEbyControlModel::CModelStateText::getTextProvider() {
   return text_.get();
 }
 
+// ---- the design number
+
+void CUICEbyControlModel::CActionSetMode::execute(float /*value*/) {
+  owner_.setValue(static_cast<float>(mode_));
+}
+
+bool CUICEbyControlModel::CSelectDesignByNumberCB::select(std::int32_t number, bool handOn) {
+  UICUtil::CUIStorageDeviceCatalog* const catalog = owner_.catalog_.get();
+  if (catalog == nullptr) return false;
+  const PARI::TParameterConstPtr key(new PARI::CParameter(PCC::kPropertyIndex, new PARI::CVariant(number)));
+  return !catalog->selectEntryUnderRoot(key, handOn).isNull();
+}
+
+void CUICEbyControlModel::CSelectDesignByNumberCB::onValueChanged(float value) {
+  if (std::isfinite(value) && value >= 1.0F && value <= 1.0e9F && value == std::trunc(value)) {
+    (void)select(static_cast<std::int32_t>(value), false);
+  }
+}
+
+void CUICEbyControlModel::CSelectDesignByNumberCB::onTextFinished(const PARI::TParameterConstPtr& /*value*/) {
+  UICUtil::CUIModelText* const text = owner_.numberText_.get();
+  if (text == nullptr) return;
+  std::int32_t number = 0;
+  if (designNumberOf(text->getText(), number) && select(number, true)) {
+    text->setText("");
+    return;
+  }
+  traceLine(TCSI::eTraceInfo, std::string("CUICEbyControlModel: no design has the number \"") +
+                                         text->getText() + "\".");
+  text->setText(kNoSuchDesign);
+  text->setReplaceOnInput();
+}
+
+UICUtil::CUIModelText* CUICEbyControlModel::getModelText() {
+  if (numberText_.isNull()) {
+    numberText_ = new UICUtil::CUIModelText();
+    numberCB_ = std::make_unique<CSelectDesignByNumberCB>(*this);
+    numberText_->addTextCB(numberCB_.get());
+  }
+  return numberText_.get();
+}
+
 // ---- the page
 
-CUICEbyControlModel::CUICEbyControlModel(oxf::OMThread* windowThread)
+CUICEbyControlModel::CUICEbyControlModel(oxf::OMThread* windowThread, UICUtil::CUIStorageDeviceCatalog* catalog)
     : OMReactive(windowThread),
       link_(std::make_shared<SLink>()),
       changes_(new UIF::CUIFPresentationModel()),
-      hoop_(CUICEbyModelHoop::getInstance()) {
+      hoop_(CUICEbyModelHoop::getInstance()),
+      catalog_(catalog) {
   // A new control knows no hoop yet.
   hoop_->reset();
   link_->owner = this;
@@ -164,6 +232,8 @@ CUICEbyControlModel::~CUICEbyControlModel() {
     std::lock_guard lock(link_->lock);
     link_->owner = nullptr;
   }
+  if (!numberText_.isNull()) numberText_->removeTextCB(numberCB_.get());
+  numberText_ = nullptr;
   stateText_ = nullptr;
   progress_ = nullptr;
   skip_ = nullptr;
@@ -172,6 +242,7 @@ CUICEbyControlModel::~CUICEbyControlModel() {
   layer_ = nullptr;
   total_ = nullptr;
   hoop_ = nullptr;
+  catalog_ = nullptr;
 }
 
 bool CUICEbyControlModel::startBehavior(oxf::OMThread* thread) {

@@ -1,7 +1,8 @@
 // The embroidery control as the windows see it: the model of the embroidery
 // window's main deck (its value is the page the control's state shows), the
-// stitch-out's counters and times, the skip and recalculation models and
-// the hoop model, all on the window thread.
+// stitch-out's counters and times, the skip and recalculation models, the
+// design number typed on the design-by-number page and the hoop model, all
+// on the window thread.
 //
 // Threads. The control runs on its own thread; this object listens to it
 // (`CUICEbyControl::addStatusListener`) and takes each status it tells as
@@ -12,6 +13,13 @@
 // do nothing). The control sets the page on entering each state; the
 // window's buttons set the pages 30 and 31 themselves (`setValue` stores
 // any page and notifies), until the control enters its next state.
+//
+// The design number. The text model (`getModelText`) asks the designs'
+// catalog, at every change of the typed text quietly and when the input is
+// finished with the entry handed on, for the entry whose node index
+// (property 195) is the number: the catalog shows its folder and selects
+// it. A finished number that no entry has turns the text into "???", a
+// finished hit clears it.
 //
 // Ownership. Counted: the sub-application holds one reference from its
 // create to its end, widgets hold theirs; the nested models hold their
@@ -29,6 +37,8 @@
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_thing.h"
 #include "ui/framework/uif/value_model.h"
+#include "ui/util/uicutil/model_text.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
 
 namespace UICEby {
 
@@ -40,18 +50,20 @@ class CUICEbyControlModel;
 // hoop is attached and it is the chosen one; pressed while none is
 // attached; no model per value. There is one for the process
 // (`getInstance`): the embroidery control's window side feeds it, and the
-// service and setup pages show the same one.
+// service and setup pages show the same one. Its presentation models tell
+// whether each sensor of the hoop is in order and whether the free arm is
+// attached.
 class CUICEbyModelHoop final : public UIF::CUIFValueModel {
  public:
-  // Selected while the sensor of its axis is in order.
-  class CModelSensorDetected final : public UIF::CUIFPresentationModel {
+  // Selected while its fact of the hoop status holds.
+  class CModelHoopFact final : public UIF::CUIFPresentationModel {
    public:
-    CModelSensorDetected(CUICEbyModelHoop& hoop, bool xAxis) : hoop_(hoop), xAxis_(xAxis) {}
-    bool isSelected() override;
+    CModelHoopFact(CUICEbyModelHoop& hoop, bool CUICEbyModelHoop::*fact) : hoop_(hoop), fact_(fact) {}
+    bool isSelected() override { return hoop_.*fact_; }
 
    private:
     CUICEbyModelHoop& hoop_;
-    bool xAxis_;
+    bool CUICEbyModelHoop::*fact_;
   };
 
   // The process's hoop model, made on the first request and kept until the
@@ -60,19 +72,22 @@ class CUICEbyModelHoop final : public UIF::CUIFValueModel {
 
   CUICEbyModelHoop();
   ~CUICEbyModelHoop() override;
-  // Back to no hoop chosen or attached and no sensor in order, as a new
-  // control knows it; notifies when that changes anything.
+  // Back to no hoop chosen or attached, no sensor in order and no free arm,
+  // as a new control knows it; notifies when that changes anything.
   void reset();
   float getMin() override { return 0.0F; }
   float getMax() override { return 5.0F; }
+  void setMin(float /*value*/) override {}
+  void setMax(float /*value*/) override {}
   float getValue() override { return static_cast<float>(chosen_); }
   void setValue(float value) override;
   bool isSelected() override { return attached_ != kNoHoop && attached_ == chosen_; }
   bool isPressed() override { return attached_ == kNoHoop; }
-  CModelSensorDetected* getModelXSensorDetected() { return xSensor_.get(); }
-  CModelSensorDetected* getModelYSensorDetected() { return ySensor_.get(); }
+  CModelHoopFact* getModelXSensorDetected() { return xSensor_.get(); }
+  CModelHoopFact* getModelYSensorDetected() { return ySensor_.get(); }
+  CModelHoopFact* getModelFreeArmAttached() { return freeArm_.get(); }
 
-  // The control's status: the hoop attached and its sensors.
+  // The control's status: the hoop attached, the free arm and the sensors.
   void takeStatus(const SEbyControlStatus& status);
   std::int32_t getAttached() const noexcept { return attached_; }
 
@@ -81,8 +96,10 @@ class CUICEbyModelHoop final : public UIF::CUIFValueModel {
   std::int32_t attached_ = kNoHoop;
   bool xSensorOk_ = false;
   bool ySensorOk_ = false;
-  MMU::CRcPtr<CModelSensorDetected> xSensor_;
-  MMU::CRcPtr<CModelSensorDetected> ySensor_;
+  bool freeArmAttached_ = false;
+  MMU::CRcPtr<CModelHoopFact> xSensor_;
+  MMU::CRcPtr<CModelHoopFact> ySensor_;
+  MMU::CRcPtr<CModelHoopFact> freeArm_;
 };
 
 class CUICEbyControlModel final : public oxf::OMReactive, public UIF::CUIFValueModel, public UICI::IUIBehavior {
@@ -161,12 +178,49 @@ class CUICEbyControlModel final : public oxf::OMReactive, public UIF::CUIFValueM
     MMU::CRcPtr<CUICEbyCombinedDesign::CText> text_;
   };
 
+  // Shows its page: sets the control's value to its mode number when run.
+  class CActionSetMode final : public UICI::IUIAction {
+   public:
+    CActionSetMode(CUICEbyControlModel& owner, std::int32_t mode) : owner_(owner), mode_(mode) {}
+    using UICI::IUIAction::execute;
+    void execute(float value) override;
+    std::int32_t getMode() const noexcept { return mode_; }
+
+   private:
+    CUICEbyControlModel& owner_;
+    std::int32_t mode_;
+  };
+
+  // The design number's callback: asks the catalog for the entry of the
+  // number (see the top of this file).
+  class CSelectDesignByNumberCB final : public UICUtil::CUIModelText::ITextCB {
+   public:
+    explicit CSelectDesignByNumberCB(CUICEbyControlModel& owner) : owner_(owner) {}
+    // A number typed: its entry is shown and selected, not handed on.
+    void onValueChanged(float value) override;
+    // The input finished: the entry of a whole number is handed on and the
+    // text cleared; anything else turns the text into "???", which the next
+    // key replaces.
+    void onTextFinished(const PARI::TParameterConstPtr& value) override;
+
+   private:
+    // The entry whose node index is the number, shown and selected (and
+    // handed to the catalog's client); false when none has it.
+    bool select(std::int32_t number, bool handOn);
+
+    CUICEbyControlModel& owner_;
+  };
+
   static constexpr float kMinimum = 0.0F;
   static constexpr float kMaximum = 2.0F;
+  // The text a finished design number that no entry has turns into.
+  static constexpr const char* kNoSuchDesign = "???";
 
   // Bound to the window thread and started; without one it waits for its
-  // thing's start.
-  explicit CUICEbyControlModel(oxf::OMThread* windowThread = nullptr);
+  // thing's start. The design number asks the catalog, which it holds (none:
+  // every number is a miss).
+  explicit CUICEbyControlModel(oxf::OMThread* windowThread = nullptr,
+                               UICUtil::CUIStorageDeviceCatalog* catalog = nullptr);
   ~CUICEbyControlModel() override;
   CUICEbyControlModel(const CUICEbyControlModel&) = delete;
   CUICEbyControlModel& operator=(const CUICEbyControlModel&) = delete;
@@ -197,6 +251,10 @@ class CUICEbyControlModel final : public oxf::OMReactive, public UIF::CUIFValueM
   CModelSkipStitches* getModelSkipStitches();
   CModelRecalculateStitchesProgress* getModelRecalculateStitchesProgress();
   CModelStateText* getModelStateText();
+  // The design number, made on first use with its callback.
+  UICUtil::CUIModelText* getModelText();
+  // A new action that shows the page of the mode.
+  CActionSetMode* createActionSetMode(std::int32_t mode) { return new CActionSetMode(*this, mode); }
 
   // The window thread's side of a status told.
   oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
@@ -220,6 +278,9 @@ class CUICEbyControlModel final : public oxf::OMReactive, public UIF::CUIFValueM
   MMU::CRcPtr<CModelSkipStitches> skip_;
   MMU::CRcPtr<CModelRecalculateStitchesProgress> progress_;
   MMU::CRcPtr<CModelStateText> stateText_;
+  MMU::CRcPtr<UICUtil::CUIStorageDeviceCatalog> catalog_;
+  MMU::CRcPtr<UICUtil::CUIModelText> numberText_;
+  std::unique_ptr<CSelectDesignByNumberCB> numberCB_;
 };
 
 // Whether basting stitches are added round the designs

@@ -10,10 +10,7 @@
 
 namespace UICEby {
 
-// The hoop chosen for a hoop type code of the module's hoop status: 13 and
-// 14 the small hoop (0), 5 the medium (1), 15 the large oval (2), 6 and 10
-// the two large hoops (3, 4); any other code is no hoop attached (-1).
-std::int32_t hoopIndexOf(std::int32_t hoopType) noexcept;
+// No hoop attached (the hoop model's value).
 inline constexpr std::int32_t kNoHoop = -1;
 
 struct SEbyControlStatus {
@@ -37,9 +34,11 @@ struct SEbyControlStatus {
   // The stitches skipped since the stitch-out stopped.
   std::int32_t skipped = 0;
   // The last hoop status: the module's type code (-1 none yet), the hoop
-  // chosen for it, whether it stands, and its sensors.
+  // the screens' table gives it and whether the free arm is attached with
+  // it, whether it stands, and its sensors.
   std::int32_t hoopType = -1;
   std::int32_t hoopIndex = kNoHoop;
+  bool freeArm = false;
   std::int32_t movingStatus = 0;
   bool xSensorOk = false;
   bool ySensorOk = false;

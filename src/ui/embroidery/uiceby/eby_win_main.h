@@ -1,7 +1,11 @@
 // The window adapter of the embroidery windows: what the windows take their
 // models and actions from. Every getter hands out what the embroidery
 // sub-application made in its create step and keeps until it ends (none
-// without a sub-application); the factories make a new object each call.
+// without a sub-application); the factories make a new object each call,
+// the caller's (none without a sub-application).
+//
+// The delete gesture runs the combined design's deletion of the selected
+// design for a touch left or right of the widget.
 //
 // Threads: the UI window thread.
 #pragma once
@@ -10,11 +14,21 @@
 
 #include "ui/embroidery/uiceby/eby_app.h"
 #include "ui/framework/uici/ui_win_adapter.h"
+#include "ui/util/uicutil/small_actions.h"
 
 namespace UICEby {
 
 class CUICEbyWinMain : public UICI::IUIWinAdapter {
  public:
+  static constexpr const char* kAssertSource = "uiceby/defaultconfig/cuicebywinmain";
+
+  // Runs the deletion of the selected design for a touch beside the widget.
+  class CActionGestureDelete final : public UICUtil::CUIActionBesideWidget {
+   public:
+    // Holds one reference to the action; a null one asserts.
+    explicit CActionGestureDelete(UICI::IUIAction* action) : CUIActionBesideWidget(action, kAssertSource) {}
+  };
+
   // The sub-application is not owned.
   explicit CUICEbyWinMain(CUICEbyApp* owner) : owner_(owner) {}
   ~CUICEbyWinMain() override = default;
@@ -57,6 +71,14 @@ class CUICEbyWinMain : public UICI::IUIWinAdapter {
   UICUtil::CUIActionInvokeSYMModeFactory* getActionInvokeSYMModeFactory() const {
     return UICI::fromSubApp(owner_, &CUICEbyApp::getActionInvokeSYMModeFactory);
   }
+  UICUtil::CUIActionSaveRestoreParams* getActionSaveRestoreParams() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionSaveRestoreParams);
+  }
+  // The control's design number (`CUICEbyControlModel::getModelText`).
+  UICUtil::CUIModelText* getControlText() const {
+    CUICEbyControlModel* const control = getControl();
+    return control != nullptr ? control->getModelText() : nullptr;
+  }
 
   UICI::IUIAction* getActionAddDesign() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionAddDesign); }
   UICI::IUIAction* getActionAdjustThreadTension() const {
@@ -95,6 +117,9 @@ class CUICEbyWinMain : public UICI::IUIWinAdapter {
     return UICI::fromSubApp(owner_, &CUICEbyApp::getActionEndlessFillHoop);
   }
   UICI::IUIAction* getActionEscape() const { return UICI::fromSubApp(owner_, &CUICEbyApp::getActionEscape); }
+  UICI::IUIAction* getActionGoToUserStitch() const {
+    return UICI::fromSubApp(owner_, &CUICEbyApp::getActionGoToUserStitch);
+  }
   UICI::IUIAction* getActionMoveHoopToThreadingPosition() const {
     return UICI::fromSubApp(owner_, &CUICEbyApp::getActionMoveHoopToThreadingPosition);
   }
@@ -116,6 +141,26 @@ class CUICEbyWinMain : public UICI::IUIWinAdapter {
   // A new transformation action of the kind on the combined design.
   CUIActionEbyTransformDesign* createActionTransformDesign(std::int32_t kind) const {
     return owner_ != nullptr ? owner_->createActionTransformDesign(kind) : nullptr;
+  }
+  // A new action that shows the page of the mode number.
+  CUICEbyControlModel::CActionSetMode* createActionSetMode(std::int32_t mode) const {
+    CUICEbyControlModel* const control = getControl();
+    return control != nullptr ? control->createActionSetMode(mode) : nullptr;
+  }
+  // A new delete gesture (see the top of this file).
+  CActionGestureDelete* createActionGestureDelete() const {
+    CUICEbyCombinedDesign* const designs = getCombinedDesign();
+    return designs != nullptr ? new CActionGestureDelete(designs->getActionDeleteSelectedDesign()) : nullptr;
+  }
+  // New lists of the designs in the hoop: the design pages' and the add
+  // page's, one kind of list.
+  CUICEbyModelDesignStack* createModelDesignStack() const {
+    return owner_ != nullptr ? owner_->createModelDesignStack() : nullptr;
+  }
+  CUICEbyModelDesignStack* createModelDesignStackAdd() const { return createModelDesignStack(); }
+  // A new status of the needle and stitch plate.
+  CUICEbyModelSecuritySelected* createModelSecuritySelected() const {
+    return owner_ != nullptr ? owner_->createModelSecuritySelected() : nullptr;
   }
 
  private:

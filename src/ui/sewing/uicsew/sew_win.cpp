@@ -19,16 +19,6 @@ auto fromControl(const CUICSewApp* app, M member) -> decltype((std::declval<CUIC
 
 }  // namespace
 
-CUICSewWin::CActionGestureDelete::CActionGestureDelete(UICI::IUIAction* action) : action_(action) {
-  TCSI::assertThat(action != nullptr, kAssertSource);
-}
-
-void CUICSewWin::CActionGestureDelete::executeAt(UIF::CUIFWidget* widget, std::int32_t x, std::int32_t) {
-  if (widget == nullptr) return;
-  const peg::PegRect& extent = widget->real();
-  if (x > extent.right || x < extent.left) action_->execute(static_cast<peg::PegThing*>(widget));
-}
-
 CUICSewWin::CUICSewWin(CUICSewApp* subApp) : subApp_(subApp) {}
 
 CUICSewWin::~CUICSewWin() {

@@ -19,6 +19,7 @@
 #include "ui/framework/uici/ui_win_adapter.h"
 #include "ui/framework/uif/action.h"
 #include "ui/sewing/uicsew/sew_control.h"
+#include "ui/util/uicutil/small_actions.h"
 
 namespace UICUtil {
 class CUIActionInvokeSYMModeFactory;
@@ -49,16 +50,12 @@ class CUICSewWin : public UICI::IUIWinAdapter {
  public:
   static constexpr const char* kAssertSource = "uicsew/defaultconfig/cuicsewwin";
 
-  // Runs the held action for a position left or right of the widget;
-  // inside its horizontal extent (edges included) nothing happens.
-  class CActionGestureDelete : public UIF::IUIFActionPosCB {
+  // Runs the remove-pattern action for a touch left or right of the
+  // widget.
+  class CActionGestureDelete final : public UICUtil::CUIActionBesideWidget {
    public:
     // Holds one reference to the action; a null one asserts.
-    explicit CActionGestureDelete(UICI::IUIAction* action);
-    void executeAt(UIF::CUIFWidget* widget, std::int32_t x, std::int32_t y) override;
-
-   private:
-    MMU::CRcPtr<UICI::IUIAction> action_;
+    explicit CActionGestureDelete(UICI::IUIAction* action) : CUIActionBesideWidget(action, kAssertSource) {}
   };
 
   // The sub-application is not owned.

@@ -6,7 +6,9 @@
 #include "core/msgi/msg_factory.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/xml_stream.h"
+#include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
+#include "ui/framework/uif/widget.h"
 #include "ui/util/uicutil/uicutil_trace.h"
 
 namespace UICUtil {
@@ -78,5 +80,15 @@ bool CUIActionSelectValue::create() {
 }
 
 void CUIActionSelectValue::terminate() { UICI::IUIAction::release(); }
+
+CUIActionBesideWidget::CUIActionBesideWidget(UICI::IUIAction* action, const char* assertSource) : action_(action) {
+  TCSI::assertThat(action != nullptr, assertSource);
+}
+
+void CUIActionBesideWidget::executeAt(UIF::CUIFWidget* widget, std::int32_t x, std::int32_t /*y*/) {
+  if (widget == nullptr || action_.isNull()) return;
+  const peg::PegRect& extent = widget->real();
+  if (x > extent.right || x < extent.left) action_->execute(static_cast<peg::PegThing*>(widget));
+}
 
 }  // namespace UICUtil

@@ -1,6 +1,7 @@
-// Two button actions of the generated windows: sending a channel message that
-// the window description names (class and content as text), and setting a
-// value model to a fixed value.
+// Three button actions of the generated windows: sending a channel message
+// that the window description names (class and content as text), setting a
+// value model to a fixed value, and running an action for a touch beside a
+// widget (the delete gesture of the pattern and design lists).
 //
 // `CUIActionSendMsg` builds its message once, at its first press, from the
 // class name and the text read as the message's attributes in the attribute
@@ -17,8 +18,10 @@
 
 #include "core/msgi/message.h"
 #include "core/msgi/msg_channel.h"
+#include "core/mmu/rc_ptr.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uici/ui_thing.h"
+#include "ui/framework/uif/action.h"
 #include "ui/framework/uif/value_model.h"
 
 namespace UICUtil {
@@ -69,6 +72,19 @@ class CUIActionSelectValue : public UICI::IUIThing, public UICI::IUIAction {
  private:
   const float value_;
   UIF::CUIFValueModel* const model_;
+};
+
+// Runs the held action for a position left or right of the widget; inside
+// its horizontal extent (edges included) nothing happens.
+class CUIActionBesideWidget : public UIF::IUIFActionPosCB {
+ public:
+  // Holds one reference to the action; a null one is an assertion failure
+  // reported with the source path.
+  CUIActionBesideWidget(UICI::IUIAction* action, const char* assertSource);
+  void executeAt(UIF::CUIFWidget* widget, std::int32_t x, std::int32_t y) override;
+
+ private:
+  MMU::CRcPtr<UICI::IUIAction> action_;
 };
 
 }  // namespace UICUtil

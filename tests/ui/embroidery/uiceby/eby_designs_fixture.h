@@ -61,13 +61,15 @@ class CWatchedUepMGR final : public UEPI::IUepMGR {
   std::set<std::uint32_t> askers_;
 };
 
-// The factory's stored hoops, read from the checkout.
+// The factory's stored hoops and the screens' hoop-type table, read from
+// the checkout.
 class CFactoryHoops final : public CPersistenceDoubleBase {
  public:
   using CPersistenceDoubleBase::loadObject;
   bool loadObject(SERI::IComplexType& object) override {
-    std::ifstream file(factoryDir() + "/EBY_DATA/" + object.getClassName() + std::to_string(object.getObjectId()) +
-                       ".xml");
+    const std::string name = object.getClassName() + std::to_string(object.getObjectId()) + ".xml";
+    std::ifstream file(factoryDir() + "/EBY_DATA/" + name);
+    if (!file) file.open(factoryDir() + "/EBY/" + name);
     if (!file) return false;
     std::stringstream text;
     text << file.rdbuf();

@@ -7,16 +7,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "embroidery/ebyi/eby_messages.h"
 #include "embroidery/ebyi/eby_stitches.h"
+#include "machine/maci/mode_msgs.h"
+#include "ui/util/uicutil/win_msg_box.h"
 #include "eby_designs_fixture.h"
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/embroidery/uiceby/eby_hoop_types.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
@@ -426,6 +431,62 @@ TEST_F(EbyStitchOut, SkippingStaysWithinTheStitchesAndMovesTheStart) {
   EXPECT_EQ(feed_->take(), (std::vector<std::string>{"stitches 54", "start 45 at 240,200", "allowed"}));
 }
 
+// ---- the screens' hoop-type table
+
+class EbyHoopTypes : public EbyStitchOut {
+ protected:
+  // The store in place of the factory's hoops.
+  void useStore(vyxtest::CPersistenceDoubleBase& store) {
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&hoops_);
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store, "test");
+  }
+  void useFactory(vyxtest::CPersistenceDoubleBase& store) {
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&store);
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&hoops_, "test");
+  }
+};
+
+TEST_F(EbyHoopTypes, TheTableIsTheFactorysAndAMissingOrUnevenOneSaysSo) {
+  UICEby::CUICEbyHoopTypes table;
+  ASSERT_TRUE(table.load());
+  EXPECT_EQ(table.getThirdPlateName(), "STRAIGHT");
+  EXPECT_EQ(warnings("hoop-type table"), 0);
+  vyxtest::CStoreByClassName store;
+  store.objects[UICEby::CUICEbyHoopTypes::kClassName] =
+      "<root>\n<EBY_UIHoopTypes ID=\"1\">\n<ModuleTypes><e>5 </e><e>6 </e></ModuleTypes>\n"
+      "<Hoops><e>1 </e></Hoops>\n<FreeArm><e>1 </e><e>0 </e></FreeArm>\n"
+      "<ThirdPlateName>FLAT</ThirdPlateName>\n</EBY_UIHoopTypes>\n</root>\n";
+  useStore(store);
+  UICEby::CUICEbyHoopTypes uneven;
+  EXPECT_TRUE(uneven.load());
+  EXPECT_EQ(warnings("differ in length"), 1);
+  store.objects.clear();
+  UICEby::CUICEbyHoopTypes missing;
+  EXPECT_FALSE(missing.load());
+  EXPECT_EQ(warnings("no hoop-type table"), 1);
+  useFactory(store);
+  struct SCase {
+    std::int32_t type;
+    std::int32_t factoryHoop;
+    bool factoryFreeArm;
+    std::int32_t unevenHoop;
+    bool unevenFreeArm;
+  };
+  const SCase cases[] = {{5, 1, false, 1, true},    {6, 3, false, -1, false}, {10, 4, false, -1, false},
+                         {14, 0, true, -1, false},  {2, -1, true, -1, false}, {113, 0, false, -1, false},
+                         {215, 2, false, -1, false}, {7, -1, false, -1, false}};
+  for (const SCase& c : cases) {
+    EXPECT_EQ(table.hoopOf(c.type), c.factoryHoop) << c.type;
+    EXPECT_EQ(table.freeArmOf(c.type), c.factoryFreeArm) << c.type;
+    EXPECT_EQ(uneven.hoopOf(c.type), c.unevenHoop) << c.type;
+    EXPECT_EQ(uneven.freeArmOf(c.type), c.unevenFreeArm) << c.type;
+    EXPECT_EQ(missing.hoopOf(c.type), UICEby::kNoHoop) << c.type;
+    EXPECT_FALSE(missing.freeArmOf(c.type)) << c.type;
+  }
+  EXPECT_EQ(uneven.getThirdPlateName(), "FLAT");
+  EXPECT_EQ(missing.getThirdPlateName(), "");
+}
+
 // ---- the control as the windows see it
 
 class EbyControlModels : public EbyStitchOut {
@@ -472,17 +533,22 @@ TEST_F(EbyControlModels, TheDecksModelShowsThePageOfTheControlsStateAndKeepsItsL
   EXPECT_EQ(read<float>([this] { return model_->getValue(); }), 7.0F) << "the next state's page";
 }
 
-TEST_F(EbyControlModels, TheHoopStatusChoosesTheHoopAndTellsItsSensors) {
+TEST_F(EbyControlModels, TheHoopStatusChoosesTheHoopByTheFactoryTableAndTellsItsSensorsAndTheFreeArm) {
   struct SCase {
     std::int32_t type;
     bool sensors;
     float value;
     bool selected;
     bool pressed;
+    bool freeArm;
   };
-  const SCase cases[] = {{13, true, 0, true, false}, {14, false, 0, true, false}, {5, true, 1, true, false},
-                         {15, true, 2, true, false}, {6, true, 3, true, false},   {10, true, 4, true, false},
-                         {1, true, 4, false, true},  {0, false, 4, false, true},  {-1, true, 4, false, true}};
+  const SCase cases[] = {{13, true, 0, true, false, false},  {14, false, 0, true, false, true},
+                         {5, true, 1, true, false, false},   {15, true, 2, true, false, false},
+                         {6, true, 3, true, false, false},   {10, true, 4, true, false, false},
+                         {105, true, 1, true, false, false}, {214, true, 0, true, false, true},
+                         {2, true, 0, false, true, true},    {1, true, 0, false, true, false},
+                         {0, false, 0, false, true, false},  {-1, true, 0, false, true, false},
+                         {7, true, 0, false, true, false}};
   UICEby::CUICEbyModelHoop* hoop = read<UICEby::CUICEbyModelHoop*>([this] { return model_->getModelHoop(); });
   EXPECT_EQ(read<float>([hoop] { return hoop->getValue(); }), -1.0F) << "none chosen at first";
   EXPECT_TRUE(read<bool>([hoop] { return hoop->isPressed(); })) << "none attached at first";
@@ -492,6 +558,7 @@ TEST_F(EbyControlModels, TheHoopStatusChoosesTheHoopAndTellsItsSensors) {
     EXPECT_EQ(read<bool>([hoop] { return hoop->isSelected(); }), c.selected) << c.type;
     EXPECT_EQ(read<bool>([hoop] { return hoop->isPressed(); }), c.pressed) << c.type;
     EXPECT_EQ(read<bool>([hoop] { return hoop->getModelXSensorDetected()->isSelected(); }), c.sensors) << c.type;
+    EXPECT_EQ(read<bool>([hoop] { return hoop->getModelFreeArmAttached()->isSelected(); }), c.freeArm) << c.type;
   }
   attachHoop(5);
   onWindow([hoop] {
@@ -570,6 +637,84 @@ TEST_F(EbyControlModels, TheSkipModelSkipsAndShowsWhatWasSkipped) {
   oxf::VirtualClock::drain();
   EXPECT_EQ(text(skip), "0");
   EXPECT_EQ(status().stitchIndex, 0u);
+}
+
+// The number pad as the user answers it: each box is recorded with the
+// number it was preset to, then the next answer is typed (none: the text
+// emptied) and confirmed or escaped.
+class CNumberPadAnswers final : public UICUtil::IUIWinMsgBox::IFactory {
+ public:
+  struct SAnswer {
+    std::optional<std::int32_t> typed;
+    std::int32_t result;
+  };
+  std::int32_t create(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter,
+                      UICUtil::IUIWinMsgBox** /*boxOut*/) override {
+    const PARI::CVariant* preset = parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, false);
+    calls.push_back(std::to_string(type) + " " + (text != nullptr ? text : "") + " " +
+                    std::to_string(parameter.isNull() ? -1 : parameter->getId()) + " " +
+                    (preset != nullptr ? std::to_string(preset->getLong()) : "none"));
+    const SAnswer answer = answers.at(calls.size() - 1);
+    if (answer.typed) {
+      parameter->setTempLong(*answer.typed);
+    } else {
+      (void)parameter->clearLayer(PARI::TEMP);
+    }
+    return answer.result;
+  }
+  std::vector<SAnswer> answers;
+  std::vector<std::string> calls;
+};
+
+// The locks of the system mode as the mode controller hears them.
+class CModeLocks final : public MACI::CMsgMACLockSystemMode::CMsgMACLockSystemModeReceiver {
+ public:
+  void onCMsgMACLockSystemMode(MACI::CMsgMACLockSystemMode& message) override {
+    std::lock_guard lock(mutex_);
+    locks += message.getLock() ? "+" : "-";
+  }
+  std::string take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(locks, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string locks;
+};
+
+TEST_F(EbyControlModels, GoingToATypedStitchSkipsByItsDistanceFromTheCurrentOneWithTheModeLocked) {
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  post(new UICEby::evUICEbyStitchOut());
+  auto* boxes = new CNumberPadAnswers();
+  UICUtil::IUIWinMsgBox::setFactory(boxes);
+  std::unique_ptr<CModeLocks> locks;
+  onWindow([&] { locks = std::make_unique<CModeLocks>(); });
+  const MMU::CRcPtr<UICEby::CUIActionEbyGoToUserStitch> goTo(new UICEby::CUIActionEbyGoToUserStitch(*model_));
+  struct SCase {
+    CNumberPadAnswers::SAnswer answer;
+    const char* box;
+    std::uint32_t stitchIndex;
+  };
+  constexpr std::int32_t kConfirmed = UICUtil::IUIWinMsgBox::kConfirmed;
+  constexpr std::int32_t kEscaped = UICUtil::IUIWinMsgBox::kEscaped;
+  const SCase cases[] = {{{13, kConfirmed}, "6 # 236 1", 12},  {{13, kConfirmed}, "6 # 236 13", 12},
+                         {{40, kEscaped}, "6 # 236 13", 12},   {{std::nullopt, kConfirmed}, "6 # 236 13", 12},
+                         {{5, kConfirmed}, "6 # 236 13", 4},   {{-100, kConfirmed}, "6 # 236 5", 0},
+                         {{999, kConfirmed}, "6 # 236 1", 53}};
+  for (const SCase& c : cases) boxes->answers.push_back(c.answer);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const SCase& c = cases[i];
+    onWindow([&] { goTo->execute(0.0F); });
+    oxf::VirtualClock::drain();
+    ASSERT_EQ(boxes->calls.size(), i + 1);
+    EXPECT_EQ(boxes->calls[i], c.box) << i;
+    EXPECT_EQ(status().stitchIndex, c.stitchIndex) << i;
+    EXPECT_EQ(locks->take(), "+-") << "locked while the box is open, " << i;
+  }
+  onWindow([&] { locks.reset(); });
+  UICUtil::IUIWinMsgBox::deleteFactory();
 }
 
 TEST(EbyIncrementKnobActions, TheCurrentValueAgainActsAndMinusFourLeavesFour) {

@@ -35,6 +35,7 @@
 #include "ui/service/uicsrc/step_models.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/stitch_snapshot.h"
+#include "ui/embroidery/uiceby/eby_win_main.h"
 #include "ui/util/uicutil/small_actions.h"
 
 namespace {
@@ -503,6 +504,58 @@ TEST_F(MirelSubApps, TheHoopSelectionIsMadeAtItsFirstShowingAndHiddenWithTheEmbr
   onUI([&] { embroidery->showHoopSelection(); });
   EXPECT_EQ(embroidery->getHoopSelectionWindow(), hoop) << "kept";
   EXPECT_EQ(shownWindows(), "Embroidery+Hoop");
+}
+
+// The embroidery windows' adapter over the sub-application.
+class CEbyTestAdapter final : public UICEby::CUICEbyWinMain {
+ public:
+  using CUICEbyWinMain::CUICEbyWinMain;
+  void close() override {}
+};
+
+TEST_F(MirelSubApps, TheEmbroideryAdapterHandsOutTheSubApplicationsObjectsAndMakesNewOnes) {
+  ASSERT_TRUE(enter(SYMI::eEmbroidery, 0));
+  UICMirel1::CUISubAppEmbroidery* embroidery = app_->getSubAppEmbroidery();
+  onUI([&] {
+    const CEbyTestAdapter adapter(embroidery);
+    ASSERT_NE(adapter.getControl(), nullptr);
+    // The getters: the sub-application's own objects.
+    EXPECT_EQ(adapter.getActionSaveRestoreParams(), embroidery->getActionSaveRestoreParams());
+    EXPECT_NE(adapter.getActionSaveRestoreParams(), nullptr);
+    EXPECT_EQ(adapter.getActionGoToUserStitch(),
+              static_cast<UICI::IUIAction*>(embroidery->getActionGoToUserStitch()));
+    EXPECT_NE(adapter.getActionGoToUserStitch(), nullptr);
+    EXPECT_EQ(adapter.getControlText(), embroidery->getControl()->getModelText());
+    EXPECT_NE(adapter.getControlText(), nullptr);
+    EXPECT_EQ(adapter.getModelHoop(), embroidery->getControl()->getModelHoop());
+    EXPECT_EQ(adapter.getCatalog(), embroidery->getStorageDeviceCatalog());
+    EXPECT_EQ(adapter.getControlText(), adapter.getControlText()) << "one design number";
+    // The factories: a new object each call, the caller's.
+    const MMU::CRcPtr<UICEby::CUICEbyModelDesignStack> stack(adapter.createModelDesignStack());
+    const MMU::CRcPtr<UICEby::CUICEbyModelDesignStack> add(adapter.createModelDesignStackAdd());
+    const MMU::CRcPtr<UICEby::CUICEbyModelSecuritySelected> security(adapter.createModelSecuritySelected());
+    const MMU::CRcPtr<UICEby::CUICEbyModelSecuritySelected> security2(adapter.createModelSecuritySelected());
+    const MMU::CRcPtr<UICEby::CUICEbyWinMain::CActionGestureDelete> gesture(adapter.createActionGestureDelete());
+    const MMU::CRcPtr<UICEby::CUICEbyControlModel::CActionSetMode> mode(adapter.createActionSetMode(30));
+    ASSERT_NE(stack.get(), nullptr);
+    ASSERT_NE(add.get(), nullptr);
+    EXPECT_NE(stack.get(), add.get());
+    ASSERT_NE(security.get(), nullptr);
+    EXPECT_NE(security.get(), security2.get());
+    EXPECT_NE(gesture.get(), nullptr);
+    ASSERT_NE(mode.get(), nullptr);
+    // The action shows the page of its mode on the main deck's model.
+    mode->execute(0.0F);
+    EXPECT_EQ(adapter.getControl()->getValue(), 30.0F);
+    // Without a sub-application nothing.
+    const CEbyTestAdapter alone(nullptr);
+    EXPECT_EQ(alone.getActionSaveRestoreParams(), nullptr);
+    EXPECT_EQ(alone.getControlText(), nullptr);
+    EXPECT_EQ(alone.createActionSetMode(30), nullptr);
+    EXPECT_EQ(alone.createActionGestureDelete(), nullptr);
+    EXPECT_EQ(alone.createModelDesignStackAdd(), nullptr);
+    EXPECT_EQ(alone.createModelSecuritySelected(), nullptr);
+  });
 }
 
 // ---- events and the touch calibration ----
