@@ -300,7 +300,16 @@ int CUIFCardDeck::handleMessage(const peg::PegMessage& m) {
     case peg::eMsgPointerMove: {
       const int result = CUIFWidget::handleMessage(m);
       CUIFWidget* const shown = getCurrentWidget();
-      return shown != nullptr ? shown->handleMessage(m) : result;
+      // A move sent to the deck goes on to its card; one that comes up from
+      // a widget inside the card, or from the card while the deck passes
+      // it down, is not sent down again (it would come up once more,
+      // without end).
+      const bool fromInside = m.target != nullptr && m.target != this;
+      if (shown == nullptr || fromInside || passingMoveDown_) return result;
+      passingMoveDown_ = true;
+      const int passed = shown->handleMessage(m);
+      passingMoveDown_ = false;
+      return passed;
     }
     case peg::eMsgTimer:
       if (m.value() == kAdvanceTimer) {

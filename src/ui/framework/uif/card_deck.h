@@ -143,6 +143,8 @@ class CUIFCardDeck : public CUIFWidget {
   bool autoAdvance_ = false;
   bool once_ = false;
   std::int32_t mode_ = eByIndex;
+  // A pointer move is being passed down to the shown card.
+  bool passingMoveDown_ = false;
   std::vector<std::unique_ptr<CCard>> cards_;
   CCard* current_ = nullptr;
   MMU::CRcPtr<CScrollItem> scrollUp_;

@@ -67,6 +67,33 @@ class CCardDeckTest : public uiftest::CWidgetTest {
   std::vector<UIF::CUIFWidget*> cards;
 };
 
+// --- pointer moves ---------------------------------------------------------------
+
+// A move sent to the deck reaches its shown card; one sent to a widget on
+// the card comes up through the card and the deck once and ends.
+TEST_F(CCardDeckTest, APointerMoveGoesDownToTheCardAndOneFromInsideItUpOnce) {
+  auto* shown = card();
+  deck->addCard(shown);
+  auto* inner = new CUIFPanel(0, 0, 50, 30, 0, 0);
+  shown->add(inner, false);
+  show();
+  auto onCard = make(new uiftest::CCountingPosAction);
+  auto onInner = make(new uiftest::CCountingPosAction);
+  shown->addMovePosAction(onCard.get());
+  inner->addMovePosAction(onInner.get());
+  const auto move = [](peg::PegThing* to) {
+    peg::PegMessage m(peg::eMsgPointerMove, to);
+    m.point = peg::PegPoint{25, 25};
+    (void)to->message(m);
+  };
+  move(deck);
+  EXPECT_EQ(onCard->seen.size(), 1u);
+  EXPECT_EQ(onInner->seen.size(), 0u);
+  move(inner);
+  EXPECT_EQ(onCard->seen.size(), 2u);
+  EXPECT_EQ(onInner->seen.size(), 1u);
+}
+
 // --- choosing the card -----------------------------------------------------------
 
 using UIFCardDeckSelection = CCardDeckTest;
