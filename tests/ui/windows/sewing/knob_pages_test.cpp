@@ -5,14 +5,17 @@
 // value, the cutting space length's knobs 5 ticks after the page shows and
 // a darning stitch's knobs 5 ticks after it turns up, the texts of the
 // values, the tension's picture by its distance from the default, the
-// balance's preview and the offset's callout at its minimum.
+// balance's preview, the offset's callout at its minimum and a drag along
+// the offset's strip and past its ends.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "parameters/pari/param_ids.h"
+#include "platform/peg/peg_message.h"
 #include "ui/framework/uif/text_provider.h"
 #include "ui/util/uicutil/manual_increment_encoder.h"
 #include "ui/windows/sewing/sewing_window_fixture.h"
@@ -293,6 +296,49 @@ TEST_F(KnobPages, AtTheOffsetsMinimumTheCalloutIsCentredOverTheBarsLeftEnd) {
     EXPECT_FLOAT_EQ(shown->getValue(), -10.0f);
     EXPECT_FALSE(control(4, {0})->isEnabled());
   });
+}
+
+// The offset's strip: the last pixel is one pixel short of the maximum, a
+// drag held past the strip's end reaches it.
+TEST_F(KnobPages, ADragHeldPastTheOffsetStripsEndReachesTheMaximum) {
+  publishNarrowSinglePattern();
+  // A range whose steps of 0.2 take the strip's pixels (the adapter keeps
+  // the offset on that grid).
+  publishFloat(PARI::SEW_OFFSET_X, 0.0f, 0.0f, -33.0f, 33.0f);
+  build();
+  CUIFWidget* strip = nullptr;
+  ui_->run([&] {
+    show(4);
+    strip = at(4, {6});
+    ASSERT_NE(strip, nullptr);
+  });
+  if (strip == nullptr) return;
+  const auto drag = [&](std::initializer_list<int> xs) {
+    bool first = true;
+    peg::PegPoint at{};
+    for (const int x : xs) {
+      peg::PegMessage m(first ? peg::eMsgLButtonDown : peg::eMsgPointerMove, strip);
+      at = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(strip->real().top + 5)};
+      m.point = at;
+      m.data = 1;
+      (void)strip->handleMessage(m);
+      first = false;
+    }
+    peg::PegMessage up(peg::eMsgLButtonUp, strip);
+    up.point = at;
+    (void)strip->handleMessage(up);
+  };
+  // The strip's pixels 267 to 431: the last asked for, by the pointer's way.
+  struct SCase {
+    std::initializer_list<int> way;
+    float last;
+  };
+  const std::array<SCase, 3> cases{{{{431}, 32.6f}, {{300, 431, 470}, 33.0f}, {{300, 200}, -33.0f}}};
+  for (const SCase& c : cases) {
+    const std::vector<float> sent = floatsOf(requestsOf(PARI::SEW_OFFSET_X, [&] { drag(c.way); }));
+    ASSERT_FALSE(sent.empty()) << c.last;
+    EXPECT_NEAR(sent.back(), c.last, 1e-4f);
+  }
 }
 
 }  // namespace knobpages
