@@ -1,0 +1,308 @@
+#include "ui/service/uicsim/sim_track_mgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/os/settings_store.h"
+#include "platform/oxf/clock.h"
+#include "platform/peg/peg_font.h"
+#include "platform/peg/peg_sincos.h"
+#include "platform/peg/peg_thing.h"
+#include "ui/service/uicsim/sim_numbers.h"
+
+namespace UICSim {
+namespace {
+
+struct STrackRow {
+  const char* name;
+  const char* itemId;
+  bool wheel;
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+  double minimum;
+  double maximum;
+};
+
+constexpr STrackRow kTracks[] = {
+    {"Wheel", "Handwheel", true, 0, 0, 0, -1.0, 1.0},
+    {"CNS", "CNSWheel", false, 210, 210, 0, -1.0, 1.0},
+    {"TTA", "TTAMotorAxis", false, 255, 0, 255, -32.0 / 9.0, 101.0 / 12.0},
+    {"NBC", "doNbcMagnet", false, 0, 128, 0, 0.0, 1.0},
+    {"NPX", "NPXMotorAxis", false, 255, 0, 0, -25.0 / 96.0, 25.0 / 96.0},
+    {"FFY", "FFYMotorAxis", false, 0, 0, 255, -5.0 / 16.0, 5.0 / 16.0},
+    {"FFX", "FFXMotorAxis", false, 120, 200, 200, -25.0 / 96.0, 25.0 / 96.0},
+    {"UFY", "UFYMotorAxis", false, 0, 120, 100, -25.0 / 48.0, 25.0 / 48.0},
+    {"Brake", "doMainMotorBrake", false, 240, 130, 0, 0.0, 1.0},
+    {"Speed", "MainDriveSpeed", false, 0, 110, 255, 0.0, 1300.0},
+};
+
+std::string keyOf(const std::string& name) {
+  char path[160];
+  std::snprintf(path, sizeof path, kTrackKeyFormat, name.c_str());
+  return path;
+}
+
+// The stored choice, or the default when there is none or it cannot be read.
+bool readVisible(const std::string& name, bool fallback) {
+  auto key = osl::CSettingsStore::processStore().openKey(keyOf(name));
+  if (!key) return fallback;
+  std::uint8_t byte = fallback ? 1 : 0;
+  std::uint32_t type = 0;
+  std::uint32_t size = 1;
+  (void)key->queryValue(kTrackVisibleValue, type, &byte, size);
+  return byte != 0;
+}
+
+void writeVisible(const std::string& name, bool visible) {
+  auto key = osl::CSettingsStore::processStore().openKey(keyOf(name));
+  if (!key) return;
+  const std::uint8_t byte = visible ? 1 : 0;
+  (void)key->setValue(kTrackVisibleValue, osl::eSettingDword, &byte, 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- track
+
+CUICSimTrackMgr::CTrack::CTrack(const std::string& itemId, bool wheel, const UIF::CUIFColor& colour,
+                                const std::string& name, CUICSimTrackMgr* manager, double minimum,
+                                double maximum)
+    : colour_(colour),
+      wheel_(wheel),
+      itemId_(itemId),
+      maximum_(maximum),
+      minimum_(minimum),
+      name_(name),
+      manager_(manager) {
+  visible_ = readVisible(name_, wheel_);
+  CMsgPFEItemInitializedReceiver::setItemIdFilter(itemId_);
+  CMsgPFEItemValueChangedReceiver::setItemIdFilter(itemId_, true);
+  if (const auto kept = PFEI::CMsgPFEItemInitialized::getLastAnnouncement(itemId_)) take(*kept);
+}
+
+CUICSimTrackMgr::CTrack::~CTrack() {
+  CMsgPFEItemValueChangedReceiver::setItemIdFilter(itemId_, false);
+  for (CHistory* sample : samples_) delete sample;
+  samples_.clear();
+  count_ = 0;
+}
+
+UIF::IUIFTextProvider* CUICSimTrackMgr::CTrack::getTextProvider() {
+  if (text_.isNull()) text_ = new UIF::CUIFSimpleTextProvider(name_.c_str(), false);
+  return text_.get();
+}
+
+void CUICSimTrackMgr::CTrack::onMessage(PFEI::CMsgPFEItemValueChanged& message) {
+  addSample(message.Value, message.getTimeStamp());
+}
+
+void CUICSimTrackMgr::CTrack::onMessage(PFEI::CMsgPFEItemInitialized& message) {
+  take(message.toAnnouncement());
+}
+
+void CUICSimTrackMgr::CTrack::take(const PFEI::SItemAnnouncement& announcement) {
+  if (announcement.Factor == 0.0 || announcement.ItemId != itemId_) return;
+  addSample(announcement.Value, oxf::clock::tickCountMs());
+}
+
+void CUICSimTrackMgr::CTrack::addSample(double value, std::uint32_t time) {
+  if (count_ >= kMaxSamples) {
+    // A full track reuses its oldest sample as the newest, so that ten full
+    // tracks never ask the pool for more than it holds.
+    CHistory* const reused = samples_.front();
+    samples_.pop_front();
+    reused->set(value, time);
+    samples_.push_back(reused);
+  } else {
+    samples_.push_back(new CHistory(value, time));
+    ++count_;
+  }
+  if (visible_ && manager_ != nullptr) manager_->markDirty();
+}
+
+bool CUICSimTrackMgr::CTrack::getTimeRange(std::uint32_t& oldest, std::uint32_t& newest) const noexcept {
+  if (samples_.empty()) return false;
+  oldest = samples_.front()->time();
+  newest = samples_.back()->time();
+  return true;
+}
+
+void CUICSimTrackMgr::CTrack::setTrackVisible(bool visible) {
+  visible_ = visible;
+  writeVisible(name_, visible);
+}
+
+void CUICSimTrackMgr::CTrack::stampLastNow() {
+  if (samples_.size() == 1) samples_.front()->set(samples_.front()->value(), oxf::clock::tickCountMs());
+}
+
+void CUICSimTrackMgr::CTrack::trim(std::uint32_t t) {
+  if (t != 0) {
+    dropOlderThan(t);
+    return;
+  }
+  if (samples_.empty()) return;
+  while (samples_.size() > 1) {
+    delete samples_.front();
+    samples_.pop_front();
+  }
+  count_ = 1;
+  stampLastNow();
+}
+
+void CUICSimTrackMgr::CTrack::dropOlderThan(std::uint32_t t) {
+  while (samples_.size() > 1 && samples_.front()->time() < t) {
+    delete samples_.front();
+    samples_.pop_front();
+    --count_;
+  }
+  stampLastNow();
+}
+
+void CUICSimTrackMgr::CTrack::draw(peg::PegThing* widget, std::uint32_t t0, std::uint32_t t1, int i) {
+  if (widget == nullptr) return;
+  const peg::PegRect& area = widget->real();
+  const int left = area.left + 8;
+  const int top = area.top + 8;
+  const int right = area.right - 60;
+  const int bottom = area.bottom - 8;
+  const int middle = (top + bottom) / 2;
+  const std::uint32_t span = t1 - t0;
+  // Equal times put every point on the left edge, without dividing.
+  const double ks = span == 0 ? 0.0 : static_cast<double>(right - left) / static_cast<double>(span);
+  const double ky = static_cast<double>(bottom - top) / (maximum_ - minimum_);
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  colour_.getRgb(red, green, blue);
+  const std::uint32_t rgb = (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+  const peg::PegColor colour(rgb, rgb, peg::eColorNoFill);
+
+  int px = left;
+  int py = middle;
+  const CHistory* previous = nullptr;
+  for (const CHistory* sample : samples_) {
+    // A value that is no number has no place: it is skipped.
+    if (std::isnan(sample->value())) continue;
+    const bool inWindow = sample->time() >= t0;
+    const double offset = inWindow ? static_cast<double>(sample->time() - t0) * ks : 0.0;
+    int y = 0;
+    if (wheel_) {
+      const int degrees = truncateToInt((sample->value() - 0.5) * 360.0 + 90.0);
+      int sine = 0;
+      int cosine = 0;
+      peg::pegSinCos(degrees, sine, cosine);
+      y = truncateToInt(middle - sine * ky / 1024.0);
+    } else {
+      y = truncateToInt(bottom - (sample->value() - minimum_) * ky);
+    }
+    y += i;
+    const int x = std::clamp(truncateToInt(left + offset), left, std::max(left, right));
+    if (inWindow) {
+      if (wheel_ && previous != nullptr && sample->time() - previous->time() < kWheelJoinMs) {
+        if (x != px || y != py) widget->line(px, py, x, y, colour, 1);
+      } else {
+        widget->line(px, py, x, py, colour, 1);
+        widget->line(x, py, x, y, colour, 1);
+      }
+    }
+    px = x;
+    py = y;
+    previous = sample;
+  }
+  widget->line(px, py, area.right - 45, py, colour, 1);
+
+  const peg::PegFont* const font = peg::builtinFont13();
+  const int width = peg::PegThing::textWidth(name_, font);
+  const int height = peg::PegThing::textHeight(name_, font);
+  widget->drawText(peg::PegPoint{static_cast<std::int16_t>(area.right - width - 4),
+                                 static_cast<std::int16_t>(std::clamp(area.top + i * height, -32768, 32767))},
+                   name_, colour, font);
+}
+
+// ---------------------------------------------------------------- manager
+
+CUICSimTrackMgr::CUICSimTrackMgr() {
+  for (const STrackRow& row : kTracks) {
+    tracks_.emplace_back(new CTrack(row.itemId, row.wheel, UIF::CUIFColor(row.red, row.green, row.blue, 0),
+                                    row.name, this, row.minimum, row.maximum));
+  }
+  startCyclic(kRedrawMs);
+}
+
+CUICSimTrackMgr::~CUICSimTrackMgr() {
+  stop();
+  drawer_.release();
+  tracks_.clear();
+}
+
+void CUICSimTrackMgr::onTimeout(MSGI::CMsgTimer&) {
+  if (!dirty_) return;
+  notifyChanged();
+  dirty_ = false;
+}
+
+UIF::IUIFBitmapProvider* CUICSimTrackMgr::getBitmapProvider() {
+  if (drawer_.isNull()) drawer_ = new CDrawer(*this);
+  return drawer_.get();
+}
+
+UIF::CUIFPresentationModel* CUICSimTrackMgr::getModelForValue(float value) {
+  if (!(value >= 0.0f)) return nullptr;
+  const int index = truncateToInt(value);
+  return getTrack(static_cast<std::size_t>(index));
+}
+
+void CUICSimTrackMgr::setValue(float value) {
+  if (value < 0.0f) {
+    if (shortToggle_) {
+      for (const auto& track : tracks_) track->trim(0);
+      notifyChanged();
+    } else {
+      std::uint32_t start = 0;
+      std::uint32_t end = 0;
+      if (getTimeRange(start, end)) {
+        // A cut before the first tick keeps every sample.
+        const std::uint32_t cut = end > kWindowMs ? end - kWindowMs : 0;
+        for (const auto& track : tracks_) track->dropOlderThan(cut);
+        notifyChanged();
+      }
+    }
+    shortToggle_ = !shortToggle_;
+  } else if (value >= 0.0f) {
+    if (CTrack* const track = getTrack(static_cast<std::size_t>(truncateToInt(value)))) {
+      track->setTrackVisible(!track->isTrackVisible());
+    }
+  }
+  notifyChanged();
+}
+
+bool CUICSimTrackMgr::getTimeRange(std::uint32_t& start, std::uint32_t& end) const noexcept {
+  bool any = false;
+  for (const auto& track : tracks_) {
+    std::uint32_t oldest = 0;
+    std::uint32_t newest = 0;
+    if (!track->getTimeRange(oldest, newest)) continue;
+    if (!any || oldest < start) start = oldest;
+    if (!any || newest > end) end = newest;
+    any = true;
+  }
+  return any;
+}
+
+void CUICSimTrackMgr::drawTracks(peg::PegThing* widget) {
+  if (widget == nullptr) return;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  if (!getTimeRange(start, end)) start = end = 0;
+  int shown = 0;
+  for (const auto& track : tracks_) {
+    if (!track->isTrackVisible()) continue;
+    track->draw(widget, start, end, shown);
+    ++shown;
+  }
+}
+
+}  // namespace UICSim
