@@ -7,6 +7,7 @@
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_thing.h"
 #include "ui/framework/uif/widget.h"
+#include "ui/service/uicsim/sim_lines.h"
 #include "ui/service/uicsim/sim_numbers.h"
 
 namespace UICSim {
@@ -35,8 +36,9 @@ struct SPoint {
   int iy() const noexcept { return truncateToInt(y); }
 };
 
-// A one-pixel mark.
-void mark(peg::PegThing& widget, const SPoint& p) {
+// A one-pixel mark; none off the area, where the kit would clip it.
+void mark(peg::PegThing& widget, const peg::PegRect& area, const SPoint& p) {
+  if (!area.contains(p.ix(), p.iy())) return;
   widget.rectangle(peg::PegRect(p.ix(), p.iy(), p.ix(), p.iy()), kStitchMark, 1);
 }
 
@@ -324,8 +326,8 @@ void CSimFabricObserver::draw(peg::PegThing& widget, float scale, bool measuring
       first = false;
     } else if (previous.valid() && point.valid() &&
                (area.contains(previous.ix(), previous.iy()) || area.contains(point.ix(), point.iy()))) {
-      widget.line(previous.ix(), previous.iy(), point.ix(), point.iy(), kStitchLine, 1);
-      mark(widget, previous);
+      drawLine(widget, area, previous.ix(), previous.iy(), point.ix(), point.iy(), kStitchLine);
+      mark(widget, area, previous);
     }
     previous = point;
   }
@@ -333,10 +335,12 @@ void CSimFabricObserver::draw(peg::PegThing& widget, float scale, bool measuring
   const int needleX = truncateToInt(scale * static_cast<float>(needlePosition_) + x0);
   const int needleY = truncateToInt(y0);
   if (!history_.empty() && newest.valid()) {
-    widget.line(newest.ix(), newest.iy(), needleX, needleY, kConnector, 1);
-    mark(widget, newest);
+    drawLine(widget, area, newest.ix(), newest.iy(), needleX, needleY, kConnector);
+    mark(widget, area, newest);
   }
-  if (needleDown_) {
+  if (!nearArea(area, needleX, needleY)) {
+    // A needle far off the picture is not drawn.
+  } else if (needleDown_) {
     widget.ellipse(peg::PegRect(needleX - 3, needleY - 3, needleX + 3, needleY + 3), kNeedleDown, 1);
   } else {
     widget.ellipse(peg::PegRect(needleX - 4, needleY - 4, needleX + 4, needleY + 4), kNeedleUp, 1);

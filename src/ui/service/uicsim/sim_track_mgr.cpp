@@ -9,6 +9,7 @@
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_sincos.h"
 #include "platform/peg/peg_thing.h"
+#include "ui/service/uicsim/sim_lines.h"
 #include "ui/service/uicsim/sim_numbers.h"
 
 namespace UICSim {
@@ -202,17 +203,17 @@ void CUICSimTrackMgr::CTrack::draw(peg::PegThing* widget, std::uint32_t t0, std:
     const int x = std::clamp(truncateToInt(left + offset), left, std::max(left, right));
     if (inWindow) {
       if (wheel_ && previous != nullptr && sample->time() - previous->time() < kWheelJoinMs) {
-        if (x != px || y != py) widget->line(px, py, x, y, colour, 1);
+        if (x != px || y != py) drawLine(*widget, area, px, py, x, y, colour);
       } else {
-        widget->line(px, py, x, py, colour, 1);
-        widget->line(x, py, x, y, colour, 1);
+        drawLine(*widget, area, px, py, x, py, colour);
+        drawLine(*widget, area, x, py, x, y, colour);
       }
     }
     px = x;
     py = y;
     previous = sample;
   }
-  widget->line(px, py, area.right - 45, py, colour, 1);
+  drawLine(*widget, area, px, py, area.right - 45, py, colour);
 
   const peg::PegFont* const font = peg::builtinFont13();
   const int width = peg::PegThing::textWidth(name_, font);
