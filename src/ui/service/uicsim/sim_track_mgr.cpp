@@ -63,6 +63,65 @@ void writeVisible(const std::string& name, bool visible) {
   (void)key->setValue(kTrackVisibleValue, osl::eSettingDword, &byte, 1);
 }
 
+// Lines of one colour, drawn as the same pixels with far fewer calls of the
+// kit: the vertical ones on one pixel column are joined into one span, and
+// a horizontal one gives its ends to the spans of their columns and draws
+// only the pixels between them.
+class CColumnSpans {
+ public:
+  CColumnSpans(peg::PegThing& thing, const peg::PegRect& area, const peg::PegColor& colour)
+      : thing_(thing), area_(area), colour_(colour) {}
+  void line(int x1, int y1, int x2, int y2) {
+    if (x1 == x2) {
+      span(x1, std::min(y1, y2), std::max(y1, y2));
+    } else if (y1 == y2) {
+      span(x1, y1, y1);
+      const int from = std::min(x1, x2) + 1;
+      const int to = std::max(x1, x2) - 1;
+      if (from <= to) drawLine(thing_, area_, from, y1, to, y1, colour_);
+      span(x2, y2, y2);
+    } else {
+      flush();
+      drawLine(thing_, area_, x1, y1, x2, y2, colour_);
+    }
+  }
+  // The step on the column of the open span, the common case: true when
+  // the span took it.
+  bool extend(int x, int low, int high) noexcept {
+    if (!open_ || x != x_) return false;
+    if (low < low_) low_ = low;
+    if (high > high_) high_ = high;
+    return true;
+  }
+  void flush() {
+    if (!open_) return;
+    open_ = false;
+    drawLine(thing_, area_, x_, low_, x_, high_, colour_);
+  }
+
+ private:
+  void span(int x, int low, int high) {
+    if (open_ && x == x_) {
+      low_ = std::min(low_, low);
+      high_ = std::max(high_, high);
+      return;
+    }
+    flush();
+    open_ = true;
+    x_ = x;
+    low_ = low;
+    high_ = high;
+  }
+
+  peg::PegThing& thing_;
+  const peg::PegRect& area_;
+  const peg::PegColor& colour_;
+  bool open_ = false;
+  int x_ = 0;
+  int low_ = 0;
+  int high_ = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- track
@@ -181,6 +240,9 @@ void CUICSimTrackMgr::CTrack::draw(peg::PegThing* widget, std::uint32_t t0, std:
   const std::uint32_t rgb = (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
   const peg::PegColor colour(rgb, rgb, peg::eColorNoFill);
 
+  // Many samples fall on one pixel column: the vertical lines there are
+  // drawn as one span of the same pixels.
+  CColumnSpans spans(*widget, area, colour);
   int px = left;
   int py = middle;
   const CHistory* previous = nullptr;
@@ -203,17 +265,18 @@ void CUICSimTrackMgr::CTrack::draw(peg::PegThing* widget, std::uint32_t t0, std:
     const int x = std::clamp(truncateToInt(left + offset), left, std::max(left, right));
     if (inWindow) {
       if (wheel_ && previous != nullptr && sample->time() - previous->time() < kWheelJoinMs) {
-        if (x != px || y != py) drawLine(*widget, area, px, py, x, y, colour);
-      } else {
-        drawLine(*widget, area, px, py, x, py, colour);
-        drawLine(*widget, area, x, py, x, y, colour);
+        if (x != px || y != py) spans.line(px, py, x, y);
+      } else if (x != px || !spans.extend(x, std::min(py, y), std::max(py, y))) {
+        spans.line(px, py, x, py);
+        spans.line(x, py, x, y);
       }
     }
     px = x;
     py = y;
     previous = sample;
   }
-  drawLine(*widget, area, px, py, area.right - 45, py, colour);
+  spans.line(px, py, area.right - 45, py);
+  spans.flush();
 
   const peg::PegFont* const font = peg::builtinFont13();
   const int width = peg::PegThing::textWidth(name_, font);

@@ -43,6 +43,11 @@ class CCanvas {
   // Paints the provider into the widget over the background colour and
   // answers the calls it made (the background's not among them).
   std::vector<uiftest::SDrawn> paint(UIF::IUIFBitmapProvider& provider, std::uint32_t background = 0xF4EEDC) {
+    return paintWith([&](UIF::CUIFWidget& target) { provider.drawMissing(&target); }, background);
+  }
+  // The same with any drawing into the widget.
+  template <class F>
+  std::vector<uiftest::SDrawn> paintWith(F draw, std::uint32_t background = 0xF4EEDC) {
     UIF::CUIFWidget& target = widget();
     kit_.screen().invalidate(peg::PegRect(0, 0, 479, 271));
     target.beginDraw();
@@ -50,9 +55,17 @@ class CCanvas {
     target.rectangle(target.real(), peg::PegColor(background, background, peg::eColorFill), 0);
     kit_.screen().drawn.clear();
     kit_.screen().recording = true;
-    provider.drawMissing(&target);
+    draw(target);
     target.endDraw();
     return std::move(kit_.screen().drawn);
+  }
+  // The screen's pixels (0x00RRGGBB) left of the column, row by row.
+  std::vector<std::uint32_t> pixelsLeftOf(int column) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < 272; ++y) {
+      for (int x = 0; x < column; ++x) out.push_back(kit_.screen().drawingBuffer()[y * kit_.screen().pitch() + x] & 0xFFFFFFu);
+    }
+    return out;
   }
 
   // The whole screen against a reviewed picture beside these tests.

@@ -203,12 +203,8 @@ TEST_F(SimTrackMgr, AShownTracksSampleRedrawsWithinAPeriod) {
 
 struct SLine {
   int x1, y1, x2, y2;
-  bool operator==(const SLine&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const SLine& l) {
-  return out << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ")";
-}
 
 struct STraceCase {
   const char* name;
@@ -221,20 +217,26 @@ void PrintTo(const STraceCase& c, std::ostream* out) { *out << c.name; }
 class SimTrackTraces : public SimTrackMgr, public ::testing::WithParamInterface<STraceCase> {};
 
 // 480 x 272: plot from x 8 to 419, y 8 to 263, middle 135; the wheel's
-// range -1 to 1 is 127.5 pixels a unit; the last value runs to x 434.
+// range -1 to 1 is 127.5 pixels a unit; the last value runs to x 434. The
+// trace is compared by its pixels with the lines drawn one by one (it may
+// join lines that share pixels); the name stands right of x 436.
 TEST_P(SimTrackTraces, DrawTheWheelAsTheSineOfItsTurn) {
   onUi([&] {
     for (const auto& [t, v] : GetParam().wheel) tracks_->getTrack(kWheel)->addSample(v, t);
-    uicsimtest::CCanvas canvas;
-    std::vector<SLine> lines;
+    std::vector<std::uint32_t> trace;
     std::vector<std::string> texts;
-    for (const auto& drawn : canvas.paint(*tracks_->getBitmapProvider())) {
-      if (drawn.kind == uiftest::SDrawn::eLine) {
-        lines.push_back({drawn.rect.left, drawn.rect.top, drawn.rect.right, drawn.rect.bottom});
+    {
+      uicsimtest::CCanvas canvas;
+      for (const auto& drawn : canvas.paint(*tracks_->getBitmapProvider())) {
+        if (drawn.kind == uiftest::SDrawn::eText) texts.push_back(drawn.text);
       }
-      if (drawn.kind == uiftest::SDrawn::eText) texts.push_back(drawn.text);
+      trace = canvas.pixelsLeftOf(437);
     }
-    EXPECT_EQ(lines, GetParam().lines);
+    uicsimtest::CCanvas expected;
+    (void)expected.paintWith([&](UIF::CUIFWidget& widget) {
+      for (const SLine& l : GetParam().lines) widget.line(l.x1, l.y1, l.x2, l.y2, peg::PegColor(0, 0, peg::eColorNoFill), 1);
+    });
+    EXPECT_TRUE(trace == expected.pixelsLeftOf(437));
     EXPECT_EQ(texts, std::vector<std::string>{"Wheel"});
   });
 }
@@ -253,6 +255,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {66, 135, 419, 135},
                     {419, 135, 419, 262},
                     {419, 262, 434, 262}}},
+        // Two steps on the first column (600 ms are a third of a pixel
+        // here), down and then up.
+        STraceCase{"StepsOnOneColumn",
+                   {{1000, 1.0}, {1600, 0.5}, {1000 + 2000 * 411, 0.75}},
+                   {{8, 135, 8, 135},
+                    {8, 135, 8, 262},
+                    {8, 262, 8, 262},
+                    {8, 262, 8, 7},
+                    {8, 7, 419, 7},
+                    {419, 7, 419, 135},
+                    {419, 135, 434, 135}}},
         STraceCase{"EqualTimesOnTheLeftEdge",
                    {{500, 0.5}, {500, 0.75}},
                    {{8, 135, 8, 135}, {8, 135, 8, 7}, {8, 7, 8, 135}, {8, 135, 434, 135}}}),
