@@ -12,7 +12,10 @@
 // nearly every pixel column of every trace spans much of its height.
 //
 // Counter per_redraw: how many full redraws of the page one picture's
-// redraw costs. Goal: at most 1 each.
+// redraw costs. Goal: at most 1 each. Measured in the RelWithDebInfo build
+// on a loaded machine (processor times, the page 304 us): the fabric 0.5,
+// the slow tracks 2.3 and the busy ones 4.9; the tracks' cost is the walk
+// over their 50,000 samples, not the drawing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
