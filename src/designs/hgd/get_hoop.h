@@ -12,7 +12,10 @@
 // answer it without loading or reporting again.
 //
 // Threads: requests are served one at a time under one lock, which is held
-// while a hoop loads (the persistence manager answers on its own thread).
+// while a hoop loads: the load waits for the persistence manager, which
+// answers on its own thread, so the lock is one that its holder may wait
+// with (a request that finds it taken waits as the runtime's threads wait;
+// with cooperative threads the others run meanwhile).
 #pragma once
 
 #include <cstdint>
@@ -53,7 +56,7 @@ class CHoopCache {
   void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
  private:
-  BTI::CMutex mutex_;
+  BTI::CMutex mutex_{oxf::OMOSMutex::HeldAcrossWaits{}};
   std::function<void()> waitHook_;
   // By entry: the type, or the multi-position hoop's type for its family.
   std::map<std::int32_t, THoopPtr> entries_;

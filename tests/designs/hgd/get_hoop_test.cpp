@@ -13,6 +13,10 @@
 
 #include "designs/hgd/hoop_text.h"
 #include "designs/hgd/vastrim.h"
+#include "platform/oxf/event_flag.h"
+#include "platform/oxf/om_os_thread.h"
+#include "platform/oxf/oxf.h"
+#include "platform/oxf/virtual_clock.h"
 #include "support/assertion_catcher.h"
 #include "support/exm_mgr_double.h"
 #include "support/persistence_double.h"
@@ -305,6 +309,96 @@ TEST_F(GetHoop, TwoThreadsAskingForOneTypeGetOneHoopLoadedOnce) {
   EXPECT_EQ(first.get(), second.get());
   EXPECT_EQ(store_.loads("HoopData", 13), 1);
   EXPECT_EQ(first->getEdges().size(), 4U);
+}
+
+// The store as the persistence manager is: each load is a request that its
+// own thread answers while the asking thread waits.
+class CAnsweringStore final : public vyxtest::CPersistenceDoubleBase {
+ public:
+  using CPersistenceDoubleBase::loadObject;
+  bool loadObject(SERI::IComplexType& object) override {
+    ++loads;
+    pending_ = &object;
+    asked_.signal();
+    answered_.wait();
+    return loaded_;
+  }
+  // The store's thread: answers the requests until told to stop.
+  void serve() {
+    for (;;) {
+      asked_.wait();
+      if (pending_ == nullptr) return;
+      const auto found = objects.find({pending_->getClassName(), pending_->getObjectId()});
+      loaded_ = found != objects.end() &&
+                vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, found->second, *pending_) == SERI::eStateOk;
+      pending_ = nullptr;
+      answered_.signal();
+    }
+  }
+  void stop() {
+    pending_ = nullptr;
+    asked_.signal();
+  }
+
+  std::map<CHoopStore::TKey, std::string> objects;
+  int loads = 0;
+
+ private:
+  oxf::OMOSEventFlag asked_;
+  oxf::OMOSEventFlag answered_;
+  SERI::IComplexType* pending_ = nullptr;
+  bool loaded_ = false;
+};
+
+// The runtime's threads cooperative, as VYX_COOPERATIVE_THREADS=1 makes them:
+// fibers that switch only where they wait.
+class GetHoopOnFibers : public testing::Test {
+ protected:
+  void SetUp() override {
+    oxf::VirtualClock::setCooperativeThreads(true);
+    oxf::VirtualClock::enable();
+    ASSERT_TRUE(oxf::OXF::initialize());
+    oxf::OXF::start();
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store_, "test");
+    SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exm_, "test");
+    store_.objects[{"HoopData", 13}] = hgdtest::hoopText(13, kMedium);
+  }
+  void TearDown() override {
+    SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm_);
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&store_);
+    oxf::OXF::end();
+    oxf::VirtualClock::disable();
+    oxf::VirtualClock::setCooperativeThreads(false);
+  }
+
+  CAnsweringStore store_;
+  vyxtest::CExmMGRDouble exm_{[](EXMI::IException&) {}};
+  HGD::internal::CHoopCache cache_;
+};
+
+TEST_F(GetHoopOnFibers, AFiberLoadsAnUncachedHoopWhileAnotherWaitsForItAndBothGetIt) {
+  // Before its lock let waits pass, the first fiber's wait for the store
+  // with the cache's lock held ended the process.
+  oxf::OMOSThread persistence([this] { store_.serve(); }, "PLA");
+  THoopPtr first;
+  THoopPtr second;
+  std::size_t secondEdges = 0;
+  oxf::OMOSThread control([&] { first = cache_.getHoop(13); }, "UICEby");
+  oxf::OMOSThread window([&] {
+    second = cache_.getHoop(13);
+    secondEdges = second.isNull() ? 0 : second->getEdges().size();
+  }, "WinThread");
+  ASSERT_TRUE(persistence.start());
+  ASSERT_TRUE(control.start());
+  ASSERT_TRUE(window.start());
+  control.join();
+  window.join();
+  store_.stop();
+  persistence.join();
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first.get(), second.get());
+  EXPECT_EQ(secondEdges, 4U) << "the waiting fiber gets the loaded hoop";
+  EXPECT_EQ(store_.loads, 1);
 }
 
 }  // namespace
