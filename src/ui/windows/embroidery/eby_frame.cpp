@@ -4,6 +4,7 @@
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/selection_page.h"
+#include "ui/windows/embroidery/stitch_out_page.h"
 
 namespace UICMirel1::embroidery {
 
@@ -39,6 +40,7 @@ std::vector<SWidget> embroideryWindowRows() {
   for (const std::int32_t number : kPageNumbers) {
     rows.push_back(screen(6, static_cast<float>(number)));
     if (number == 0) appendSelectionPage(rows, 7);
+    if (number == kStitchOutPage) appendStitchOutPage(rows, 7);
   }
   // The tutorial page and the setup cover.
   rows.push_back(screen(4));

@@ -8,6 +8,7 @@
 // Threads: none of their own; applied on the screen window thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -23,6 +24,16 @@ enum class EFrameLook : std::uint8_t {
 };
 
 const builder::SLook& frameLook(EFrameLook look);
+
+// The four states of an arrow of the pages (normal, disabled, selected,
+// selected and disabled): its picture centred, greyed while it cannot move.
+constexpr std::array<builder::SAspect, 4> arrowAspects(const char* enabled, const char* disabled) {
+  constexpr builder::SPlace centre{1, 0, 1, 0, false};
+  return {{{.state = 0, .drawMode = 1, .foreground = enabled, .foregroundAt = centre},
+           {.state = 1, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = centre},
+           {.state = 2, .drawMode = 1, .foreground = enabled, .foregroundAt = centre},
+           {.state = 3, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = centre}}};
+}
 // Every frame look, in the order of `EFrameLook`.
 std::span<const builder::SLook> frameLooks();
 

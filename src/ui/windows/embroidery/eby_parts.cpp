@@ -3,6 +3,12 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "ui/embroidery/uiceby/eby_combined_design.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/embroidery/uiceby/eby_drawer.h"
+#include "ui/framework/uif/clickable.h"
+#include "ui/framework/uif/derived_value_models.h"
+#include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 
 namespace UICMirel1::embroidery {
@@ -14,11 +20,52 @@ PARI::TParameterConstPtr deletableFilter() {
   return PARI::TParameterConstPtr(new PARI::CParameter(PARI::VYX_CATALOG_IS_READ_ONLY, new PARI::CVariant(false)));
 }
 
+// The pages the stitch-out page's buttons show by number.
+constexpr float kStopLayerPage = 30.0f;
+constexpr float kFolderPage = 31.0f;
+// The pictures of the presser feet: this prefix and the foot's name.
+constexpr const char* kPresserFootPrefix = "presser_foot_";
+
 }  // namespace
 
 UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
   UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
+  UICEby::CUICEbyControlModel* control = window_.getControl();
+  UICEby::CUICEbyCombinedDesign* designs = window_.getCombinedDesign();
   switch (id) {
+    case eDrawer:
+      return window_.getDrawer();
+    case eBobbinLow: {
+      UICI::CUIParamAdapter* level = window_.getParameter(PARI::VYX_LOWER_BOBBIN_FILL_LEVEL);
+      return level != nullptr ? new UIF::CUIFSelectedValueModel(level, false) : nullptr;
+    }
+    case eBobbinLevel:
+      return window_.getParameter(PARI::VYX_LOWER_BOBBIN_FILL_LEVEL);
+    case eSkippedStitches:
+      return control != nullptr ? control->getModelSkipStitches() : nullptr;
+    case eCutOnTrim:
+      return window_.getParameter(PARI::EBY_CUT_ON_TRIM_FUNCTION);
+    case eThreadTension:
+      return window_.getParameter(PARI::EBY_THREAD_TENSION);
+    case eHoop:
+      return window_.getModelHoop();
+    case eStopLayerMode:
+      return designs != nullptr ? designs->getModelStopLayerMode() : nullptr;
+    case eStopLayer:
+      return designs != nullptr ? designs->getModelStopLayerSelector() : nullptr;
+    case eStopLayerKind:
+      return designs != nullptr ? designs->getModelStopLayerSelector()->getModelStopLayerType() : nullptr;
+    case eSeveralLayers:
+      return designs != nullptr ? designs->getModelHasMultipleStopLayers() : nullptr;
+    case eMonochrome:
+      return window_.getParameter(PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED);
+    case eTotalTimeLeft:
+      return control != nullptr ? control->getModelTotalRemainingStitchingTime() : nullptr;
+    case eLayerTimeLeft:
+      return control != nullptr ? control->getModelLayerRemainingStitchingTime() : nullptr;
+    case ePresserFootPicture:
+      return new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix,
+                                                                       nullptr);
     case eSetupActive:
       return window_.getModelSetupActive();
     case eTutorialActive:
@@ -55,6 +102,22 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* /*text*/) {
       return window_.getActionDeleteDesign();
     case eSelectByNumber:
       return window_.getActionSelectDesignByNumber();
+    case eEditDesign:
+      return window_.getActionEditDesign();
+    case eSkipStitches:
+      return window_.getActionSkipStitches();
+    case eStitchOut:
+      return window_.getActionStitchOut();
+    case eAdjustThreadTension:
+      return window_.getActionAdjustThreadTension();
+    case eOK:
+      return window_.getActionOK();
+    case eShowStopLayerPage:
+    case eShowFolderPage: {
+      UIF::CUIFValueModel* page = window_.getControl();
+      return page != nullptr ? new UIF::CUIFActionSelectValue(page, id == eShowStopLayerPage ? kStopLayerPage : kFolderPage)
+                             : nullptr;
+    }
     default:
       return nullptr;
   }

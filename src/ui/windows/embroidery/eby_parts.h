@@ -38,6 +38,33 @@ enum EModel : std::int32_t {
   eDeletable,
   // Shown while the catalog holds entries.
   eHasEntries,
+  // The drawer: the hoop and the designs, as the view flags ask.
+  eDrawer,
+  // 1 while the bobbin runs low (its level at most 25 with the lower
+  // thread monitor on and threadless stitching off), and its level.
+  eBobbinLow,
+  eBobbinLevel,
+  // The stitches skipped (selected while there are any).
+  eSkippedStitches,
+  eCutOnTrim,
+  eThreadTension,
+  // The hoop attached, in the hoop model's order.
+  eHoop,
+  // The stop-layer mode, the stop layer stitched next and its kind.
+  eStopLayerMode,
+  eStopLayer,
+  eStopLayerKind,
+  // Shown while the design has more than one stop layer.
+  eSeveralLayers,
+  eMonochrome,
+  // The stitching times left, for the design and for its layer.
+  eTotalTimeLeft,
+  eLayerTimeLeft,
+  // The needle and stitch-plate settings (none yet).
+  eSecurity,
+  // The fitted presser foot's picture, and the feet offered.
+  ePresserFootPicture,
+  ePresserFeet,
 };
 
 enum EAction : std::int32_t {
@@ -47,6 +74,15 @@ enum EAction : std::int32_t {
   eOpenStick,
   eDeleteDesign,
   eSelectByNumber,
+  eEditDesign,
+  // Skips no stitches: asks for the skip-stitches page.
+  eSkipStitches,
+  eStitchOut,
+  eAdjustThreadTension,
+  eOK,
+  // The control's page set to the stop-layer page, and to the folder page.
+  eShowStopLayerPage,
+  eShowFolderPage,
 };
 
 class CEbyParts final : public builder::IWindowParts {

@@ -26,14 +26,8 @@ constexpr SPlace kTileNumber{2, 3, 0, 1, true};
 constexpr SPlace kFolderNumber{2, 1, 0, 24, false};
 
 // clang-format off
-constexpr std::array<SAspect, 4> kSCROLLUP{{{.state = 0, .drawMode = 1, .foreground = "SCROLLUPENABLED", .foregroundAt = kCentre},
-    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLUPDISABLED", .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .foreground = "SCROLLUPENABLED", .foregroundAt = kCentre},
-    {.state = 3, .drawMode = kKeep, .foreground = "SCROLLUPDISABLED", .foregroundAt = kCentre}}};
-constexpr std::array<SAspect, 4> kSCROLLDOWN{{{.state = 0, .drawMode = 1, .foreground = "SCROLLDOWNENABLED", .foregroundAt = kCentre},
-    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLDOWNDISABLED", .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .foreground = "SCROLLDOWNENABLED", .foregroundAt = kCentre},
-    {.state = 3, .drawMode = kKeep, .foreground = "SCROLLDOWNDISABLED", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 4> kSCROLLUP = arrowAspects("SCROLLUPENABLED", "SCROLLUPDISABLED");
+constexpr std::array<SAspect, 4> kSCROLLDOWN = arrowAspects("SCROLLDOWNENABLED", "SCROLLDOWNDISABLED");
 constexpr std::array<SAspect, 2> kBUTTON_CANCEL{{{.state = 0, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentre},
     {.state = 2, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentre}}};
 constexpr std::array<SAspect, 1> kFRAMED{{{.state = 0, .drawMode = 2}}};

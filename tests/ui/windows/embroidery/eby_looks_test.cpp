@@ -23,6 +23,7 @@
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 #include "ui/windows/embroidery/selection_page.h"
+#include "ui/windows/embroidery/stitch_out_page.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST_F(EbyPictureTable, OnlyTheBackgroundKeepsItsWhite) {
 
 TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
   std::vector<std::span<const UICMirel1::builder::SLook>> tables{UICMirel1::embroidery::frameLooks(),
-                                                                UICMirel1::embroidery::selectionLooks()};
+                                                                UICMirel1::embroidery::selectionLooks(),
+                                                                UICMirel1::embroidery::stitchOutLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "embroidery/ebyi/eby_messages.h"
 #include "parameters/pari/param_ids.h"
 #include "platform/peg/reference_picture.h"
 #include "storage/pla/zip_file_handler.h"
@@ -64,6 +65,9 @@ inline UIF::CUIFWidget* shownCardOf(UIF::CUIFCardDeck* deck) {
 class EbyWindow : public vyxtest::EbyDesignsTest {
  protected:
   void SetUp() override {
+    // No hoop attached: a hoop status of an earlier test stays with the
+    // process otherwise.
+    MSGI::TLastMessage<EBYI::CMsgEBYHoopStatus>::forget();
     EbyDesignsTest::SetUp();
     PARI::detail::forgetLastParameterValues();
     UICMirel1::detail::forgetFontFiles();

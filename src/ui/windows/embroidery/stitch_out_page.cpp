@@ -1,0 +1,301 @@
+#include "ui/windows/embroidery/stitch_out_page.h"
+
+#include <array>
+
+#include "ui/framework/uif/card_deck.h"
+#include "ui/windows/embroidery/eby_looks.h"
+#include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/eby_pictures.h"
+#include "ui/windows/embroidery/selection_page.h"
+
+namespace UICMirel1::embroidery {
+
+namespace {
+
+using builder::EWidget;
+using builder::kHidden;
+using builder::kKeep;
+using builder::kModelPicture;
+using builder::rgba;
+using builder::SAspect;
+using builder::SLook;
+using builder::SPlace;
+using builder::SWidget;
+using builder::text;
+
+constexpr SPlace kCentre{1, 0, 1, 0, false};
+constexpr auto kBlack = rgba(0, 0, 0, 0);
+constexpr auto kRed = rgba(255, 0, 0, 0);
+constexpr auto kWhite = rgba(255, 255, 255, 0);
+
+// A button whose normal and selected states differ only in the button's
+// picture under the same symbol.
+constexpr std::array<SAspect, 2> symbolButton(const char* symbol) {
+  return {{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = symbol,
+            .foregroundAt = kCentre},
+           {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentre, .foreground = symbol,
+            .foregroundAt = kCentre}}};
+}
+// One picture centred as the background, in the normal state only.
+constexpr std::array<SAspect, 1> picture(const char* name) {
+  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentre}}};
+}
+
+// clang-format off
+constexpr std::array<SAspect, 1> kTABSTITCH{{{.state = 0, .drawMode = 1, .background = "EBYTABSTITCH", .backgroundAt = {2, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 1> kVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentre)}}};
+constexpr std::array<SAspect, 2> kEDIT{{{.state = 0, .drawMode = 1, .background = "EDIT", .backgroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "HOURGLASS_SMALL", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBOBBIN_LEVEL{{{.state = 0, .drawMode = 1, .background = "LOWER_THREAD", .backgroundAt = {1, 0, 0, 0, false},
+     .label = text(kBlack, 3, {2, 0, 2, 0, true}, "%"), .value = text(kBlack, 3, {1, 0, 2, 0, true})},
+    {.state = 4, .drawMode = 1, .background = "LOWER_THREAD", .backgroundAt = {1, 0, 0, 0, false},
+     .label = text(kBlack, 3, {2, 0, 2, 0, true}, "%"), .value = text(kRed, 4, {1, 0, 2, 0, true})}}};
+constexpr std::array<SAspect, 2> kSKIP_STITCHES = symbolButton("STITCHOFFSET");
+constexpr std::array<SAspect, 2> kCUT_ON_TRIM = symbolButton("EBY_CUT_ON_TRIM_FUNCTION");
+constexpr std::array<SAspect, 2> kSTITCH{{{.state = 0, .drawMode = 1},
+    {.state = 2, .drawMode = 1, .foreground = "EBYSTITCH", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kTHREAD_TENSION{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+     .foreground = "THREADTENSIONICON", .foregroundAt = {1, 0, 2, 4, false}, .value = text(kBlack, 3, {1, 0, 0, 1, true})},
+    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentre,
+     .foreground = "THREADTENSIONICON", .foregroundAt = {1, 0, 2, 4, false}, .value = text(kBlack, 3, {1, 0, 0, 1, true})}}};
+constexpr std::array<SAspect, 2> kHOOP_BUTTON{{{.state = 0, .drawMode = 1, .background = "BUTTONHOOPNORMAL", .backgroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "BUTTONHOOPSEL", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBARE_BUTTON{{{.state = 0, .drawMode = 1}, {.state = 2, .drawMode = 1}}};
+constexpr std::array<SAspect, 1> kHOOP_SMALL = picture("SMALLHOOP_INFO");
+constexpr std::array<SAspect, 1> kHOOP_MIDDLE = picture("MIDDLEHOOP_INFO");
+constexpr std::array<SAspect, 1> kHOOP_OVAL = picture("OVALHOOP_INFO");
+constexpr std::array<SAspect, 1> kHOOP_VASTRIM = picture("VASTRIMHOOP_INFO");
+constexpr std::array<SAspect, 1> kHOOP_GRANDRIM = picture("GRANDRIMHOOP_INFO");
+constexpr std::array<SAspect, 2> kSTOP_LAYERS{{{.state = 0, .drawMode = 1, .foreground = "EBY_BOBBIN", .foregroundAt = {2, 8, 1, 0, false},
+     .value = text(kWhite, 3, {2, 26, 1, 0, false})},
+    {.state = 2, .drawMode = 1, .foreground = "EBY_BOBBIN", .foregroundAt = {2, 8, 1, 0, false},
+     .value = text(kWhite, 3, {2, 26, 1, 0, false})}}};
+constexpr std::array<SAspect, 2> kLAYER_ROW{{{.state = 0, .drawMode = 1, .label = text(kBlack, 2, {0, 7, 1, 0, true}, "1"),
+     .value = text(kBlack, 2, {0, 10, 1, 0, false})},
+    {.state = 2, .drawMode = 1, .label = text(kBlack, 2, {0, 7, 1, 0, true}, "1"),
+     .value = text(kBlack, 2, {0, 10, 1, 0, false})}}};
+constexpr std::array<SAspect, 1> kKIND_THREAD{{{.state = 0, .drawMode = 1, .background = "EBY_BOBBIN", .backgroundAt = {0, 12, 1, 0, false}}}};
+constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_1 = picture("CUTTING_TOOL_1");
+constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_2 = picture("CUTTING_TOOL_2");
+constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_3 = picture("CUTTING_TOOL_3");
+constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_4 = picture("CUTTING_TOOL_4");
+constexpr std::array<SAspect, 1> kKIND_PAINT_PEN = picture("PIGMOPEN");
+constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS6{{{.state = 0, .drawMode = 1, .fill = rgba(0, 0, 0, 229), .background = "CRYSTAL_SS6", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS10 = picture("CRYSTAL_SS10");
+constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS12 = picture("CRYSTAL_SS12");
+constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS16 = picture("CRYSTAL_SS16");
+constexpr std::array<SAspect, 4> kLAYER_BACK = arrowAspects("SCROLLLEFTENABLED", "SCROLLLEFTDISABLED");
+// The pressed forms carry the arrow as their background.
+constexpr std::array<SAspect, 4> kLAYER_ON{{{.state = 0, .drawMode = 1, .foreground = "SCROLLRIGHTENABLED", .foregroundAt = kCentre},
+    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLRIGHTDISABLED", .foregroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "SCROLLRIGHTENABLED", .backgroundAt = kCentre},
+    {.state = 3, .drawMode = kKeep, .background = "SCROLLRIGHTDISABLED", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kSTART = picture("SSU_START1");
+constexpr std::array<SAspect, 1> kSTITCHING = picture("EBYSTITCH");
+constexpr std::array<SAspect, 2> kMONOCHROME = symbolButton("MONOCHROMEDESIGN");
+constexpr std::array<SAspect, 2> kFOLDER{{{.state = 0, .drawMode = 1, .foreground = "FOLDER", .foregroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .foreground = "FOLDER", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kTOTAL_TIME{{{.state = 0, .drawMode = 2, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
+     .value = text(kBlack, 3, {0, 4, 1, 0, true})}}};
+constexpr std::array<SAspect, 1> kLAYER_TIME{{{.state = 0, .drawMode = 2, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
+     .foreground = "EBY_COLOR", .foregroundAt = {0, 3, 1, 0, true}, .value = text(kBlack, 3, {0, 4, 1, 0, true})}}};
+constexpr std::array<SAspect, 2> kSECURITY{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+     .foreground = "SECURITY", .foregroundAt = kCentre, .value = text(kBlack, 3, kCentre)},
+    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentre,
+     .foreground = "SECURITY", .foregroundAt = kCentre, .value = text(kBlack, 3, kCentre)}}};
+// The fitted foot is the model's picture; without one a question mark.
+constexpr std::array<SAspect, 3> kPRESSER_FOOT{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+     .foreground = kModelPicture, .foregroundAt = kCentre, .label = text(kHidden, 3, {1, 0, 1, 0, true}, "?")},
+    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+     .foreground = kModelPicture, .foregroundAt = kCentre, .label = text(kHidden, 3, {1, 0, 1, 0, true}, "?")},
+    {.state = 4, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+     .foreground = "PRESSERFOOT", .foregroundAt = kCentre, .label = text(kRed, 4, {2, 4, 0, 4, true}, "?")}}};
+constexpr std::array<SAspect, 1> kFOOT_CALLOUT{{{.state = 0, .drawMode = 7, .background = "CALLOUTSELECTFOOT2", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kFOOT_LIST{{{.state = 0, .drawMode = 7}, {.state = 2, .drawMode = 7, .frame = rgba(128, 128, 128, 0)}}};
+constexpr std::array<SAspect, 2> kFOOT{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+     .value = text(kBlack, 4, {1, 0, 1, 0, true})},
+    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+     .value = text(kBlack, 4, {1, 0, 1, 0, true})}}};
+// clang-format on
+
+const std::array<SLook, 40> kLooks{{
+    {"TABSTITCH", kTABSTITCH, ebyPicture},
+    {"VIEW", kVIEW, ebyPicture},
+    {"EDIT", kEDIT, ebyPicture},
+    {"BOBBIN_LEVEL", kBOBBIN_LEVEL, ebyPicture},
+    {"SKIP_STITCHES", kSKIP_STITCHES, ebyPicture},
+    {"CUT_ON_TRIM", kCUT_ON_TRIM, ebyPicture},
+    {"STITCH", kSTITCH, ebyPicture},
+    {"THREAD_TENSION", kTHREAD_TENSION, ebyPicture},
+    {"HOOP_BUTTON", kHOOP_BUTTON, ebyPicture},
+    {"BARE_BUTTON", kBARE_BUTTON, ebyPicture},
+    {"HOOP_SMALL", kHOOP_SMALL, ebyPicture},
+    {"HOOP_MIDDLE", kHOOP_MIDDLE, ebyPicture},
+    {"HOOP_OVAL", kHOOP_OVAL, ebyPicture},
+    {"HOOP_VASTRIM", kHOOP_VASTRIM, ebyPicture},
+    {"HOOP_GRANDRIM", kHOOP_GRANDRIM, ebyPicture},
+    {"STOP_LAYERS", kSTOP_LAYERS, ebyPicture},
+    {"LAYER_ROW", kLAYER_ROW, ebyPicture},
+    {"KIND_THREAD", kKIND_THREAD, ebyPicture},
+    {"KIND_CUTTING_TOOL_1", kKIND_CUTTING_TOOL_1, ebyPicture},
+    {"KIND_CUTTING_TOOL_2", kKIND_CUTTING_TOOL_2, ebyPicture},
+    {"KIND_CUTTING_TOOL_3", kKIND_CUTTING_TOOL_3, ebyPicture},
+    {"KIND_CUTTING_TOOL_4", kKIND_CUTTING_TOOL_4, ebyPicture},
+    {"KIND_PAINT_PEN", kKIND_PAINT_PEN, ebyPicture},
+    {"KIND_CRYSTAL_SS6", kKIND_CRYSTAL_SS6, ebyPicture},
+    {"KIND_CRYSTAL_SS10", kKIND_CRYSTAL_SS10, ebyPicture},
+    {"KIND_CRYSTAL_SS12", kKIND_CRYSTAL_SS12, ebyPicture},
+    {"KIND_CRYSTAL_SS16", kKIND_CRYSTAL_SS16, ebyPicture},
+    {"LAYER_BACK", kLAYER_BACK, ebyPicture},
+    {"LAYER_ON", kLAYER_ON, ebyPicture},
+    {"START", kSTART, ebyPicture},
+    {"STITCHING", kSTITCHING, ebyPicture},
+    {"MONOCHROME", kMONOCHROME, ebyPicture},
+    {"FOLDER", kFOLDER, ebyPicture},
+    {"TOTAL_TIME", kTOTAL_TIME, ebyPicture},
+    {"LAYER_TIME", kLAYER_TIME, ebyPicture},
+    {"SECURITY", kSECURITY, ebyPicture},
+    {"PRESSER_FOOT", kPRESSER_FOOT, ebyPicture},
+    {"FOOT_CALLOUT", kFOOT_CALLOUT, ebyPicture},
+    {"FOOT_LIST", kFOOT_LIST, ebyPicture},
+    {"FOOT", kFOOT, ebyPicture},
+}};
+
+const SLook* look(EStitchOutLook which) { return &stitchOutLook(which); }
+const SLook* plain() { return &frameLook(EFrameLook::PLAIN); }
+
+// The hoop pictures in the hoop model's order, and the kind pictures by
+// stop-layer kind.
+constexpr std::array<EStitchOutLook, 5> kHoops{EStitchOutLook::HOOP_SMALL, EStitchOutLook::HOOP_MIDDLE,
+                                               EStitchOutLook::HOOP_OVAL, EStitchOutLook::HOOP_VASTRIM,
+                                               EStitchOutLook::HOOP_GRANDRIM};
+constexpr std::array<EStitchOutLook, 10> kKinds{
+    EStitchOutLook::KIND_THREAD,       EStitchOutLook::KIND_CUTTING_TOOL_1, EStitchOutLook::KIND_CUTTING_TOOL_2,
+    EStitchOutLook::KIND_CUTTING_TOOL_3, EStitchOutLook::KIND_CUTTING_TOOL_4, EStitchOutLook::KIND_PAINT_PEN,
+    EStitchOutLook::KIND_CRYSTAL_SS6,  EStitchOutLook::KIND_CRYSTAL_SS10, EStitchOutLook::KIND_CRYSTAL_SS12,
+    EStitchOutLook::KIND_CRYSTAL_SS16};
+// The feet of the list, a button each.
+constexpr std::array<std::int16_t, 5> kFeet{0, 54, 108, 162, 216};
+
+}  // namespace
+
+const SLook& stitchOutLook(EStitchOutLook which) { return kLooks[static_cast<std::size_t>(which)]; }
+
+std::span<const SLook> stitchOutLooks() { return kLooks; }
+
+void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  const auto at = [](int level) { return static_cast<std::uint8_t>(level); };
+  const auto add = [&](SWidget row) -> SWidget& {
+    rows.push_back(row);
+    return rows.back();
+  };
+  const std::uint8_t card = at(depth + 1);
+  const std::uint8_t on = at(depth + 2);
+  add({.depth = depth, .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plain(),
+       .options = builder::eContainer | builder::eFirstCardOnShow, .cards = builder::kCountCards,
+       .key = kStitchOutDeckKey});
+  add({.depth = card, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EStitchOutLook::TABSTITCH),
+       .value = static_cast<float>(kStitchOutPage), .options = builder::eContainer});
+  add({.depth = on, .kind = EWidget::ePanel, .x = 73, .y = 4, .width = 227, .height = 180,
+       .look = look(EStitchOutLook::VIEW), .model = eDrawer, .kitStyle = kStitchOutView});
+  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54,
+       .look = look(EStitchOutLook::EDIT), .help = "w0134", .action = eEditDesign});
+  // The low bobbin: its level blinking, nothing while it is not low.
+  add({.depth = on, .kind = EWidget::eCardDeck, .x = 54, .y = 2, .width = 38, .height = 36, .look = plain(),
+       .model = eBobbinLow, .options = builder::eContainer, .cards = builder::kCountCards});
+  add({.depth = at(on + 1), .kind = EWidget::ePanel, .width = 38, .height = 36, .look = plain()});
+  add({.depth = at(on + 1), .kind = EWidget::ePanel, .width = 38, .height = 36, .look = plain(),
+       .options = builder::eContainer});
+  add({.depth = at(on + 2), .kind = EWidget::eCardDeck, .width = 36, .height = 35, .look = plain(),
+       .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = 15});
+  add({.depth = at(on + 3), .kind = EWidget::ePanel, .width = 36, .height = 35, .look = plain()});
+  add({.depth = at(on + 3), .kind = EWidget::ePanel, .width = 36, .height = 35,
+       .look = look(EStitchOutLook::BOBBIN_LEVEL), .model = eBobbinLevel});
+  add({.depth = on, .kind = EWidget::eButton, .x = 364, .y = 58, .width = 50, .height = 50,
+       .look = look(EStitchOutLook::SKIP_STITCHES), .model = eSkippedStitches, .help = "w0133",
+       .action = eSkipStitches});
+  add({.depth = on, .kind = EWidget::eValueButton, .x = 364, .y = 111, .width = 50, .height = 50,
+       .look = look(EStitchOutLook::CUT_ON_TRIM), .model = eCutOnTrim, .help = "w4657"});
+  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
+       .look = look(EStitchOutLook::STITCH), .help = "w0182", .action = eStitchOut});
+  add({.depth = on, .kind = EWidget::eButton, .x = 364, .y = 5, .width = 50, .height = 50,
+       .look = look(EStitchOutLook::THREAD_TENSION), .model = eThreadTension, .help = "w0129",
+       .action = eAdjustThreadTension});
+  // The hoop button shows the attached hoop and opens the hoop positioning.
+  add({.depth = on, .kind = EWidget::eButton, .x = 3, .y = 3, .width = 68, .height = 100,
+       .look = look(EStitchOutLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
+       .options = builder::eStatusCleared, .shows = {kStitchOutDeckKey, 1}});
+  add({.depth = at(on + 1), .kind = EWidget::eCardDeck, .x = 2, .y = 2, .width = 64, .height = 96,
+       .look = look(EStitchOutLook::BARE_BUTTON), .model = eHoop, .options = builder::eStatusCleared,
+       .cards = builder::kCountCards});
+  for (const EStitchOutLook hoop : kHoops) {
+    add({.depth = at(on + 2), .kind = EWidget::ePanel, .width = 64, .height = 96, .look = look(hoop)});
+  }
+  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
+       .look = look(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402",
+       .action = eShowStopLayerPage});
+  // The stop layer stitched next: its number and its kind's picture.
+  add({.depth = on, .kind = EWidget::eList, .x = 68, .y = 214, .width = 235, .height = 54, .look = plain(),
+       .model = eStopLayer, .options = builder::eContainer, .scrollStep = 1});
+  add({.depth = at(on + 1), .kind = EWidget::eButton, .width = 235, .height = 54,
+       .look = look(EStitchOutLook::LAYER_ROW), .help = "w4983", .options = builder::eContainer});
+  add({.depth = at(on + 2), .kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 54, .height = 50, .look = plain(),
+       .model = eStopLayerKind, .options = builder::eContainer, .cards = builder::kCountCards,
+       .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {
+    add({.depth = at(on + 3), .kind = EWidget::ePanel, .width = 54, .height = 50, .look = look(kKinds[kind]),
+         .value = static_cast<float>(kind)});
+  }
+  add({.depth = on, .kind = EWidget::eValueButton, .x = 16, .y = 217, .width = 50, .height = 50,
+       .look = look(EStitchOutLook::LAYER_BACK), .model = eStopLayer, .help = "w0195",
+       .options = builder::eNoWrap | builder::eRepeat, .step = -1.0f});
+  add({.depth = on, .kind = EWidget::eValueButton, .x = 306, .y = 217, .width = 50, .height = 50,
+       .look = look(EStitchOutLook::LAYER_ON), .model = eStopLayer, .help = "w0196",
+       .options = builder::eNoWrap | builder::eRepeat});
+  // The start: in front of the stitch-out button, on the same place.
+  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
+       .look = look(EStitchOutLook::BARE_BUTTON), .help = "w4626", .action = eOK, .options = builder::eContainer});
+  add({.depth = at(on + 1), .kind = EWidget::eCardDeck, .width = 54, .height = 54, .look = plain(),
+       .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = 20});
+  add({.depth = at(on + 2), .kind = EWidget::ePanel, .width = 54, .height = 54, .look = look(EStitchOutLook::START)});
+  add({.depth = at(on + 2), .kind = EWidget::ePanel, .width = 54, .height = 54,
+       .look = look(EStitchOutLook::STITCHING)});
+  add({.depth = on, .kind = EWidget::ePanel, .x = 364, .y = 217, .width = 50, .height = 50, .look = plain(),
+       .model = eSeveralLayers, .help = "w0142", .options = builder::eContainer});
+  add({.depth = at(on + 1), .kind = EWidget::eValueButton, .width = 50, .height = 50,
+       .look = look(EStitchOutLook::MONOCHROME), .model = eMonochrome, .help = "w0142"});
+  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54,
+       .look = look(EStitchOutLook::FOLDER), .help = "w4971", .action = eShowFolderPage});
+  add({.depth = on, .kind = EWidget::ePanel, .x = 72, .y = 186, .width = 133, .height = 25,
+       .look = look(EStitchOutLook::TOTAL_TIME), .model = eTotalTimeLeft, .help = "w4984"});
+  add({.depth = on, .kind = EWidget::ePanel, .x = 191, .y = 186, .width = 131, .height = 25,
+       .look = look(EStitchOutLook::LAYER_TIME), .model = eLayerTimeLeft, .help = "w4984"});
+  add({.depth = on, .kind = EWidget::eButton, .x = 3, .y = 164, .width = 50, .height = 50,
+       .look = look(EStitchOutLook::SECURITY), .model = eSecurity, .help = "w0226",
+       .shows = {kStitchOutDeckKey, 2}});
+  // The presser foot: its picture, or in its place the list of feet.
+  add({.depth = on, .kind = EWidget::eCardDeck, .x = 1, .y = 103, .width = 332, .height = 68, .look = plain(),
+       .options = builder::eStatusCleared, .cards = builder::kCountCards, .key = kPresserFootDeckKey});
+  add({.depth = at(on + 1), .kind = EWidget::ePanel, .width = 332, .height = 68, .look = plain(),
+       .options = builder::eStatusCleared});
+  add({.depth = at(on + 2), .kind = EWidget::eButton, .x = 2, .y = 8, .width = 50, .height = 50,
+       .look = look(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
+       .shows = {kPresserFootDeckKey, 1}});
+  add({.depth = at(on + 1), .kind = EWidget::ePanel, .width = 332, .height = 68,
+       .look = look(EStitchOutLook::FOOT_CALLOUT), .options = builder::eContainer});
+  add({.depth = at(on + 2), .kind = EWidget::eList, .x = 5, .y = 8, .width = 268, .height = 53,
+       .look = look(EStitchOutLook::FOOT_LIST), .model = ePresserFeet, .options = builder::eStatusCleared});
+  for (const std::int16_t x : kFeet) {
+    add({.depth = at(on + 3), .kind = EWidget::eButton, .x = x, .width = 50, .height = 50,
+         .look = look(EStitchOutLook::FOOT), .shows = {kPresserFootDeckKey, 0}});
+  }
+  add({.depth = at(on + 2), .kind = EWidget::eButton, .x = 274, .y = 8, .width = 50, .height = 50,
+       .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .shows = {kPresserFootDeckKey, 0}});
+  // The hoop positioning and the needle and stitch-plate cards.
+  add({.depth = card, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plain(),
+       .options = builder::eContainer});
+  add({.depth = card, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plain(),
+       .options = builder::eContainer});
+}
+
+}  // namespace UICMirel1::embroidery

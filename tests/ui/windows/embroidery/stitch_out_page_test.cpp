@@ -1,0 +1,185 @@
+// The stitch-out page over the embroidery sub-application with a design
+// loaded and a hoop attached: the start button in front of the stitch-out
+// button, the buttons that show the stop-layer and folder pages, the hoop
+// picture of each hoop, the blinking low bobbin, the page's own deck back on
+// its hoop positioning card, and the screen against its reviewed picture.
+#include "ui/windows/embroidery/stitch_out_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "embroidery/ebyi/eby_messages.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "ui/embroidery/uiceby/eby_actions.h"
+#include "ui/embroidery/uiceby/eby_control.h"
+#include "ui/embroidery/uiceby/eby_states.h"
+#include "ui/windows/embroidery/eby_window_fixture.h"
+
+namespace {
+
+using ebywindowtest::cardOf;
+using ebywindowtest::firstDeckIn;
+using ebywindowtest::kitChildren;
+using ebywindowtest::shownCardOf;
+
+// The widgets of the page's first card, in the order of their rows.
+enum EStitchOutRow : std::size_t {
+  eViewRow,
+  eEditRow,
+  eBobbinDeckRow,
+  eSkipRow,
+  eCutOnTrimRow,
+  eStitchOutRow,
+  eTensionRow,
+  eHoopRow,
+  eStopLayerPageRow,
+  eStopLayerListRow,
+  eLayerBackRow,
+  eLayerOnRow,
+  eStartRow,
+  eSeveralLayersRow,
+  eFolderPageRow,
+};
+
+class EbyStitchOutPage : public ebywindowtest::EbyWindow {
+ protected:
+  void SetUp() override {
+    EbyWindow::SetUp();
+    build();
+    load("EBY_PC_CARD/D01.EXP");
+    ASSERT_TRUE(UICEby::CUICEbyControl::post(new UICEby::evUICEbyStitchOut()));
+    settle();
+    attachHoop(10);
+    ASSERT_EQ(state(), "stitchStopped");
+  }
+  // The hoop of the last status stays with the process otherwise.
+  void TearDown() override {
+    EbyWindow::TearDown();
+    MSGI::TLastMessage<EBYI::CMsgEBYHoopStatus>::forget();
+  }
+  void attachHoop(std::int32_t type) {
+    onWindow([&] {
+      MSGI::TSenderOf<EBYI::CMsgEBYHoopStatus, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool, bool>
+          sender;
+      (void)sender.send(type, 1, 0, 0, true, true);
+    });
+    settle();
+  }
+  std::string state() {
+    std::string name;
+    onControl([&](UICEby::CUICEbyControl& control) { name = UICEby::nameOf(control.getStatus().state); });
+    return name;
+  }
+  float page() {
+    float value = -1.0f;
+    onWindow([&] { value = app_->getControl()->getValue(); });
+    return value;
+  }
+  void setPage(float value) {
+    onWindow([&] { app_->getControl()->setValue(value); });
+    settle();
+  }
+  // As the machine publishes a parameter's change.
+  template <class T>
+  void publish(std::int32_t id, T value) {
+    onWindow([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
+    });
+    settle();
+  }
+  // The page's own deck and the widgets of its first card (window thread).
+  UIF::CUIFCardDeck* pageDeck() { return firstDeckIn(cardOf(mainDeck(), 16)); }
+  UIF::CUIFWidget* row(std::size_t which) {
+    const std::vector<peg::PegThing*> children = kitChildren(cardOf(pageDeck(), 0));
+    return which < children.size() ? dynamic_cast<UIF::CUIFWidget*>(children[which]) : nullptr;
+  }
+  // The card the deck's value picks (an empty card is not kept shown).
+  static int pickedCard(UIF::CUIFCardDeck* deck) {
+    if (deck == nullptr) return -1;
+    UIF::CUIFValueModel* value = deck->getValueModel();
+    return static_cast<int>(value->getValue() - value->getMin());
+  }
+  // The card the deck shows, by number; -1 for none.
+  static int shownCard(UIF::CUIFCardDeck* deck) {
+    for (std::size_t card = 0; deck != nullptr && card < deck->getCardCount(); ++card) {
+      if (shownCardOf(deck) == cardOf(deck, card)) return static_cast<int>(card);
+    }
+    return -1;
+  }
+};
+
+TEST_F(EbyStitchOutPage, TheStartButtonLiesInFrontOfTheStitchOutButtonAndTakesTheTouch) {
+  EXPECT_EQ(page(), 7.0f);
+  onWindow([&] { EXPECT_EQ(shownCardOf(mainDeck())->getValueFloat(), 7.0f); });
+  touch(450, 235);
+  EXPECT_EQ(state(), "readyToStart") << "OK, not the stitch-out, was posted";
+  EXPECT_EQ(page(), 11.0f);
+}
+
+TEST_F(EbyStitchOutPage, TheLayerAndFolderButtonsShowTheirPagesByNumber) {
+  touch(450, 169);
+  EXPECT_EQ(page(), 30.0f);
+  setPage(7.0f);
+  touch(450, 38);
+  EXPECT_EQ(page(), 31.0f);
+  EXPECT_EQ(state(), "stitchStopped") << "the control's state stays";
+}
+
+TEST_F(EbyStitchOutPage, TheHoopButtonShowsTheAttachedHoopAndLastOneForTheLargestIndex) {
+  onWindow([&] {
+    auto* hoops = firstDeckIn(row(eHoopRow));
+    ASSERT_NE(hoops, nullptr);
+    ASSERT_EQ(hoops->getCardCount(), 5u);
+    for (const auto& [value, card] : std::vector<std::pair<float, int>>{{0, 0}, {2, 2}, {4, 4}, {5, 4}}) {
+      SCOPED_TRACE(value);
+      win_->getModelHoop()->setValue(value);
+      EXPECT_EQ(shownCard(hoops), card);
+    }
+  });
+}
+
+TEST_F(EbyStitchOutPage, TheBobbinBlinksItsLevelOnlyWhileItRunsLow) {
+  struct SCase {
+    std::int32_t level;
+    bool monitor;
+    bool threadless;
+    int card;
+  };
+  const std::vector<SCase> cases{{30, true, false, 0}, {25, true, false, 1}, {26, true, false, 0},
+                                 {20, false, false, 0}, {20, true, true, 0}, {0, true, false, 1}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.level << " monitor " << c.monitor << " threadless " << c.threadless);
+    publish(PARI::VYX_LOWER_THREAD_MONITOR_IS_ON, c.monitor);
+    publish(PARI::VYX_THREADLESS_STITCHING, c.threadless);
+    publish(PARI::VYX_LOWER_BOBBIN_FILL_LEVEL, c.level);
+    onWindow([&] { EXPECT_EQ(pickedCard(dynamic_cast<UIF::CUIFCardDeck*>(row(eBobbinDeckRow))), c.card); });
+  }
+}
+
+TEST_F(EbyStitchOutPage, TheHoopButtonOpensTheHoopPositioningCard) {
+  touch(30, 50);
+  onWindow([&] {
+    ASSERT_NE(pageDeck(), nullptr);
+    EXPECT_EQ(pageDeck()->getCardCount(), 3u);
+    EXPECT_EQ(pickedCard(pageDeck()), 1);
+  });
+}
+
+// The machine's settings published: the tension shown, cut on trim on, the
+// bobbin full.
+TEST_F(EbyStitchOutPage, TheScreenLooksAsReviewed) {
+  publish(PARI::EBY_THREAD_TENSION, 4.0f);
+  publish(PARI::EBY_CUT_ON_TRIM_FUNCTION, true);
+  publish(PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED, false);
+  publish(PARI::VYX_LOWER_THREAD_MONITOR_IS_ON, true);
+  publish(PARI::VYX_LOWER_BOBBIN_FILL_LEVEL, std::int32_t{80});
+  EXPECT_TRUE(screenMatches("emb_p07.png"));
+}
+
+}  // namespace
