@@ -14,7 +14,10 @@
 // the wide class, the stitch length, the feed dog, the presser-foot pressure
 // and the density and elongation. The information page is shown by the main
 // page deck's model: its grid without length control, in combination mode,
-// and its length-control grid with the manual function off and on. The main page's
+// and its length-control grid with the manual function off and on. A user's
+// way to the thread tension is touched: the info tab, the tension shortcut,
+// a quarter turn of knob 1 and the return, with the tension the machine
+// answers on both screens. The main page's
 // keypad (a number typed), its memory menus of both modes and its list of
 // stored patterns are reached by touches on the tabs and the menu.
 #include <gtest/gtest.h>
@@ -22,8 +25,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "machine/miei/msg_mie_encoder_value_changed.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
@@ -91,6 +96,16 @@ class SewingWindowScreens : public apptest::CSewingScreenRun {
     publish(PARI::VYX_PRESSER_FOOT_RECOMMENDATION, std::string("1A"));
     publish(PARI::SEW_PATTERN_OVERALL_LENGTH, 10.0f);
     publish(PARI::SEW_SHOW_LENGTH_TYPE, 0);
+  }
+  // Up to the generated window with the pattern's values of a single
+  // pattern without length control, manual function or tapering.
+  void startWithASinglePattern() {
+    startAtTheGeneratedWindow();
+    publishPatternValues();
+    publish(new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE));
+    publish(PARI::SEW_MANUAL_IS_ACTIVE, false);
+    publish(PARI::SEW_TAPERING_IS_ACTIVE, false);
+    publish(PARI::SEW_MODE_IS_COMBINATION, false);
   }
   // The page deck (window thread).
   UIF::CUIFCardDeck* pages() { return pageDeck(sewingApp()->getWindow()->getRootWidget()); }
@@ -205,12 +220,7 @@ TEST_F(SewingWindowScreens, EachSettingPageLooksAsReviewed) {
       {"sewing_window_presser_foot_pressure.png", 15, -1, 5.0f},
       {"sewing_window_density_elongation.png", 19, -1, 5.0f},
   }};
-  startAtTheGeneratedWindow();
-  publishPatternValues();
-  publish(new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE));
-  publish(PARI::SEW_MANUAL_IS_ACTIVE, false);
-  publish(PARI::SEW_TAPERING_IS_ACTIVE, false);
-  publish(PARI::SEW_MODE_IS_COMBINATION, false);
+  startWithASinglePattern();
   // The width and length off their defaults, the needle and stitch plate
   // lists (the fitted ones the factory's, whose settings the machine
   // loads), the foot's alternatives, the pressure, density and elongation.
@@ -332,6 +342,66 @@ TEST_F(SewingWindowScreens, TheInformationPageLooksAsReviewed) {
     letPeriodsPass(3);
     apptest::expectScreenEquals(shownScreen(), view.reference);
   }
+}
+
+// The change requests of one parameter, kept on the thread that made it.
+class CTensionRequests final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+ public:
+  CTensionRequests() { setParamFilter(PARI::SEW_THREAD_TENSION, true); }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    values.push_back(message.getParameter()->getValue(PARI::TEMP, true)->getFloat());
+  }
+  std::vector<float> values;
+};
+
+// As a new user would: the info tab, the thread tension shortcut, a quarter
+// turn of knob 1 (the machine answers the tension asked for), the return,
+// each on the screen.
+TEST_F(SewingWindowScreens, TheTensionChangedByKnobOnItsPageShowsOnTheInformationPage) {
+  startWithASinglePattern();
+  publishRange(PARI::VYX_PRESSER_FOOT_WIDTH_RANGE, 0.0f, 5.0f);
+  const auto tension = [](float value) {
+    auto* made = new PARI::CParameter(PARI::SEW_THREAD_TENSION, new PARI::CVariant(0.4f), new PARI::CVariant(0.0f),
+                                      new PARI::CVariant(0.9f));
+    made->setTempFloat(value);
+    return made;
+  };
+  publish(tension(0.45f));
+  const auto decks = [&] {
+    std::pair<int, float> shown{-1, -1.0f};
+    onWindowThread([&] {
+      shown = {static_cast<int>(pages()->getValueModel()->getValue()),
+               deckIn(firstCard(pages()))->getValueModel()->getValue()};
+    });
+    return shown;
+  };
+  touch({205, 135});
+  EXPECT_EQ(decks(), (std::pair<int, float>{0, 1.0f}));
+  touch({435, 51});
+  EXPECT_EQ(decks(), (std::pair<int, float>{5, 1.0f}));
+  std::unique_ptr<CTensionRequests> requests;
+  std::unique_ptr<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender> knob;
+  onWindowThread([&] {
+    requests = std::make_unique<CTensionRequests>();
+    knob = std::make_unique<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender>();
+    // A quarter of the 32 ticks of a turn: 0.2 of the tension's 0.8 a turn.
+    (void)knob->send(1, 8, 32);
+  });
+  oxf::VirtualClock::drain();
+  oxf::VirtualClock::advance(100);
+  onWindowThread([&] {
+    ASSERT_EQ(requests->values.size(), 1u);
+    EXPECT_NEAR(requests->values[0], 0.65f, 1e-5f);
+    requests.reset();
+    knob.reset();
+  });
+  publish(tension(0.65f));
+  letPeriodsPass(3);
+  apptest::expectScreenEquals(shownScreen(), "sewing_window_tension_by_knob.png");
+  touch({203, 135});
+  EXPECT_EQ(decks(), (std::pair<int, float>{0, 1.0f}));
+  letPeriodsPass(3);
+  apptest::expectScreenEquals(shownScreen(), "sewing_window_tension_on_information.png");
 }
 
 }  // namespace
