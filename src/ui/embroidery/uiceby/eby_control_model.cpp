@@ -10,6 +10,8 @@
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "parameters/pari/variant.h"
+#include "ui/framework/uif/visual_aspect.h"
+#include "ui/framework/uif/widget.h"
 #include "storage/pcc/catalog_node.h"
 #include "ui/embroidery/uiceby/uiceby_trace.h"
 
@@ -130,6 +132,15 @@ float CUICEbyControlModel::CModelRemainingStitches::getValue() {
 UIF::IUIFTextProvider* CUICEbyControlModel::CModelRemainingStitches::getTextProvider() {
   text_->set(std::to_string(static_cast<long>(getValue())) + " / " + std::to_string(static_cast<long>(getMax())));
   return text_.get();
+}
+
+void CUICEbyControlModel::CModelRemainingStitches::onDraw(UIF::CUIFWidget* widget) {
+  const std::int32_t colour = owner_.getStatus().layerColour;
+  if (!layer_ || widget == nullptr || colour < 0) return;
+  UIF::CUIFVisualAspect* const bar = widget->findVisualAspect(kBarAspect);
+  if (bar == nullptr) return;
+  bar->fillColor().setRgb(static_cast<std::uint8_t>((colour >> 16) & 0xFF), static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+                          static_cast<std::uint8_t>(colour & 0xFF));
 }
 
 CUICEbyControlModel::CModelRemainingStitchingTime::CModelRemainingStitchingTime(CUICEbyControlModel& owner,

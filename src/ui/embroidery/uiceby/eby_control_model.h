@@ -118,13 +118,19 @@ class CUICEbyControlModel final : public oxf::OMReactive, public UIF::CUIFValueM
   // The stitches of the design (minimum 0, maximum their count) or of the
   // current layer (maximum its records); the value is the current stitch
   // counted from 1 (in the layer: its place in the layer), the text
-  // "%d / %d" of value and maximum.
+  // "%d / %d" of value and maximum. The layer's draws its bar in the
+  // layer's thread colour, once that is known (the fill of the widget's
+  // selected look, which a bar graph fills its bar with).
   class CModelRemainingStitches final : public CModelBase {
    public:
+    // The look of a bar graph's bar.
+    static constexpr std::int32_t kBarAspect = 2;
+
     CModelRemainingStitches(CUICEbyControlModel& owner, bool layer);
     float getMax() override;
     float getValue() override;
     UIF::IUIFTextProvider* getTextProvider() override;
+    void onDraw(UIF::CUIFWidget* widget) override;
 
    private:
     bool layer_;

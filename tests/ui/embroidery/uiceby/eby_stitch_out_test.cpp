@@ -26,6 +26,8 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "ui/embroidery/uiceby/eby_stitch_data.h"
+#include "ui/framework/uif/bar_graph.h"
+#include "ui/framework/uif/color.h"
 #include "ui/embroidery/uiceby/eby_states.h"
 
 namespace {
@@ -619,6 +621,47 @@ TEST_F(EbyControlModels, TheStitchingStatusMovesTheCountersAndTheTimes) {
     EXPECT_EQ(text(totalTime), c.totalTime) << c.stitch;
   }
   EXPECT_EQ(read<float>([total] { return total->getMax(); }), 54.0F);
+}
+
+TEST_F(EbyControlModels, TheLayersBarIsDrawnInTheLayersThreadColour) {
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  post(new UICEby::evUICEbyStitchOut());
+  post(new UICEby::evUICEbyOK());
+  publish<EBYI::CMsgEBYStitchingStarted>();
+  // The bar graph's look: the bar's fill in its selected aspect.
+  const auto barColour = [this](bool layer) {
+    std::uint32_t drawn = 0;
+    onWindow([&] {
+      UIF::CUIFValueModel* model = layer ? static_cast<UIF::CUIFValueModel*>(model_->getModelLayerRemainingStitches())
+                                         : model_->getModelTotalRemainingStitches();
+      UIF::CUIFBarGraph bar(0, 0, 100, 10, model, 1, 0);
+      bar.getVisualAspect(UICEby::CUICEbyControlModel::CModelRemainingStitches::kBarAspect)->fillColor().setRgb(1, 2, 3);
+      model->onDraw(&bar);
+      drawn = bar.findVisualAspect(UICEby::CUICEbyControlModel::CModelRemainingStitches::kBarAspect)
+                  ->fillColor()
+                  .getValue() & 0xFFFFFFu;
+    });
+    return drawn;
+  };
+  const auto rgb = [](std::int32_t colour) {
+    UIF::CUIFColor expected;
+    expected.setRgb(static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                    static_cast<std::uint8_t>(colour));
+    return expected.getValue() & 0xFFFFFFu;
+  };
+  UIF::CUIFColor untouched(1, 2, 3);
+  // The square's two layers are of two threads.
+  publish<EBYI::CMsgEBYStitchingStatus, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t>(9, 0, 3, 5);
+  const std::int32_t first = status().layerColour;
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(barColour(true), rgb(first));
+  EXPECT_EQ(barColour(false), untouched.getValue() & 0xFFFFFFu) << "the design's bar keeps its look";
+  publish<EBYI::CMsgEBYStitchingStatus, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t>(45, 1, 0, 0);
+  const std::int32_t second = status().layerColour;
+  ASSERT_GE(second, 0);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(barColour(true), rgb(second));
 }
 
 TEST_F(EbyControlModels, TheSkipModelSkipsAndShowsWhatWasSkipped) {
