@@ -3,6 +3,7 @@
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
 
@@ -41,6 +42,12 @@ std::vector<SWidget> embroideryWindowRows() {
     rows.push_back(screen(6, static_cast<float>(number)));
     if (number == 0) appendSelectionPage(rows, 7);
     if (number == kStitchOutPage) appendStitchOutPage(rows, 7);
+    if (number == kStartPromptPage) appendStartPrompt(rows, 7);
+    if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
+      rows.back().look = &noticeLook(ENoticeLook::DIALOG);
+      if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);
+      if (number == kDesignFinishedPage) appendDesignFinished(rows, 7);
+    }
   }
   // The tutorial page and the setup cover.
   rows.push_back(screen(4));

@@ -8,7 +8,9 @@
 #include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
+#include "ui/windows/embroidery/notice_pages.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
+#include "ui/util/uicutil/small_actions.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 
 namespace UICMirel1::embroidery {
@@ -118,6 +120,12 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* /*text*/) {
       return page != nullptr ? new UIF::CUIFActionSelectValue(page, id == eShowStopLayerPage ? kStopLayerPage : kFolderPage)
                              : nullptr;
     }
+    case eLed3Off:
+      return new UICUtil::CUIActionSendMsg(kLedMessage, kLed3Off);
+    case eLed4On:
+      return new UICUtil::CUIActionSendMsg(kLedMessage, kLed4On);
+    case eLed4Off:
+      return new UICUtil::CUIActionSendMsg(kLedMessage, kLed4Off);
     default:
       return nullptr;
   }

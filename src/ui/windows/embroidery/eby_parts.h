@@ -83,6 +83,11 @@ enum EAction : std::int32_t {
   // The control's page set to the stop-layer page, and to the folder page.
   eShowStopLayerPage,
   eShowFolderPage,
+  // The lamps of the start prompt, a new message action each: key 3's
+  // light off, the start key's light on and off.
+  eLed3Off,
+  eLed4On,
+  eLed4Off,
 };
 
 class CEbyParts final : public builder::IWindowParts {

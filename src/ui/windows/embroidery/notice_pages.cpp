@@ -1,0 +1,116 @@
+#include "ui/windows/embroidery/notice_pages.h"
+
+#include <array>
+
+#include "ui/windows/embroidery/eby_looks.h"
+#include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/eby_pictures.h"
+#include "ui/windows/embroidery/stitch_out_page.h"
+
+namespace UICMirel1::embroidery {
+
+namespace {
+
+using builder::EOn;
+using builder::EWidget;
+using builder::rgba;
+using builder::SAction;
+using builder::SAspect;
+using builder::SLook;
+using builder::SPlace;
+using builder::SWidget;
+
+constexpr SPlace kCentre{1, 0, 1, 0, false};
+
+// clang-format off
+constexpr std::array<SAspect, 2> kHEAD_BUTTONS{{{.state = 0, .drawMode = 1, .background = "DIALOG", .backgroundAt = kCentre,
+     .foreground = "HEADBUTTONS", .foregroundAt = kCentre},
+    {.state = 2, .drawMode = 1}}};
+constexpr std::array<SAspect, 1> kFINGER{{{.state = 0, .drawMode = 1, .background = "FINGERPOINTER", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kSTART_KEY{{{.state = 0, .drawMode = 1, .background = "SSU_START1", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kDIALOG{{{.state = 0, .drawMode = 1, .background = "DIALOG", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kESCAPE{{{.state = 0, .drawMode = 1, .background = "ESC", .backgroundAt = kCentre},
+    {.state = 2, .drawMode = 1, .background = "ESC", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kSECURED_SIGN{{{.state = 0, .drawMode = 1, .fill = rgba(255, 255, 255, 102),
+     .background = "SRC_3C9", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kFINISHED_SIGN{{{.state = 0, .drawMode = 7, .background = "OK", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBARE_BUTTON{{{.state = 0, .drawMode = 1}, {.state = 2, .drawMode = 1}}};
+// clang-format on
+
+const std::array<SLook, 8> kLooks{{
+    {"HEAD_BUTTONS", kHEAD_BUTTONS, ebyPicture},
+    {"FINGER", kFINGER, ebyPicture},
+    {"START_KEY", kSTART_KEY, ebyPicture},
+    {"DIALOG", kDIALOG, ebyPicture},
+    {"ESCAPE", kESCAPE, ebyPicture},
+    {"SECURED_SIGN", kSECURED_SIGN, ebyPicture},
+    {"FINISHED_SIGN", kFINISHED_SIGN, ebyPicture},
+    {"BARE_BUTTON", kBARE_BUTTON, ebyPicture},
+}};
+
+const SLook* look(ENoticeLook which) { return &noticeLook(which); }
+const SLook* plain() { return &frameLook(EFrameLook::PLAIN); }
+std::uint8_t below(std::uint8_t depth, int levels) { return static_cast<std::uint8_t>(depth + levels); }
+
+// The start prompt's lamps: the pointer's deck switches key 3's light off
+// as it shows and leaves the start key's on as it goes; its cards and the
+// start key's picture switch the start key's light as they show.
+constexpr std::array<SAction, 2> kPointerDeckLamps{{{EOn::eShow, eLed3Off}, {EOn::eHide, eLed4On}}};
+constexpr std::array<SAction, 1> kLampOn{{{EOn::eShow, eLed4On}}};
+constexpr std::array<SAction, 1> kLampOff{{{EOn::eShow, eLed4Off}}};
+
+// The designs as the drawer draws them for the notices.
+SWidget designView(std::uint8_t depth, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h) {
+  return {.depth = depth, .kind = EWidget::ePanel, .x = x, .y = y, .width = w, .height = h,
+          .look = &stitchOutLook(EStitchOutLook::VIEW), .model = eDrawer, .kitStyle = kStitchOutView};
+}
+// A deck that blinks its first card: the card, then an empty one.
+void appendBlinking(std::vector<SWidget>& rows, std::uint8_t depth, std::int16_t x, std::int16_t y,
+                    std::uint16_t w, std::uint16_t h, std::int32_t ticks, ENoticeLook sign) {
+  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = x, .y = y, .width = w, .height = h,
+                  .look = plain(), .options = builder::eContainer, .cards = builder::kCountCards,
+                  .autoAdvance = ticks});
+  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = w, .height = h, .look = look(sign)});
+  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = w, .height = h, .look = plain()});
+}
+
+}  // namespace
+
+const SLook& noticeLook(ENoticeLook which) { return kLooks[static_cast<std::size_t>(which)]; }
+
+std::span<const SLook> noticeLooks() { return kLooks; }
+
+void appendStartPrompt(std::vector<SWidget>& rows, std::uint8_t depth) {
+  rows.push_back({.depth = depth, .kind = EWidget::eButton, .width = 480, .height = 272,
+                  .look = look(ENoticeLook::HEAD_BUTTONS), .help = "w4861", .action = eEscape,
+                  .options = builder::eContainer, .style = "self"});
+  rows.push_back({.depth = below(depth, 1), .kind = EWidget::eCardDeck, .x = 201, .y = 101, .width = 50, .height = 67,
+                  .look = plain(), .options = builder::eContainer, .cards = builder::kCountCards,
+                  .autoAdvance = 16, .actions = kPointerDeckLamps});
+  rows.push_back({.depth = below(depth, 2), .kind = EWidget::ePanel, .width = 50, .height = 67,
+                  .look = look(ENoticeLook::FINGER), .actions = kLampOn});
+  rows.push_back({.depth = below(depth, 2), .kind = EWidget::ePanel, .width = 50, .height = 67, .look = plain(),
+                  .actions = kLampOff});
+  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .x = 9, .y = 125, .width = 42, .height = 42,
+                  .look = look(ENoticeLook::START_KEY), .actions = kLampOn});
+}
+
+void appendBeginSecured(std::vector<SWidget>& rows, std::uint8_t depth) {
+  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 5, .y = 93, .width = 52, .height = 105,
+                  .look = look(ENoticeLook::ESCAPE), .help = "w4861", .action = eEscape});
+  SWidget view = designView(depth, 81, 10, 385, 250);
+  // The drawer's variant of this view.
+  view.value = 4.0f;
+  view.options = builder::eContainer;
+  rows.push_back(view);
+  appendBlinking(rows, below(depth, 1), 161, 106, 50, 50, 15, ENoticeLook::SECURED_SIGN);
+}
+
+void appendDesignFinished(std::vector<SWidget>& rows, std::uint8_t depth) {
+  appendBlinking(rows, depth, 4, 123, 50, 50, 20, ENoticeLook::FINISHED_SIGN);
+  rows.push_back(designView(depth, 170, 13, 176, 244));
+  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 5, .y = 96, .width = 50, .height = 106,
+                  .look = look(ENoticeLook::BARE_BUTTON), .help = "w4861", .action = eEscape});
+}
+
+}  // namespace UICMirel1::embroidery
