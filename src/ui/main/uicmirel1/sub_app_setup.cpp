@@ -2,6 +2,7 @@
 
 #include "system/symi/run_modes.h"
 #include "ui/main/uicmirel1/sub_app_support.h"
+#include "ui/service/uicstp/stp_delete_personal.h"
 
 namespace UICMirel1 {
 
@@ -16,6 +17,7 @@ bool CUISubAppSetup::create() {
 }
 
 void CUISubAppSetup::activate(UICI::CUIConfirmationTokenPtr token) {
+  UICStp::setupActivated = true;
   UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator();
   if (UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory()) {
     for (const std::int32_t code : {46, 18}) bindKey(delegator, code, modes->createEnterPreviousRunMode());

@@ -3,7 +3,9 @@
 // setup component with the machine's setup window, built into the root
 // window when the mode is shown (its pages follow the sub mode shown) and
 // taken off the screen at deactivation.
-// Keys 46 and 18 go back to the previous run mode. In the UICalibration run
+// Its activation marks the setup as activated in this process
+// (`UICStp::setupActivated`). Keys 46 and 18 go back to the previous run
+// mode. In the UICalibration run
 // mode it shows no window but runs its touch calibration, whose end asks
 // the machine for its initial mode.
 //

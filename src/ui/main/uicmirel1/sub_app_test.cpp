@@ -22,6 +22,7 @@ CUISubAppTest::~CUISubAppTest() {
   // Destroyed without its terminate: the calibration gives back the
   // reference of its create.
   if (calibrate_ != nullptr) std::exchange(calibrate_, nullptr)->terminate();
+  if (changeRunMode_ != nullptr) std::exchange(changeRunMode_, nullptr)->terminate();
   getContainer().forgetAll();
   if (isSubscribed()) unsubscribe();
 }
@@ -33,10 +34,10 @@ Root* CUISubAppTest::getDeveloperWindow() noexcept { return Root::getInstance();
 bool CUISubAppTest::create() {
   gInstance = this;
   if (changeRunMode_ == nullptr) {
-    changeRunMode_ = std::make_unique<CUIChangeRunMode>();
+    changeRunMode_ = new CUIChangeRunMode();
     delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
     UICI::CUIThingContainer& children = getContainer();
-    children.addThing(changeRunMode_.get());
+    children.addThing(changeRunMode_);
     calibrate_ = addCalibrateTouch(children, getParameters());
     children.addThing(delegator_.get());
   }
@@ -54,6 +55,7 @@ void CUISubAppTest::initialize(UICI::CUIConfirmationTokenPtr token) {
 void CUISubAppTest::terminateChildren() {
   IUISubApp::terminateChildren();
   calibrate_ = nullptr;
+  changeRunMode_ = nullptr;
 }
 
 void CUISubAppTest::activate(UICI::CUIConfirmationTokenPtr token) {

@@ -84,7 +84,8 @@ class CUISubAppTest final : public UICI::IUISubApp,
   // The parameter list of the developer window, when it is shown.
   void refreshParameterList();
 
-  CUIChangeRunMode* getChangeRunMode() const noexcept { return changeRunMode_.get(); }
+  // Null after the children's end, which deletes it.
+  CUIChangeRunMode* getChangeRunMode() const noexcept { return changeRunMode_; }
   CUIActionCalibrateTouch* getCalibrateAction() const noexcept { return calibrate_; }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
 
@@ -94,7 +95,7 @@ class CUISubAppTest final : public UICI::IUISubApp,
   void exitStarted() override;
 
  private:
-  std::unique_ptr<CUIChangeRunMode> changeRunMode_;
+  CUIChangeRunMode* changeRunMode_ = nullptr;
   // Its terminate gives back the reference of its create.
   CUIActionCalibrateTouch* calibrate_ = nullptr;
   std::unique_ptr<UICUtil::CUIVFMActionDelegator> delegator_;

@@ -319,7 +319,7 @@ void Root::onClicked(std::uint16_t id) {
   CUISubAppTest* app = CUISubAppTest::getInstance();
   for (const auto& mode : kRunModes) {
     if (mode.id == id) {
-      if (app != nullptr && app->getChangeRunMode() != nullptr) (void)app->getChangeRunMode()->change(mode.runMode);
+      if (app != nullptr && app->getChangeRunMode() != nullptr) app->getChangeRunMode()->changeRunMode(static_cast<std::uint32_t>(mode.runMode));
       return;
     }
   }

@@ -85,6 +85,7 @@ class CUIActionEditParameter : public UICI::IUIAction,
   explicit CUIActionEditParameter(std::int32_t parameterId) : parameterId_(parameterId) {}
   using UICI::IUIAction::execute;
   void execute(float value) override;
+  std::int32_t getParameterId() const noexcept { return parameterId_; }
 
  private:
   const std::int32_t parameterId_;

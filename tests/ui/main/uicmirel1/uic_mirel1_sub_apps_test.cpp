@@ -33,6 +33,7 @@
 #include "ui/service/uicsrc/script_runner.h"
 #include "ui/service/uicsrc/service_test_runtime.h"
 #include "ui/service/uicsrc/step_models.h"
+#include "ui/service/uicstp/stp_delete_personal.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/stitch_snapshot.h"
 #include "ui/embroidery/uiceby/eby_win_main.h"
@@ -296,8 +297,10 @@ TEST_F(MirelSubApps, SetupOverSewingKeepsItInitializedWithItsKeysOffUntilSetupIs
   const UICUtil::CUIVFMActionDelegator::CActionDelegator* first = nullptr;
   onUI([&] { first = sewing->getVFMActionDelegator()->getDelegators().front().get(); });
 
+  UICStp::setupActivated = false;
   ASSERT_TRUE(enter(SYMI::eSetup, 1));
   EXPECT_EQ(current(), app_->getSubAppSetup());
+  EXPECT_TRUE(UICStp::setupActivated) << "its activation marks the setup as activated";
   onUI([&] { EXPECT_EQ(app_->getSuspendedSubApp(), sewing); });
   EXPECT_EQ(bindings(sewing, sewing->getVFMActionDelegator()), off);
   EXPECT_EQ(shownWindows(), "Sewing+Setup") << "the sewing window stays under the setup window";
