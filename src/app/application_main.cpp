@@ -60,6 +60,7 @@
 #include "machine/kici/kic_cmds.h"
 #include "machine/kici/kici_statics.h"
 #include "machine/kics/key_input_control_mgr.h"
+#include "machine/pdcs/pointing_device_control_mgr.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "machine/maci/mode_cmds.h"
 #include "machine/maci/mode_msgs.h"
@@ -271,6 +272,7 @@ TCS::CTraceControlMGR* createSubsystemManagers() {
   startManager<USSOM2::CUpperShaftSecurityMGR>(&USSOM2::CUpperShaftSecurityMGR::setInstance);
   startManager<LTOOM3::CLowerThreadObserverMGR>(&LTOI::ILowerThreadObserverMGR::setInstance);
   startManager<KICS::CKeyInputControlMGR>(&KICI::IKeyInputControlMGR::setInstance);
+  startManager<PDCS::CPointingDeviceControlMGR>(&PDCI::IPointingDeviceControlMGR::setInstance);
   startManager<MIES::CManualIncrementEncoderMGR>(&MIEI::IManualIncrementEncoderMGR::setInstance);
   startManager<PFRSorel2::CPFRecognitionMGR>(&PFRSorel2::CPFRecognitionMGR::setInstance);
   startManager<UICMirel1::CUICMirel1MGR>(&UICI::IUICMGR::registerInstance);

@@ -1,8 +1,9 @@
 // Test support: the window thread's manager, kept in its slot (not
 // registered with the system manager) for as long as it lives, answering the
 // thread it is given. With a root window it also installs itself as the
-// window manager: a root of the machine's screen size that is not on a
-// screen, so windows are built into it but not drawn. It offers a desktop
+// window manager: a root of the machine's screen size (or of the rectangle
+// it is given) that is not on a screen until a test adds it to one, so
+// windows are built into it but not drawn. It offers a desktop
 // only when a test gives it one.
 #pragma once
 
@@ -23,6 +24,12 @@ class CUUIMGRDouble final : public UUII::IUUIMGR, public UUII::IUUIWindowManager
       root_ = std::make_unique<peg::PegThing>(peg::PegRect{0, 0, 479, 271});
       setWindowManager(this);
     }
+  }
+  // The root at a place of its own.
+  CUUIMGRDouble(oxf::OMThread* thread, const peg::PegRect& rootRect) : thread_(thread) {
+    SYM::TManagerSlot<UUII::IUUIMGR>::keep(this, "test");
+    root_ = std::make_unique<peg::PegThing>(rootRect);
+    setWindowManager(this);
   }
   ~CUUIMGRDouble() override { SYM::TManagerSlot<UUII::IUUIMGR>::clear(this); }
   const char* getName() const override { return "UUI"; }

@@ -276,10 +276,9 @@ bool CStartupModeInvestigator::isEmbroideryModuleAttached() {
   return CCVI::CMsgCCVConditionItemStateChanged::getLastState(CCVI::kAttachEmbroideryModule);
 }
 
-bool CStartupModeInvestigator::checkAutorun() {
+bool CStartupModeInvestigator::checkAutorun(std::int32_t& runMode) {
   auto autorunner = std::make_unique<CMACAutorunner>();
   if (!autorunner->load()) return false;
-  std::int32_t runMode = 0;
   std::int32_t subMode = 0;
   const bool found = autorunner->getMode(runMode, subMode);
   if (found) {
@@ -354,7 +353,15 @@ oxf::TakeEventStatus CStartupModeInvestigator::onProductionTest(oxf::OMEvent& ev
       enterInitialRunMode(SYMI::eUICalibration, SYMI::eSubModeDefault);
     });
   }
-  if (checkAutorun()) return transition(investigationDone_);
+  std::int32_t autorunMode = -1;
+  if (checkAutorun(autorunMode)) {
+    // The touch calibration's end asks for the initial mode, as after the
+    // start-up key.
+    if (autorunMode == SYMI::eUICalibration) {
+      return transition(uiCalibration_, [this] { uiCalibrationPending_ = true; });
+    }
+    return transition(investigationDone_);
+  }
   return transition(welcomeScreen_, [this] { sendSystemInitialized(); });
 }
 

@@ -8,7 +8,8 @@
 //    (start-up key state A): Service::Idle; (key state B, the same key
 //    asked a second time) UICalibration, and step 3 follows once the
 //    calibration is over; the autorun file names a mode: that one (the
-//    check asks for it itself); otherwise the welcome message goes out and
+//    check asks for it itself; for UICalibration step 3 follows the
+//    calibration as after key state B); otherwise the welcome message goes out and
 //    the welcome screen waits (800 ms, 10000 ms for the welcome text
 //    "FLINT", or until the user interface ends it with
 //    `CMsgEnterInitialMode`);
@@ -199,7 +200,8 @@ class CStartupModeInvestigator final : public SRCI::IPTCPreferredModeCB,
   void post(oxf::OMEvent* ev);
   std::string getWelcomeText() const;
   void sendSystemInitialized();
-  bool checkAutorun();
+  // The run mode found, when one was.
+  bool checkAutorun(std::int32_t& runMode);
   void deinitKeyStates();
   void enterInitialRunMode(std::int32_t runMode, std::int32_t subMode);
 

@@ -2,15 +2,17 @@
 // the manager of a touch screen ("PDC") with its touch control, and the
 // callback through which the touch control answers.
 //
-// No manager of a touch screen exists in this system, so none is registered:
-// `getInstance` answers null, and the user interface's touch calibration
-// finds no touch control and does not calibrate.
+// The emulator's manager (machine/pdcs) is the one the program registers;
+// without one `getInstance` answers null, and the user interface's touch
+// calibration finds no touch control and does not calibrate.
 //
 // A calibration: `startCalibration` with the callback; for each of three
 // points `setCalibrationPoint`, answered once through
 // `onCalibrationPointDone` when the user touched it; then
 // `finishCalibration`, answered once through `onCalibrationDone`. The
-// callback may be called from any thread.
+// callback may be called from any thread. `cancelCalibration` ends a
+// calibration that is under way: the controller forgets the callback and
+// calls it no more.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,8 @@ class ITouchCalibrationCB {
 class ITouchControl {
  public:
   virtual ~ITouchControl() = default;
+  // Forgets the callback of the calibration under way, if any.
+  virtual void cancelCalibration() = 0;
   // After the third point: computes the calibration.
   virtual void finishCalibration() = 0;
   virtual void startCalibration(ITouchCalibrationCB* callback) = 0;

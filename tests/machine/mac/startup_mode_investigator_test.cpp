@@ -252,6 +252,20 @@ TEST_F(StartupModeInvestigation, EnterInitialModeEndsTheWelcomeAtOnceAndIsIgnore
   EXPECT_EQ(changes(), Lines{}) << "neither the time-out nor a late message asks again";
 }
 
+TEST_F(StartupModeInvestigation, AnAutorunUICalibrationWaitsForTheInitialModeAndThenChoosesIt) {
+  writeAutorun("UICalibration", "Default", "");
+  investigate();
+  EXPECT_EQ(changes(), (Lines{"change UICalibration"}));
+  EXPECT_EQ(investigatorState(), "CStartupModeInvestigator_UICalibration");
+  oxf::VirtualClock::advance(MAC::CStartupModeInvestigator::kWelcomeMs);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(changes(), Lines{}) << "no welcome time-out";
+  onMac([this] { investigator_->onEnterInitialMode(); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(changes(), (Lines{"change Sewing"}));
+  EXPECT_EQ(investigatorState(), "CStartupModeInvestigator_InvestigationDone");
+}
+
 TEST_F(StartupModeInvestigation, TheKeyStatesStayRegisteredUntilAModeIsChosenAndEndWithTheToken) {
   investigate();
   onMac([this] {

@@ -28,6 +28,7 @@
 #include "ui/framework/uif/list.h"
 #include "ui/main/uicmirel1/initial_mode_listener.h"
 #include "ui/main/uicmirel1/main_app_fixture.h"
+#include "ui/main/uicmirel1/touch_double.h"
 #include "ui/main/uicmirel1/uicmirel1_events.h"
 #include "ui/service/uicsrc/pt_user_confirmation.h"
 #include "ui/service/uicsrc/script_runner.h"
@@ -581,30 +582,6 @@ TEST(MirelEvents, EachEventTakesItsOwnIdOnly) {
   expectOwnIdOnly<UICMirel1::evUICCalibrateFailed>(3406);
 }
 
-// A touch screen that records what it is asked.
-class CRecordingTouch final : public PDCI::ITouchControl {
- public:
-  void finishCalibration() override { calls.push_back("finish"); }
-  void startCalibration(PDCI::ITouchCalibrationCB* cb) override {
-    callback = cb;
-    calls.push_back("start");
-  }
-  void setCalibrationPoint(std::int32_t x, std::int32_t y) override {
-    calls.push_back(std::to_string(x) + "," + std::to_string(y));
-  }
-  std::vector<std::string> calls;
-  PDCI::ITouchCalibrationCB* callback = nullptr;
-};
-
-class CTouchManager final : public SYMI::TPassiveSubSystemMGR<PDCI::IPointingDeviceControlMGR> {
- public:
-  CTouchManager() : TPassiveSubSystemMGR({"PDC", 20}) {
-    SYM::TManagerSlot<PDCI::IPointingDeviceControlMGR>::keep(this, "test/touchmanager");
-  }
-  PDCI::ITouchControl* getTouchControl() override { return &touch; }
-  CRecordingTouch touch;
-};
-
 TEST_F(MirelSubApps, WithoutATouchScreenTheCalibrationRunModeOnlyWarns) {
   uicmirel1test::CInitialModeListener listener;
   listener.subscribe(0);
@@ -620,11 +597,13 @@ TEST_F(MirelSubApps, WithoutATouchScreenTheCalibrationRunModeOnlyWarns) {
 }
 
 TEST_F(MirelSubApps, TheCalibrationRunModeCalibratesThreeTargetsAndAsksForTheInitialMode) {
-  CTouchManager manager;
+  mirel1test::CNotingTouchManager manager;
+  // The controller is looked up as relations are resolved.
+  onUI([&] { EXPECT_TRUE(app_->getSubAppSetup()->getCalibrateAction()->resolveRelations()); });
   uicmirel1test::CInitialModeListener listener;
   listener.subscribe(0);
   ASSERT_TRUE(enter(SYMI::eUICalibration, 0));
-  CRecordingTouch& touch = manager.touch;
+  mirel1test::CNotingTouch& touch = manager.touch;
   ASSERT_NE(touch.callback, nullptr);
   // A rejected touch asks for the same target again.
   const std::pair<bool, bool> answers[] = {{true, true}, {true, false}, {true, true}, {true, true}};
