@@ -22,7 +22,15 @@ namespace UICStp {
 
 CUICStpWinSetup::CModelNrOfPersonalSewingEntries::CModelNrOfPersonalSewingEntries(
     UICUtil::CUIStorageDeviceCatalog* personal, UICUtil::CUIStorageDeviceCatalog* myCombination)
-    : myCombination_(myCombination), personal_(personal) {}
+    : myCombination_(myCombination), personal_(personal) {
+  if (personal_ != nullptr) personal_->addCallback(this);
+  if (myCombination_ != nullptr) myCombination_->addCallback(this);
+}
+
+CUICStpWinSetup::CModelNrOfPersonalSewingEntries::~CModelNrOfPersonalSewingEntries() {
+  if (personal_ != nullptr) personal_->removeCallback(this);
+  if (myCombination_ != nullptr) myCombination_->removeCallback(this);
+}
 
 void CUICStpWinSetup::CModelNrOfPersonalSewingEntries::onDraw(UIF::CUIFWidget* /*widget*/) { recount(); }
 
@@ -35,8 +43,12 @@ void CUICStpWinSetup::CModelNrOfPersonalSewingEntries::recount() {
     const MMU::CRcPtr<UIF::CUIFValueModel> thumbnails(myCombination_->getModelFilterResult(filter));
     if (!thumbnails.isNull()) count_ = static_cast<std::int32_t>(thumbnails->getValue());
   }
-  SDDI::CSynchronousStorageDeviceCatalog personal(CUICStpApp::kDevicePersonal);
-  count_ += personal.countEntries(personal.getRootFolder(), true);
+  if (!personalKnown_) {
+    SDDI::CSynchronousStorageDeviceCatalog personal(CUICStpApp::kDevicePersonal);
+    personalCount_ = personal.countEntries(personal.getRootFolder(), true);
+    personalKnown_ = true;
+  }
+  count_ += personalCount_;
 }
 
 // ---------------------------------------------------------- the adapter

@@ -36,16 +36,21 @@ class CUICStpWinSetup : public UICI::IUIWinAdapter {
   // The personal sewing entries: the stored combinations with a thumbnail
   // in the shown folder of the "MyCombination" catalog (0 before it is
   // acquired) and every entry under the root of the device "Personal", its
-  // subfolders included. Counted afresh each time a widget bound to it
-  // draws; enabled while the count is not 0.
+  // subfolders included. Counted each time a widget bound to it draws;
+  // enabled while the count is not 0.
   //
   // The "Personal" device is opened and counted blocking on the drawing
-  // thread, which must not be the storage devices' own.
-  class CModelNrOfPersonalSewingEntries final : public UIF::CUIFValueModel {
+  // thread, which must not be the storage devices' own. That count is kept
+  // from one drawing to the next until either catalog tells a change (an
+  // acquisition, a refresh, a deletion), since a redraw on a device of a
+  // thousand entries took ten times as long as on an empty one.
+  class CModelNrOfPersonalSewingEntries final : public UIF::CUIFValueModel, private UIF::CUIFModelCB {
    public:
-    // Neither catalog is owned; the "Personal" catalog is kept, not used.
+    // Neither catalog is owned; both must outlive the model, which follows
+    // their changes.
     CModelNrOfPersonalSewingEntries(UICUtil::CUIStorageDeviceCatalog* personal,
                                     UICUtil::CUIStorageDeviceCatalog* myCombination);
+    ~CModelNrOfPersonalSewingEntries() override;
     void onDraw(UIF::CUIFWidget* widget) override;
     float getValue() override { return static_cast<float>(count_); }
     bool isEnabled() override { return getValue() != 0.0F; }
@@ -55,9 +60,14 @@ class CUICStpWinSetup : public UICI::IUIWinAdapter {
     void recount();
 
    private:
+    // A catalog changed: the device is counted again at the next drawing.
+    void onModelChanged() override { personalKnown_ = false; }
+
     std::int32_t count_ = 0;
     UICUtil::CUIStorageDeviceCatalog* const myCombination_;
     UICUtil::CUIStorageDeviceCatalog* const personal_;
+    bool personalKnown_ = false;
+    std::int32_t personalCount_ = 0;
   };
 
   // The parameter the welcome-text action edits.

@@ -103,6 +103,24 @@ TEST_F(SetupComponent, TheCountTakesCombinationsWithAThumbnailAndEveryPersonalEn
   EXPECT_FALSE(window_->getModelNrOfPersonalSewingEntries()->isEnabled());
 }
 
+TEST_F(SetupComponent, TheDevicesCountIsKeptUntilACatalogTellsAChange) {
+  bringUp();
+  EXPECT_EQ(count(), 3);
+  // An entry the catalogs were not told of is not seen yet.
+  onUi([&] {
+    const MMU::CRcPtr<PCC::CCatalogNode> node = personalRoot_->findChild("F");
+    vyxtest::addEntry(SDDI::TCatalogFolderPtr(static_cast<PCC::CCatalogFolder*>(node.get())), "p4");
+  });
+  EXPECT_EQ(count(), 3);
+  // The acquisition of the reset's sub mode is a change.
+  show(UICStp::CUICStpApp::kSubModeResetToFactory);
+  EXPECT_EQ(count(), 6);
+  // So is the deletion.
+  window_->getActionStpDeletePersonalSewingProgram()->execute(0.0F);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(count(), 0);
+}
+
 TEST_F(SetupComponent, DeletingFollowsTheScopeAndTheSetupsActivation) {
   const TNames emptied = {"changeCatalogEntry c1 removing", "changeCatalogEntry c2 removing"};
   const TNames deleted = {"deleteCatalogEntry c1", "deleteCatalogEntry c2", "deleteCatalogEntry c3"};

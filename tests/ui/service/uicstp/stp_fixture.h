@@ -68,6 +68,7 @@ class SetupRuntime : public vyxtest::ChannelRuntime {
     SDDI::IDeviceMGR::uninstall();
     combinations_ = {};
     personal_ = {};
+    personalRoot_ = {};
     oxf::VirtualClock::drain();
     bus_.stop();
     ChannelRuntime::TearDown();
@@ -93,6 +94,7 @@ class SetupRuntime : public vyxtest::ChannelRuntime {
       for (std::int32_t i = 0; i < personalEntries; ++i) addEntry(personal, ("p" + std::to_string(i)).c_str());
     }
     device(personal_).setRoot(personal);
+    personalRoot_ = personal;
     device(combinations_).log().take();
     device(personal_).log().take();
   }
@@ -140,6 +142,8 @@ class SetupRuntime : public vyxtest::ChannelRuntime {
   vyxtest::CRunner* ui_ = nullptr;
   SDD::TProviderPtr combinations_;
   SDD::TProviderPtr personal_;
+  // The tree of "Personal" that the device hands out.
+  SDDI::TCatalogFolderPtr personalRoot_;
   std::unique_ptr<CTestSetupApp> app_;
   std::unique_ptr<CTestSetupWindow> window_;
 };
