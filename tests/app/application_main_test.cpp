@@ -27,12 +27,12 @@ namespace {
 
 using StartUpOrder = apptest::StartUpRun;
 
-TEST_F(StartUpOrder, SystemManagerHoldsThirtyFourManagersInTableOrder) {
+TEST_F(StartUpOrder, SystemManagerHoldsThirtyFiveManagersInTableOrder) {
   const std::vector<std::string> expected{
       "CSI", "EXM", "MGC", "MSB",       "PAC", "PFE",           "SPD", "ADX", "AUC",
       "CCV", "EBY", "ESP", "MAC",       "SWC", "PLA",           "ASL", "EMM", "UMS",
       "LMS", "UTO", "TTA", "FFY",       "MSS", "NPX",           "PDO", "PFP", "USS",
-      "LTO", "KIC", "MIE", "PFRSorel2", "UIC", "CUICSimNG1MGR", "UUI"};
+      "LTO", "KIC", "PDC", "MIE",       "PFRSorel2",     "UIC", "CUICSimNG1MGR", "UUI"};
   std::vector<std::string> names;
   for (SYM::CSubSystemRunner* runner :
        SYM::CSystemMGR::instance().getSubSystemList().getRunners()) {
@@ -56,8 +56,8 @@ TEST_F(StartUpOrder, MachineControlEntersSewingAndEndsTheRunOnRequest) {
   EXPECT_TRUE(capture_->has("********** Start ***********"));
   EXPECT_EQ(startedNotices().load(), 1);
   EXPECT_TRUE(traceControl_->isCreated()) << "the start announcement brought the trace control up";
-  EXPECT_EQ(PDCI::IPointingDeviceControlMGR::getInstance(), nullptr)
-      << "no manager of the start-up order is a touch screen's";
+  ASSERT_NE(PDCI::IPointingDeviceControlMGR::getInstance(), nullptr) << "the emulator's touch screen";
+  EXPECT_NE(PDCI::IPointingDeviceControlMGR::getInstance()->getTouchControl(), nullptr);
 
   stopRun();
   EXPECT_TRUE(entry_->ended());

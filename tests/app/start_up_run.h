@@ -101,7 +101,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
   static constexpr std::uint32_t kCalibrationRunsMs = 40;
   static constexpr std::uint32_t kWelcomeMs = MAC::CStartupModeInvestigator::kWelcomeMs;
   // Asks the machine control to end the run and lets virtual time pass until
-  // the entry woke up (each of the 34 managers takes its 5 ms to terminate).
+  // the entry woke up (each of the 35 managers takes its 5 ms to terminate).
   void stopRun() {
     MAC::CMachineControllerMGR::onTerminationRequest();
     for (int i = 0; i < 50 && !entry_->ended(); ++i) oxf::VirtualClock::advance(100);
