@@ -23,20 +23,20 @@ namespace UICStp {
 CUICStpWinSetup::CModelNrOfPersonalSewingEntries::CModelNrOfPersonalSewingEntries(
     UICUtil::CUIStorageDeviceCatalog* personal, UICUtil::CUIStorageDeviceCatalog* myCombination)
     : myCombination_(myCombination), personal_(personal) {
-  if (personal_ != nullptr) personal_->addCallback(this);
-  if (myCombination_ != nullptr) myCombination_->addCallback(this);
+  if (!personal_.isNull()) personal_->addCallback(this);
+  if (!myCombination_.isNull()) myCombination_->addCallback(this);
 }
 
 CUICStpWinSetup::CModelNrOfPersonalSewingEntries::~CModelNrOfPersonalSewingEntries() {
-  if (personal_ != nullptr) personal_->removeCallback(this);
-  if (myCombination_ != nullptr) myCombination_->removeCallback(this);
+  if (!personal_.isNull()) personal_->removeCallback(this);
+  if (!myCombination_.isNull()) myCombination_->removeCallback(this);
 }
 
 void CUICStpWinSetup::CModelNrOfPersonalSewingEntries::onDraw(UIF::CUIFWidget* /*widget*/) { recount(); }
 
 void CUICStpWinSetup::CModelNrOfPersonalSewingEntries::recount() {
   count_ = 0;
-  if (myCombination_ != nullptr) {
+  if (!myCombination_.isNull()) {
     // The stored combinations that have a thumbnail.
     const PARI::TParameterConstPtr filter(
         new PARI::CParameter(PARI::VYX_THUMBNAIL, new PARI::CVariant(new BTI::CByteArray())));

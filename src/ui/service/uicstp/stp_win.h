@@ -12,7 +12,9 @@
 
 #include <cstdint>
 
+#include "core/mmu/rc_ptr.h"
 #include "ui/framework/uici/ui_win_adapter.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/framework/uif/value_model.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
 #include "ui/util/uicutil/win_msg_box.h"
@@ -46,8 +48,8 @@ class CUICStpWinSetup : public UICI::IUIWinAdapter {
   // thousand entries took ten times as long as on an empty one.
   class CModelNrOfPersonalSewingEntries final : public UIF::CUIFValueModel, private UIF::CUIFModelCB {
    public:
-    // Neither catalog is owned; both must outlive the model, which follows
-    // their changes.
+    // Either catalog may be null; the model holds a reference on each while
+    // it follows their changes.
     CModelNrOfPersonalSewingEntries(UICUtil::CUIStorageDeviceCatalog* personal,
                                     UICUtil::CUIStorageDeviceCatalog* myCombination);
     ~CModelNrOfPersonalSewingEntries() override;
@@ -64,8 +66,8 @@ class CUICStpWinSetup : public UICI::IUIWinAdapter {
     void onModelChanged() override { personalKnown_ = false; }
 
     std::int32_t count_ = 0;
-    UICUtil::CUIStorageDeviceCatalog* const myCombination_;
-    UICUtil::CUIStorageDeviceCatalog* const personal_;
+    const MMU::CRcPtr<UICUtil::CUIStorageDeviceCatalog> myCombination_;
+    const MMU::CRcPtr<UICUtil::CUIStorageDeviceCatalog> personal_;
     bool personalKnown_ = false;
     std::int32_t personalCount_ = 0;
   };
