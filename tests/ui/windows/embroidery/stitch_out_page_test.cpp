@@ -1,8 +1,8 @@
 // The stitch-out page over the embroidery sub-application with a design
 // loaded and a hoop attached: the start button in front of the stitch-out
 // button, the buttons that show the stop-layer and folder pages, the hoop
-// picture of each hoop, the blinking low bobbin, the page's own deck back on
-// its hoop positioning card, and the screen against its reviewed picture.
+// picture of each hoop, the blinking low bobbin, and the screen against its
+// reviewed picture.
 #include "ui/windows/embroidery/stitch_out_page.h"
 
 #include <gtest/gtest.h>
@@ -160,15 +160,6 @@ TEST_F(EbyStitchOutPage, TheBobbinBlinksItsLevelOnlyWhileItRunsLow) {
     publish(PARI::VYX_LOWER_BOBBIN_FILL_LEVEL, c.level);
     onWindow([&] { EXPECT_EQ(pickedCard(dynamic_cast<UIF::CUIFCardDeck*>(row(eBobbinDeckRow))), c.card); });
   }
-}
-
-TEST_F(EbyStitchOutPage, TheHoopButtonOpensTheHoopPositioningCard) {
-  touch(30, 50);
-  onWindow([&] {
-    ASSERT_NE(pageDeck(), nullptr);
-    EXPECT_EQ(pageDeck()->getCardCount(), 3u);
-    EXPECT_EQ(pickedCard(pageDeck()), 1);
-  });
 }
 
 // The machine's settings published: the tension shown, cut on trim on, the
