@@ -1,7 +1,10 @@
 #include "ui/main/uicmirel1/win_setup.h"
 
+#include <utility>
+
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
@@ -70,6 +73,36 @@ UIF::CUIFPanel* referencePointPage(UIF::CUIFCardDeck* pages, const CUIWinSetup& 
   return page;
 }
 
+// The deletion of the personal programs: the offer, enabled while there
+// are personal entries, turns to the question, whose OK deletes them and
+// turns back. The steps start on the offer at every showing.
+UIF::CUIFPanel* deletePersonalPage(UIF::CUIFCardDeck* pages, CUIWinSetup& window) {
+  UIF::CUIFPanel* page = parts::wholeCard(pages, CUIWinSetup::kDeletePersonal);
+  auto* steps = new UIF::CUIFCardDeck(CUIWinSetup::kDeleteLeft, CUIWinSetup::kDeleteTop, CUIWinSetup::kDeleteWidth,
+                                      CUIWinSetup::kDeleteHeight, 0, 0);
+  UIF::CUIFValueModel* step = steps->getValueModel();
+  offerCards(steps, 2);
+  steps->addShowAction(new UIF::CUIFActionSelectValue(step, step->getMin()));
+  UIF::CUIFPanel* offer = parts::wholeCard(steps, 0);
+  UIF::CUIFActionButton* remove = addTo(offer, button(0, 0, CUIWinSetup::kDeleteWidth, CUIWinSetup::kDeleteHeight,
+                                                      window.getModelNrOfPersonalSewingEntries()));
+  for (const auto& [state, mode] : {std::pair{0, 4}, std::pair{2, 6}}) {
+    UIF::CUIFVisualAspect* aspect = remove->getVisualAspect(state);
+    shape(aspect, mode, parts::kYellow);
+    label(aspect, CUIWinSetup::kDeleteText, centred(), parts::kBlack, kFontBold);
+  }
+  remove->addAction(new UIF::CUIFActionSelectValue(step, step->getMin() + 1.0F));
+  steps->addCard(offer);
+  UIF::CUIFPanel* question = parts::wholeCard(steps, 1);
+  label(question->getVisualAspect(0), CUIWinSetup::kDeleteQuestion, left(10, false), parts::kBlack, kFontBold);
+  (void)faceButton(question, CUIWinSetup::kQuestionOkLeft, 5, 60, 50, "BUTTON_OK",
+                   {window.getActionStpDeletePersonalSewingProgram(),
+                    new UIF::CUIFActionSelectValue(step, step->getMin())});
+  steps->addCard(question);
+  (void)addTo(page, steps);
+  return page;
+}
+
 }  // namespace
 
 CUIWinSetup::CUIWinSetup(UICStp::CUICStpApp* subApp, UICI::IUIAction* calibrate)
@@ -90,6 +123,9 @@ void CUIWinSetup::addWidgets(peg::PegThing* panel) {
   if (getActionAlterParameterFactory() != nullptr && getActionSaveRestoreParams() != nullptr &&
       getActionParamApplyAndSave() != nullptr) {
     pages_->addCard(referencePointPage(pages_, *this));
+  }
+  if (getModelNrOfPersonalSewingEntries() != nullptr && getActionStpDeletePersonalSewingProgram() != nullptr) {
+    pages_->addCard(deletePersonalPage(pages_, *this));
   }
   panel->add(pages_, false);
 }

@@ -1,13 +1,16 @@
 // The setup window of the machine's screen, as far as it is built: the
 // stand-in panel with the window's name (stand_in_windows.h) and over it a
 // deck of pages that follows the setup sub mode the sub-application shows.
-// Its one page is the reference point of the embroidery module (sub mode
-// 125, made only with a setup component): eight arrows, repeating while
-// held, move the module's correction offsets X (133) and Y (134) by 5 from
-// their last published values, Y first; the values shown when the page
-// showed are remembered, Cancel sends them back and OK saves the settings;
-// both then ask for the embroidery settings (Setup sub mode 139), which
-// takes the page away. The window reaches the actions through the setup
+// Its pages (made only with a setup component): the reference point of the
+// embroidery module (sub mode 125): eight arrows, repeating while held,
+// move the module's correction offsets X (133) and Y (134) by 5 from their
+// last published values, Y first; the values shown when the page showed are
+// remembered, Cancel sends them back and OK saves the settings; both then
+// ask for the embroidery settings (Setup sub mode 139), which takes the
+// page away. And the deletion of the personal sewing programs (sub mode
+// 102): its button, enabled only while there are personal entries, asks
+// "Do you really want to delete?", whose OK deletes them (the setup
+// component's action) and turns back to the button. The window reaches the actions through the setup
 // component's window adapter; the menus and the other pages of the setup
 // screen come with the generated window.
 //
@@ -63,6 +66,16 @@ class CUIWinSetup final : public CUIWinStandInWithCalibration, public UICStp::CU
       {221, 151, "AS6-H9", "Y-", kOffsetY, -kStep, -1, 0.0F},
       {307, 151, "AS6-H10", "Y- X+", kOffsetY, -kStep, kOffsetX, kStep},
   };
+  // The page that deletes the personal sewing programs (the sub mode of the
+  // reset to factory settings): the offer, the question and its OK.
+  static constexpr std::int32_t kDeletePersonal = 102;
+  static constexpr const char* kDeleteText = "Delete personal programs";
+  static constexpr const char* kDeleteQuestion = "Do you really want to delete?";
+  static constexpr std::int16_t kDeleteLeft = 40;
+  static constexpr std::int16_t kDeleteTop = 100;
+  static constexpr std::uint16_t kDeleteWidth = 400;
+  static constexpr std::uint16_t kDeleteHeight = 60;
+  static constexpr std::int16_t kQuestionOkLeft = 320;
   // OK and Cancel, 60 x 50.
   static constexpr std::int16_t kOkLeft = 343;
   static constexpr std::int16_t kCancelLeft = 413;

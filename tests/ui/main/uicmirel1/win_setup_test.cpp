@@ -16,6 +16,9 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "system_window_fixture.h"
+#include "storage/sdd/device_mgr.h"
+#include "storage/sddi/device_mgr.h"
+#include "support/scripted_device.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/util/uicutil/bus_recorder.h"
 
@@ -199,6 +202,71 @@ TEST_F(MirelWinSetup, WithoutAComponentTheWindowHasNoPage) {
   EXPECT_EQ(window_->getPages()->getCurrentWidget(), nullptr);
   touchOk();
   EXPECT_TRUE(sent().empty());
+}
+
+// ---- the deletion of the personal programs ----
+
+class MirelWinSetupDeletion : public MirelWinSetup {
+ protected:
+  void SetUp() override {
+    MirelWinSetup::SetUp();
+    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
+  }
+  // The storage device manager goes before the threads.
+  void TearDown() override {
+    onUi([&] { window_.reset(); });
+    if (!personal_.isNull()) SDDI::IDeviceMGR::getInstance()->unregisterDevice(personal_.get());
+    oxf::VirtualClock::drain();
+    SDDI::IDeviceMGR::uninstall();
+    personal_ = {};
+    MirelWinSetup::TearDown();
+  }
+  // The device "Personal" with that many entries at its root.
+  void personalEntries(int count) {
+    const SDDI::TCatalogFolderPtr root = vyxtest::newMemoryRoot();
+    for (int i = 0; i < count; ++i) vyxtest::addEntry(root, ("p" + std::to_string(i)).c_str());
+    personal_ = SDD::TProviderPtr(new vyxtest::CScriptedDevice("Personal", root));
+    SDDI::IDeviceMGR::getInstance()->registerDevice(personal_.get());
+    oxf::VirtualClock::drain();
+  }
+  // The card the page's steps show: 0 the offer, 1 the question.
+  float step() {
+    float shown = -1.0F;
+    onUi([&] {
+      const UIF::CUIFWidget* page = window_->getPages()->getCurrentWidget();
+      ASSERT_NE(page, nullptr);
+      for (const peg::PegThing* c = page->first(); c != nullptr; c = c->next()) {
+        if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(const_cast<peg::PegThing*>(c))) shown = deck->getValueModel()->getValue();
+      }
+    });
+    return shown;
+  }
+  void touchDelete() { touch(CUIWinSetup::kDeleteLeft + 200, CUIWinSetup::kDeleteTop + 30); }
+
+  SDD::TProviderPtr personal_;
+};
+
+TEST_F(MirelWinSetupDeletion, WithoutPersonalEntriesTheButtonAsksNothing) {
+  personalEntries(0);
+  showMode(CUIWinSetup::kDeletePersonal);
+  ASSERT_EQ(step(), 0.0F);
+  touchDelete();
+  EXPECT_EQ(step(), 0.0F);
+}
+
+TEST_F(MirelWinSetupDeletion, WithPersonalEntriesTheButtonAsksAndOtherSubModesHaveNoSuchPage) {
+  personalEntries(2);
+  showMode(CUIWinSetup::kDeletePersonal);
+  ASSERT_EQ(step(), 0.0F);
+  touchDelete();
+  EXPECT_EQ(step(), 1.0F) << "the question";
+  // At its next showing the page starts on the offer again.
+  onUi([&] { window_->hide(); });
+  showMode(CUIWinSetup::kDeletePersonal);
+  EXPECT_EQ(step(), 0.0F);
+  onUi([&] { window_->hide(); });
+  showMode(CUIWinSetup::kSettingsEmbroidery);
+  onUi([&] { EXPECT_EQ(window_->getPages()->getCurrentWidget(), nullptr); });
 }
 
 }  // namespace
