@@ -167,6 +167,8 @@ class SewControlTest : public ChannelRuntime {
 
   void SetUp() override {
     ChannelRuntime::SetUp();
+    // The flag is the process's: a test of another fixture may have left it set.
+    UICSew::setScreenLayoutFlag(false);
     PARI::detail::forgetLastParameterValues();
     MSGI::startMessageDelivery();
     bus_.start();
