@@ -3,6 +3,7 @@
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/hoop_check_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
@@ -43,6 +44,8 @@ std::vector<SWidget> embroideryWindowRows() {
     if (number == 0) appendSelectionPage(rows, 7);
     if (number == kStitchOutPage) appendStitchOutPage(rows, 7);
     if (number == kStartPromptPage) appendStartPrompt(rows, 7);
+    if (number == kNoHoopPage) appendNoHoopPage(rows, 7);
+    if (number == kDetectHoopPage) appendDetectHoopPage(rows, 7);
     if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
       rows.back().look = &noticeLook(ENoticeLook::DIALOG);
       if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);

@@ -22,6 +22,8 @@
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
+#include "ui/windows/embroidery/hoop_check_pages.h"
+#include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
 
@@ -76,7 +78,9 @@ TEST_F(EbyPictureTable, OnlyTheBackgroundKeepsItsWhite) {
 TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
   std::vector<std::span<const UICMirel1::builder::SLook>> tables{UICMirel1::embroidery::frameLooks(),
                                                                 UICMirel1::embroidery::selectionLooks(),
-                                                                UICMirel1::embroidery::stitchOutLooks()};
+                                                                UICMirel1::embroidery::stitchOutLooks(),
+                                                                UICMirel1::embroidery::noticeLooks(),
+                                                                UICMirel1::embroidery::hoopCheckLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;

@@ -178,6 +178,18 @@ class EbyWindow : public vyxtest::EbyDesignsTest {
     });
     settle();
   }
+  // The control's page set as the window's buttons set it.
+  void showPage(float page) {
+    onWindow([&] { app_->getControl()->setValue(page); });
+    settle();
+  }
+  // The kit's timers moved on by the ticks of 50 ms, one at a time.
+  void tick(int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      onWindow([&] { kit_->queue().timerTick(); });
+      settle();
+    }
+  }
   // The decks of the frame: the setup deck, the tutorial deck in its first
   // card, the main deck in that one's first card (window thread).
   UIF::CUIFCardDeck* setupDeck() { return firstDeckIn(win_->getRootWidget()); }

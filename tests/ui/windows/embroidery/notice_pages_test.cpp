@@ -32,22 +32,11 @@ class EbyNoticePages : public ebywindowtest::EbyWindow {
     KICI::registerMessages();
     onWindow([&] { log_ = std::make_unique<CLampLog>(); });
     build();
-    setPage(0.0f);
+    showPage(0.0f);
   }
   void TearDown() override {
     onWindow([&] { log_.reset(); });
     EbyWindow::TearDown();
-  }
-  void setPage(float value) {
-    onWindow([&] { app_->getControl()->setValue(value); });
-    settle();
-  }
-  // The kit's timers moved on by the ticks of 50 ms, one at a time.
-  void tick(int ticks) {
-    for (int i = 0; i < ticks; ++i) {
-      onWindow([&] { kit_->queue().timerTick(); });
-      settle();
-    }
   }
   std::vector<std::string> lamps() {
     std::vector<std::string> taken;
@@ -63,7 +52,7 @@ using Lamps = std::vector<std::string>;
 // the pointer's deck (key 3's light off) before its first card.
 TEST_F(EbyNoticePages, TheStartPromptSwitchesTheLampsAsItShows) {
   (void)lamps();
-  setPage(11);
+  showPage(11);
   EXPECT_EQ(lamps(), (Lamps{"4=on", "3=off", "4=on"}));
 }
 
@@ -80,10 +69,10 @@ TEST_F(EbyNoticePages, TheScreensLookAsReviewed) {
   for (const auto& [page, name] : std::vector<std::pair<float, std::string>>{
            {11, "emb_p11_0.png"}, {14, "emb_p14.png"}, {15, "emb_p15.png"}}) {
     SCOPED_TRACE(name);
-    setPage(page);
+    showPage(page);
     EXPECT_TRUE(screenMatches(name));
   }
-  setPage(11);
+  showPage(11);
   tick(16);
   EXPECT_TRUE(screenMatches("emb_p11_800.png")) << "the pointer gone";
 }

@@ -80,10 +80,6 @@ class EbyStitchOutPage : public ebywindowtest::EbyWindow {
     onWindow([&] { value = app_->getControl()->getValue(); });
     return value;
   }
-  void setPage(float value) {
-    onWindow([&] { app_->getControl()->setValue(value); });
-    settle();
-  }
   // As the machine publishes a parameter's change.
   template <class T>
   void publish(std::int32_t id, T value) {
@@ -125,7 +121,7 @@ TEST_F(EbyStitchOutPage, TheStartButtonLiesInFrontOfTheStitchOutButtonAndTakesTh
 TEST_F(EbyStitchOutPage, TheLayerAndFolderButtonsShowTheirPagesByNumber) {
   touch(450, 169);
   EXPECT_EQ(page(), 30.0f);
-  setPage(7.0f);
+  showPage(7.0f);
   touch(450, 38);
   EXPECT_EQ(page(), 31.0f);
   EXPECT_EQ(state(), "stitchStopped") << "the control's state stays";
