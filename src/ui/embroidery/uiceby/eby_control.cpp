@@ -293,6 +293,17 @@ oxf::TakeEventStatus CUICEbyControl::handleEvent(oxf::OMEvent& ev) {
     case evUICEbyOKId: (void)input(EEbyInput::eOK); return oxf::eEventConsumed;
     case evUICEbyEscapeId: (void)input(EEbyInput::eEscape); return oxf::eEventConsumed;
     case evUICEbyEditDesignId: (void)input(EEbyInput::eEditDesign); return oxf::eEventConsumed;
+    case evUICEbySelectDesignByNumberId: (void)input(EEbyInput::eSelectDesignByNumber); return oxf::eEventConsumed;
+    case evUICEbyAdjustThreadTensionId: (void)input(EEbyInput::eAdjustThreadTension); return oxf::eEventConsumed;
+    case evUICEbyCheckDesignOutlineId:
+    case evUICEbyCheckDesignTopLeftId:
+    case evUICEbyCheckDesignTopRightId:
+    case evUICEbyCheckDesignBottomLeftId:
+    case evUICEbyCheckDesignBottomRightId:
+    case evUICEbyCheckDesignCenterId: (void)input(EEbyInput::eCheckDesignPosition); return oxf::eEventConsumed;
+    case evUICEbyMoveHoopToThreadingPositionId:
+      (void)input(EEbyInput::eMoveHoopToThreadingPosition);
+      return oxf::eEventConsumed;
     case evUICEbySkipStitchesId:
       (void)skipStitches(static_cast<evUICEbySkipStitches&>(ev).getAmount());
       return oxf::eEventConsumed;

@@ -68,6 +68,12 @@ bool isStartCheck(EEbyState state) noexcept {
          state == EEbyState::eNextStitchOutOfHoop;
 }
 
+// The pages shown from stitchStopped, back to it by OK or Escape.
+bool isStitchOutPage(EEbyState state) noexcept {
+  return state == EEbyState::eThreadTension || state == EEbyState::eCheckDesignPositions ||
+         state == EEbyState::eThreadingPosition;
+}
+
 // Without designs the control selects; with them it edits.
 EEbyState byDesigns(const SEbyFacts& facts) noexcept {
   return facts.designs > 0 ? EEbyState::eEditDesign : EEbyState::eSelect;
@@ -92,6 +98,10 @@ const char* nameOf(EEbyInput input) noexcept {
     case EEbyInput::eStoppedElsewhere: return "CMsgEBYStitchingStopped";
     case EEbyInput::eHoopChanged: return "CMsgEBYHoopStatus";
     case EEbyInput::eRecalculationEnded: return "the end of the recalculation";
+    case EEbyInput::eSelectDesignByNumber: return "evUICEbySelectDesignByNumber";
+    case EEbyInput::eAdjustThreadTension: return "evUICEbyAdjustThreadTension";
+    case EEbyInput::eCheckDesignPosition: return "a check of the design's position";
+    case EEbyInput::eMoveHoopToThreadingPosition: return "evUICEbyMoveHoopToThreadingPosition";
   }
   return "?";
 }
@@ -120,11 +130,19 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
   if (input == I::eDesignsChanged) {
     if (state == S::eSelect || state == S::eEditDesign) return byDesigns(facts);
     if (state == S::eRunning) return state;
-    if (isStitchOutCheck(state) || isStartCheck(state) || state == S::eStitchStopped ||
+    if (isStitchOutCheck(state) || isStartCheck(state) || isStitchOutPage(state) || state == S::eStitchStopped ||
         state == S::eReadyToStart || state == S::eLayerFinished || state == S::eDesignFinished) {
       return byDesigns(facts);
     }
+    // A design chosen by its number is edited.
+    if (state == S::eFindByNumber) return facts.designs > 0 ? S::eEditDesign : state;
     return state;
+  }
+  if (isStitchOutPage(state)) {
+    if (input == I::eOK || input == I::eEscape) return S::eStitchStopped;
+    if (input == I::eCheckDesignPosition && state == S::eCheckDesignPositions) return state;
+    if (input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+    return std::nullopt;
   }
   if (isStitchOutCheck(state)) {
     if (input == I::eOK || input == I::eHoopChanged || input == I::eRecalculationEnded) {
@@ -141,7 +159,14 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
   switch (state) {
     case S::eSelect:
       if (input == I::eEditDesign && facts.designs > 0) return S::eEditDesign;
+      if (input == I::eSelectDesignByNumber) return S::eFindByNumber;
       if (input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
+    case S::eFindByNumber:
+      if (input == I::eEscape) return S::eSelect;
+      if (input == I::eSelectDesignByNumber || input == I::eHoopChanged || input == I::eRecalculationEnded) {
+        return state;
+      }
       return std::nullopt;
     case S::eEditDesign:
       if (input == I::eStitchOut) return checkedStitchOut(facts);
@@ -150,6 +175,9 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
       return std::nullopt;
     case S::eStitchStopped:
       if (input == I::eOK) return checkedStart(facts);
+      if (input == I::eAdjustThreadTension) return S::eThreadTension;
+      if (input == I::eCheckDesignPosition) return S::eCheckDesignPositions;
+      if (input == I::eMoveHoopToThreadingPosition) return S::eThreadingPosition;
       if (input == I::eEscape || input == I::eEditDesign) return S::eEditDesign;
       if (input == I::eSkipStitches || input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
       return std::nullopt;

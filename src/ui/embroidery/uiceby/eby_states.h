@@ -17,8 +17,16 @@
 //
 // Each check state is left by OK (which checks again), by Escape (back to
 // where the checks began) and by the change that clears it (a hoop status,
-// the end of a recalculation). Every other state of the table shows its
-// page only; no event of the road leads into it.
+// the end of a recalculation).
+//
+// Beside the road: in select the design-by-number page (findByNumber, 1)
+// waits for a design to be chosen (then editDesign) or for Escape (back
+// to select); in stitchStopped the thread tension (threadTension, 18),
+// the check of the design's corners and outline (checkDesignPositions, 12,
+// where a check of another corner stays) and the threading position
+// (threadingPosition, 19) are shown until OK or Escape, which return to
+// stitchStopped. Every other state of the table shows its page only; no
+// event leads into it.
 //
 // An event that the current state does not take is traced as a warning
 // and dropped: the state and its page stay.
@@ -85,6 +93,10 @@ enum class EEbyInput : std::int32_t {
   eStoppedElsewhere,
   eHoopChanged,
   eRecalculationEnded,
+  eSelectDesignByNumber,
+  eAdjustThreadTension,
+  eCheckDesignPosition,
+  eMoveHoopToThreadingPosition,
 };
 
 // The page a state shows.

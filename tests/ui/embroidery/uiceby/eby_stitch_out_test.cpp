@@ -113,8 +113,35 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
       {"another stop", EEbyState::eRunning, EEbyInput::eStoppedElsewhere, clear, EEbyState::eStitchStopped, 7},
       {"OK after a layer", EEbyState::eLayerFinished, EEbyInput::eOK, clear, EEbyState::eReadyToStart, 11},
       {"OK after the design", EEbyState::eDesignFinished, EEbyInput::eOK, clear, EEbyState::eEditDesign, 6},
+      // Beside the road.
+      {"by number", EEbyState::eSelect, EEbyInput::eSelectDesignByNumber, none, EEbyState::eFindByNumber, 1},
+      {"a number's design chosen", EEbyState::eFindByNumber, EEbyInput::eDesignsChanged, clear,
+       EEbyState::eEditDesign, 6},
+      {"a number without a design", EEbyState::eFindByNumber, EEbyInput::eDesignsChanged, none,
+       EEbyState::eFindByNumber, 1},
+      {"escape from the number", EEbyState::eFindByNumber, EEbyInput::eEscape, none, EEbyState::eSelect, 0},
+      {"thread tension", EEbyState::eStitchStopped, EEbyInput::eAdjustThreadTension, clear, EEbyState::eThreadTension,
+       18},
+      {"OK after the tension", EEbyState::eThreadTension, EEbyInput::eOK, clear, EEbyState::eStitchStopped, 7},
+      {"a corner checked", EEbyState::eStitchStopped, EEbyInput::eCheckDesignPosition, clear,
+       EEbyState::eCheckDesignPositions, 12},
+      {"another corner", EEbyState::eCheckDesignPositions, EEbyInput::eCheckDesignPosition, clear,
+       EEbyState::eCheckDesignPositions, 12},
+      {"escape from the corners", EEbyState::eCheckDesignPositions, EEbyInput::eEscape, clear,
+       EEbyState::eStitchStopped, 7},
+      {"threading position", EEbyState::eStitchStopped, EEbyInput::eMoveHoopToThreadingPosition, clear,
+       EEbyState::eThreadingPosition, 19},
+      {"escape from threading", EEbyState::eThreadingPosition, EEbyInput::eEscape, clear, EEbyState::eStitchStopped,
+       7},
+      {"the designs went while threading", EEbyState::eThreadingPosition, EEbyInput::eDesignsChanged, none,
+       EEbyState::eSelect, 0},
       // Refused: the state and its page stay.
       {"OK in select", EEbyState::eSelect, EEbyInput::eOK, clear, std::nullopt, 0},
+      {"tension before the stitch-out", EEbyState::eEditDesign, EEbyInput::eAdjustThreadTension, clear, std::nullopt,
+       6},
+      {"a corner from the tension", EEbyState::eThreadTension, EEbyInput::eCheckDesignPosition, clear, std::nullopt,
+       18},
+      {"a stitch-out from the number", EEbyState::eFindByNumber, EEbyInput::eStitchOut, clear, std::nullopt, 1},
       {"edit without a design", EEbyState::eSelect, EEbyInput::eEditDesign, none, std::nullopt, 0},
       {"escape while running", EEbyState::eRunning, EEbyInput::eEscape, clear, std::nullopt, 8},
       {"OK while running", EEbyState::eRunning, EEbyInput::eOK, clear, std::nullopt, 8},
@@ -325,6 +352,47 @@ TEST_F(EbyStitchOut, ARefusedEventLeavesStateAndPageWithAWarning) {
   publish<EBYI::CMsgEBYStitchingStopped, std::int32_t>(1);
   EXPECT_EQ(state(), "select") << "a stop without a stitch-out";
   EXPECT_TRUE(feed_->take().empty());
+}
+
+TEST_F(EbyStitchOut, TheComponentsEventsOpenThePagesBesideTheRoadAndOKOrEscapeReturns) {
+  struct SStep {
+    std::function<oxf::OMEvent*()> event;
+    const char* state;
+    int page;
+  };
+  const SStep byNumber[] = {{[] { return new UICEby::evUICEbySelectDesignByNumber(); }, "findByNumber", 1},
+                            {[] { return new UICEby::evUICEbyEscape(); }, "select", 0},
+                            {[] { return new UICEby::evUICEbySelectDesignByNumber(); }, "findByNumber", 1}};
+  for (const SStep& step : byNumber) {
+    post(step.event());
+    EXPECT_EQ(state(), step.state);
+    EXPECT_EQ(status().page, step.page) << step.state;
+  }
+  load("EBY_PC_CARD/SQUARE.EXP");
+  EXPECT_EQ(state(), "editDesign") << "the design chosen by its number";
+  attachHoop(10);
+  post(new UICEby::evUICEbyStitchOut());
+  ASSERT_EQ(state(), "stitchStopped");
+  (void)feed_->take();
+  const SStep beside[] = {{[] { return new UICEby::evUICEbyCheckDesignTopLeft(); }, "checkDesignPositions", 12},
+                          {[] { return new UICEby::evUICEbyCheckDesignCenter(); }, "checkDesignPositions", 12},
+                          {[] { return new UICEby::evUICEbyEscape(); }, "stitchStopped", 7},
+                          {[] { return new UICEby::evUICEbyCheckDesignOutline(); }, "checkDesignPositions", 12},
+                          {[] { return new UICEby::evUICEbyOK(); }, "stitchStopped", 7},
+                          {[] { return new UICEby::evUICEbyAdjustThreadTension(); }, "threadTension", 18},
+                          {[] { return new UICEby::evUICEbyCheckDesignBottomRight(); }, "threadTension", 18},
+                          {[] { return new UICEby::evUICEbyOK(); }, "stitchStopped", 7},
+                          {[] { return new UICEby::evUICEbyMoveHoopToThreadingPosition(); }, "threadingPosition", 19},
+                          {[] { return new UICEby::evUICEbyEscape(); }, "stitchStopped", 7}};
+  for (const SStep& step : beside) {
+    post(step.event());
+    EXPECT_EQ(state(), step.state);
+    EXPECT_EQ(status().page, step.page) << step.state;
+  }
+  EXPECT_EQ(warnings("a check of the design's position is not taken in threadTension"), 1);
+  EXPECT_TRUE(feed_->take().empty()) << "the pages beside the stitch-out send the feed nothing";
+  post(new UICEby::evUICEbyOK());
+  EXPECT_EQ(state(), "readyToStart") << "the stitch-out goes on from there";
 }
 
 TEST_F(EbyStitchOut, TheChecksOfOKHoldTheStitchOutUntilClearedAndEscapeLeavesThem) {

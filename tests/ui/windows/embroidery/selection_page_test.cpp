@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "support/widget_tree_dump.h"
+#include "ui/embroidery/uiceby/eby_actions.h"
+#include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/framework/uif/action.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
@@ -120,9 +122,15 @@ TEST_F(EbySelectionPage, EachTouchPostsItsEventOrChoosesADesignAndClicksItsType)
   const STouch cases[] = {
       {"escape", 450, 242, -1.0f, 0.0f, 0.0f, "evUICEbyEscape is not taken in select"},
       {"delete", 450, 30, -1.0f, 0.0f, 0.0f, "event 31215 is not taken in select"},
-      {"select by number", 388, 30, -1.0f, 0.0f, 0.0f, "event 31217 is not taken in select"},
       {"the third design tile", 5 + 206 + 50, 63 + 50, 2.0f, 6.0f, 1.0f, nullptr},
   };
+  // By number: the control shows the design-by-number page; its Escape (not
+  // on this page) selects again.
+  touch(388, 30);
+  onWindow([&] { EXPECT_EQ(app_->getControl()->getValue(), 1.0f) << "select by number"; });
+  ASSERT_TRUE(UICEby::CUICEbyControl::post(new UICEby::evUICEbyEscape()));
+  settle();
+  onWindow([&] { EXPECT_EQ(app_->getControl()->getValue(), 0.0f); });
   for (const STouch& t : cases) {
     SCOPED_TRACE(t.what);
     onWindow([&] { clicks_->types.clear(); });
