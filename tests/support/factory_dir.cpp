@@ -37,6 +37,13 @@ std::uint32_t uiTestColour(const std::string& name) {
   return channel(16) | channel(8) | channel(0);
 }
 
+void installFactoryUiFiles(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(factoryDir())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / name);
+  }
+}
+
 void installUiTestData(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(uiTestDataDir())) {
     std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(),

@@ -20,6 +20,9 @@ const std::string& factoryDir();
 const std::string& uiTestDataDir();
 // The colour (0xRRGGBB) of the named picture in the test data set.
 std::uint32_t uiTestColour(const std::string& name);
+// Copies the factory's UI files (every "ui_" file: the fonts and archives)
+// into the folder.
+void installFactoryUiFiles(const std::string& folder);
 // Copies the test data set's archives into the folder, over the factory's.
 void installUiTestData(const std::string& folder);
 

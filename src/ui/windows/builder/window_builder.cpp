@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/mmu/rc_ptr.h"
 #include "platform/peg/peg_message.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/tcsi/assertion.h"
@@ -33,20 +34,40 @@ UIF::CUIFValueModel* valueModel(UIF::CUIFPresentationModel* model) {
   return value;
 }
 
-void setText(UIF::CUIFTextDescriptor* descriptor, const SText& text, const char* fixed) {
-  descriptor->set(fixed != nullptr ? new UIF::CUIFSimpleTextProvider(fixed, false) : nullptr, text.at.toAlignment(),
-                  text.colour.toColor(), UIF::getUIFFont(text.font));
+void setText(UIF::CUIFTextDescriptor* descriptor, const SText& text, UIF::IUIFTextProvider* provider) {
+  descriptor->set(provider, text.at.toAlignment(), text.colour.toColor(), UIF::getUIFFont(text.font));
 }
+
+// The labels of one look's states: one provider per text, shared by every
+// state that shows it.
+class CLabels {
+ public:
+  UIF::IUIFTextProvider* of(const char* text) {
+    if (text == nullptr) return nullptr;
+    if (text != text_) {
+      provider_ = MMU::CRcPtr<UIF::IUIFTextProvider>(new UIF::CUIFSimpleTextProvider(text, false));
+      text_ = text;
+    }
+    return provider_.get();
+  }
+
+ private:
+  const char* text_ = nullptr;
+  MMU::CRcPtr<UIF::IUIFTextProvider> provider_;
+};
 
 void setPicture(UIF::CUIFBitmapDescriptor* descriptor, const SLook& look, const char* name, const SPlace& at) {
   descriptor->setBitmap(*name != '\0' ? look.picture(name) : nullptr, at.toAlignment());
 }
 
-void applyAspect(UIF::CUIFVisualAspect* aspect, const SLook& look, const SAspect& row, const char* label) {
+void applyAspect(UIF::CUIFVisualAspect* aspect, const SLook& look, const SAspect& row, const char* label,
+                 CLabels& labels) {
   if (row.drawMode != kKeep) aspect->drawMode() = row.drawMode;
   if (row.fill.set) aspect->fillColor() = row.fill.toColor();
   if (row.frame.set) aspect->frameColor() = row.frame.toColor();
-  if (row.label.shown) setText(aspect->labelText(), row.label, row.label.fixed != nullptr ? row.label.fixed : label);
+  if (row.label.shown) {
+    setText(aspect->labelText(), row.label, labels.of(row.label.fixed != nullptr ? row.label.fixed : label));
+  }
   if (row.value.shown) setText(aspect->valueText(), row.value, nullptr);
   if (row.background != nullptr) setPicture(aspect->backgroundBitmap(), look, row.background, row.backgroundAt);
   if (row.foreground != nullptr) setPicture(aspect->foregroundBitmap(), look, row.foreground, row.foregroundAt);
@@ -96,7 +117,8 @@ UIF::CUIFLoadableBitmapProvider* sharedPicture(const char* name) {
 UIF::IUIFBitmapProvider* SLook::sharedProvider(const char* name) { return sharedPicture(name); }
 
 void applyLook(UIF::CUIFWidget* widget, const SLook& look, const char* label) {
-  for (const SAspect& row : look.aspects) applyAspect(widget->getVisualAspect(row.state), look, row, label);
+  CLabels labels;
+  for (const SAspect& row : look.aspects) applyAspect(widget->getVisualAspect(row.state), look, row, label, labels);
 }
 
 UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows) {

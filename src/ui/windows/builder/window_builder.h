@@ -21,13 +21,15 @@
 // with a redraw. Siblings join in the order of their rows.
 //
 // Looks. A look sets the visual aspects of the states its rows name, in
-// ascending order of state: the draw mode (unless it keeps the one the widget
+// the order of its rows (a disabled state named after the state it derives
+// from is derived from it finished): the draw mode (unless it keeps the one the widget
 // gave the state), the fill and frame colours where given, the label (its own
 // fixed text, else the row's) and the value (the model's text), then the
 // background and foreground pictures by name (the look's provider of that
 // name; by default the shared one, drawn without its white). An empty name
 // leaves the descriptor to the model's own picture. Texts are kept, not
-// copied: rows point at static strings.
+// copied: rows point at static strings; the states of one look that show
+// the same label share one text provider.
 //
 // Threads: the screen window thread, where the windows build their trees.
 #pragma once
@@ -132,7 +134,7 @@ struct SAspect {
 // drawn without its white.
 UIF::CUIFLoadableBitmapProvider* sharedPicture(const char* name);
 
-// A look: the aspects of the states it sets, in ascending order, and the
+// A look: the aspects of the states it sets, in the order it sets them, and the
 // window's provider of a picture by name (the shared ones without their
 // white, unless the window says otherwise).
 struct SLook {

@@ -34,10 +34,7 @@ class MachineContextHelp : public mirel1test::SystemWindowRuntime {
   void SetUp() override {
     SystemWindowRuntime::SetUp();
     root_ = std::make_unique<vyxtest::CDataRoot>();
-    for (const auto& entry : std::filesystem::directory_iterator(vyxtest::factoryDir())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), root_->file(name));
-    }
+    vyxtest::installFactoryUiFiles(root_->path());
     zip_ = std::make_unique<PLA::CZIPFileHandler>();
     onUi([&] {
       UIF::IUIFBitmapStreamFactory::setInstance(nullptr);

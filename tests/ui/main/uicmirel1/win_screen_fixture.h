@@ -49,10 +49,7 @@ class TWindowOnScreen : public uicutiltest::ScreenModelRuntime<TModel> {
   void SetUp() override {
     PARI::detail::forgetLastParameterValues();
     root_ = std::make_unique<vyxtest::CDataRoot>();
-    for (const auto& entry : std::filesystem::directory_iterator(vyxtest::factoryDir())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), root_->file(name));
-    }
+    vyxtest::installFactoryUiFiles(root_->path());
     zip_ = std::make_unique<PLA::CZIPFileHandler>();
     kit_ = std::make_unique<uicutiltest::CKitScreen>();
     UIF::CUIFWidget::flushRedraw();

@@ -84,10 +84,7 @@ class UIWinWelcome : public vyxtest::ChannelRuntime {
     bus_.start();
     listener_.subscribe(1);
     root_ = std::make_unique<vyxtest::CDataRoot>();
-    for (const auto& entry : std::filesystem::directory_iterator(vyxtest::factoryDir())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), root_->file(name));
-    }
+    vyxtest::installFactoryUiFiles(root_->path());
     // The pictures of the test data set: the logo one colour of its own.
     vyxtest::installUiTestData(root_->path());
     zip_ = std::make_unique<PLA::CZIPFileHandler>();

@@ -26,6 +26,7 @@
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
+#include "ui/windows/picture_table_checks.h"
 
 namespace {
 
@@ -36,30 +37,9 @@ class EbyPictureTable : public uiftest::CWidgetTest {};
 
 TEST_F(EbyPictureTable, EveryEntryOfANameGivesItsOneSharedProvider) {
   ASSERT_EQ(ebyPictures().size(), 168u);
-  std::map<std::string, UIF::IUIFBitmapProvider*> byName;
-  std::map<std::string, int> entries;
-  int unnamed = 0;
-  for (const auto& entry : ebyPictures()) {
-    if (entry.name == nullptr) {
-      ++unnamed;
-      EXPECT_EQ(ebyPictureOf(entry), nullptr) << "the entry without a name gives none";
-      continue;
-    }
-    UIF::IUIFBitmapProvider* provider = ebyPictureOf(entry);
-    ASSERT_NE(provider, nullptr) << entry.name;
-    ++entries[entry.name];
-    const auto [at, made] = byName.emplace(entry.name, provider);
-    EXPECT_EQ(at->second, provider) << entry.name << " twice, one provider";
-    EXPECT_EQ(provider, UIF::CUIFLoadableBitmapProvider::getProvider(entry.name));
-  }
-  EXPECT_EQ(unnamed, 1);
-  EXPECT_EQ(byName.size(), 158u);
-  std::set<std::string> twice;
-  for (const auto& [name, count] : entries) {
-    if (count == 2) twice.insert(name);
-  }
-  EXPECT_EQ(twice, (std::set<std::string>{"HOURGLASS_SMALL", "ESC", "OK", "STITCHOFFSET", "EBY_BOBBIN",
-                                          "NEXT_PAGE_ENABLED", "ZOOM_IN", "PREVIOUS_PAGE_ENABLED", "MOVE"}));
+  windowstest::expectOneSharedProviderPerName(ebyPictures(), ebyPictureOf, 158,
+                                              {"HOURGLASS_SMALL", "ESC", "OK", "STITCHOFFSET", "EBY_BOBBIN",
+                                               "NEXT_PAGE_ENABLED", "ZOOM_IN", "PREVIOUS_PAGE_ENABLED", "MOVE"});
 }
 
 TEST_F(EbyPictureTable, OnlyTheBackgroundKeepsItsWhite) {

@@ -20,7 +20,6 @@
 
 #include "embroidery/ebyi/eby_messages.h"
 #include "parameters/pari/param_ids.h"
-#include "platform/peg/reference_picture.h"
 #include "storage/pla/zip_file_handler.h"
 #include "storage/sddi/device_mgr.h"
 #include "support/scripted_device.h"
@@ -38,6 +37,7 @@
 #include "ui/util/uicutil/kit_screen.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/win_embroidery.h"
+#include "ui/windows/window_screens.h"
 
 namespace ebywindowtest {
 
@@ -91,10 +91,7 @@ class EbyWindow : public vyxtest::EbyDesignsTest {
     }
     machineDevice_ = SDD::TProviderPtr(new vyxtest::CScriptedDevice(UICMirel1::embroidery::kMachineDesigns, machine_));
     SDDI::IDeviceMGR::getInstance()->registerDevice(machineDevice_.get());
-    for (const auto& entry : std::filesystem::directory_iterator(vyxtest::factoryDir())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), root_->file(name));
-    }
+    vyxtest::installFactoryUiFiles(root_->path());
     vyxtest::installUiTestData(root_->path());
     zip_ = std::make_unique<PLA::CZIPFileHandler>();
     kit_ = std::make_unique<uicutiltest::CKitScreen>();
@@ -201,17 +198,10 @@ class EbyWindow : public vyxtest::EbyDesignsTest {
     return row < children.size() ? dynamic_cast<UIF::CUIFWidget*>(children[row]) : nullptr;
   }
   UIF::CUIFList* designList() { return dynamic_cast<UIF::CUIFList*>(selectionWidget(3)); }
-  std::uint32_t shownAt(int x, int y) const {
-    const auto& screen = kit_->screen();
-    return screen.shownBuffer()[y * screen.pitch() + x] & 0xFFFFFFu;
-  }
+  std::uint32_t shownAt(int x, int y) const { return windowstest::shownPixel(kit_->screen(), x, y); }
   ::testing::AssertionResult screenMatches(const std::string& name) {
     ::testing::AssertionResult matches = ::testing::AssertionFailure() << "not compared";
-    onWindow([&] {
-      const auto& screen = kit_->screen();
-      matches = pegtest::matchesReferenceFile(screen.shownBuffer(), 480, 272, screen.pitch(),
-                                              vyxtest::factoryDir() + "/../tests/ui/windows/embroidery/screens/" + name);
-    });
+    onWindow([&] { matches = windowstest::windowScreenMatches(kit_->screen(), "embroidery", name); });
     return matches;
   }
 

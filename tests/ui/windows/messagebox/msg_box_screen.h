@@ -73,10 +73,7 @@ class MsgBoxScreen : public vyxtest::ChannelRuntime {
     MSGI::startMessageDelivery();
     bus_.start();
     root_ = std::make_unique<vyxtest::CDataRoot>();
-    for (const auto& entry : std::filesystem::directory_iterator(vyxtest::factoryDir())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), root_->file(name));
-    }
+    vyxtest::installFactoryUiFiles(root_->path());
     if (onTestDataSet()) vyxtest::installUiTestData(root_->path());
     zip_ = std::make_unique<PLA::CZIPFileHandler>();
     UICMirel1::detail::forgetFontFiles();

@@ -1,0 +1,74 @@
+#include "ui/windows/service/svc_frame_looks.h"
+
+#include <array>
+
+#include "ui/windows/service/svc_families.h"
+#include "ui/windows/service/svc_pictures.h"
+
+namespace UICMirel1::service {
+
+namespace {
+
+using builder::kKeep;
+using builder::SAspect;
+using builder::SLook;
+
+constexpr std::array<SAspect, 1> kTopPanel{{{.state = 0, .drawMode = 1, .fill = kSilver}}};
+constexpr std::array<SAspect, 1> kPlain{{{.state = 0, .drawMode = 1}}};
+constexpr std::array<SAspect, 2> kEmptyTile{{{.state = 0, .drawMode = 4, .fill = kYellow},
+                                             {.state = 2, .drawMode = 6, .frame = kGrey}}};
+constexpr auto kMenuTitle = titleBar("Service - Program");
+constexpr auto kChapter1 = chapterButton("1", "AS0-1", true);
+constexpr auto kChapter2 = chapterButton("2", "AS0-2");
+constexpr auto kChapter3 = chapterButton("3", "AS0-3");
+constexpr auto kChapter4 = chapterButton("4", "SRC_SIGNALS");
+constexpr auto kChapter5 = chapterButton("5", "AS0-4");
+constexpr auto kChapter6 = chapterButton("6", "AS0-5");
+constexpr auto kChapter7 = chapterButton("7", "EMBROIDERYMODULE");
+constexpr auto kEscape = iconButton("ESC", false);
+constexpr auto kEscapeKeepingPicture = iconButton("ESC", true);
+
+// Disabled, the state derived from the one before it with its foreground
+// replaced: the rows stay in this order.
+constexpr std::array<SAspect, 4> pageButton(const char* enabled, const char* disabled) {
+  return {{{.state = 0, .drawMode = 4, .fill = kSilver, .foreground = enabled, .foregroundAt = kCentre},
+           {.state = 1, .drawMode = kKeep, .foreground = disabled, .foregroundAt = kCentre},
+           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .foreground = enabled, .foregroundAt = kCentre},
+           {.state = 3, .drawMode = kKeep, .foreground = disabled, .foregroundAt = kCentre}}};
+}
+constexpr auto kPreviousPage = pageButton("PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED");
+constexpr auto kNextPage = pageButton("NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED");
+
+constexpr std::array<SAspect, 2> kChapterDeck{
+    {{.state = 0, .drawMode = 1}, {.state = 4, .drawMode = 2, .fill = kRedFill, .frame = kBlack}}};
+constexpr std::array<SAspect, 3> kChapterMenu{{{.state = 0, .drawMode = 1},
+                                               {.state = 2, .drawMode = 2, .fill = kYellow, .frame = kBlack},
+                                               {.state = 4, .drawMode = 2, .fill = kRedFill, .frame = kBlack}}};
+
+const std::array<SLook, 17> kLooks{{
+    {"TOP_PANEL", kTopPanel, svcPicture},
+    {"PLAIN", kPlain, svcPicture},
+    {"EMPTY_TILE", kEmptyTile, svcPicture},
+    {"MENU_TITLE", kMenuTitle, svcPicture},
+    {"CHAPTER_1", kChapter1, svcPicture},
+    {"CHAPTER_2", kChapter2, svcPicture},
+    {"CHAPTER_3", kChapter3, svcPicture},
+    {"CHAPTER_4", kChapter4, svcPicture},
+    {"CHAPTER_5", kChapter5, svcPicture},
+    {"CHAPTER_6", kChapter6, svcPicture},
+    {"CHAPTER_7", kChapter7, svcPicture},
+    {"ESCAPE", kEscape, svcPicture},
+    {"ESCAPE_KEEPING_PICTURE", kEscapeKeepingPicture, svcPicture},
+    {"PREVIOUS_PAGE", kPreviousPage, svcPicture},
+    {"NEXT_PAGE", kNextPage, svcPicture},
+    {"CHAPTER_DECK", kChapterDeck, svcPicture},
+    {"CHAPTER_MENU", kChapterMenu, svcPicture},
+}};
+
+}  // namespace
+
+const SLook& frameLook(EFrameLook look) { return kLooks[static_cast<std::size_t>(look)]; }
+
+std::span<const SLook> frameLooks() { return kLooks; }
+
+}  // namespace UICMirel1::service

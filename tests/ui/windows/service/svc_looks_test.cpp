@@ -1,0 +1,377 @@
+// The service window's bitmap table and the looks of its frame, main menu
+// and shared buttons: one shared provider per name for both entries of it,
+// the memory stick and the second "STORE" drawn without their red, the
+// entry without a name giving none; the page buttons' disabled states
+// derived from the state before them with only their picture replaced; one
+// text provider per look shared by its states; and the main menu drawn on
+// the headless screen with the test data set.
+#include "ui/windows/service/svc_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/framework/uif/loadable_bitmap_provider.h"
+#include "ui/framework/uif/panel.h"
+#include "ui/framework/uif/streamed_bitmap_provider.h"
+#include "ui/framework/uif/visual_aspect.h"
+#include "ui/framework/uif/widget_fixture.h"
+#include "ui/windows/picture_table_checks.h"
+#include "ui/windows/service/svc_frame_looks.h"
+#include "ui/windows/service/svc_menu_looks.h"
+#include "ui/windows/service/svc_look_screen.h"
+
+namespace svclooks {
+
+using UICMirel1::builder::applyLook;
+using UICMirel1::service::EFrameLook;
+using UICMirel1::service::frameLook;
+using UICMirel1::service::svcPictureOf;
+using UICMirel1::service::svcPictures;
+
+// The name of the picture a descriptor shows, empty for none.
+std::string svcShownName(UIF::CUIFBitmapDescriptor* descriptor) {
+  auto* provider =
+      descriptor != nullptr ? dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(descriptor->getProvider()) : nullptr;
+  return provider != nullptr ? std::string(provider->getName()) : std::string();
+}
+
+std::uint32_t seeThroughOf(const char* name) {
+  auto* provider = dynamic_cast<UIF::CUIFStreamedBitmapProvider*>(UIF::CUIFLoadableBitmapProvider::getProvider(name));
+  return provider != nullptr && provider->hasTransparentColor() ? provider->getTransparentColor() & 0xFFFFFFu : 0u;
+}
+
+class SvcPictureTable : public uiftest::CWidgetTest {};
+
+TEST_F(SvcPictureTable, EveryEntryOfANameGivesItsOneSharedProvider) {
+  ASSERT_EQ(svcPictures().size(), 121u);
+  windowstest::expectOneSharedProviderPerName(svcPictures(), svcPictureOf, 115,
+                                              {"STORE", "LIGHT", "AS6-B", "AS4-N", "OK"});
+}
+
+TEST_F(SvcPictureTable, TheMemoryStickAndTheSecondStoreDropTheirRedTheOthersTheirWhite) {
+  std::set<std::string> red;
+  for (const auto& entry : svcPictures()) {
+    if (entry.name == nullptr) continue;
+    (void)svcPictureOf(entry);
+    if (seeThroughOf(entry.name) == 0xFF0000u) red.insert(entry.name);
+  }
+  // Applied in table order: the red "STORE" entry comes after the white one.
+  EXPECT_EQ(red, (std::set<std::string>{"MEMORYSTICK", "STORE"}));
+  // The last entry applied decides for the shared provider.
+  (void)UICMirel1::service::svcPicture("STORE");
+  EXPECT_EQ(seeThroughOf("STORE"), 0xFFFFFFu);
+  (void)UICMirel1::service::svcLastPicture("STORE");
+  EXPECT_EQ(seeThroughOf("STORE"), 0xFF0000u);
+  (void)UICMirel1::service::svcLastPicture("OK");
+  EXPECT_EQ(seeThroughOf("OK"), 0xFFFFFFu);
+}
+
+TEST_F(SvcPictureTable, EveryPictureALookNamesIsInTheTable) {
+  std::vector<UICMirel1::builder::SLook> looks(UICMirel1::service::frameLooks().begin(),
+                                               UICMirel1::service::frameLooks().end());
+  looks.insert(looks.end(), UICMirel1::service::menuLooks().begin(), UICMirel1::service::menuLooks().end());
+  for (const auto& look : looks) {
+    EXPECT_FALSE(look.aspects.empty()) << look.name;
+    for (const auto& aspect : look.aspects) {
+      for (const char* name : {aspect.background, aspect.foreground}) {
+        if (name != nullptr && *name != '\0') {
+          EXPECT_NE(UICMirel1::service::findSvcPicture(name), nullptr) << look.name << ": " << name;
+        }
+      }
+    }
+  }
+}
+
+// The page buttons: a disabled state is the framework's derivation of the
+// finished state before it, with only the foreground replaced.
+TEST_F(SvcPictureTable, ADisabledPageButtonShowsTheDisabledPictureOfItsWay) {
+  struct SCase {
+    EFrameLook look;
+    const char* enabled;
+    const char* disabled;
+  };
+  for (const SCase& c : {SCase{EFrameLook::PREVIOUS_PAGE, "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED"},
+                         SCase{EFrameLook::NEXT_PAGE, "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED"}}) {
+    SCOPED_TRACE(c.disabled);
+    UIF::CUIFPanel button(0, 0, 60, 41, 0, 0);
+    applyLook(&button, frameLook(c.look), nullptr);
+    // What the framework derives from the enabled states alone.
+    const auto& rows = frameLook(c.look).aspects;
+    const std::array<UICMirel1::builder::SAspect, 2> enabledRows{rows[0], rows[2]};
+    UIF::CUIFPanel plain(0, 0, 60, 41, 0, 0);
+    applyLook(&plain, {"ENABLED", enabledRows, UICMirel1::service::svcPicture}, nullptr);
+    for (const auto& [base, derived] : {std::pair{0, 1}, std::pair{2, 3}}) {
+      SCOPED_TRACE(derived);
+      UIF::CUIFVisualAspect* from = button.findVisualAspect(base);
+      UIF::CUIFVisualAspect* to = button.findVisualAspect(derived);
+      UIF::CUIFVisualAspect* expected = plain.getVisualAspect(derived);
+      ASSERT_NE(to, nullptr);
+      EXPECT_EQ(svcShownName(from->getForegroundBitmap()), c.enabled);
+      EXPECT_EQ(svcShownName(to->getForegroundBitmap()), c.disabled);
+      EXPECT_EQ(svcShownName(expected->getForegroundBitmap()), c.enabled) << "derived alone: the enabled picture";
+      EXPECT_EQ(to->drawMode(), expected->drawMode());
+      EXPECT_EQ(to->fillColor().isValid(), expected->fillColor().isValid());
+      EXPECT_EQ(to->fillColor().getValue(), expected->fillColor().getValue());
+      EXPECT_EQ(to->getForegroundBitmap()->getAlignment().getHorizontalMode(), 1);
+    }
+    EXPECT_EQ(button.findVisualAspect(0)->drawMode(), 4);
+    EXPECT_EQ(button.findVisualAspect(2)->drawMode(), 6);
+  }
+}
+
+TEST_F(SvcPictureTable, TheStatesOfALookShareOneProviderOfItsLiteralText) {
+  UIF::CUIFPanel button(0, 0, 144, 53, 0, 0);
+  applyLook(&button, frameLook(EFrameLook::CHAPTER_4), nullptr);
+  UIF::IUIFTextProvider* normal = button.findVisualAspect(0)->getLabelText()->getProvider();
+  ASSERT_NE(normal, nullptr);
+  EXPECT_STREQ(normal->getText(), "4");
+  EXPECT_EQ(button.findVisualAspect(2)->getLabelText()->getProvider(), normal);
+  UIF::CUIFPanel other(0, 0, 144, 53, 0, 0);
+  applyLook(&other, frameLook(EFrameLook::CHAPTER_4), nullptr);
+  EXPECT_NE(other.findVisualAspect(0)->getLabelText()->getProvider(), normal) << "one per widget dressed";
+}
+
+// The escape buttons selected: cyan, without and with their picture.
+TEST_F(SvcPictureTable, TheSelectedEscapeButtonsAreCyanOneWithItsPicture) {
+  UIF::CUIFPanel a(0, 0, 60, 41, 0, 0);
+  UIF::CUIFPanel b(0, 0, 60, 41, 0, 0);
+  applyLook(&a, frameLook(EFrameLook::ESCAPE), nullptr);
+  applyLook(&b, frameLook(EFrameLook::ESCAPE_KEEPING_PICTURE), nullptr);
+  EXPECT_EQ(svcShownName(a.findVisualAspect(0)->getBackgroundBitmap()), "ESC");
+  EXPECT_EQ(svcShownName(a.findVisualAspect(2)->getBackgroundBitmap()), "");
+  EXPECT_EQ(svcShownName(b.findVisualAspect(2)->getBackgroundBitmap()), "ESC");
+}
+
+// The tiles of the menus vary per instance: picture or none, the frame of
+// the selected state, the pressed state, the letter's distance from the left.
+TEST_F(SvcPictureTable, TheMenuTilesVaryPerInstance) {
+  using UICMirel1::service::EMenuLook;
+  struct SCase {
+    EMenuLook look;
+    const char* picture;  // "" for none
+    std::uint32_t selectedFrame;  // 0 for none set
+    bool pressed;
+    int letterOffset;
+  };
+  constexpr std::uint32_t kGreyFrame = 0x808080u;
+  constexpr std::uint32_t kReplacedCyan = 0xA0F0F5u;
+  for (const SCase& c : {SCase{EMenuLook::EMBROIDERY_A, "AS6-A", kGreyFrame, false, 7},
+                         SCase{EMenuLook::EMBROIDERY_J, "USEREMBROIDERY", 0, true, 7},
+                         SCase{EMenuLook::EMBROIDERY_K, "", 0, true, 7},
+                         SCase{EMenuLook::DISPLAY_A, "AS2-A", kGreyFrame, false, 3},
+                         SCase{EMenuLook::DISPLAY_C, "AS2-C", kReplacedCyan, false, 7},
+                         SCase{EMenuLook::DISPLAY_E, "", kGreyFrame, false, 7},
+                         SCase{EMenuLook::SIGNALS_H, "AS3-E", kGreyFrame, false, 3},
+                         SCase{EMenuLook::ADJUSTMENTS_D, "AS4-N", kGreyFrame, false, 7},
+                         SCase{EMenuLook::ADJUSTMENTS_J, "THREADTENSIONOFFSET", 0, true, 7},
+                         SCase{EMenuLook::SERVICE_INFO_A, "AS1-A", 0, false, 7}}) {
+    const UICMirel1::builder::SLook& look = UICMirel1::service::menuLook(c.look);
+    SCOPED_TRACE(look.name);
+    UIF::CUIFPanel tile(0, 0, 83, 58, 0, 0);
+    applyLook(&tile, look, nullptr);
+    UIF::CUIFVisualAspect* normal = tile.findVisualAspect(0);
+    UIF::CUIFVisualAspect* selected = tile.findVisualAspect(2);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(svcShownName(normal->getBackgroundBitmap()), c.picture);
+    EXPECT_EQ(normal->fillColor().getValue() & 0xFFFFFFu, 0xFFFF00u);
+    EXPECT_EQ(selected->frameColor().isValid() ? selected->frameColor().getValue() & 0xFFFFFFu : 0u, c.selectedFrame);
+    EXPECT_EQ(tile.findVisualAspect(4) != nullptr, c.pressed);
+    EXPECT_EQ(normal->getLabelText()->getAlignment().getHorizontalOffset(), c.letterOffset);
+    EXPECT_EQ(normal->getLabelText()->getAlignment().getVerticalMode(), 0) << "the letter at the top";
+    EXPECT_EQ(selected->getLabelText()->getAlignment().getHorizontalMode(), 1) << "centred when selected";
+  }
+}
+
+using UICMirel1::builder::EWidget;
+using UICMirel1::builder::SWidget;
+
+using UICMirel1::builder::SLook;
+using UICMirel1::service::EMenuLook;
+using UICMirel1::service::menuLook;
+
+SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, const SLook& look) {
+  const bool holds = kind == EWidget::ePanel || kind == EWidget::eCardDeck;
+  return {.depth = depth,
+          .kind = kind,
+          .x = static_cast<std::int16_t>(x),
+          .y = static_cast<std::int16_t>(y),
+          .width = static_cast<std::uint16_t>(w),
+          .height = static_cast<std::uint16_t>(h),
+          .look = &look,
+          .options = holds ? UICMirel1::builder::eContainer : UICMirel1::builder::eNoOption,
+          .cards = kind == EWidget::eCardDeck ? UICMirel1::builder::kCountCards : 0};
+}
+SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EFrameLook look) {
+  return svcRow(depth, kind, x, y, w, h, frameLook(look));
+}
+SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EMenuLook look) {
+  return svcRow(depth, kind, x, y, w, h, menuLook(look));
+}
+
+// The top panel, the outer deck and the main deck (the chapter's card on it
+// follows).
+std::vector<SWidget> svcFrameRows() {
+  return {svcRow(0, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::TOP_PANEL),
+          svcRow(1, EWidget::eCardDeck, 0, 0, 480, 272, EFrameLook::PLAIN),
+          svcRow(2, EWidget::eCardDeck, 0, 0, 480, 272, EFrameLook::PLAIN)};
+}
+
+const SLook* const kEmpty = &frameLook(EFrameLook::EMPTY_TILE);
+
+// A menu's grid of 83 x 58 tiles in reading order, one character a cell: a
+// letter takes the next look from `first` on, '_' is the empty tile and '.'
+// a cell left out (its tile is another page's or added by the caller).
+void addGrid(std::vector<SWidget>& rows, std::uint8_t depth, std::span<const int> xs, std::span<const int> ys,
+             EMenuLook first, std::string_view cells) {
+  int next = static_cast<int>(first);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i] == '.') continue;
+    const SLook& look = cells[i] == '_' ? *kEmpty : menuLook(static_cast<EMenuLook>(next++));
+    rows.push_back(svcRow(depth, EWidget::eButton, xs[i % xs.size()], ys[i / xs.size()], 83, 58, look));
+  }
+}
+
+// The main menu page on its card.
+std::vector<SWidget> mainMenuRows() {
+  std::vector<SWidget> rows = svcFrameRows();
+  rows.push_back(svcRow(3, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(4, EWidget::ePanel, 15, 3, 450, 28, EFrameLook::MENU_TITLE));
+  for (const auto& [x, y] : {std::pair{18, 154}, {318, 209}, {318, 154}, {18, 209}, {168, 209}, {168, 154}}) {
+    rows.push_back(svcRow(4, EWidget::eButton, x, y, 144, 53, EFrameLook::EMPTY_TILE));
+  }
+  constexpr std::array<std::pair<int, int>, 7> kCells{{{18, 42}, {168, 42}, {318, 42}, {18, 97}, {168, 97}, {318, 97}, {18, 154}}};
+  for (std::size_t i = 0; i < kCells.size(); ++i) {
+    const auto look = static_cast<EFrameLook>(static_cast<int>(EFrameLook::CHAPTER_1) + static_cast<int>(i));
+    rows.push_back(svcRow(4, EWidget::eButton, kCells[i].first, kCells[i].second, 144, 53, look));
+  }
+  return rows;
+}
+
+// "7 Embroidery": its page, its deck and the menu on the deck's first card.
+std::vector<SWidget> embroideryMenuRows() {
+  std::vector<SWidget> rows = svcFrameRows();
+  rows.push_back(svcRow(3, EWidget::ePanel, 0, 0, 480, 272, EMenuLook::EMBROIDERY_PAGE));
+  rows.push_back(svcRow(4, EWidget::eCardDeck, 0, 0, 480, 272, EFrameLook::CHAPTER_DECK));
+  rows.push_back(svcRow(5, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::CHAPTER_MENU));
+  constexpr std::array<int, 5> kXs{18, 110, 198, 288, 378};
+  constexpr std::array<int, 3> kYs{37, 99, 160};
+  addGrid(rows, 6, kXs, kYs, EMenuLook::EMBROIDERY_A, "abcdefghijklmno");
+  rows.push_back(svcRow(6, EWidget::ePanel, 15, 3, 450, 28, EMenuLook::EMBROIDERY_TITLE));
+  rows.push_back(svcRow(6, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE));
+  return rows;
+}
+
+// "2 Display": page, deck and menu plain; the tile "e" with its three bars.
+std::vector<SWidget> displayMenuRows() {
+  std::vector<SWidget> rows = svcFrameRows();
+  rows.push_back(svcRow(3, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(4, EWidget::eCardDeck, 0, 0, 480, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(5, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(6, EWidget::ePanel, 15, 3, 450, 28, EMenuLook::DISPLAY_TITLE));
+  constexpr std::array<int, 5> kXs{18, 108, 198, 288, 378};
+  constexpr std::array<int, 2> kYs{37, 104};
+  addGrid(rows, 6, kXs, kYs, EMenuLook::DISPLAY_A, "abcde");
+  rows.push_back(svcRow(7, EWidget::ePanel, 22, 18, 40, 9, EMenuLook::RED_BAR));
+  rows.push_back(svcRow(7, EWidget::ePanel, 22, 29, 40, 9, EMenuLook::GREEN_BAR));
+  rows.push_back(svcRow(7, EWidget::ePanel, 22, 41, 40, 9, EMenuLook::BLUE_BAR));
+  addGrid(rows, 6, kXs, kYs, EMenuLook::DISPLAY_F, ".....fg");
+  rows.push_back(svcRow(6, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE));
+  return rows;
+}
+
+// The escape button and the page buttons below a chapter's tiles.
+void addPageControls(std::vector<SWidget>& rows, std::uint8_t depth, EFrameLook escape) {
+  rows.push_back(svcRow(depth, EWidget::eButton, 410, 193, 60, 41, escape));
+  rows.push_back(svcRow(depth, EWidget::eButton, 161, 193, 60, 41, EFrameLook::PREVIOUS_PAGE));
+  rows.push_back(svcRow(depth, EWidget::eButton, 252, 193, 60, 41, EFrameLook::NEXT_PAGE));
+}
+
+// "4 Signals": the title on the page above its deck, the tiles on the inner
+// deck's card.
+std::vector<SWidget> signalsMenuRows() {
+  std::vector<SWidget> rows = svcFrameRows();
+  rows.push_back(svcRow(3, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(4, EWidget::ePanel, 14, 3, 450, 28, EMenuLook::SIGNALS_TITLE));
+  rows.push_back(svcRow(4, EWidget::eCardDeck, 0, 35, 480, 237, EFrameLook::PLAIN));
+  rows.push_back(svcRow(5, EWidget::ePanel, 0, 0, 480, 237, EFrameLook::PLAIN));
+  rows.push_back(svcRow(6, EWidget::eCardDeck, 0, 0, 480, 190, EFrameLook::PLAIN));
+  rows.push_back(svcRow(7, EWidget::ePanel, 0, 0, 480, 190, EFrameLook::PLAIN));
+  constexpr std::array<int, 5> kXs{18, 108, 198, 287, 377};
+  constexpr std::array<int, 3> kYs{2, 64, 126};
+  addGrid(rows, 8, kXs, kYs, EMenuLook::SIGNALS_A, "abcde_ghij_lm__");
+  addPageControls(rows, 6, EFrameLook::ESCAPE_KEEPING_PICTURE);
+  return rows;
+}
+
+// "6 Adjustments": a silver page, the deck and its card red while pressed.
+std::vector<SWidget> adjustmentsMenuRows() {
+  std::vector<SWidget> rows = svcFrameRows();
+  rows.push_back(svcRow(3, EWidget::ePanel, 0, 0, 480, 272, EMenuLook::ADJUSTMENTS_PAGE));
+  rows.push_back(svcRow(4, EWidget::ePanel, 15, 3, 450, 28, EMenuLook::ADJUSTMENTS_TITLE));
+  rows.push_back(svcRow(4, EWidget::eCardDeck, 0, 35, 480, 237, EFrameLook::CHAPTER_DECK));
+  rows.push_back(svcRow(5, EWidget::ePanel, 0, 0, 480, 237, EFrameLook::CHAPTER_DECK));
+  constexpr std::array<int, 5> kXs{18, 108, 198, 288, 378};
+  constexpr std::array<int, 3> kYs{2, 64, 126};
+  addGrid(rows, 6, kXs, kYs, EMenuLook::ADJUSTMENTS_A, "abcdefg__j_lmn_");
+  addPageControls(rows, 6, EFrameLook::ESCAPE);
+  return rows;
+}
+
+// "1 Service Info": deck and menu 482 wide; the tiles "e", "g" and "i" and
+// the title are the service information pages' and left out here.
+std::vector<SWidget> serviceInfoMenuRows() {
+  std::vector<SWidget> rows = svcFrameRows();
+  rows.push_back(svcRow(3, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(4, EWidget::eCardDeck, 0, 0, 482, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(5, EWidget::ePanel, 0, 0, 482, 272, EFrameLook::CHAPTER_MENU));
+  constexpr std::array<int, 5> kXs{18, 108, 198, 288, 378};
+  constexpr std::array<int, 3> kYs{37, 99, 160};
+  addGrid(rows, 6, kXs, kYs, EMenuLook::SERVICE_INFO_A, "abcd.f.h..");
+  addGrid(rows, 6, kXs, kYs, EMenuLook::LOG_TILE, ".........j");
+  rows.push_back(svcRow(7, EWidget::ePanel, 15, 16, 57, 29, EMenuLook::LOG_LABEL));
+  addGrid(rows, 6, kXs, kYs, EMenuLook::BLANK_TILE, "..........____o");
+  rows.push_back(svcRow(6, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE));
+  return rows;
+}
+
+class SvcGallery : public svclooktest::SvcLookScreen {};
+
+TEST_F(SvcGallery, TheMainMenu) {
+  const std::vector<SWidget> rows = mainMenuRows();
+  show(rows);
+  EXPECT_TRUE(screenMatches("svc_main.png"));
+  // The frame silver, the title bar blue, the empty tile yellow, the
+  // chapter pictures in their buttons (chapter 7 in front of its empty
+  // tile).
+  EXPECT_EQ(shownAt(5, 250), 0xC0C0C0u);
+  EXPECT_EQ(shownAt(20, 5), 0x6699FFu);
+  EXPECT_EQ(shownAt(440, 250), 0xFFFF00u);
+  EXPECT_EQ(shownAt(90, 68), vyxtest::uiTestColour("AS0-1"));
+  EXPECT_EQ(shownAt(240, 123), vyxtest::uiTestColour("AS0-4"));
+  EXPECT_EQ(shownAt(90, 180), vyxtest::uiTestColour("EMBROIDERYMODULE"));
+}
+
+// Each chapter menu as a user sees it when the chapter opens.
+TEST_F(SvcGallery, TheChapterMenus) {
+  struct SMenu {
+    const char* picture;
+    std::vector<SWidget> (*rows)();
+  };
+  for (const SMenu& menu : {SMenu{"svc_ch7.png", embroideryMenuRows}, SMenu{"svc_ch2.png", displayMenuRows},
+                            SMenu{"svc_ch4.png", signalsMenuRows}, SMenu{"svc_ch6.png", adjustmentsMenuRows},
+                            SMenu{"svc_ch1.png", serviceInfoMenuRows}}) {
+    SCOPED_TRACE(menu.picture);
+    const std::vector<SWidget> rows = menu.rows();
+    show(rows);
+    EXPECT_TRUE(screenMatches(menu.picture));
+    takeDownShown();
+  }
+}
+
+}  // namespace svclooks
