@@ -124,4 +124,47 @@ constexpr std::array<builder::SAspect, 2> iconButton(const char* picture, bool k
   return {{{.state = 0, .drawMode = 4, .background = picture, .backgroundAt = kCentre}, selected}};
 }
 
+// A silver button of an arrow: selected, pale cyan; disabled (and, where
+// `selectedDisabled`, selected and disabled) the state derived from the one
+// before it with its arrow replaced by the disabled one, so the rows stay in
+// this order.
+constexpr TAspects<4> arrowButton(const char* enabled, const char* disabled, bool selectedDisabled) {
+  TAspects<4> made;
+  made.rows[made.count++] = {.state = 0, .drawMode = 4, .fill = kSilver, .foreground = enabled, .foregroundAt = kCentre};
+  made.rows[made.count++] = {.state = 1, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentre};
+  made.rows[made.count++] = {.state = 2, .drawMode = 6, .fill = kPaleCyan, .foreground = enabled, .foregroundAt = kCentre};
+  if (selectedDisabled) {
+    made.rows[made.count++] = {.state = 3, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentre};
+  }
+  return made;
+}
+
+// A silver button that shows the memory stick at its left and what it does
+// with it at its right; selected, pale cyan.
+constexpr std::array<builder::SAspect, 2> stickButton(const char* what) {
+  constexpr builder::SPlace kStickAt{0, 6, 1, 0, true};
+  constexpr builder::SPlace kWhatAt{2, 9, 1, 0, false};
+  return {{{.state = 0, .drawMode = 4, .fill = kSilver, .background = "MEMORYSTICK", .backgroundAt = kStickAt,
+            .foreground = what, .foregroundAt = kWhatAt},
+           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .background = "MEMORYSTICK", .backgroundAt = kStickAt,
+            .foreground = what, .foregroundAt = kWhatAt}}};
+}
+
+// A silver field of a person's data: its icon at the left, moving 8 pixels
+// right when selected (pale cyan), the model's text blue after it.
+constexpr std::array<builder::SAspect, 2> personField(const char* icon) {
+  constexpr builder::SText kValue = builder::text(builder::rgba(0, 0, 255, 0), 3, {0, 15, 1, 0, true});
+  return {{{.state = 0, .drawMode = 4, .fill = kSilver, .background = icon, .backgroundAt = {0, 7, 1, 0, true},
+            .value = kValue},
+           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .background = icon, .backgroundAt = {0, 15, 1, 0, true},
+            .value = kValue}}};
+}
+
+// A yellow button with a bold black text centred; selected, cyan with the
+// text in the default font.
+constexpr std::array<builder::SAspect, 2> textButton(const char* text) {
+  return {{{.state = 0, .drawMode = 4, .fill = kYellow, .label = builder::text(kBlack, 4, {1, 0, 1, 0, true}, text)},
+           {.state = 2, .drawMode = 6, .fill = kCyan, .label = builder::text(kBlack, 3, kCentre, text)}}};
+}
+
 }  // namespace UICMirel1::service

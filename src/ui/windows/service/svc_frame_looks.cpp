@@ -9,7 +9,6 @@ namespace UICMirel1::service {
 
 namespace {
 
-using builder::kKeep;
 using builder::SAspect;
 using builder::SLook;
 
@@ -28,16 +27,8 @@ constexpr auto kChapter7 = chapterButton("7", "EMBROIDERYMODULE");
 constexpr auto kEscape = iconButton("ESC", false);
 constexpr auto kEscapeKeepingPicture = iconButton("ESC", true);
 
-// Disabled, the state derived from the one before it with its foreground
-// replaced: the rows stay in this order.
-constexpr std::array<SAspect, 4> pageButton(const char* enabled, const char* disabled) {
-  return {{{.state = 0, .drawMode = 4, .fill = kSilver, .foreground = enabled, .foregroundAt = kCentre},
-           {.state = 1, .drawMode = kKeep, .foreground = disabled, .foregroundAt = kCentre},
-           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .foreground = enabled, .foregroundAt = kCentre},
-           {.state = 3, .drawMode = kKeep, .foreground = disabled, .foregroundAt = kCentre}}};
-}
-constexpr auto kPreviousPage = pageButton("PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED");
-constexpr auto kNextPage = pageButton("NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED");
+constexpr auto kPreviousPage = arrowButton("PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED", true);
+constexpr auto kNextPage = arrowButton("NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED", true);
 
 constexpr std::array<SAspect, 2> kChapterDeck{
     {{.state = 0, .drawMode = 1}, {.state = 4, .drawMode = 2, .fill = kRedFill, .frame = kBlack}}};
@@ -59,8 +50,8 @@ const std::array<SLook, 17> kLooks{{
     {"CHAPTER_7", kChapter7, svcPicture},
     {"ESCAPE", kEscape, svcPicture},
     {"ESCAPE_KEEPING_PICTURE", kEscapeKeepingPicture, svcPicture},
-    {"PREVIOUS_PAGE", kPreviousPage, svcPicture},
-    {"NEXT_PAGE", kNextPage, svcPicture},
+    {"PREVIOUS_PAGE", kPreviousPage.span(), svcPicture},
+    {"NEXT_PAGE", kNextPage.span(), svcPicture},
     {"CHAPTER_DECK", kChapterDeck, svcPicture},
     {"CHAPTER_MENU", kChapterMenu, svcPicture},
 }};

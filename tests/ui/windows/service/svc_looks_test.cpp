@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/windows/picture_table_checks.h"
 #include "ui/windows/service/svc_frame_looks.h"
+#include "ui/windows/service/svc_info_looks.h"
 #include "ui/windows/service/svc_menu_looks.h"
 #include "ui/windows/service/svc_look_screen.h"
 
@@ -76,6 +78,7 @@ TEST_F(SvcPictureTable, EveryPictureALookNamesIsInTheTable) {
   std::vector<UICMirel1::builder::SLook> looks(UICMirel1::service::frameLooks().begin(),
                                                UICMirel1::service::frameLooks().end());
   looks.insert(looks.end(), UICMirel1::service::menuLooks().begin(), UICMirel1::service::menuLooks().end());
+  looks.insert(looks.end(), UICMirel1::service::infoLooks().begin(), UICMirel1::service::infoLooks().end());
   for (const auto& look : looks) {
     EXPECT_FALSE(look.aspects.empty()) << look.name;
     for (const auto& aspect : look.aspects) {
@@ -86,6 +89,23 @@ TEST_F(SvcPictureTable, EveryPictureALookNamesIsInTheTable) {
       }
     }
   }
+}
+
+// The looks applied in the order of the window's pages leave "STORE" keyed
+// red, as the last of them that names it shows the red-keyed entry.
+TEST_F(SvcPictureTable, AfterAllLooksTheStoreIsKeyedRed) {
+  // The widgets hold the providers while they live.
+  std::vector<std::unique_ptr<UIF::CUIFPanel>> dressed;
+  for (const auto& table : {UICMirel1::service::frameLooks(), UICMirel1::service::menuLooks(),
+                            UICMirel1::service::infoLooks()}) {
+    for (const auto& look : table) {
+      dressed.push_back(std::make_unique<UIF::CUIFPanel>(0, 0, 83, 58, 0, 0));
+      applyLook(dressed.back().get(), look, nullptr);
+    }
+  }
+  EXPECT_EQ(seeThroughOf("STORE"), 0xFF0000u);
+  EXPECT_EQ(seeThroughOf("MEMORYSTICK"), 0xFF0000u);
+  EXPECT_EQ(seeThroughOf("AS1-I"), 0xFFFFFFu);
 }
 
 // The page buttons: a disabled state is the framework's derivation of the
@@ -213,6 +233,11 @@ SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EFr
 SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EMenuLook look) {
   return svcRow(depth, kind, x, y, w, h, menuLook(look));
 }
+using UICMirel1::service::EInfoLook;
+using UICMirel1::service::infoLook;
+SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EInfoLook look) {
+  return svcRow(depth, kind, x, y, w, h, infoLook(look));
+}
 
 // The top panel, the outer deck and the main deck (the chapter's card on it
 // follows).
@@ -324,7 +349,7 @@ std::vector<SWidget> adjustmentsMenuRows() {
 }
 
 // "1 Service Info": deck and menu 482 wide; the tiles "e", "g" and "i" and
-// the title are the service information pages' and left out here.
+// the title are the service information pages' looks.
 std::vector<SWidget> serviceInfoMenuRows() {
   std::vector<SWidget> rows = svcFrameRows();
   rows.push_back(svcRow(3, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
@@ -336,7 +361,71 @@ std::vector<SWidget> serviceInfoMenuRows() {
   addGrid(rows, 6, kXs, kYs, EMenuLook::LOG_TILE, ".........j");
   rows.push_back(svcRow(7, EWidget::ePanel, 15, 16, 57, 29, EMenuLook::LOG_LABEL));
   addGrid(rows, 6, kXs, kYs, EMenuLook::BLANK_TILE, "..........____o");
+  rows.push_back(svcRow(6, EWidget::eButton, 378, 37, 83, 58, EInfoLook::SERVICE_INFO_E));
+  rows.push_back(svcRow(6, EWidget::eButton, 108, 99, 83, 58, EInfoLook::SERVICE_INFO_G));
+  rows.push_back(svcRow(6, EWidget::eButton, 290, 100, 83, 58, EInfoLook::SERVICE_INFO_I));
+  rows.push_back(svcRow(6, EWidget::ePanel, 15, 3, 450, 28, EInfoLook::SERVICE_INFO_TITLE));
   rows.push_back(svcRow(6, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE));
+  return rows;
+}
+
+// A page of chapter 1 on its card of the chapter's deck.
+std::vector<SWidget> serviceInfoPageRows() {
+  std::vector<SWidget> rows = svcFrameRows();
+  rows.push_back(svcRow(3, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(4, EWidget::eCardDeck, 0, 0, 482, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(5, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
+  return rows;
+}
+
+// "1i) Dealer Information" and "1h) Customer Information": the title, the
+// four fields on a panel of their own, the chapter's icon, and the page's own
+// button (the dealer's data from the stick, the language reset).
+std::vector<SWidget> personPageRows(EInfoLook title, const SWidget& own) {
+  std::vector<SWidget> rows = serviceInfoPageRows();
+  rows.push_back(svcRow(6, EWidget::ePanel, 15, 2, 450, 21, title));
+  rows.push_back(svcRow(6, EWidget::ePanel, 6, 26, 467, 199, EFrameLook::PLAIN));
+  int y = 0;
+  for (const EInfoLook field : {EInfoLook::FIRST_NAME, EInfoLook::LAST_NAME, EInfoLook::TELEPHONE, EInfoLook::MOBILE}) {
+    rows.push_back(svcRow(7, EWidget::eButton, 0, y, 467, 46, field));
+    y += field == EInfoLook::TELEPHONE ? 51 : 50;
+  }
+  rows.push_back(svcRow(6, EWidget::ePanel, 5, 223, 62, 46, EInfoLook::PERSON_ICON));
+  rows.push_back(own);
+  rows.push_back(svcRow(6, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE));
+  return rows;
+}
+std::vector<SWidget> dealerPageRows() {
+  return personPageRows(EInfoLook::DEALER_TITLE, svcRow(6, EWidget::eButton, 78, 228, 141, 41, EInfoLook::DEALER_FROM_STICK));
+}
+std::vector<SWidget> customerPageRows() {
+  return personPageRows(EInfoLook::CUSTOMER_TITLE, svcRow(6, EWidget::eButton, 77, 228, 279, 41, EInfoLook::RESET_LANGUAGE));
+}
+
+// "1g Save- Load Settings" on its inner deck.
+std::vector<SWidget> saveLoadPageRows() {
+  std::vector<SWidget> rows = serviceInfoPageRows();
+  rows.push_back(svcRow(6, EWidget::eCardDeck, 0, 0, 480, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(7, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
+  rows.push_back(svcRow(8, EWidget::ePanel, 15, 9, 450, 35, EInfoLook::SAVE_LOAD_TITLE));
+  rows.push_back(svcRow(8, EWidget::eButton, 18, 71, 441, 46, EInfoLook::SAVE_SETTINGS));
+  rows.push_back(svcRow(8, EWidget::eButton, 18, 130, 441, 46, EInfoLook::LOAD_SETTINGS));
+  rows.push_back(svcRow(8, EWidget::ePanel, 198, 213, 83, 53, EInfoLook::SAVE_LOAD_TILE));
+  rows.push_back(svcRow(8, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE_KEEPING_PICTURE));
+  return rows;
+}
+
+// The trace log: its six rows in their places (on a plain panel where the
+// window has its list; without a log, so without text), the scroll buttons
+// and the button that stores it.
+std::vector<SWidget> traceLogPageRows() {
+  std::vector<SWidget> rows = serviceInfoPageRows();
+  rows.push_back(svcRow(6, EWidget::ePanel, 5, 3, 471, 218, EFrameLook::PLAIN));
+  for (int i = 0; i < 6; ++i) rows.push_back(svcRow(7, EWidget::eButton, 0, 36 * i, 471, 37, EInfoLook::TRACE_ROW));
+  rows.push_back(svcRow(6, EWidget::eButton, 264, 228, 60, 41, EInfoLook::TRACE_SCROLL_UP));
+  rows.push_back(svcRow(6, EWidget::eButton, 333, 228, 60, 41, EInfoLook::TRACE_SCROLL_DOWN));
+  rows.push_back(svcRow(6, EWidget::eButton, 6, 228, 141, 41, EInfoLook::TRACE_TO_STICK));
+  rows.push_back(svcRow(6, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE_KEEPING_PICTURE));
   return rows;
 }
 
@@ -357,15 +446,18 @@ TEST_F(SvcGallery, TheMainMenu) {
   EXPECT_EQ(shownAt(90, 180), vyxtest::uiTestColour("EMBROIDERYMODULE"));
 }
 
-// Each chapter menu as a user sees it when the chapter opens.
-TEST_F(SvcGallery, TheChapterMenus) {
+// Each chapter menu as a user sees it when the chapter opens, and the pages
+// behind it.
+TEST_F(SvcGallery, TheChapterMenusAndPages) {
   struct SMenu {
     const char* picture;
     std::vector<SWidget> (*rows)();
   };
   for (const SMenu& menu : {SMenu{"svc_ch7.png", embroideryMenuRows}, SMenu{"svc_ch2.png", displayMenuRows},
                             SMenu{"svc_ch4.png", signalsMenuRows}, SMenu{"svc_ch6.png", adjustmentsMenuRows},
-                            SMenu{"svc_ch1.png", serviceInfoMenuRows}}) {
+                            SMenu{"svc_ch1.png", serviceInfoMenuRows}, SMenu{"svc_1i.png", dealerPageRows},
+                            SMenu{"svc_1h.png", customerPageRows}, SMenu{"svc_1g.png", saveLoadPageRows},
+                            SMenu{"svc_1_log.png", traceLogPageRows}}) {
     SCOPED_TRACE(menu.picture);
     const std::vector<SWidget> rows = menu.rows();
     show(rows);
