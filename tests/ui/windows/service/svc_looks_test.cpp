@@ -26,6 +26,7 @@
 #include "ui/windows/service/svc_frame_looks.h"
 #include "ui/windows/service/svc_info_looks.h"
 #include "ui/windows/service/svc_menu_looks.h"
+#include "ui/windows/service/svc_readout_looks.h"
 #include "ui/windows/service/svc_look_screen.h"
 
 namespace svclooks {
@@ -79,6 +80,7 @@ TEST_F(SvcPictureTable, EveryPictureALookNamesIsInTheTable) {
                                                UICMirel1::service::frameLooks().end());
   looks.insert(looks.end(), UICMirel1::service::menuLooks().begin(), UICMirel1::service::menuLooks().end());
   looks.insert(looks.end(), UICMirel1::service::infoLooks().begin(), UICMirel1::service::infoLooks().end());
+  looks.insert(looks.end(), UICMirel1::service::readoutLooks().begin(), UICMirel1::service::readoutLooks().end());
   for (const auto& look : looks) {
     EXPECT_FALSE(look.aspects.empty()) << look.name;
     for (const auto& aspect : look.aspects) {
@@ -208,6 +210,28 @@ TEST_F(SvcPictureTable, TheMenuTilesVaryPerInstance) {
   }
 }
 
+// A numbered entry's value follows its label at 7 pixels, at 15 when
+// selected (pale cyan); a value row has no fill, only its grey frame.
+TEST_F(SvcPictureTable, ANumberedEntrysValueMovesWhenSelectedAndAValueRowHasNoFill) {
+  using UICMirel1::service::EReadoutLook;
+  UIF::CUIFPanel entry(0, 0, 233, 39, 0, 0);
+  applyLook(&entry, UICMirel1::service::readoutLook(EReadoutLook::TECH_INFO_10), nullptr);
+  UIF::CUIFVisualAspect* normal = entry.findVisualAspect(0);
+  UIF::CUIFVisualAspect* selected = entry.findVisualAspect(2);
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(normal->valueTextDescriptor()->getAlignment().getHorizontalOffset(), 7);
+  EXPECT_EQ(selected->valueTextDescriptor()->getAlignment().getHorizontalOffset(), 15);
+  EXPECT_EQ(selected->getLabelText()->getAlignment().getHorizontalOffset(), 7);
+  EXPECT_STREQ(selected->getLabelText()->getProvider()->getText(), "10:");
+  EXPECT_EQ(selected->valueTextDescriptor()->getProvider(), nullptr) << "the model's text";
+  EXPECT_EQ(selected->fillColor().getValue() & 0xFFFFFFu, 0xA0F0F5u);
+  UIF::CUIFPanel row(0, 0, 467, 28, 0, 0);
+  applyLook(&row, UICMirel1::service::readoutLook(EReadoutLook::STITCHES_SINCE_LUBRICATION), nullptr);
+  EXPECT_FALSE(row.findVisualAspect(0)->fillColor().isValid());
+  EXPECT_EQ(row.findVisualAspect(0)->drawMode(), 7);
+  EXPECT_EQ(row.findVisualAspect(0)->frameColor().getValue() & 0xFFFFFFu, 0x808080u);
+}
+
 using UICMirel1::builder::EWidget;
 using UICMirel1::builder::SWidget;
 
@@ -232,6 +256,10 @@ SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EFr
 }
 SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EMenuLook look) {
   return svcRow(depth, kind, x, y, w, h, menuLook(look));
+}
+using UICMirel1::service::EReadoutLook;
+SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EReadoutLook look) {
+  return svcRow(depth, kind, x, y, w, h, UICMirel1::service::readoutLook(look));
 }
 using UICMirel1::service::EInfoLook;
 using UICMirel1::service::infoLook;
@@ -402,6 +430,80 @@ std::vector<SWidget> customerPageRows() {
   return personPageRows(EInfoLook::CUSTOMER_TITLE, svcRow(6, EWidget::eButton, 77, 228, 279, 41, EInfoLook::RESET_LANGUAGE));
 }
 
+// A readout page: its title, its rows of 467 x 28 (at `x`, each at its y)
+// and the escape button.
+std::vector<SWidget> readoutPageRows(int titleY, EReadoutLook title, int x,
+                                     std::initializer_list<std::pair<int, const SLook*>> values) {
+  std::vector<SWidget> rows = serviceInfoPageRows();
+  rows.push_back(svcRow(6, EWidget::ePanel, 15, titleY, 450, 21, title));
+  for (const auto& [y, look] : values) rows.push_back(svcRow(6, EWidget::ePanel, x, y, 467, 28, *look));
+  rows.push_back(svcRow(6, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE));
+  return rows;
+}
+const SLook* svcReadout(EReadoutLook look) { return &UICMirel1::service::readoutLook(look); }
+
+// "1b) Versions": the rows on a panel of their own, the embroidery
+// module's version the last; the page buttons of the two "1b)" cards.
+std::vector<SWidget> versionsPageRows() {
+  std::vector<SWidget> rows = serviceInfoPageRows();
+  rows.push_back(svcRow(6, EWidget::ePanel, 15, 5, 450, 21, EReadoutLook::VERSIONS_TITLE));
+  rows.push_back(svcRow(6, EWidget::ePanel, 8, 35, 467, 185, EFrameLook::PLAIN));
+  int next = 0;
+  for (const int y : {1, 31, 62, 92, 122}) {
+    const auto look = static_cast<EReadoutLook>(static_cast<int>(EReadoutLook::VERSION_SOFTWARE) + next++);
+    rows.push_back(svcRow(7, EWidget::ePanel, 0, y, 467, 28, look));
+  }
+  rows.push_back(svcRow(7, EWidget::ePanel, 0, 152, 467, 28, EMenuLook::EMB_VERSION_ROW));
+  rows.push_back(svcRow(6, EWidget::eButton, 162, 228, 60, 41, EFrameLook::PREVIOUS_PAGE));
+  rows.push_back(svcRow(6, EWidget::eButton, 252, 228, 60, 41, EFrameLook::NEXT_PAGE));
+  rows.push_back(svcRow(6, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE));
+  return rows;
+}
+
+// "1b) TechInfo": two columns of five numbered entries.
+std::vector<SWidget> techInfoPageRows() {
+  std::vector<SWidget> rows = serviceInfoPageRows();
+  rows.push_back(svcRow(6, EWidget::ePanel, 15, 5, 450, 21, EReadoutLook::TECH_INFO_TITLE));
+  constexpr std::array<int, 5> kYs{29, 69, 108, 148, 187};
+  for (int i = 0; i < 10; ++i) {
+    const auto look = static_cast<EReadoutLook>(static_cast<int>(EReadoutLook::TECH_INFO_1) + i);
+    rows.push_back(svcRow(6, EWidget::eButton, i < 5 ? 5 : 243, kYs[i % 5], 233, 39, look));
+  }
+  rows.push_back(svcRow(6, EWidget::eButton, 410, 228, 60, 41, EFrameLook::ESCAPE));
+  return rows;
+}
+
+std::vector<SWidget> operationTimesPageRows() {
+  using UICMirel1::service::menuLook;
+  using enum EReadoutLook;
+  return readoutPageRows(8, OPERATION_TIMES_TITLE, 6,
+                         {{35, &menuLook(EMenuLook::POWER_ON_ROW)}, {66, &menuLook(EMenuLook::STANDBY_ROW)},
+                          {97, &menuLook(EMenuLook::WORKING_ROW)}, {129, svcReadout(TIME_SEWING)},
+                          {160, svcReadout(TIME_KLV)}, {192, svcReadout(TIME_EMBROIDERY)}});
+}
+
+std::vector<SWidget> stitchCounterPageRows() {
+  using enum EReadoutLook;
+  return readoutPageRows(8, STITCH_COUNTER_TITLE, 6,
+                         {{35, svcReadout(STITCHES_TOTAL)}, {66, svcReadout(STITCHES_SEWING)},
+                          {97, svcReadout(STITCHES_KLV)}, {129, svcReadout(STITCHES_EMBROIDERY)},
+                          {160, svcReadout(STITCHES_SINCE_LUBRICATION)}, {192, svcReadout(STITCHES_SINCE_SERVICE)}});
+}
+
+// "1e) KLV (Attach KLV Foot)": the two resolutions narrower, beside the
+// escape button.
+std::vector<SWidget> klvPageRows() {
+  using enum EReadoutLook;
+  std::vector<SWidget> rows = readoutPageRows(
+      5, KLV_TITLE, 6,
+      {{29, svcReadout(SERIAL_NUMBER)}, {60, svcReadout(CHASSIS_NUMBER)}, {90, svcReadout(PRODUCTION_DATE)},
+       {120, svcReadout(HARDWARE_REVISION)}, {150, svcReadout(BOOTLOADER_VERSION)},
+       {180, svcReadout(APPLICATION_VERSION)}});
+  rows.push_back(svcRow(6, EWidget::ePanel, 6, 210, 384, 28, SENSOR_RESOLUTION_X));
+  rows.push_back(svcRow(6, EWidget::ePanel, 6, 241, 384, 28, SENSOR_RESOLUTION_Y));
+  return rows;
+}
+
 // "1g Save- Load Settings" on its inner deck.
 std::vector<SWidget> saveLoadPageRows() {
   std::vector<SWidget> rows = serviceInfoPageRows();
@@ -457,7 +559,10 @@ TEST_F(SvcGallery, TheChapterMenusAndPages) {
                             SMenu{"svc_ch4.png", signalsMenuRows}, SMenu{"svc_ch6.png", adjustmentsMenuRows},
                             SMenu{"svc_ch1.png", serviceInfoMenuRows}, SMenu{"svc_1i.png", dealerPageRows},
                             SMenu{"svc_1h.png", customerPageRows}, SMenu{"svc_1g.png", saveLoadPageRows},
-                            SMenu{"svc_1_log.png", traceLogPageRows}}) {
+                            SMenu{"svc_1_log.png", traceLogPageRows}, SMenu{"svc_1b_versions.png", versionsPageRows},
+                            SMenu{"svc_1b_techinfo.png", techInfoPageRows},
+                            SMenu{"svc_1c.png", operationTimesPageRows}, SMenu{"svc_1d.png", stitchCounterPageRows},
+                            SMenu{"svc_1e.png", klvPageRows}}) {
     SCOPED_TRACE(menu.picture);
     const std::vector<SWidget> rows = menu.rows();
     show(rows);
