@@ -5,6 +5,7 @@
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
+#include "ui/windows/embroidery/running_page.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
 
@@ -43,6 +44,7 @@ std::vector<SWidget> embroideryWindowRows() {
     rows.push_back(screen(6, static_cast<float>(number)));
     if (number == 0) appendSelectionPage(rows, 7);
     if (number == kStitchOutPage) appendStitchOutPage(rows, 7);
+    if (number == kRunningPage) appendRunningPage(rows, 7);
     if (number == kStartPromptPage) appendStartPrompt(rows, 7);
     if (number == kNoHoopPage) appendNoHoopPage(rows, 7);
     if (number == kDetectHoopPage) appendDetectHoopPage(rows, 7);

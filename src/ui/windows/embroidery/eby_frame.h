@@ -10,7 +10,8 @@
 // the number 17 or 29): a value that no page carries leaves the deck empty,
 // and the root's background shows.
 //
-// Page 0, the design selection, page 7, the stitch-out, pages 9 and 10,
+// Page 0, the design selection, pages 7 and 8, the stitch-out and the
+// running page (running_page.h), pages 9 and 10,
 // the missing hoop and its detection, and pages 11, 14 and 15, the start
 // prompt and the notices, have their widgets (selection_page.h,
 // stitch_out_page.h, hoop_check_pages.h, notice_pages.h; the notices'

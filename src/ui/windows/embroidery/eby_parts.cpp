@@ -65,6 +65,14 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
       return control != nullptr ? control->getModelTotalRemainingStitchingTime() : nullptr;
     case eLayerTimeLeft:
       return control != nullptr ? control->getModelLayerRemainingStitchingTime() : nullptr;
+    case eTotalStitches:
+      return control != nullptr ? control->getModelTotalRemainingStitches() : nullptr;
+    case eLayerStitches:
+      return control != nullptr ? control->getModelLayerRemainingStitches() : nullptr;
+    case eEnduranceTest:
+      return window_.getParameter(PARI::EBY_ENDURANCE_TEST_IS_ACTIVE);
+    case eDraftMode:
+      return window_.getParameter(PARI::EBY_ENABLE_DRAFT_MODE);
     case ePresserFootPicture:
       return new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix,
                                                                        nullptr);

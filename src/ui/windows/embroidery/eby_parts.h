@@ -65,6 +65,13 @@ enum EModel : std::int32_t {
   // The fitted presser foot's picture, and the feet offered.
   ePresserFootPicture,
   ePresserFeet,
+  // The stitch reached in the design and in its colour layer, against
+  // their counts.
+  eTotalStitches,
+  eLayerStitches,
+  eEnduranceTest,
+  // The fast hoop moves of draft mode.
+  eDraftMode,
 };
 
 enum EAction : std::int32_t {

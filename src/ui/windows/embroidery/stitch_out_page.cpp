@@ -183,6 +183,24 @@ const SLook& stitchOutLook(EStitchOutLook which) { return kLooks[static_cast<std
 
 std::span<const SLook> stitchOutLooks() { return kLooks; }
 
+void appendBobbinWarning(std::vector<SWidget>& rows, std::uint8_t depth, SPlaced deck, SSize blink) {
+  const auto below = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
+  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = deck.x, .y = deck.y, .width = deck.width,
+                  .height = deck.height, .look = plain(), .model = eBobbinLow, .options = builder::eContainer,
+                  .cards = builder::kCountCards});
+  rows.push_back({.depth = below(1), .kind = EWidget::ePanel, .width = deck.width, .height = deck.height,
+                  .look = plain()});
+  rows.push_back({.depth = below(1), .kind = EWidget::ePanel, .width = deck.width, .height = deck.height,
+                  .look = plain(), .options = builder::eContainer});
+  rows.push_back({.depth = below(2), .kind = EWidget::eCardDeck, .width = blink.width, .height = blink.height,
+                  .look = plain(), .options = builder::eContainer, .cards = builder::kCountCards,
+                  .autoAdvance = kBobbinBlinkTicks});
+  rows.push_back({.depth = below(3), .kind = EWidget::ePanel, .width = blink.width, .height = blink.height,
+                  .look = plain()});
+  rows.push_back({.depth = below(3), .kind = EWidget::ePanel, .width = blink.width, .height = blink.height,
+                  .look = look(EStitchOutLook::BOBBIN_LEVEL), .model = eBobbinLevel});
+}
+
 void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   const auto at = [](int level) { return static_cast<std::uint8_t>(level); };
   const auto add = [&](SWidget row) -> SWidget& {
@@ -200,17 +218,7 @@ void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
        .look = look(EStitchOutLook::VIEW), .model = eDrawer, .kitStyle = kStitchOutView});
   add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54,
        .look = look(EStitchOutLook::EDIT), .help = "w0134", .action = eEditDesign});
-  // The low bobbin: its level blinking, nothing while it is not low.
-  add({.depth = on, .kind = EWidget::eCardDeck, .x = 54, .y = 2, .width = 38, .height = 36, .look = plain(),
-       .model = eBobbinLow, .options = builder::eContainer, .cards = builder::kCountCards});
-  add({.depth = at(on + 1), .kind = EWidget::ePanel, .width = 38, .height = 36, .look = plain()});
-  add({.depth = at(on + 1), .kind = EWidget::ePanel, .width = 38, .height = 36, .look = plain(),
-       .options = builder::eContainer});
-  add({.depth = at(on + 2), .kind = EWidget::eCardDeck, .width = 36, .height = 35, .look = plain(),
-       .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = 15});
-  add({.depth = at(on + 3), .kind = EWidget::ePanel, .width = 36, .height = 35, .look = plain()});
-  add({.depth = at(on + 3), .kind = EWidget::ePanel, .width = 36, .height = 35,
-       .look = look(EStitchOutLook::BOBBIN_LEVEL), .model = eBobbinLevel});
+  appendBobbinWarning(rows, on, {54, 2, 38, 36}, {36, 35});
   add({.depth = on, .kind = EWidget::eButton, .x = 364, .y = 58, .width = 50, .height = 50,
        .look = look(EStitchOutLook::SKIP_STITCHES), .model = eSkippedStitches, .help = "w0133",
        .action = eSkipStitches});

@@ -84,6 +84,24 @@ inline constexpr std::int32_t kPresserFootDeckKey = 201;
 inline constexpr std::int32_t kStitchOutPage = 7;
 inline constexpr std::uint32_t kStitchOutView = 0x1E00;
 
+// A rectangle and a size of the rows below.
+struct SPlaced {
+  std::int16_t x;
+  std::int16_t y;
+  std::uint16_t width;
+  std::uint16_t height;
+};
+struct SSize {
+  std::uint16_t width;
+  std::uint16_t height;
+};
+// The ticks of 50 ms the low bobbin's level shows, and is gone.
+inline constexpr std::int32_t kBobbinBlinkTicks = 15;
+// The low bobbin, as the stitch-out and running pages show it: a deck on
+// the bobbin-low model whose second card blinks the fill level (the deck
+// of the blink of the given size), nothing while the bobbin is not low.
+void appendBobbinWarning(std::vector<builder::SWidget>& rows, std::uint8_t depth, SPlaced deck, SSize blink);
+
 // The page's widgets below its panel, at the given depth.
 void appendStitchOutPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 

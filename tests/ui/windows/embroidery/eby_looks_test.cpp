@@ -24,6 +24,7 @@
 #include "ui/windows/embroidery/eby_window_fixture.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
+#include "ui/windows/embroidery/running_page.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
 #include "ui/windows/picture_table_checks.h"
@@ -60,7 +61,8 @@ TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
                                                                 UICMirel1::embroidery::selectionLooks(),
                                                                 UICMirel1::embroidery::stitchOutLooks(),
                                                                 UICMirel1::embroidery::noticeLooks(),
-                                                                UICMirel1::embroidery::hoopCheckLooks()};
+                                                                UICMirel1::embroidery::hoopCheckLooks(),
+                                                                UICMirel1::embroidery::runningLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;

@@ -1,0 +1,99 @@
+#include "ui/windows/embroidery/running_page.h"
+
+#include <array>
+
+#include "ui/framework/uif/card_deck.h"
+#include "ui/windows/embroidery/eby_looks.h"
+#include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/eby_pictures.h"
+#include "ui/windows/embroidery/stitch_out_page.h"
+
+namespace UICMirel1::embroidery {
+
+namespace {
+
+using builder::EWidget;
+using builder::rgba;
+using builder::SAspect;
+using builder::SLook;
+using builder::SPlace;
+using builder::SWidget;
+using builder::text;
+
+constexpr SPlace kCentre{1, 0, 1, 0, false};
+constexpr auto kBlack = rgba(0, 0, 0, 0);
+constexpr auto kSilver = rgba(192, 192, 192, 0);
+constexpr auto kCyan = rgba(128, 255, 255, 0);
+
+// clang-format off
+constexpr std::array<SAspect, 1> kBOTTOM_BAR{{{.state = 0, .drawMode = 1, .fill = rgba(220, 220, 230, 165)}}};
+constexpr std::array<SAspect, 2> kDESIGN_PROGRESS{{{.state = 0, .drawMode = 7, .frame = kSilver, .value = text(kBlack, 3, kCentre)},
+    {.state = 2, .drawMode = 2, .fill = kSilver, .frame = kSilver, .value = text(kBlack, 3, kCentre)}}};
+constexpr std::array<SAspect, 2> kLAYER_PROGRESS{{{.state = 0, .drawMode = 7, .frame = rgba(105, 105, 105, 0), .value = text(kBlack, 3, kCentre)},
+    {.state = 2, .drawMode = 2, .fill = kCyan, .frame = kCyan, .value = text(kBlack, 3, kCentre)}}};
+constexpr std::array<SAspect, 2> kENDURANCE_TEST{{{.state = 0, .drawMode = 4, .fill = kSilver, .label = text(kBlack, 3, kCentre, "Endurance Test")},
+    {.state = 2, .drawMode = 6, .fill = kCyan, .label = text(kBlack, 4, {1, 0, 1, 0, true}, "Endurance Test")}}};
+constexpr std::array<SAspect, 2> kDRAFT_MODE{{{.state = 0, .drawMode = 4, .fill = kSilver, .background = "EBY_MOVE_HOOP_FAST1", .backgroundAt = kCentre},
+    {.state = 2, .drawMode = 6, .fill = kCyan, .background = "EBY_MOVE_HOOP_FAST2", .backgroundAt = kCentre}}};
+// clang-format on
+
+const std::array<SLook, 5> kLooks{{
+    {"BOTTOM_BAR", kBOTTOM_BAR, ebyPicture},
+    {"DESIGN_PROGRESS", kDESIGN_PROGRESS, ebyPicture},
+    {"LAYER_PROGRESS", kLAYER_PROGRESS, ebyPicture},
+    {"ENDURANCE_TEST", kENDURANCE_TEST, ebyPicture},
+    {"DRAFT_MODE", kDRAFT_MODE, ebyPicture},
+}};
+
+const SLook* look(ERunningLook which) { return &runningLook(which); }
+const SLook* shared(EStitchOutLook which) { return &stitchOutLook(which); }
+const SLook* plain() { return &frameLook(EFrameLook::PLAIN); }
+std::uint8_t below(std::uint8_t depth, int levels) { return static_cast<std::uint8_t>(depth + levels); }
+
+// The hoops that move fast in draft mode, by the hoop model's value.
+constexpr std::array<float, 2> kDraftHoops{3.0f, 4.0f};
+
+}  // namespace
+
+const SLook& runningLook(ERunningLook which) { return kLooks[static_cast<std::size_t>(which)]; }
+
+std::span<const SLook> runningLooks() { return kLooks; }
+
+void appendRunningPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .y = 212, .width = 480, .height = 60,
+                  .look = look(ERunningLook::BOTTOM_BAR)});
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 5, .y = 5, .width = 470, .height = 200,
+                  .look = shared(EStitchOutLook::VIEW), .model = eDrawer, .kitStyle = kStitchOutView});
+  rows.push_back({.depth = depth, .kind = EWidget::eBarGraph, .x = 5, .y = 218, .width = 168, .height = 22,
+                  .look = look(ERunningLook::DESIGN_PROGRESS), .model = eTotalStitches});
+  rows.push_back({.depth = depth, .kind = EWidget::eBarGraph, .x = 5, .y = 245, .width = 168, .height = 22,
+                  .look = look(ERunningLook::LAYER_PROGRESS), .model = eLayerStitches});
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 179, .y = 245, .width = 153, .height = 22,
+                  .look = shared(EStitchOutLook::LAYER_TIME), .model = eLayerTimeLeft, .help = "w4984"});
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 179, .y = 218, .width = 150, .height = 22,
+                  .look = shared(EStitchOutLook::TOTAL_TIME), .model = eTotalTimeLeft, .help = "w4984"});
+  appendBobbinWarning(rows, depth, {425, 156, 50, 50}, {50, 50});
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 370, .y = 217, .width = 50, .height = 50,
+                  .look = plain(), .model = eSeveralLayers, .help = "w0142", .options = builder::eContainer});
+  rows.push_back({.depth = below(depth, 1), .kind = EWidget::eValueButton, .width = 50, .height = 50,
+                  .look = shared(EStitchOutLook::MONOCHROME), .model = eMonochrome, .help = "w0142"});
+  rows.push_back({.depth = depth, .kind = EWidget::eValueButton, .x = 381, .y = 5, .width = 95, .height = 36,
+                  .look = look(ERunningLook::ENDURANCE_TEST), .model = eEnduranceTest, .help = "w4657"});
+  // Draft mode: a card only for the two largest hoops, the same switch on
+  // each (only the first with its help page).
+  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = 270, .y = 217, .width = 95, .height = 50,
+                  .look = plain(), .model = eHoop, .help = "w4780", .options = builder::eContainer,
+                  .cards = builder::kCountCards, .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  for (const float hoop : kDraftHoops) {
+    rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = 95, .height = 50, .look = plain(),
+                    .value = hoop, .options = builder::eContainer});
+    rows.push_back({.depth = below(depth, 2), .kind = EWidget::eValueButton, .width = 95, .height = 50,
+                    .look = look(ERunningLook::DRAFT_MODE), .model = eDraftMode,
+                    .help = hoop == kDraftHoops.front() ? "w4780" : nullptr, .style = "default"});
+  }
+  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 217, .width = 50, .height = 50,
+                  .look = shared(EStitchOutLook::THREAD_TENSION), .model = eThreadTension, .help = "w0129",
+                  .action = eAdjustThreadTension});
+}
+
+}  // namespace UICMirel1::embroidery
