@@ -24,6 +24,7 @@
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/windows/picture_table_checks.h"
 #include "ui/windows/service/svc_frame_looks.h"
+#include "ui/windows/service/svc_gallery_rows.h"
 #include "ui/windows/service/svc_info_looks.h"
 #include "ui/windows/service/svc_menu_looks.h"
 #include "ui/windows/service/svc_readout_looks.h"
@@ -236,24 +237,12 @@ using UICMirel1::builder::EWidget;
 using UICMirel1::builder::SWidget;
 
 using UICMirel1::builder::SLook;
+using svcgallery::mainMenuRows;
+using svcgallery::svcFrameRows;
+using svcgallery::svcRow;
 using UICMirel1::service::EMenuLook;
 using UICMirel1::service::menuLook;
 
-SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, const SLook& look) {
-  const bool holds = kind == EWidget::ePanel || kind == EWidget::eCardDeck;
-  return {.depth = depth,
-          .kind = kind,
-          .x = static_cast<std::int16_t>(x),
-          .y = static_cast<std::int16_t>(y),
-          .width = static_cast<std::uint16_t>(w),
-          .height = static_cast<std::uint16_t>(h),
-          .look = &look,
-          .options = holds ? UICMirel1::builder::eContainer : UICMirel1::builder::eNoOption,
-          .cards = kind == EWidget::eCardDeck ? UICMirel1::builder::kCountCards : 0};
-}
-SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EFrameLook look) {
-  return svcRow(depth, kind, x, y, w, h, frameLook(look));
-}
 SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EMenuLook look) {
   return svcRow(depth, kind, x, y, w, h, menuLook(look));
 }
@@ -265,14 +254,6 @@ using UICMirel1::service::EInfoLook;
 using UICMirel1::service::infoLook;
 SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EInfoLook look) {
   return svcRow(depth, kind, x, y, w, h, infoLook(look));
-}
-
-// The top panel, the outer deck and the main deck (the chapter's card on it
-// follows).
-std::vector<SWidget> svcFrameRows() {
-  return {svcRow(0, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::TOP_PANEL),
-          svcRow(1, EWidget::eCardDeck, 0, 0, 480, 272, EFrameLook::PLAIN),
-          svcRow(2, EWidget::eCardDeck, 0, 0, 480, 272, EFrameLook::PLAIN)};
 }
 
 const SLook* const kEmpty = &frameLook(EFrameLook::EMPTY_TILE);
@@ -288,22 +269,6 @@ void addGrid(std::vector<SWidget>& rows, std::uint8_t depth, std::span<const int
     const SLook& look = cells[i] == '_' ? *kEmpty : menuLook(static_cast<EMenuLook>(next++));
     rows.push_back(svcRow(depth, EWidget::eButton, xs[i % xs.size()], ys[i / xs.size()], 83, 58, look));
   }
-}
-
-// The main menu page on its card.
-std::vector<SWidget> mainMenuRows() {
-  std::vector<SWidget> rows = svcFrameRows();
-  rows.push_back(svcRow(3, EWidget::ePanel, 0, 0, 480, 272, EFrameLook::PLAIN));
-  rows.push_back(svcRow(4, EWidget::ePanel, 15, 3, 450, 28, EFrameLook::MENU_TITLE));
-  for (const auto& [x, y] : {std::pair{18, 154}, {318, 209}, {318, 154}, {18, 209}, {168, 209}, {168, 154}}) {
-    rows.push_back(svcRow(4, EWidget::eButton, x, y, 144, 53, EFrameLook::EMPTY_TILE));
-  }
-  constexpr std::array<std::pair<int, int>, 7> kCells{{{18, 42}, {168, 42}, {318, 42}, {18, 97}, {168, 97}, {318, 97}, {18, 154}}};
-  for (std::size_t i = 0; i < kCells.size(); ++i) {
-    const auto look = static_cast<EFrameLook>(static_cast<int>(EFrameLook::CHAPTER_1) + static_cast<int>(i));
-    rows.push_back(svcRow(4, EWidget::eButton, kCells[i].first, kCells[i].second, 144, 53, look));
-  }
-  return rows;
 }
 
 // "7 Embroidery": its page, its deck and the menu on the deck's first card.
