@@ -60,4 +60,20 @@ TEST_F(SewingPanelKeys, ThePanelKeysOpenTheEditorOverTheMainViewAndTheAdvice) {
   onWindowThread([&] { EXPECT_FALSE(UICSew::IUICSewWinThreadwise::isShown()); });
 }
 
+// The machine ends (as the operator's stop request ends it) while the advice
+// that key 508 opened is still shown: its modal run returns, and the key's
+// handling with it, before the UI that owns them goes; the run ends in order.
+TEST_F(SewingPanelKeys, TheRunEndsInOrderWhileTheAdviceIsShown) {
+  runEntry();
+  ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+  letPeriodsPass(2);
+  pressKey(508);
+  onWindowThread([&] { ASSERT_TRUE(UICSew::IUICSewWinThreadwise::isShown()); });
+  window_.reset();
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+  EXPECT_TRUE(capture_->has("*********** Bye ************"));
+  EXPECT_FALSE(UICSew::IUICSewWinThreadwise::isShown());
+}
+
 }  // namespace

@@ -101,4 +101,10 @@ void PegPresentationManager::forgetThing(PegThing* thing) noexcept {
 
 void PegPresentationManager::popModal(PegThing* window) noexcept { std::erase(modal_, window); }
 
+void PegPresentationManager::closeModalWindows() {
+  PegMessageQueue* const queue = messageQueue();
+  if (queue == nullptr) return;
+  for (auto it = modal_.rbegin(); it != modal_.rend(); ++it) queue->push(PegMessage(eMsgClose, *it));
+}
+
 }  // namespace peg

@@ -46,6 +46,10 @@ class PegPresentationManager : public PegThing {
   void pushModal(PegThing* window) { modal_.push_back(window); }
   void popModal(PegThing* window) noexcept;
   PegThing* modalWindow() const noexcept { return modal_.empty() ? nullptr : modal_.back(); }
+  // Asks every modal run to end: each modal window gets its close message,
+  // the innermost first, so that the runs return one after the other before
+  // whatever is queued behind the closes.
+  void closeModalWindows();
 
   std::uint32_t backgroundColor() const noexcept { return background_; }
   void setBackgroundColor(std::uint32_t color) noexcept { background_ = color; }

@@ -55,6 +55,44 @@ TEST_F(ModalRun, TheExitMessageEndsTheRunAndIsLeftForTheOuterLoop) {
   EXPECT_EQ(pm->execute(), peg::eMsgExit);
 }
 
+// A window whose modal run, at its first message, opens a second one.
+class NestingWindow : public RecordingWindow {
+ public:
+  using RecordingWindow::RecordingWindow;
+  int message(const PegMessage& m) override {
+    if (m.type == peg::eMsgFirstUser && inner != nullptr) innerResult = inner->execute();
+    return RecordingWindow::message(m);
+  }
+  RecordingWindow* inner = nullptr;
+  int innerResult = 0;
+};
+
+TEST_F(ModalRun, ClosingTheModalWindowsEndsNestedRunsInnermostFirst) {
+  NestingWindow outer(PegRect(0, 0, 99, 99));
+  RecordingWindow inner(PegRect(10, 10, 49, 49));
+  outer.inner = &inner;
+  // Inside the inner run the modal windows are asked to close; what is
+  // queued behind the closes waits for the loop outside both runs.
+  struct Closer : peg::PegThing {
+    using PegThing::PegThing;
+    int message(const PegMessage& m) override {
+      if (m.type == peg::eMsgFirstUser + 2) {
+        presentation()->closeModalWindows();
+        messageQueue()->push(PegMessage(peg::eMsgFirstUser + 1, presentation()));
+      }
+      return 0;
+    }
+  } closer(PegRect(0, 0, 0, 0));
+  queue->push(PegMessage(peg::eMsgFirstUser, &outer));
+  queue->push(PegMessage(peg::eMsgFirstUser + 2, &closer));
+  EXPECT_EQ(outer.execute(), peg::eMsgClose);
+  EXPECT_EQ(outer.innerResult, peg::eMsgClose);
+  EXPECT_FALSE(inner.isModal());
+  EXPECT_EQ(pm->modalWindow(), nullptr);
+  ASSERT_EQ(queue->size(), 1u) << "the message queued behind the closes comes after both runs";
+  EXPECT_EQ(drainQueue()[0].type, peg::eMsgFirstUser + 1);
+}
+
 TEST_F(Windows, AClosedWindowThatDoesNotRunModallyIsDestroyed) {
   auto* window = new peg::PegWindow(PegRect(0, 0, 49, 49));
   pm->add(window, false);

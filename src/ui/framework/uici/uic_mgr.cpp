@@ -1,5 +1,6 @@
 #include "ui/framework/uici/uic_mgr.h"
 
+#include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uuii/uui_mgr.h"
@@ -44,6 +45,11 @@ void IUICMGR::doPrepareTerminate(SYMI::TConfirmationTokenPtr token) {
   // The windows go now, and the screen with them: the user's picture of the
   // screen keeps what the machine showed while it ran.
   if (UUII::CUUIWinThread* windows = UUII::CUUIWinThread::peekInstance()) windows->keepLastScreen();
+  // A modal dialog open now runs inside the handling of what opened it (a
+  // key, a touch): its run returns, and that handling with it, before the
+  // UI that owns them is taken down. The closes are queued ahead of
+  // everything the deinitialization and the termination post.
+  if (peg::PegPresentationManager* screen = peg::PegThing::presentation()) screen->closeModalWindows();
   if (IUIMainApp* app = getMainApp()) {
     app->deinitialize(uiToken(std::move(token)));
   } else {

@@ -6,7 +6,10 @@
 //
 // Without a main application, or when the window thread or its statechart
 // cannot be started, the token phases answer a fatal error and the phases
-// with a result answer false. The phases run on the window thread.
+// with a result answer false. The phases run on the window thread. The
+// preparation of the end first asks the modal dialogs still open to close, so
+// that their runs (and the handling that opened them) return before the UI
+// goes.
 #pragma once
 
 #include "system/symi/sub_system_mgr.h"
