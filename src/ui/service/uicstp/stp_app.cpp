@@ -1,6 +1,7 @@
 #include "ui/service/uicstp/stp_app.h"
 
 #include "system/sym/system_mgr.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/service/uicsrc/step_models.h"
 #include "ui/service/uicstp/stp_delete_personal.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
@@ -20,6 +21,8 @@ void acquire(UICUtil::CUIStorageDeviceCatalog* catalog, const char* device) {
 }  // namespace
 
 CUICStpApp::CUICStpApp() = default;
+
+UICEby::CUICEbyModelHoop* CUICStpApp::getHoopModel() { return UICEby::CUICEbyModelHoop::getInstance(); }
 
 CUICStpApp::~CUICStpApp() {
   // A sub-application destroyed before its terminate was handled: its

@@ -12,7 +12,8 @@
 // "EBY_PC_CARD" (named by the device they show once acquired), the action
 // that deletes the personal sewing programs, the reset-to-factory model
 // (scope 12, running that delete action first and handing it each chosen
-// scope), the test-state model and the start-stop model.
+// scope), the test-state model and the start-stop model. The embroidery
+// pages' hoop model is the embroidery component's one (`getHoopModel`).
 //
 // Showing a mode (`showMode`) resets the start-stop and test-state models;
 // sets the screen selection to 1 for the sub mode
@@ -39,6 +40,10 @@ class CUIModelResetToFactory;
 class CUIModelValue;
 class CUIStorageDeviceCatalog;
 }  // namespace UICUtil
+
+namespace UICEby {
+class CUICEbyModelHoop;
+}  // namespace UICEby
 
 namespace UICSrc {
 class CUICSrcModelStartStop;
@@ -93,6 +98,9 @@ class CUICStpApp : public UICI::IUISubApp {
   UICUtil::CUIModelResetToFactory* getModelResetToFactory() const noexcept { return resetToFactory_; }
   UICSrc::CUICSrcModelState* getModelState() const noexcept { return state_; }
   UICSrc::CUICSrcModelStartStop* getModelStartStop() const noexcept { return startStop_; }
+  // The embroidery component's hoop model, the one of the process: there
+  // before `create` and after the children's end.
+  static UICEby::CUICEbyModelHoop* getHoopModel();
 
  protected:
   // Whether the system manager has a subsystem of the name registered;

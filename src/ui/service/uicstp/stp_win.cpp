@@ -122,6 +122,8 @@ UIF::CUIFValueModel* CUICStpWinSetup::getModelScreen() const noexcept {
   return UICI::fromSubApp(subApp_, &CUICStpApp::getModelScreen);
 }
 
+UICEby::CUICEbyModelHoop* CUICStpWinSetup::getHoopModel() const { return CUICStpApp::getHoopModel(); }
+
 CUICStpWinSetup::CModelNrOfPersonalSewingEntries* CUICStpWinSetup::getModelNrOfPersonalSewingEntries() {
   if (nrOfPersonalEntries_ == nullptr && subApp_ != nullptr && subApp_->getCatalogPersonal() != nullptr) {
     nrOfPersonalEntries_ =

@@ -1,11 +1,12 @@
 // The setup window adapter: the base of the setup window, through which it
 // reaches the setup component. It hands out the sub-application's actions,
 // models and catalogs (each none without a sub-application or before its
-// create), owns the trace log of the window's log page (made and created
-// with the adapter, terminated with it) and the model that counts the
-// personal sewing entries (made on first request), and makes new actions
-// and models for the window's buttons and lists (count 0: the widget takes
-// the first reference).
+// create) and the embroidery component's hoop model (always), owns the
+// trace log of the window's log page (made and created with the adapter,
+// terminated with it) and the model that counts the personal sewing entries
+// (made on first request), and makes new actions and models for the
+// window's buttons and lists (count 0: the widget takes the first
+// reference).
 //
 // Threads: the UI window thread only.
 #pragma once
@@ -28,6 +29,10 @@ class CUIModelResetToFactory;
 class CUIStorageDeviceCatalog;
 class CUITraceLog;
 }  // namespace UICUtil
+
+namespace UICEby {
+class CUICEbyModelHoop;
+}  // namespace UICEby
 
 namespace UICStp {
 
@@ -103,6 +108,8 @@ class CUICStpWinSetup : public UICI::IUIWinAdapter {
   UIF::CUIFValueModel* getModelStartStop() const noexcept;
   UIF::CUIFValueModel* getModelState() const noexcept;
   UIF::CUIFValueModel* getModelScreen() const noexcept;
+  // The embroidery component's hoop model, also without a sub-application.
+  UICEby::CUICEbyModelHoop* getHoopModel() const;
   // Never null.
   UICUtil::CUITraceLog* getModelTraceLog() const noexcept { return traceLog_; }
   // Made on the first call and kept (one reference); none without a

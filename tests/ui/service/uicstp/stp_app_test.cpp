@@ -9,6 +9,8 @@
 #include "core/mmu/rc_ptr.h"
 #include "core/msbi/msg_types.h"
 #include "stp_fixture.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/embroidery/uiceby/eby_control_status.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/service/uicsrc/step_models.h"
@@ -215,6 +217,55 @@ TEST_F(SetupComponent, TheAdapterHandsOutTheComponentsObjectsAndMakesNewActions)
       UICStp::CUICStpWinSetup::createActionChangeWelcomeText());
   EXPECT_EQ(welcome->getParameterId(), 259);
   });
+}
+
+// The embroidery pages show the process's hoop model, the one the
+// embroidery control feeds: with or without a sub-application, before its
+// create and after its end, each hoop status the control takes shows.
+TEST_F(SetupComponent, TheHoopModelIsTheOneTheEmbroideryControlFeeds) {
+  const auto handedOut = [](CTestSetupWindow& window) {
+    const std::vector<UICEby::CUICEbyModelHoop*> models{UICStp::CUICStpApp::getHoopModel(), window.getHoopModel()};
+    for (UICEby::CUICEbyModelHoop* model : models) {
+      EXPECT_NE(model, nullptr);
+      EXPECT_EQ(model, UICEby::CUICEbyModelHoop::getInstance());
+    }
+    return models;
+  };
+  onUi([&] {
+    CTestSetupWindow alone(nullptr);
+    (void)handedOut(alone);
+  });
+  bringUp();
+  onUi([&] {
+    UICEby::CUICEbyControlModel control;
+    EXPECT_EQ(control.getModelHoop(), UICStp::CUICStpApp::getHoopModel());
+    // The hoop attached (-1 none), then what the handed-out models show:
+    // the chosen hoop, whether it is attached and chosen, whether none is.
+    const struct {
+      std::int32_t attached;
+      float value;
+      bool selected;
+      bool pressed;
+    } cases[] = {
+        {3, 3.0F, true, false},
+        {UICEby::kNoHoop, 3.0F, false, true},
+        {0, 0.0F, true, false},
+    };
+    for (const auto& c : cases) {
+      UICEby::SEbyControlStatus status;
+      status.hoopIndex = c.attached;
+      control.takeStatus(status);
+      for (UICEby::CUICEbyModelHoop* model : handedOut(*window_)) {
+        if (model == nullptr) continue;
+        EXPECT_EQ(model->getValue(), c.value) << c.attached;
+        EXPECT_EQ(model->isSelected(), c.selected) << c.attached;
+        EXPECT_EQ(model->isPressed(), c.pressed) << c.attached;
+      }
+    }
+    UICEby::CUICEbyModelHoop::getInstance()->reset();
+  });
+  bringDown();
+  EXPECT_EQ(UICStp::CUICStpApp::getHoopModel(), UICEby::CUICEbyModelHoop::getInstance()) << "after the end";
 }
 
 TEST_F(SetupComponent, TheModeChangeIsDoneAtOnce) {
