@@ -78,11 +78,14 @@ function(vyx_unity target base)
 endfunction()
 
 # vyx_fuzzable(<target>)
-#   When the fuzz targets are built, the library carries the fuzzer's coverage
-#   hooks. The tests link the same library: without the fuzzer's runtime the
-#   sanitizer runtime answers the hooks with empty functions.
+#   When the fuzz targets are built with VYX_FUZZ_COVERAGE (as for a search
+#   for new inputs), the library carries the fuzzer's coverage hooks. The
+#   tests link the same library: without the fuzzer's runtime the sanitizer
+#   runtime answers the hooks with empty functions. Without them (the test
+#   command, which runs each target over its seeds only) only the fuzz
+#   targets' own files carry them.
 function(vyx_fuzzable target)
-  if(VYX_BUILD_FUZZ)
+  if(VYX_BUILD_FUZZ AND VYX_FUZZ_COVERAGE)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()

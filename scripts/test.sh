@@ -102,7 +102,9 @@ run_tests() {
 }
 
 stage "build (ASan + UBSan: tests, benchmarks, fuzz targets)"
-if configure build/asan clang -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_BENCH=ON &&
+# The fuzz targets run over their seeds only: the libraries need not carry
+# the fuzzer's coverage hooks, which only a search for new inputs follows.
+if configure build/asan clang -DVYX_BUILD_FUZZ=ON -DVYX_FUZZ_COVERAGE=OFF -DVYX_BUILD_BENCH=ON &&
    cmake --build build/asan -j "$jobs"; then
   stage "tests (ASan + UBSan)"
   run_tests build/asan || failed+=("tests (ASan + UBSan)")
