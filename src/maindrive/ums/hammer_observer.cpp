@@ -166,7 +166,7 @@ SERI::IComplexType* CHammerObserverConfiguration::create(const std::string& clas
 // ---- CHammerObserver ----
 
 CHammerObserver::CHammerObserver(CDrive* drive, oxf::OMThread* thread)
-    : OMReactive(thread), traceSource_(hammerTraceSource()), drive_(drive) {
+    : OMReactive(thread), traceSource_(hammerTraceSource()) {
   config_.setDrive(drive);
 }
 

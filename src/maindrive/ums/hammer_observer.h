@@ -242,7 +242,6 @@ class CHammerObserver final
   TCSI::CTraceSource& traceSource_;
   bool inWindow_ = false;
   std::int32_t lastPosition_ = 0;
-  CDrive* drive_;
   IOPI::IMachinePosition* position_ = nullptr;
 
   oxf::OMComponentState root_{*this, "CHammerObserver"};

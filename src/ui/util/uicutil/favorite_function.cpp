@@ -13,21 +13,21 @@ constexpr const char* kSource = Registry::kAssertSource;
 Registry* gInstance = nullptr;
 }  // namespace
 
-Registry::CActionInvokeFavoriteFunction::CActionInvokeFavoriteFunction(Registry* registry) : registry_(registry) {
+Registry::CActionInvokeFavoriteFunction::CActionInvokeFavoriteFunction(Registry* registry) {
   TCSI::assertThat(registry != nullptr, kSource);
 }
 
 void Registry::CActionInvokeFavoriteFunction::execute(float) { invokeFavoriteFunction(); }
 
 Registry::CActionRegisterWidget::CActionRegisterWidget(Registry* registry, std::int32_t id, UIF::CUIFWidget* widget)
-    : registry_(registry), id_(id), widget_(widget) {
+    : id_(id), widget_(widget) {
   TCSI::assertThat(registry != nullptr && widget != nullptr, kSource);
 }
 
 void Registry::CActionRegisterWidget::execute(float) { registerWidget(id_, widget_); }
 
 Registry::CActionUnregisterWidget::CActionUnregisterWidget(Registry* registry, UIF::CUIFWidget* widget)
-    : registry_(registry), widget_(widget) {
+    : widget_(widget) {
   TCSI::assertThat(registry != nullptr && widget != nullptr, kSource);
 }
 

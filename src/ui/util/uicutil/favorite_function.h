@@ -41,8 +41,6 @@ class CUIFavoriteFunction : public UICI::IUIThing {
     using UICI::IUIAction::execute;
     void execute(float value) override;
 
-   private:
-    CUIFavoriteFunction* const registry_;
   };
 
   class CActionRegisterWidget final : public UICI::IUIAction {
@@ -52,7 +50,6 @@ class CUIFavoriteFunction : public UICI::IUIThing {
     void execute(float value) override;
 
    private:
-    CUIFavoriteFunction* const registry_;
     const std::int32_t id_;
     UIF::CUIFWidget* const widget_;
   };
@@ -64,7 +61,6 @@ class CUIFavoriteFunction : public UICI::IUIThing {
     void execute(float value) override;
 
    private:
-    CUIFavoriteFunction* const registry_;
     UIF::CUIFWidget* const widget_;
   };
 
