@@ -22,6 +22,9 @@ function(vyx_subsystem name)
   # access of storage again), so the cycle is repeated more than twice.
   set_target_properties(vyx_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   vyx_fuzzable(vyx_${name})
+  if(VYX_UNITY_LIBS)
+    vyx_unity(vyx_${name} ${PROJECT_SOURCE_DIR}/src)
+  endif()
   vyx_precompiled(vyx_${name} lib)
   foreach(sym ${ARG_FORCE_LINK})
     target_link_options(vyx_${name} INTERFACE "LINKER:--undefined=${sym}")
@@ -29,11 +32,12 @@ function(vyx_subsystem name)
 endfunction()
 
 # vyx_unity(<target> <include folder>)
-#   With VYX_UNITY, the test program's files are compiled a few at a time,
-#   each few as one file that includes them (by their path below the include
-#   folder, so that the file is the same in every checkout): the headers they
-#   share are read, and the inline functions and mocks they share compiled
-#   and instrumented, once for the few instead of once for each.
+#   The target's files are compiled a few at a time, each few as one file
+#   that includes them (by their path below the include folder, so that the
+#   file is the same in every checkout): the headers they share are read, and
+#   the inline functions and mocks they share compiled and instrumented, once
+#   for the few instead of once for each. The test programs' files with
+#   VYX_UNITY, the libraries' with VYX_UNITY_LIBS.
 #   cmake/vyx_unity_groups.py chooses the groups: two files share one only if
 #   no name declared at namespace scope in one is used in the other (the
 #   unnamed namespaces of one translation unit are one namespace); a file
@@ -41,15 +45,12 @@ endfunction()
 #   its group. Each group takes the next files of the target in their order,
 #   so that the tests are registered, and run, in the order they had. The
 #   groups are chosen anew at each configure; the test command configures
-#   before every build. The libraries stay one object per file: a
-#   program takes from them only the objects it needs, and objects of several
-#   files each would bring most of the code into every fuzz target and
-#   benchmark, making them larger and slower to link than the compiling saves.
+#   before every build. A program takes from a library the objects it needs,
+#   a few files each: the fuzz targets and benchmarks, each linked with most
+#   of src/, take more code than from one object per file and link longer,
+#   for far less than the compiling saves.
 set(VYX_UNITY_SIZE 8 CACHE STRING "At most how many files VYX_UNITY compiles as one")
 function(vyx_unity target base)
-  if(NOT VYX_UNITY)
-    return()
-  endif()
   get_target_property(srcs ${target} SOURCES)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_groups.py
                           ${VYX_UNITY_SIZE} ${srcs}
@@ -75,6 +76,12 @@ function(vyx_unity target base)
     set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endforeach()
   target_sources(${target} PRIVATE ${made})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC takes an included file for a header, where a class whose members
+    # are of a type in an unnamed namespace would be a fault; in a file of
+    # its own, as here, it is not.
+    set_source_files_properties(${made} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # vyx_fuzzable(<target>)
@@ -201,7 +208,9 @@ function(vyx_tests name)
   add_executable(${name}_tests ${srcs} ${ARG_SOURCES})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gmock)
-  vyx_unity(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if(VYX_UNITY)
+    vyx_unity(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   vyx_precompiled(${name}_tests test)
   vyx_test_program(${name}_tests ${name})
 endfunction()

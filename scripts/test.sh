@@ -49,10 +49,10 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 # Line tables only: file and line in every frame of a report, less to compile
 # and link than full debug information. A few files at a time are compiled as
-# one (VYX_UNITY: the headers and inline functions they share are compiled
-# once for the few).
+# one, the tests' and the libraries' (VYX_UNITY, VYX_UNITY_LIBS: the headers
+# and inline functions they share are compiled once for the few).
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld
-        -DVYX_BUILD_SLOTS=ON -DVYX_UNITY=ON)
+        -DVYX_BUILD_SLOTS=ON -DVYX_UNITY=ON -DVYX_UNITY_LIBS=ON)
 # Both builds start each file from precompiled standard (and GoogleTest)
 # headers.
 clang=(clang++-16 -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON)
