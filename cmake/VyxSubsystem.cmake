@@ -39,12 +39,12 @@ endfunction()
 #   for the few instead of once for each. The test programs' files with
 #   VYX_UNITY, the libraries' with VYX_UNITY_LIBS.
 #   cmake/vyx_unity_groups.py chooses the groups: two files share one only if
-#   no name declared at namespace scope in one is used in the other (the
-#   unnamed namespaces of one translation unit are one namespace); a file
-#   that defines a macro is compiled alone, one with a using-directive ends
-#   its group. Each group takes the next files of the target in their order,
-#   so that the tests are registered, and run, in the order they had. The
-#   groups are chosen anew at each configure; the test command configures
+#   no name declared at namespace scope in one is used unqualified in the
+#   other (the unnamed namespaces of one translation unit are one namespace);
+#   a file that defines a macro is compiled alone, one with a using-directive
+#   ends its group. Each group takes the next files of the target in their
+#   order, so that the tests are registered, and run, in the order they had.
+#   The groups are chosen anew at each configure; the test command configures
 #   before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
 #   of src/, take more code than from one object per file and link longer,

@@ -4,9 +4,11 @@ groups of at most <size> files that can be compiled as one translation unit.
 
 Two files go into one group only if no name declared at namespace scope in
 one (a type, a function, a variable, a constant, an alias, an enumerator of a
-plain enum, whether in an unnamed namespace or not) is used in the other:
-such names have internal linkage in every file, and together they would clash
-or, worse, overload each other without a word. An alias or a
+plain enum, whether in an unnamed namespace or not) is used unqualified in
+the other: such names have internal linkage in every file, and together they
+would clash or, worse, overload each other without a word. A member (after
+"." or "->") and a name after a namespace or a class ("ns::name") are looked
+up where they say, never among another file's names. An alias or a
 using-declaration may stand in several files of a group where it means the
 same. Each group takes the next files in the order given, so that the groups
 one after the other keep the files' order (and a test program's tests theirs).
@@ -35,6 +37,15 @@ DECL_SKIP = {"static", "inline", "constexpr", "constinit", "const", "extern", "t
              "volatile", "unsigned", "signed", "typename", "mutable", "consteval", "explicit",
              "friend", "virtual", "register", "alignas", "noexcept", "decltype"}
 
+
+# Words that may stand before a leading "::" (which is no qualifier then).
+KEYWORDS = {"alignas", "alignof", "auto", "bool", "case", "char", "class", "co_await", "co_return",
+            "co_yield", "const", "constexpr", "consteval", "constinit", "decltype", "delete", "do",
+            "double", "else", "enum", "explicit", "extern", "float", "friend", "inline", "int", "long",
+            "mutable", "new", "noexcept", "operator", "private", "protected", "public", "register",
+            "requires", "return", "short", "signed", "sizeof", "static", "struct", "template",
+            "thread_local", "throw", "typedef", "typename", "union", "unsigned", "using", "virtual",
+            "void", "volatile"}
 
 USING_DIRECTIVE = " using namespace"
 ALIAS = "\0"
@@ -328,7 +339,28 @@ def scan(path):
         aliases[name] = meaning
     for name in names:
         aliases.pop(name, None)
-    return File(names, aliases, set(t for t in toks if re.fullmatch(r"[A-Za-z_]\w*", t)), directive)
+    return File(names, aliases, unqualified_uses(toks), directive)
+
+
+def unqualified_uses(toks):
+    """The names the tokens use unqualified: a member (after "." or "->")
+    or a name qualified by a namespace or a class (after "::" that follows a
+    name or a template's arguments) is looked up where its qualifier says,
+    and no namespace-scope name of another file of the group can be found in
+    its stead; one after a leading "::" is looked up at global scope, where
+    the unnamed namespace's names are found too."""
+    used = set()
+    for k, t in enumerate(toks):
+        if not re.fullmatch(r"[A-Za-z_]\w*", t):
+            continue
+        before = toks[k - 1] if k else ""
+        if before in (".", "->"):
+            continue
+        if before == "::" and k >= 2 and (toks[k - 2] == ">" or (re.fullmatch(r"[A-Za-z_]\w*", toks[k - 2]) and
+                                                               toks[k - 2] not in KEYWORDS)):
+            continue
+        used.add(t)
+    return used
 
 
 class File:
