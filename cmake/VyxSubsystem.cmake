@@ -105,6 +105,9 @@ endfunction()
 #   without VYX_PCH (the release build) compile every file on its own
 #   includes.
 #
+#   clang instantiates the templates that the header's own code uses in the
+#   precompiled file, once, instead of in every file that starts from it.
+#
 #   clang compiles the header from standard input in the root folder, so that
 #   the precompiled file holds no path of the checkout or the build folder: a
 #   checkout elsewhere makes the same bytes, and ccache (in depend mode, which
@@ -171,7 +174,8 @@ function(vyx_precompiled target kind)
       add_custom_command(
         OUTPUT ${pch}
         COMMAND sh -c [[cd / && exec "$@" < "$0"]] ${header}
-                ${compile} -x c++-header -Xclang -fno-pch-timestamp -MD -MF ${pch}.d -MT ${pch} -o ${pch} -
+                ${compile} -x c++-header -Xclang -fno-pch-timestamp -fpch-instantiate-templates
+                -MD -MF ${pch}.d -MT ${pch} -o ${pch} -
         DEPENDS ${header}
         DEPFILE ${pch}.d
         COMMENT "Precompiling the ${kind} header"
