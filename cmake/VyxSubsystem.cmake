@@ -23,7 +23,7 @@ function(vyx_subsystem name)
   set_target_properties(vyx_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   vyx_fuzzable(vyx_${name})
   if(VYX_UNITY_LIBS)
-    vyx_unity(vyx_${name} ${PROJECT_SOURCE_DIR}/src)
+    vyx_unity(vyx_${name} ${PROJECT_SOURCE_DIR}/src ANY_ORDER)
   endif()
   vyx_precompiled(vyx_${name} lib)
   foreach(sym ${ARG_FORCE_LINK})
@@ -31,7 +31,7 @@ function(vyx_subsystem name)
   endforeach()
 endfunction()
 
-# vyx_unity(<target> <include folder>)
+# vyx_unity(<target> <include folder> [ANY_ORDER])
 #   The target's files are compiled a few at a time, each few as one file
 #   that includes them (by their path below the include folder, so that the
 #   file is the same in every checkout): the headers they share are read, and
@@ -43,17 +43,23 @@ endfunction()
 #   other (the unnamed namespaces of one translation unit are one namespace);
 #   a file that defines a macro is compiled alone, one with a using-directive
 #   ends its group. Each group takes the next files of the target in their
-#   order, so that the tests are registered, and run, in the order they had.
-#   The groups are chosen anew at each configure; the test command configures
+#   order, so that the tests are registered, and run, in the order they had;
+#   with ANY_ORDER (a library's files) each file joins the first group it
+#   can, which makes fewer groups. The groups are chosen anew at each configure; the test command configures
 #   before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
 #   of src/, take more code than from one object per file and link longer,
 #   for far less than the compiling saves.
 set(VYX_UNITY_SIZE 8 CACHE STRING "At most how many files VYX_UNITY compiles as one")
 function(vyx_unity target base)
+  cmake_parse_arguments(ARG "ANY_ORDER" "" "" ${ARGN})
+  set(order "")
+  if(ARG_ANY_ORDER)
+    set(order --any-order)
+  endif()
   get_target_property(srcs ${target} SOURCES)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_groups.py
-                          ${VYX_UNITY_SIZE} ${srcs}
+                          ${order} ${VYX_UNITY_SIZE} ${srcs}
                   OUTPUT_VARIABLE groups ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\n" ";" lines "${groups}")
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity)

@@ -19,7 +19,9 @@ alone. The names come from the file's own text: what its headers declare is
 not looked at.
 
 Prints one line per group, in order: "G <file>,<file>..." for a group of
-several files, "S <file>" for a file compiled alone.
+several files, "S <file>" for a file compiled alone. With --any-order before
+the size, the files need not keep their order (a library's): each joins the
+first group it can.
 """
 import re
 import sys
@@ -393,12 +395,16 @@ class File:
 
 
 def main():
-    size = int(sys.argv[1])
+    args = sys.argv[1:]
+    if args and args[0] == "--any-order":
+        any_order(int(args[1]), args[2:])
+        return
+    size = int(args[0])
     # The groups take the files in the order given, each group the next few:
     # one after the other the groups keep the files' order, and so the order
     # in which a test program's tests are registered and run.
     current = None
-    for path in sys.argv[2:]:
+    for path in args[1:]:
         try:
             f = scan(path)
         except (Unsupported, RecursionError, ValueError) as e:
@@ -414,6 +420,33 @@ def main():
         current["files"].append(path)
         current["all"].add(f)
     emit(current)
+
+
+def any_order(size, paths):
+    """Groups whose files need not keep their order (a library's): each file
+    joins the first group it meets no name of, the groups printed in the
+    order of their first files."""
+    groups = []
+    for path in paths:
+        try:
+            f = scan(path)
+        except (Unsupported, RecursionError, ValueError) as e:
+            print("compiled alone: %s: %s" % (path, e), file=sys.stderr)
+            groups.append({"files": [path], "all": None})
+            continue
+        for group in groups:
+            # A using-directive reaches the files after it: none joins its
+            # group after it.
+            if group["all"] is not None and len(group["files"]) < size and not group["all"].directive and \
+               not group["all"].clashes(f):
+                group["files"].append(path)
+                group["all"].add(f)
+                break
+        else:
+            groups.append({"files": [path], "all": File(set(), {}, set(), False)})
+            groups[-1]["all"].add(f)
+    for group in groups:
+        emit(group)
 
 
 def emit(group):

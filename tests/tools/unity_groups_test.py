@@ -70,10 +70,10 @@ PAIRS = [
 ]
 
 
-def groups(files):
+def groups(files, *options):
     """The tool's groups of the files, in its order (a list of lists of
     names; a file compiled alone is a list of one)."""
-    out = subprocess.run([sys.executable, str(TOOL), "8", *map(str, files)], check=True,
+    out = subprocess.run([sys.executable, str(TOOL), *options, "8", *map(str, files)], check=True,
                          capture_output=True, text=True).stdout
     return [[Path(p).name for p in line.split(" ", 1)[1].split(",")] for line in out.splitlines()]
 
@@ -95,19 +95,30 @@ class UnityGroups(unittest.TestCase):
                 b = self.write("b.cpp", second)
                 self.assertEqual(groups([a, b]), [["a.cpp", "b.cpp"]] if together else [["a.cpp"], ["b.cpp"]])
 
+    def mixed_files(self):
+        """A clash (b's constant is a's, e uses it), a using-directive (c's:
+        it reaches the files after it), a file compiled alone (f) and files
+        that meet nothing."""
+        return [self.write("a.cpp", "namespace { int kA = 1; }\n"),
+                self.write("b.cpp", "namespace { int kA = 2; }\n"),
+                self.write("c.cpp", "using namespace app;\nint c() { return 3; }\n"),
+                self.write("d.cpp", "int d() { return 4; }\n"),
+                self.write("e.cpp", "int e() { return kA; }\n"),
+                self.write("f.cpp", "#define F 6\nint f() { return F; }\n"),
+                self.write("g.cpp", "int g() { return 7; }\n")]
+
     def test_the_groups_keep_the_files_order(self):
-        # A clash, a file's using-directive (it reaches the files after it)
-        # and a file compiled alone each end a group; a later file never
-        # joins an earlier group, so that the tests keep their order.
-        a = self.write("a.cpp", "namespace { int kA = 1; }\n")
-        b = self.write("b.cpp", "namespace { int kA = 2; }\n")
-        c = self.write("c.cpp", "using namespace app;\nint c() { return 3; }\n")
-        d = self.write("d.cpp", "int d() { return 4; }\n")
-        e = self.write("e.cpp", "int e() { return kA; }\n")
-        f = self.write("f.cpp", "#define F 6\nint f() { return F; }\n")
-        g = self.write("g.cpp", "int g() { return 7; }\n")
-        self.assertEqual(groups([a, b, c, d, e, f, g]),
+        # A clash, a using-directive and a file compiled alone each end a
+        # group; a later file never joins an earlier group, so that the tests
+        # keep their order.
+        self.assertEqual(groups(self.mixed_files()),
                          [["a.cpp"], ["b.cpp", "c.cpp"], ["d.cpp", "e.cpp"], ["f.cpp"], ["g.cpp"]])
+
+    def test_in_any_order_a_file_joins_the_first_group_it_can(self):
+        # A file after a clash joins an earlier group; none joins a group
+        # after its using-directive.
+        self.assertEqual(groups(self.mixed_files(), "--any-order"),
+                         [["a.cpp", "c.cpp"], ["b.cpp", "d.cpp", "g.cpp"], ["e.cpp"], ["f.cpp"]])
 
     def test_a_file_that_defines_a_macro_is_compiled_alone(self):
         a = self.write("a.cpp", "#define TWICE(x) ((x) * 2)\nint a() { return TWICE(1); }\n")
