@@ -6,6 +6,7 @@
 #include "ui/framework/uif/list.h"
 #include "ui/main/uicmirel1/sub_app_support.h"
 #include "ui/util/uicutil/small_actions.h"
+#include "ui/windows/embroidery/eby_parts.h"
 
 namespace UICMirel1 {
 
@@ -68,6 +69,14 @@ void CUISubAppEmbroidery::activate(UICI::CUIConfirmationTokenPtr token) {
   }
   bindKey(delegator, 32, getActionStitchOut());
   getContainer().initialize(std::move(token));
+  openMachineDesignsFirst();
+}
+
+void CUISubAppEmbroidery::openMachineDesignsFirst() {
+  UICUtil::CUIStorageDeviceCatalog* catalog = getStorageDeviceCatalog();
+  if (catalog != nullptr && catalog->getDeviceName() == nullptr) {
+    catalog->acquireDevice(embroidery::kMachineDesigns, PARI::TParameterConstPtr(), true);
+  }
 }
 
 void CUISubAppEmbroidery::deactivate(UICI::CUIConfirmationTokenPtr token) {

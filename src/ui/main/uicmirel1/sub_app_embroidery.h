@@ -50,7 +50,12 @@ class CUISubAppEmbroidery final : public UICEby::CUICEbyApp {
 
   // The component's create, then, only when it succeeded, the window.
   bool create() override;
+  // Binds the keys, initializes the children, then opens the machine's
+  // designs unless a device is shown already.
   void activate(UICI::CUIConfirmationTokenPtr token) override;
+  // The catalog shows the machine's own designs when it shows no device yet
+  // (the first showing); a device the user went to stays.
+  void openMachineDesignsFirst();
   // The windows are closed, then the children deinitialized.
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
   void onEnterSetup() override;

@@ -151,3 +151,30 @@ TEST_F(EbyWindowFrame, TheSetupCoverAndTheTutorialCoverThePages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device the sub-application's catalog shows, "(none)" before any.
+std::string shownDevice(UICMirel1::CUISubAppEmbroidery& app) {
+  const char* name = app.getStorageDeviceCatalog()->getDeviceName();
+  return name != nullptr ? name : "(none)";
+}
+
+}  // namespace
+
+TEST_F(EbyWindowFrame, TheFirstShowingListsTheMachinesDesignsAndALaterOneKeepsTheDeviceTheUserWentTo) {
+  build();
+  std::string device;
+  onWindow([&] { device = shownDevice(*app_); });
+  EXPECT_EQ(device, "(none)");
+  onWindow([&] { app_->openMachineDesignsFirst(); });
+  settle();
+  onWindow([&] { device = shownDevice(*app_); });
+  EXPECT_EQ(device, UICMirel1::embroidery::kMachineDesigns);
+  onWindow([&] { EXPECT_TRUE(app_->getStorageDeviceCatalog()->hasEntries()) << "the machine's designs are listed"; });
+  open(UICMirel1::embroidery::kMemoryStick);
+  onWindow([&] { app_->openMachineDesignsFirst(); });
+  settle();
+  onWindow([&] { device = shownDevice(*app_); });
+  EXPECT_EQ(device, UICMirel1::embroidery::kMemoryStick) << "the stick the user opened stays";
+}
