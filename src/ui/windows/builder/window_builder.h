@@ -77,6 +77,8 @@ constexpr SColour rgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue, 
   return {red, green, blue, alpha, true};
 }
 inline constexpr SColour kHidden{0, 0, 0, 0, true, true};
+inline constexpr SColour kBlack = rgba(0, 0, 0, 0);
+inline constexpr SColour kWhite = rgba(255, 255, 255, 0);
 
 // Where a picture or a text goes (the fields of `UIF::CUIFAlignment`: mode 0
 // left or top, 1 centre, 2 right or bottom).

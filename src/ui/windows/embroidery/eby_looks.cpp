@@ -11,11 +11,11 @@ namespace {
 using builder::SAspect;
 using builder::SLook;
 using builder::SPlace;
+using builder::kCentred;
 
-constexpr SPlace kCentre{1, 0, 1, 0, false};
 
 constexpr std::array<SAspect, 1> kSWGBACKGROUND{{{.state = 0, .drawMode = 1, .background = "SWGBACKGROUND",
-                                                   .backgroundAt = kCentre}}};
+                                                   .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kPLAIN{{{.state = 0, .drawMode = 1}}};
 
 const std::array<SLook, 2> kLooks{{

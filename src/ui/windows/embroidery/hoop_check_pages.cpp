@@ -11,14 +11,14 @@ namespace UICMirel1::embroidery {
 namespace {
 
 using builder::EWidget;
-using builder::rgba;
 using builder::SAspect;
 using builder::SLook;
 using builder::SPlace;
 using builder::SWidget;
+using builder::kCentred;
+using builder::rgba;
 using builder::text;
 
-constexpr SPlace kCentre{1, 0, 1, 0, false};
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 
 // clang-format off
@@ -26,9 +26,9 @@ constexpr std::array<SAspect, 1> kNO_MODULE{{{.state = 0, .drawMode = 1,
     .label = text(rgba(255, 0, 0, 0), 4, kCentreTaken, "No Module or Hoop attached!")}}};
 constexpr std::array<SAspect, 1> kATTACH_MODULE{{{.state = 0, .drawMode = 1,
     .label = text(rgba(0, 0, 0, 0), 4, kCentreTaken, "Please attach Module and Hoop and try again!")}}};
-constexpr std::array<SAspect, 1> kHOOP_DETECTING{{{.state = 0, .drawMode = 1, .background = "MIDDLEHOOP_BIG", .backgroundAt = kCentre,
-    .foreground = "HOURGLASS_SMALL", .foregroundAt = kCentre}}};
-constexpr std::array<SAspect, 1> kHOOP{{{.state = 0, .drawMode = 1, .background = "MIDDLEHOOP_BIG", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kHOOP_DETECTING{{{.state = 0, .drawMode = 1, .background = "MIDDLEHOOP_BIG", .backgroundAt = kCentred,
+    .foreground = "HOURGLASS_SMALL", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kHOOP{{{.state = 0, .drawMode = 1, .background = "MIDDLEHOOP_BIG", .backgroundAt = kCentred}}};
 // clang-format on
 
 const std::array<SLook, 4> kLooks{{

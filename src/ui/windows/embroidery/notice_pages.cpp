@@ -13,27 +13,27 @@ namespace {
 
 using builder::EOn;
 using builder::EWidget;
-using builder::rgba;
 using builder::SAction;
 using builder::SAspect;
 using builder::SLook;
 using builder::SPlace;
 using builder::SWidget;
+using builder::kCentred;
+using builder::rgba;
 
-constexpr SPlace kCentre{1, 0, 1, 0, false};
 
 // clang-format off
-constexpr std::array<SAspect, 2> kHEAD_BUTTONS{{{.state = 0, .drawMode = 1, .background = "DIALOG", .backgroundAt = kCentre,
-     .foreground = "HEADBUTTONS", .foregroundAt = kCentre},
+constexpr std::array<SAspect, 2> kHEAD_BUTTONS{{{.state = 0, .drawMode = 1, .background = "DIALOG", .backgroundAt = kCentred,
+     .foreground = "HEADBUTTONS", .foregroundAt = kCentred},
     {.state = 2, .drawMode = 1}}};
-constexpr std::array<SAspect, 1> kFINGER{{{.state = 0, .drawMode = 1, .background = "FINGERPOINTER", .backgroundAt = kCentre}}};
-constexpr std::array<SAspect, 1> kSTART_KEY{{{.state = 0, .drawMode = 1, .background = "SSU_START1", .backgroundAt = kCentre}}};
-constexpr std::array<SAspect, 1> kDIALOG{{{.state = 0, .drawMode = 1, .background = "DIALOG", .backgroundAt = kCentre}}};
-constexpr std::array<SAspect, 2> kESCAPE{{{.state = 0, .drawMode = 1, .background = "ESC", .backgroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "ESC", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kFINGER{{{.state = 0, .drawMode = 1, .background = "FINGERPOINTER", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kSTART_KEY{{{.state = 0, .drawMode = 1, .background = "SSU_START1", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kDIALOG{{{.state = 0, .drawMode = 1, .background = "DIALOG", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kESCAPE{{{.state = 0, .drawMode = 1, .background = "ESC", .backgroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "ESC", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kSECURED_SIGN{{{.state = 0, .drawMode = 1, .fill = rgba(255, 255, 255, 102),
-     .background = "SRC_3C9", .backgroundAt = kCentre}}};
-constexpr std::array<SAspect, 1> kFINISHED_SIGN{{{.state = 0, .drawMode = 7, .background = "OK", .backgroundAt = kCentre}}};
+     .background = "SRC_3C9", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kFINISHED_SIGN{{{.state = 0, .drawMode = 7, .background = "OK", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 2> kBARE_BUTTON{{{.state = 0, .drawMode = 1}, {.state = 2, .drawMode = 1}}};
 // clang-format on
 

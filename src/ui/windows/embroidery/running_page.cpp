@@ -13,28 +13,28 @@ namespace UICMirel1::embroidery {
 namespace {
 
 using builder::EWidget;
-using builder::rgba;
 using builder::SAspect;
 using builder::SLook;
 using builder::SPlace;
 using builder::SWidget;
+using builder::kBlack;
+using builder::kCentred;
+using builder::rgba;
 using builder::text;
 
-constexpr SPlace kCentre{1, 0, 1, 0, false};
-constexpr auto kBlack = rgba(0, 0, 0, 0);
 constexpr auto kSilver = rgba(192, 192, 192, 0);
 constexpr auto kCyan = rgba(128, 255, 255, 0);
 
 // clang-format off
 constexpr std::array<SAspect, 1> kBOTTOM_BAR{{{.state = 0, .drawMode = 1, .fill = rgba(220, 220, 230, 165)}}};
-constexpr std::array<SAspect, 2> kDESIGN_PROGRESS{{{.state = 0, .drawMode = 7, .frame = kSilver, .value = text(kBlack, 3, kCentre)},
-    {.state = 2, .drawMode = 2, .fill = kSilver, .frame = kSilver, .value = text(kBlack, 3, kCentre)}}};
-constexpr std::array<SAspect, 2> kLAYER_PROGRESS{{{.state = 0, .drawMode = 7, .frame = rgba(105, 105, 105, 0), .value = text(kBlack, 3, kCentre)},
-    {.state = 2, .drawMode = 2, .fill = kCyan, .frame = kCyan, .value = text(kBlack, 3, kCentre)}}};
-constexpr std::array<SAspect, 2> kENDURANCE_TEST{{{.state = 0, .drawMode = 4, .fill = kSilver, .label = text(kBlack, 3, kCentre, "Endurance Test")},
+constexpr std::array<SAspect, 2> kDESIGN_PROGRESS{{{.state = 0, .drawMode = 7, .frame = kSilver, .value = text(kBlack, 3, kCentred)},
+    {.state = 2, .drawMode = 2, .fill = kSilver, .frame = kSilver, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kLAYER_PROGRESS{{{.state = 0, .drawMode = 7, .frame = rgba(105, 105, 105, 0), .value = text(kBlack, 3, kCentred)},
+    {.state = 2, .drawMode = 2, .fill = kCyan, .frame = kCyan, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kENDURANCE_TEST{{{.state = 0, .drawMode = 4, .fill = kSilver, .label = text(kBlack, 3, kCentred, "Endurance Test")},
     {.state = 2, .drawMode = 6, .fill = kCyan, .label = text(kBlack, 4, {1, 0, 1, 0, true}, "Endurance Test")}}};
-constexpr std::array<SAspect, 2> kDRAFT_MODE{{{.state = 0, .drawMode = 4, .fill = kSilver, .background = "EBY_MOVE_HOOP_FAST1", .backgroundAt = kCentre},
-    {.state = 2, .drawMode = 6, .fill = kCyan, .background = "EBY_MOVE_HOOP_FAST2", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kDRAFT_MODE{{{.state = 0, .drawMode = 4, .fill = kSilver, .background = "EBY_MOVE_HOOP_FAST1", .backgroundAt = kCentred},
+    {.state = 2, .drawMode = 6, .fill = kCyan, .background = "EBY_MOVE_HOOP_FAST2", .backgroundAt = kCentred}}};
 // clang-format on
 
 const std::array<SLook, 5> kLooks{{

@@ -12,15 +12,15 @@ namespace UICMirel1::embroidery {
 namespace {
 
 using builder::EWidget;
-using builder::kKeep;
-using builder::rgba;
 using builder::SAspect;
 using builder::SLook;
 using builder::SPlace;
 using builder::SWidget;
+using builder::kCentred;
+using builder::kKeep;
+using builder::rgba;
 using builder::text;
 
-constexpr SPlace kCentre{1, 0, 1, 0, false};
 // A tile's number at its top right, and a folder's lower down.
 constexpr SPlace kTileNumber{2, 3, 0, 1, true};
 constexpr SPlace kFolderNumber{2, 1, 0, 24, false};
@@ -28,24 +28,24 @@ constexpr SPlace kFolderNumber{2, 1, 0, 24, false};
 // clang-format off
 constexpr std::array<SAspect, 4> kSCROLLUP = arrowAspects("SCROLLUPENABLED", "SCROLLUPDISABLED");
 constexpr std::array<SAspect, 4> kSCROLLDOWN = arrowAspects("SCROLLDOWNENABLED", "SCROLLDOWNDISABLED");
-constexpr std::array<SAspect, 2> kBUTTON_CANCEL{{{.state = 0, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBUTTON_CANCEL{{{.state = 0, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kFRAMED{{{.state = 0, .drawMode = 2}}};
-constexpr std::array<SAspect, 3> kBUTTONEBYBIG{{{.state = 0, .drawMode = 1, .background = "BUTTONEBYBIGNORMAL", .backgroundAt = kCentre, .value = text(rgba(0, 0, 0, 76), 2, kTileNumber)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONEBYBIGSEL", .backgroundAt = kCentre, .value = text(rgba(0, 0, 0, 51), 3, kTileNumber)},
-    {.state = 4, .drawMode = 1, .background = "BUTTONEBYFOLDER", .backgroundAt = kCentre, .value = text(rgba(0, 0, 0, 76), 2, kFolderNumber)}}};
-constexpr std::array<SAspect, 2> kBUTTONFOLDERUP{{{.state = 0, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentre}}};
-constexpr std::array<SAspect, 2> kDEVICE_MACHINE{{{.state = 0, .drawMode = 1, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentre, .foreground = "MACHINE", .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTONDEVICESEL", .backgroundAt = kCentre, .foreground = "MACHINE", .foregroundAt = kCentre}}};
-constexpr std::array<SAspect, 4> kDEVICE_MEMORYSTICK{{{.state = 0, .drawMode = 1, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentre, .foreground = "MEMORYSTICK", .foregroundAt = kCentre},
-    {.state = 1, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTONDEVICESEL", .backgroundAt = kCentre, .foreground = "MEMORYSTICK", .foregroundAt = kCentre},
-    {.state = 3, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentre}}};
-constexpr std::array<SAspect, 2> kBUTTON_DELETE{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = "DELETE", .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = "DELETE", .foregroundAt = kCentre}}};
-constexpr std::array<SAspect, 2> kBUTTON_SELECTIONBYNUMBER{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 3> kBUTTONEBYBIG{{{.state = 0, .drawMode = 1, .background = "BUTTONEBYBIGNORMAL", .backgroundAt = kCentred, .value = text(rgba(0, 0, 0, 76), 2, kTileNumber)},
+    {.state = 2, .drawMode = 1, .background = "BUTTONEBYBIGSEL", .backgroundAt = kCentred, .value = text(rgba(0, 0, 0, 51), 3, kTileNumber)},
+    {.state = 4, .drawMode = 1, .background = "BUTTONEBYFOLDER", .backgroundAt = kCentred, .value = text(rgba(0, 0, 0, 76), 2, kFolderNumber)}}};
+constexpr std::array<SAspect, 2> kBUTTONFOLDERUP{{{.state = 0, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kDEVICE_MACHINE{{{.state = 0, .drawMode = 1, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentred, .foreground = "MACHINE", .foregroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTONDEVICESEL", .backgroundAt = kCentred, .foreground = "MACHINE", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 4> kDEVICE_MEMORYSTICK{{{.state = 0, .drawMode = 1, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentred, .foreground = "MEMORYSTICK", .foregroundAt = kCentred},
+    {.state = 1, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTONDEVICESEL", .backgroundAt = kCentred, .foreground = "MEMORYSTICK", .foregroundAt = kCentred},
+    {.state = 3, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBUTTON_DELETE{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "DELETE", .foregroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "DELETE", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBUTTON_SELECTIONBYNUMBER{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentred}}};
 // clang-format on
 
 const std::array<SLook, 10> kLooks{{

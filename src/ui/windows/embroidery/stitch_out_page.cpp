@@ -13,39 +13,39 @@ namespace UICMirel1::embroidery {
 namespace {
 
 using builder::EWidget;
-using builder::kHidden;
-using builder::kKeep;
-using builder::kModelPicture;
-using builder::rgba;
 using builder::SAspect;
 using builder::SLook;
 using builder::SPlace;
 using builder::SWidget;
+using builder::kBlack;
+using builder::kCentred;
+using builder::kHidden;
+using builder::kKeep;
+using builder::kModelPicture;
+using builder::kWhite;
+using builder::rgba;
 using builder::text;
 
-constexpr SPlace kCentre{1, 0, 1, 0, false};
-constexpr auto kBlack = rgba(0, 0, 0, 0);
 constexpr auto kRed = rgba(255, 0, 0, 0);
-constexpr auto kWhite = rgba(255, 255, 255, 0);
 
 // A button whose normal and selected states differ only in the button's
 // picture under the same symbol.
 constexpr std::array<SAspect, 2> symbolButton(const char* symbol) {
-  return {{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre, .foreground = symbol,
-            .foregroundAt = kCentre},
-           {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentre, .foreground = symbol,
-            .foregroundAt = kCentre}}};
+  return {{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = symbol,
+            .foregroundAt = kCentred},
+           {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentred, .foreground = symbol,
+            .foregroundAt = kCentred}}};
 }
 // One picture centred as the background, in the normal state only.
 constexpr std::array<SAspect, 1> picture(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentre}}};
+  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
 }
 
 // clang-format off
 constexpr std::array<SAspect, 1> kTABSTITCH{{{.state = 0, .drawMode = 1, .background = "EBYTABSTITCH", .backgroundAt = {2, 0, 1, 0, false}}}};
-constexpr std::array<SAspect, 1> kVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentre)}}};
-constexpr std::array<SAspect, 2> kEDIT{{{.state = 0, .drawMode = 1, .background = "EDIT", .backgroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "HOURGLASS_SMALL", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kEDIT{{{.state = 0, .drawMode = 1, .background = "EDIT", .backgroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "HOURGLASS_SMALL", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 2> kBOBBIN_LEVEL{{{.state = 0, .drawMode = 1, .background = "LOWER_THREAD", .backgroundAt = {1, 0, 0, 0, false},
      .label = text(kBlack, 3, {2, 0, 2, 0, true}, "%"), .value = text(kBlack, 3, {1, 0, 2, 0, true})},
     {.state = 4, .drawMode = 1, .background = "LOWER_THREAD", .backgroundAt = {1, 0, 0, 0, false},
@@ -53,13 +53,13 @@ constexpr std::array<SAspect, 2> kBOBBIN_LEVEL{{{.state = 0, .drawMode = 1, .bac
 constexpr std::array<SAspect, 2> kSKIP_STITCHES = symbolButton("STITCHOFFSET");
 constexpr std::array<SAspect, 2> kCUT_ON_TRIM = symbolButton("EBY_CUT_ON_TRIM_FUNCTION");
 constexpr std::array<SAspect, 2> kSTITCH{{{.state = 0, .drawMode = 1},
-    {.state = 2, .drawMode = 1, .foreground = "EBYSTITCH", .foregroundAt = kCentre}}};
-constexpr std::array<SAspect, 2> kTHREAD_TENSION{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+    {.state = 2, .drawMode = 1, .foreground = "EBYSTITCH", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kTHREAD_TENSION{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = "THREADTENSIONICON", .foregroundAt = {1, 0, 2, 4, false}, .value = text(kBlack, 3, {1, 0, 0, 1, true})},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentre,
+    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentred,
      .foreground = "THREADTENSIONICON", .foregroundAt = {1, 0, 2, 4, false}, .value = text(kBlack, 3, {1, 0, 0, 1, true})}}};
-constexpr std::array<SAspect, 2> kHOOP_BUTTON{{{.state = 0, .drawMode = 1, .background = "BUTTONHOOPNORMAL", .backgroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTONHOOPSEL", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kHOOP_BUTTON{{{.state = 0, .drawMode = 1, .background = "BUTTONHOOPNORMAL", .backgroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTONHOOPSEL", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 2> kBARE_BUTTON{{{.state = 0, .drawMode = 1}, {.state = 2, .drawMode = 1}}};
 constexpr std::array<SAspect, 1> kHOOP_SMALL = picture("SMALLHOOP_INFO");
 constexpr std::array<SAspect, 1> kHOOP_MIDDLE = picture("MIDDLEHOOP_INFO");
@@ -80,41 +80,41 @@ constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_2 = picture("CUTTING_TOOL_2"
 constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_3 = picture("CUTTING_TOOL_3");
 constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_4 = picture("CUTTING_TOOL_4");
 constexpr std::array<SAspect, 1> kKIND_PAINT_PEN = picture("PIGMOPEN");
-constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS6{{{.state = 0, .drawMode = 1, .fill = rgba(0, 0, 0, 229), .background = "CRYSTAL_SS6", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS6{{{.state = 0, .drawMode = 1, .fill = rgba(0, 0, 0, 229), .background = "CRYSTAL_SS6", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS10 = picture("CRYSTAL_SS10");
 constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS12 = picture("CRYSTAL_SS12");
 constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS16 = picture("CRYSTAL_SS16");
 constexpr std::array<SAspect, 4> kLAYER_BACK = arrowAspects("SCROLLLEFTENABLED", "SCROLLLEFTDISABLED");
 // The pressed forms carry the arrow as their background.
-constexpr std::array<SAspect, 4> kLAYER_ON{{{.state = 0, .drawMode = 1, .foreground = "SCROLLRIGHTENABLED", .foregroundAt = kCentre},
-    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLRIGHTDISABLED", .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "SCROLLRIGHTENABLED", .backgroundAt = kCentre},
-    {.state = 3, .drawMode = kKeep, .background = "SCROLLRIGHTDISABLED", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 4> kLAYER_ON{{{.state = 0, .drawMode = 1, .foreground = "SCROLLRIGHTENABLED", .foregroundAt = kCentred},
+    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLRIGHTDISABLED", .foregroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "SCROLLRIGHTENABLED", .backgroundAt = kCentred},
+    {.state = 3, .drawMode = kKeep, .background = "SCROLLRIGHTDISABLED", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kSTART = picture("SSU_START1");
 constexpr std::array<SAspect, 1> kSTITCHING = picture("EBYSTITCH");
 constexpr std::array<SAspect, 2> kMONOCHROME = symbolButton("MONOCHROMEDESIGN");
-constexpr std::array<SAspect, 2> kFOLDER{{{.state = 0, .drawMode = 1, .foreground = "FOLDER", .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .foreground = "FOLDER", .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kFOLDER{{{.state = 0, .drawMode = 1, .foreground = "FOLDER", .foregroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .foreground = "FOLDER", .foregroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kTOTAL_TIME{{{.state = 0, .drawMode = 2, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
      .value = text(kBlack, 3, {0, 4, 1, 0, true})}}};
 constexpr std::array<SAspect, 1> kLAYER_TIME{{{.state = 0, .drawMode = 2, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
      .foreground = "EBY_COLOR", .foregroundAt = {0, 3, 1, 0, true}, .value = text(kBlack, 3, {0, 4, 1, 0, true})}}};
-constexpr std::array<SAspect, 2> kSECURITY{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
-     .foreground = "SECURITY", .foregroundAt = kCentre, .value = text(kBlack, 3, kCentre)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentre,
-     .foreground = "SECURITY", .foregroundAt = kCentre, .value = text(kBlack, 3, kCentre)}}};
+constexpr std::array<SAspect, 2> kSECURITY{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+     .foreground = "SECURITY", .foregroundAt = kCentred, .value = text(kBlack, 3, kCentred)},
+    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentred,
+     .foreground = "SECURITY", .foregroundAt = kCentred, .value = text(kBlack, 3, kCentred)}}};
 // The fitted foot is the model's picture; without one a question mark.
-constexpr std::array<SAspect, 3> kPRESSER_FOOT{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
-     .foreground = kModelPicture, .foregroundAt = kCentre, .label = text(kHidden, 3, {1, 0, 1, 0, true}, "?")},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
-     .foreground = kModelPicture, .foregroundAt = kCentre, .label = text(kHidden, 3, {1, 0, 1, 0, true}, "?")},
-    {.state = 4, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
-     .foreground = "PRESSERFOOT", .foregroundAt = kCentre, .label = text(kRed, 4, {2, 4, 0, 4, true}, "?")}}};
-constexpr std::array<SAspect, 1> kFOOT_CALLOUT{{{.state = 0, .drawMode = 7, .background = "CALLOUTSELECTFOOT2", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 3> kPRESSER_FOOT{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+     .foreground = kModelPicture, .foregroundAt = kCentred, .label = text(kHidden, 3, {1, 0, 1, 0, true}, "?")},
+    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+     .foreground = kModelPicture, .foregroundAt = kCentred, .label = text(kHidden, 3, {1, 0, 1, 0, true}, "?")},
+    {.state = 4, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+     .foreground = "PRESSERFOOT", .foregroundAt = kCentred, .label = text(kRed, 4, {2, 4, 0, 4, true}, "?")}}};
+constexpr std::array<SAspect, 1> kFOOT_CALLOUT{{{.state = 0, .drawMode = 7, .background = "CALLOUTSELECTFOOT2", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 2> kFOOT_LIST{{{.state = 0, .drawMode = 7}, {.state = 2, .drawMode = 7, .frame = rgba(128, 128, 128, 0)}}};
-constexpr std::array<SAspect, 2> kFOOT{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+constexpr std::array<SAspect, 2> kFOOT{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .value = text(kBlack, 4, {1, 0, 1, 0, true})},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentre,
+    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .value = text(kBlack, 4, {1, 0, 1, 0, true})}}};
 // clang-format on
 

@@ -39,7 +39,7 @@ enum EBoxPart : std::int32_t {
 
 // Black text in the bold font, as the message panels and the keys write it.
 inline constexpr std::int32_t kTextFont = 4;
-inline constexpr builder::SColour kBlack = builder::rgba(0, 0, 0, 0);
+using builder::kBlack;
 // Centred both ways and shrinking, where a text goes.
 inline constexpr builder::SPlace kTextCentred{1, 0, 1, 0, true};
 // A key's face in a state: its picture, and its label in black in the bold

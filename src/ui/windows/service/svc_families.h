@@ -15,13 +15,13 @@
 
 namespace UICMirel1::service {
 
-inline constexpr builder::SPlace kCentre{1, 0, 1, 0, false};
+inline constexpr builder::SPlace kCentre = builder::kCentred;
 inline constexpr builder::SColour kYellow = builder::rgba(255, 255, 0, 0);
 inline constexpr builder::SColour kGrey = builder::rgba(128, 128, 128, 0);
 inline constexpr builder::SColour kCyan = builder::rgba(0, 255, 255, 0);
 inline constexpr builder::SColour kPaleCyan = builder::rgba(128, 255, 255, 0);
 inline constexpr builder::SColour kSilver = builder::rgba(192, 192, 192, 0);
-inline constexpr builder::SColour kBlack = builder::rgba(0, 0, 0, 0);
+using builder::kBlack;
 inline constexpr builder::SColour kRedFill = builder::rgba(255, 0, 0, 0);
 // The blue of the digits and letters of the menus.
 inline constexpr builder::SColour kMenuBlue = builder::rgba(34, 106, 255, 0);

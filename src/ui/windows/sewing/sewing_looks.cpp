@@ -9,18 +9,18 @@ namespace UICMirel1::sewing {
 
 namespace {
 
+using builder::SAspect;
+using builder::SLook;
+using builder::SPlace;
+using builder::kCentred;
 using builder::kHidden;
 using builder::kKeep;
 using builder::kModelPicture;
 using builder::rgba;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
 using builder::text;
 
 // Centred both ways, not shrinking: where a picture or text goes unless a
 // row says otherwise.
-constexpr SPlace kCentre{};
 
 // clang-format off
 constexpr std::array<SAspect, 1> kSWGBACKGROUND{{{.state = 0, .drawMode = 1, .background = "SWGBACKGROUND"}}};
@@ -77,14 +77,14 @@ constexpr std::array<SAspect, 1> kHOURGLASS_SMALL{{{.state = 0, .drawMode = 1, .
 constexpr std::array<SAspect, 1> kPATTERNDENSITY{{{.state = 0, .drawMode = 1, .background = "PATTERNDENSITY"}}};
 constexpr std::array<SAspect, 1> kSLIDER_INDICATOR{{{.state = 0, .drawMode = 1, .background = "SLIDER_INDICATOR"}}};
 constexpr std::array<SAspect, 1> kPLAIN{{{.state = 0, .drawMode = 1}}};
-constexpr std::array<SAspect, 3> kBUTTONSL2_VALUE{{{.state = 0, .drawMode = 1, .background = "BUTTONSL2NORMAL", .value = text(rgba(255, 255, 255, 0), 3, kCentre)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSL2NORMAL", .value = text(rgba(255, 255, 0, 0), 4, kCentre)},
-    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentre)}}};
+constexpr std::array<SAspect, 3> kBUTTONSL2_VALUE{{{.state = 0, .drawMode = 1, .background = "BUTTONSL2NORMAL", .value = text(rgba(255, 255, 255, 0), 3, kCentred)},
+    {.state = 2, .drawMode = 1, .background = "BUTTONSL2NORMAL", .value = text(rgba(255, 255, 0, 0), 4, kCentred)},
+    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentred)}}};
 constexpr std::array<SAspect, 2> kPATTERNEND_X{{{.state = 0, .drawMode = 1, .label = text(kHidden, 3, SPlace{2, 3, 1, 0, true}, "x")},
     {.state = 2, .drawMode = 1, .background = "PATTERNEND1-9", .backgroundAt = SPlace{2, 7, 1, 0, false}, .label = text(rgba(0, 0, 0, 0), 3, SPlace{2, 3, 1, 0, true}, "x"), .value = text(rgba(0, 0, 0, 0), 3, SPlace{2, 2, 1, 0, true})}}};
-constexpr std::array<SAspect, 3> kSTITCHLENGTHICON_VALUE{{{.state = 0, .drawMode = 1, .background = "STITCHLENGTHICON", .backgroundAt = SPlace{0, 0, 1, 0, true}, .value = text(rgba(255, 255, 255, 0), 3, kCentre)},
-    {.state = 2, .drawMode = 1, .background = "STITCHLENGTHICON", .backgroundAt = SPlace{0, 0, 1, 0, true}, .value = text(rgba(255, 255, 0, 0), 4, kCentre)},
-    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentre)}}};
+constexpr std::array<SAspect, 3> kSTITCHLENGTHICON_VALUE{{{.state = 0, .drawMode = 1, .background = "STITCHLENGTHICON", .backgroundAt = SPlace{0, 0, 1, 0, true}, .value = text(rgba(255, 255, 255, 0), 3, kCentred)},
+    {.state = 2, .drawMode = 1, .background = "STITCHLENGTHICON", .backgroundAt = SPlace{0, 0, 1, 0, true}, .value = text(rgba(255, 255, 0, 0), 4, kCentred)},
+    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentred)}}};
 constexpr std::array<SAspect, 1> kFRAME_GREY98{{{.state = 0, .drawMode = 1, .frame = rgba(98, 98, 98, 0)}}};
 constexpr std::array<SAspect, 2> kPLAIN_SELECTABLE{{{.state = 0, .drawMode = 1},
     {.state = 2, .drawMode = 1}}};
@@ -94,14 +94,14 @@ constexpr std::array<SAspect, 3> kVALUE_RIGHT_A140{{{.state = 0, .drawMode = 1, 
 constexpr std::array<SAspect, 3> kLMRICON_PRESSED{{{.state = 0, .drawMode = 1},
     {.state = 2, .drawMode = 1},
     {.state = 4, .drawMode = 1, .background = "LMRICON", .backgroundAt = SPlace{1, 0, 2, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, SPlace{2, 0, 0, 0, true})}}};
-constexpr std::array<SAspect, 3> kBUTTONSW2_VALUE{{{.state = 0, .drawMode = 1, .background = "BUTTONSW2NORMAL", .value = text(rgba(255, 255, 255, 0), 3, kCentre)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSW2NORMAL", .value = text(rgba(255, 255, 0, 0), 4, kCentre)},
-    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{0, 0, 1, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentre)}}};
+constexpr std::array<SAspect, 3> kBUTTONSW2_VALUE{{{.state = 0, .drawMode = 1, .background = "BUTTONSW2NORMAL", .value = text(rgba(255, 255, 255, 0), 3, kCentred)},
+    {.state = 2, .drawMode = 1, .background = "BUTTONSW2NORMAL", .value = text(rgba(255, 255, 0, 0), 4, kCentred)},
+    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{0, 0, 1, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentred)}}};
 constexpr std::array<SAspect, 2> kFEEDDOGDOWN{{{.state = 0, .drawMode = 1, .background = "FEEDDOGDOWN"},
     {.state = 2, .drawMode = 1}}};
-constexpr std::array<SAspect, 3> kPATTERNBEGINBIG_VALUE{{{.state = 0, .drawMode = 1, .background = "PATTERNBEGINBIG", .value = text(rgba(0, 0, 0, 0), 3, kCentre)},
+constexpr std::array<SAspect, 3> kPATTERNBEGINBIG_VALUE{{{.state = 0, .drawMode = 1, .background = "PATTERNBEGINBIG", .value = text(rgba(0, 0, 0, 0), 3, kCentred)},
     {.state = 1, .drawMode = kKeep, .background = "UNDODISABLED"},
-    {.state = 2, .drawMode = 1, .value = text(rgba(0, 0, 0, 0), 3, kCentre)}}};
+    {.state = 2, .drawMode = 1, .value = text(rgba(0, 0, 0, 0), 3, kCentred)}}};
 constexpr std::array<SAspect, 2> kPATTERN_END_SELECTED{{{.state = 0, .drawMode = 1},
     {.state = 2, .drawMode = 1, .background = "PATTERN_END"}}};
 constexpr std::array<SAspect, 2> kNEEDLEDOWN_UP{{{.state = 0, .drawMode = 1, .foreground = "NEEDLEDOWN_SMALL"},
@@ -123,13 +123,13 @@ constexpr std::array<SAspect, 4> kSCROLLLEFT{{{.state = 0, .drawMode = 1, .foreg
     {.state = 3, .drawMode = kKeep, .foreground = "SCROLLLEFTDISABLED"}}};
 constexpr std::array<SAspect, 3> kBUTTONSLAUTO_VALUE{{{.state = 0, .drawMode = 1, .background = "BUTTONSLAUTO", .value = text(rgba(255, 255, 255, 0), 3, SPlace{1, 0, 0, 18, false})},
     {.state = 2, .drawMode = 1, .background = "BUTTONSLAUTO", .value = text(rgba(255, 255, 255, 0), 3, SPlace{1, 0, 0, 18, false})},
-    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentre)}}};
+    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentred)}}};
 constexpr std::array<SAspect, 3> kBUTTONSLAUTO123_VALUE{{{.state = 0, .drawMode = 1, .background = "BUTTONSLAUTO123", .value = text(rgba(255, 255, 255, 0), 3, SPlace{1, 0, 0, 18, false})},
     {.state = 2, .drawMode = 1, .background = "BUTTONSLAUTO123", .value = text(rgba(255, 255, 255, 0), 3, SPlace{1, 0, 0, 18, false})},
-    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentre)}}};
+    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentred)}}};
 constexpr std::array<SAspect, 1> kTAPERING_LENGTH_VALUE{{{.state = 0, .drawMode = 1, .background = "TAPERING_LENGTH", .backgroundAt = SPlace{0, 6, 1, 0, false}, .value = text(rgba(255, 255, 255, 0), 3, SPlace{2, 1, 1, 0, true})}}};
-constexpr std::array<SAspect, 2> kSCROLLUPTOP_VALUE{{{.state = 0, .drawMode = 1, .background = "SCROLLUPTOPENABLED", .value = text(rgba(0, 0, 0, 0), 3, kCentre)},
-    {.state = 2, .drawMode = 1, .background = "SCROLLUPTOPDISABLED", .value = text(rgba(0, 0, 0, 0), 3, kCentre)}}};
+constexpr std::array<SAspect, 2> kSCROLLUPTOP_VALUE{{{.state = 0, .drawMode = 1, .background = "SCROLLUPTOPENABLED", .value = text(rgba(0, 0, 0, 0), 3, kCentred)},
+    {.state = 2, .drawMode = 1, .background = "SCROLLUPTOPDISABLED", .value = text(rgba(0, 0, 0, 0), 3, kCentred)}}};
 constexpr std::array<SAspect, 4> kSCROLLUP{{{.state = 0, .drawMode = 1, .foreground = "SCROLLUPENABLED"},
     {.state = 1, .drawMode = kKeep, .foreground = "SCROLLUPDISABLED"},
     {.state = 2, .drawMode = 1, .foreground = "SCROLLUPENABLED"},
@@ -147,7 +147,7 @@ constexpr std::array<SAspect, 3> kPRESSERFOOT_SMALL_VALUE{{{.state = 0, .drawMod
     {.state = 4, .drawMode = 1, .background = "PRESSERFOOT_SMALL", .backgroundAt = SPlace{0, 0, 1, 0, false}, .value = text(rgba(255, 0, 0, 0), 3, SPlace{0, 14, 0, 2, true})}}};
 constexpr std::array<SAspect, 3> kSTITCHLENGTHICON_VALUE_LEFT{{{.state = 0, .drawMode = 1, .background = "STITCHLENGTHICON", .backgroundAt = SPlace{0, 0, 1, 0, false}, .value = text(rgba(255, 255, 255, 0), 3, SPlace{0, 14, 1, 0, false})},
     {.state = 2, .drawMode = 1, .background = "STITCHLENGTHICON", .backgroundAt = SPlace{0, 0, 1, 0, false}, .value = text(rgba(255, 255, 0, 0), 4, SPlace{0, 14, 1, 0, false})},
-    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentre)}}};
+    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentred)}}};
 constexpr std::array<SAspect, 2> kSTITCHINFOCOMBI{{{.state = 0, .drawMode = 1, .background = "STITCHINFOCOMBI", .backgroundAt = SPlace{0, 0, 0, 0, false}},
     {.state = 2, .drawMode = 1, .background = "STITCHINFOCOMBI", .backgroundAt = SPlace{0, 0, 0, 0, false}}}};
 constexpr std::array<SAspect, 3> kI_BIG{{{.state = 0, .drawMode = 1, .background = "I_BIG"},
@@ -161,8 +161,8 @@ constexpr std::array<SAspect, 2> kBUTTONFOLDERDELETE{{{.state = 0, .drawMode = 1
     {.state = 2, .drawMode = 1, .background = "BUTTONFOLDERDELETE"}}};
 constexpr std::array<SAspect, 2> kBUTTONFOLDERLOADSWGCOMBI{{{.state = 0, .drawMode = 1, .background = "BUTTONFOLDERLOADSWGCOMBI"},
     {.state = 2, .drawMode = 1, .background = "BUTTONFOLDERLOADSWGCOMBI"}}};
-constexpr std::array<SAspect, 2> kBUTTONLISTSINGLE{{{.state = 0, .drawMode = 1, .background = "BUTTONLISTSINGLENORMAL", .foreground = kModelPicture, .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTONLISTSINGLESEL", .foreground = kModelPicture, .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBUTTONLISTSINGLE{{{.state = 0, .drawMode = 1, .background = "BUTTONLISTSINGLENORMAL", .foreground = kModelPicture, .foregroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTONLISTSINGLESEL", .foreground = kModelPicture, .foregroundAt = kCentred}}};
 constexpr std::array<SAspect, 2> kBUTTONFOLDER_ICON30{{{.state = 0, .drawMode = 1, .background = "BUTTONFOLDER", .foreground = kModelPicture, .foregroundAt = SPlace{1, 0, 0, 30, false}, .value = text(rgba(0, 0, 0, 0), 3, SPlace{2, 2, 0, 20, true})},
     {.state = 2, .drawMode = 1, .background = "BUTTONFOLDER", .foreground = kModelPicture, .foregroundAt = SPlace{1, 0, 0, 30, false}, .value = text(rgba(0, 0, 0, 0), 3, SPlace{2, 2, 0, 20, true})}}};
 constexpr std::array<SAspect, 4> kBUTTONBIG{{{.state = 0, .drawMode = 1, .background = "BUTTONBIGNORMAL", .foreground = kModelPicture, .foregroundAt = SPlace{1, 0, 0, 27, false}, .value = text(rgba(77, 77, 77, 0), 2, SPlace{2, 2, 0, 1, false})},
@@ -197,9 +197,9 @@ constexpr std::array<SAspect, 2> kBUTTON_OK{{{.state = 0, .drawMode = 1, .backgr
     {.state = 2, .drawMode = 1, .background = "BUTTON_OK"}}};
 constexpr std::array<SAspect, 2> kVALUE_BLUE_BOLD{{{.state = 0, .drawMode = 1, .value = text(rgba(0, 0, 255, 0), 4, SPlace{1, 0, 1, 0, true})},
     {.state = 2, .drawMode = 1, .value = text(rgba(0, 0, 255, 0), 4, SPlace{1, 0, 1, 0, true})}}};
-constexpr std::array<SAspect, 4> kALPHABET_VALUE_ICON{{{.state = 0, .drawMode = 1, .background = "BUTTONALPHABETNORMAL", .foreground = kModelPicture, .foregroundAt = kCentre, .value = text(rgba(0, 0, 0, 0), 3, SPlace{2, 2, 0, 1, true})},
+constexpr std::array<SAspect, 4> kALPHABET_VALUE_ICON{{{.state = 0, .drawMode = 1, .background = "BUTTONALPHABETNORMAL", .foreground = kModelPicture, .foregroundAt = kCentred, .value = text(rgba(0, 0, 0, 0), 3, SPlace{2, 2, 0, 1, true})},
     {.state = 1, .drawMode = kKeep, .background = "FORBIDDEN", .backgroundAt = SPlace{0, 2, 2, 5, false}},
-    {.state = 2, .drawMode = 1, .background = "BUTTONALPHABETSEL", .foreground = kModelPicture, .foregroundAt = kCentre, .value = text(rgba(0, 0, 0, 0), 3, SPlace{2, 2, 0, 1, true})},
+    {.state = 2, .drawMode = 1, .background = "BUTTONALPHABETSEL", .foreground = kModelPicture, .foregroundAt = kCentred, .value = text(rgba(0, 0, 0, 0), 3, SPlace{2, 2, 0, 1, true})},
     {.state = 3, .drawMode = kKeep, .background = "FORBIDDEN", .backgroundAt = SPlace{0, 2, 2, 5, false}}}};
 constexpr std::array<SAspect, 3> kSCROLLDOWN_2{{{.state = 0, .drawMode = 1, .foreground = "SCROLLDOWNENABLED"},
     {.state = 1, .drawMode = kKeep, .foreground = "SCROLLDOWNDISABLED"},
@@ -301,9 +301,9 @@ constexpr std::array<SAspect, 3> kBUTTON_PATTERNEND_X_UNDO{{{.state = 0, .drawMo
     {.state = 1, .drawMode = kKeep, .foreground = "UNDODISABLED"},
     {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .foreground = "PATTERNEND1-9", .foregroundAt = SPlace{2, 7, 1, 0, false}, .label = text(kHidden, 3, SPlace{2, 1, 1, 0, true}, "x"), .value = text(rgba(0, 0, 0, 0), 3, SPlace{2, 0, 1, 0, true})}}};
 constexpr std::array<SAspect, 1> kSW_KNOB_HEIGHT{{{.state = 0, .drawMode = 1, .background = "SW_KNOB_SL_KNOB", .backgroundAt = SPlace{0, 0, 1, 0, false}, .foreground = "HEIGHT", .foregroundAt = SPlace{2, 0, 1, 0, false}}}};
-constexpr std::array<SAspect, 3> kBUTTONSL2_VALUE_WHITE{{{.state = 0, .drawMode = 1, .background = "BUTTONSL2NORMAL", .value = text(rgba(255, 255, 255, 0), 3, kCentre)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSL2NORMAL", .value = text(rgba(255, 255, 255, 0), 3, kCentre)},
-    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentre)}}};
+constexpr std::array<SAspect, 3> kBUTTONSL2_VALUE_WHITE{{{.state = 0, .drawMode = 1, .background = "BUTTONSL2NORMAL", .value = text(rgba(255, 255, 255, 0), 3, kCentred)},
+    {.state = 2, .drawMode = 1, .background = "BUTTONSL2NORMAL", .value = text(rgba(255, 255, 255, 0), 3, kCentred)},
+    {.state = 4, .drawMode = 1, .foreground = "LOCK", .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(rgba(255, 255, 255, 0), 4, kCentred)}}};
 constexpr std::array<SAspect, 1> kFILL_BLUE_A135{{{.state = 0, .drawMode = 2, .fill = rgba(50, 50, 255, 135)}}};
 constexpr std::array<SAspect, 2> kBUTTONLISTCOMBI{{{.state = 0, .drawMode = 1, .background = "BUTTONLISTCOMBINORMAL", .foreground = kModelPicture, .foregroundAt = SPlace{0, 35, 1, 0, false}, .value = text(rgba(0, 0, 0, 0), 3, SPlace{0, 5, 0, 1, true})},
     {.state = 2, .drawMode = 1, .background = "BUTTONLISTCOMBISEL", .foreground = kModelPicture, .foregroundAt = SPlace{0, 35, 1, 0, false}, .value = text(rgba(0, 0, 0, 0), 3, SPlace{0, 5, 0, 1, true})}}};
@@ -328,8 +328,8 @@ constexpr std::array<SAspect, 2> kBACK_SECURITY{{{.state = 0, .drawMode = 1, .ba
     {.state = 2, .drawMode = 1, .background = "BACK", .backgroundAt = SPlace{1, 0, 0, 0, true}, .foreground = "SECURITYALERTED"}}};
 constexpr std::array<SAspect, 2> kBUTTON70{{{.state = 0, .drawMode = 1, .background = "BUTTON70NORMAL"},
     {.state = 2, .drawMode = 1, .background = "BUTTON70SEL"}}};
-constexpr std::array<SAspect, 2> kBUTTON60_VALUE{{{.state = 0, .drawMode = 1, .background = "BUTTON60NORMAL", .value = text(rgba(0, 0, 0, 0), 3, kCentre)},
-    {.state = 2, .drawMode = 1, .background = "BUTTON60SEL", .value = text(rgba(0, 0, 0, 0), 3, kCentre)}}};
+constexpr std::array<SAspect, 2> kBUTTON60_VALUE{{{.state = 0, .drawMode = 1, .background = "BUTTON60NORMAL", .value = text(rgba(0, 0, 0, 0), 3, kCentred)},
+    {.state = 2, .drawMode = 1, .background = "BUTTON60SEL", .value = text(rgba(0, 0, 0, 0), 3, kCentred)}}};
 constexpr std::array<SAspect, 2> kBUTTON70_VALUE{{{.state = 0, .drawMode = 1, .background = "BUTTON70NORMAL", .value = text(rgba(0, 0, 0, 0), 4, SPlace{1, 0, 1, 0, true})},
     {.state = 2, .drawMode = 1, .background = "BUTTON70SEL", .value = text(rgba(0, 0, 0, 0), 4, SPlace{1, 0, 1, 0, true})}}};
 constexpr std::array<SAspect, 2> kPRESSERFOOT_PRESSED{{{.state = 0, .drawMode = 1, .foreground = kModelPicture, .foregroundAt = SPlace{2, 0, 0, 0, false}},
@@ -338,7 +338,7 @@ constexpr std::array<SAspect, 1> kBACK_PRESSERFOOT{{{.state = 0, .drawMode = 1, 
 constexpr std::array<SAspect, 1> kVALUE_WHITE_LEFT{{{.state = 0, .drawMode = 1, .value = text(rgba(255, 255, 255, 0), 4, SPlace{0, 0, 1, 0, true})}}};
 constexpr std::array<SAspect, 1> kVALUE_WHITE_RIGHT{{{.state = 0, .drawMode = 1, .value = text(rgba(255, 255, 255, 0), 4, SPlace{2, 0, 1, 0, true})}}};
 constexpr std::array<SAspect, 2> kBAR_WHITE_A76{{{.state = 0, .drawMode = 2},
-    {.state = 2, .drawMode = 2, .fill = rgba(255, 255, 255, 76), .frame = rgba(255, 255, 255, 76), .value = text(rgba(0, 0, 0, 0), 3, kCentre)}}};
+    {.state = 2, .drawMode = 2, .fill = rgba(255, 255, 255, 76), .frame = rgba(255, 255, 255, 76), .value = text(rgba(0, 0, 0, 0), 3, kCentred)}}};
 constexpr std::array<SAspect, 2> kCALLOUTRIGHT1_FIXED{{{.state = 0, .drawMode = 1, .background = "CALLOUTRIGHT1"},
     {.state = 2, .drawMode = 1, .background = "CALLOUTRIGHT1"}}};
 constexpr std::array<SAspect, 5> kSCROLLUP_3{{{.state = 0, .drawMode = 1, .foreground = "SCROLLUPENABLED"},
@@ -373,10 +373,10 @@ constexpr std::array<SAspect, 2> kLOCK_PRESSED{{{.state = 0, .drawMode = 1},
     {.state = 4, .drawMode = 1, .foreground = "LOCK"}}};
 constexpr std::array<SAspect, 3> kBAR_WHITE_YELLOW_PINK{{{.state = 0, .drawMode = 2},
     {.state = 2, .drawMode = 2, .fill = rgba(255, 255, 255, 0), .frame = rgba(255, 255, 0, 0)},
-    {.state = 4, .drawMode = 2, .fill = rgba(255, 128, 128, 0), .value = text(rgba(0, 0, 0, 0), 3, kCentre)}}};
+    {.state = 4, .drawMode = 2, .fill = rgba(255, 128, 128, 0), .value = text(rgba(0, 0, 0, 0), 3, kCentred)}}};
 constexpr std::array<SAspect, 3> kBAR_WHITE_PINK{{{.state = 0, .drawMode = 2},
     {.state = 2, .drawMode = 2, .fill = rgba(255, 255, 255, 0), .frame = rgba(255, 255, 255, 0)},
-    {.state = 4, .drawMode = 2, .fill = rgba(255, 128, 128, 0), .value = text(rgba(0, 0, 0, 0), 3, kCentre)}}};
+    {.state = 4, .drawMode = 2, .fill = rgba(255, 128, 128, 0), .value = text(rgba(0, 0, 0, 0), 3, kCentred)}}};
 constexpr std::array<SAspect, 3> kPLAIN_PRESSABLE{{{.state = 0, .drawMode = 1},
     {.state = 2, .drawMode = 1},
     {.state = 4, .drawMode = 1}}};
@@ -412,12 +412,12 @@ constexpr std::array<SAspect, 2> kBUTTONLISTCOMBISAVESHADOW{{{.state = 0, .drawM
     {.state = 2, .drawMode = 1, .background = "BUTTONLISTCOMBISAVE", .backgroundAt = SPlace{0, 0, 0, 0, false}}}};
 constexpr std::array<SAspect, 2> kOK_SELECTED{{{.state = 0, .drawMode = 1},
     {.state = 2, .drawMode = 1, .background = "OK"}}};
-constexpr std::array<SAspect, 2> kBUTTONLISTSINGLESAVE{{{.state = 0, .drawMode = 1, .background = "BUTTONLISTSINGLESAVE", .foreground = kModelPicture, .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTONLISTSINGLESAVE", .foreground = kModelPicture, .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBUTTONLISTSINGLESAVE{{{.state = 0, .drawMode = 1, .background = "BUTTONLISTSINGLESAVE", .foreground = kModelPicture, .foregroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTONLISTSINGLESAVE", .foreground = kModelPicture, .foregroundAt = kCentred}}};
 constexpr std::array<SAspect, 2> kBUTTONLISTSINGLESAVESHADOW{{{.state = 0, .drawMode = 1, .background = "BUTTONLISTSINGLESAVESHADOW", .backgroundAt = SPlace{0, 0, 0, 0, false}},
     {.state = 2, .drawMode = 1}}};
-constexpr std::array<SAspect, 2> kBUTTONLISTSINGLE_2{{{.state = 0, .drawMode = 1, .background = "BUTTONLISTSINGLENORMAL", .foreground = kModelPicture, .foregroundAt = kCentre},
-    {.state = 2, .drawMode = 1, .background = "BUTTONLISTSINGLENORMAL", .foreground = kModelPicture, .foregroundAt = kCentre}}};
+constexpr std::array<SAspect, 2> kBUTTONLISTSINGLE_2{{{.state = 0, .drawMode = 1, .background = "BUTTONLISTSINGLENORMAL", .foreground = kModelPicture, .foregroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTONLISTSINGLENORMAL", .foreground = kModelPicture, .foregroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kBACK_PATTERNELONGATION{{{.state = 0, .drawMode = 1, .background = "BACK", .backgroundAt = SPlace{1, 0, 0, 0, true}, .foreground = "PATTERNELONGATION"}}};
 constexpr std::array<SAspect, 4> kMM_VALUE{{{.state = 0, .drawMode = 1, .label = text(rgba(0, 0, 0, 0), 3, SPlace{1, 0, 2, 2, true}, "mm"), .value = text(rgba(0, 0, 0, 0), 3, SPlace{1, 0, 0, 2, true})},
     {.state = 1, .drawMode = kKeep, .background = "UNDODISABLED"},
@@ -432,7 +432,7 @@ constexpr std::array<SAspect, 2> kBUTTON_PATTERNELONGATION_FIXED{{{.state = 0, .
     {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .foreground = "PATTERNELONGATION"}}};
 constexpr std::array<SAspect, 3> kBAR_WHITE_GREY223_PINK{{{.state = 0, .drawMode = 2},
     {.state = 2, .drawMode = 2, .fill = rgba(255, 255, 255, 0), .frame = rgba(223, 223, 223, 0)},
-    {.state = 4, .drawMode = 2, .fill = rgba(255, 128, 128, 0), .value = text(rgba(0, 0, 0, 0), 3, kCentre)}}};
+    {.state = 4, .drawMode = 2, .fill = rgba(255, 128, 128, 0), .value = text(rgba(0, 0, 0, 0), 3, kCentred)}}};
 constexpr std::array<SAspect, 1> kHOURGLASS_SMALL_FG{{{.state = 0, .drawMode = 1, .foreground = "HOURGLASS_SMALL"}}};
 constexpr std::array<SAspect, 1> kFILL_WHITE{{{.state = 0, .drawMode = 1, .fill = rgba(255, 255, 255, 0)}}};
 constexpr std::array<SAspect, 4> kNEXT_PAGE{{{.state = 0, .drawMode = 1, .foreground = "NEXT_PAGE_ENABLED"},

@@ -12,12 +12,15 @@ namespace UICMirel1::stitchregulator {
 
 namespace {
 
-using builder::kKeep;
-using builder::kModelPicture;
-using builder::rgba;
 using builder::SAspect;
 using builder::SLook;
 using builder::SPlace;
+using builder::kBlack;
+using builder::kCentred;
+using builder::kKeep;
+using builder::kModelPicture;
+using builder::kWhite;
+using builder::rgba;
 using builder::text;
 
 constexpr const char* kSource = "uicmirel1/defaultconfig/cuiwinklv";
@@ -39,10 +42,7 @@ constexpr std::array<const char*, 75> kProviders{
     "PRESSERFOOTPRESSURESCALE", "PRESSERFOOTPRESSURE_INFO", "CALLOUTLEFT1", "CALLOUTLEFT1SEL", "HOURGLASS_SMALL",
     "BUTTON_CANCEL", nullptr};
 
-constexpr SPlace kCentre{};
 constexpr SPlace kShrunk{1, 0, 1, 0, true};
-constexpr auto kWhite = rgba(255, 255, 255, 0);
-constexpr auto kBlack = rgba(0, 0, 0, 0);
 
 // clang-format off
 constexpr std::array<SAspect, 1> kFABRIC_FUSS_KLV{{{.state = 0, .drawMode = 1, .background = "FABRIC_FUSS_KLV", .backgroundAt = SPlace{1, 0, 0, 0, false}}}};
@@ -51,8 +51,8 @@ constexpr std::array<SAspect, 4> kBUTTONBIG_ROW{{{.state = 0, .drawMode = 1, .ba
     {.state = 1, .drawMode = kKeep, .background = "FORBIDDEN"},
     {.state = 0, .drawMode = kKeep, .foreground = kModelPicture, .foregroundAt = SPlace{1, 0, 0, 27, false}},
     {.state = 2, .drawMode = 1, .background = "BUTTONBIGSEL", .foreground = kModelPicture, .foregroundAt = SPlace{1, 0, 0, 28, false}, .value = text(kBlack, 2, SPlace{2, 2, 0, 2, false})}}};
-constexpr std::array<SAspect, 2> kBUTTON_KLV_ON{{{.state = 0, .drawMode = 1, .background = "BUTTONSEL", .label = text(kBlack, 4, kCentre, "KLV")},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kCentre, "KLV")}}};
+constexpr std::array<SAspect, 2> kBUTTON_KLV_ON{{{.state = 0, .drawMode = 1, .background = "BUTTONSEL", .label = text(kBlack, 4, kCentred, "KLV")},
+    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kCentred, "KLV")}}};
 constexpr std::array<SAspect, 2> kBUTTON_KLV_OFF{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kShrunk, "KLV")},
     {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .label = text(kBlack, 4, kShrunk, "KLV")}}};
 constexpr std::array<SAspect, 2> kBUTTON_MODE1{{{.state = 0, .drawMode = 1, .background = "BUTTONSEL", .label = text(kBlack, 4, kShrunk, "1")},
