@@ -20,9 +20,7 @@
 #include "factory_screen.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/windows/service/svc_gallery_rows.h"
-#include "ui/windows/service/svc_info_looks.h"
-#include "ui/windows/service/svc_menu_looks.h"
-#include "ui/windows/service/svc_readout_looks.h"
+#include "ui/windows/service/svc_looks.h"
 
 namespace {
 
@@ -61,8 +59,7 @@ double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>
 
 void applyAll() {
   std::vector<std::unique_ptr<UIF::CUIFPanel>> dressed;
-  for (const auto table : {UICMirel1::service::frameLooks(), UICMirel1::service::menuLooks(),
-                           UICMirel1::service::infoLooks(), UICMirel1::service::readoutLooks()}) {
+  for (const auto& table : UICMirel1::service::svcLookTables()) {
     for (const auto& look : table) {
       dressed.push_back(std::make_unique<UIF::CUIFPanel>(0, 0, 83, 58, 0, 0));
       UICMirel1::builder::applyLook(dressed.back().get(), look, nullptr);

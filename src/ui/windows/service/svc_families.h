@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "ui/windows/builder/window_builder.h"
@@ -26,6 +27,18 @@ inline constexpr builder::SColour kRedFill = builder::rgba(255, 0, 0, 0);
 // The blue of the digits and letters of the menus.
 inline constexpr builder::SColour kMenuBlue = builder::rgba(34, 106, 255, 0);
 inline constexpr builder::SColour kTitleBlue = builder::rgba(102, 153, 255, 0);
+inline constexpr builder::SColour kPaleYellow = builder::rgba(255, 255, 128, 0);
+inline constexpr builder::SColour kGreen = builder::rgba(0, 255, 0, 0);
+inline constexpr builder::SColour kBlue = builder::rgba(0, 0, 255, 0);
+inline constexpr builder::SColour kDarkGreen = builder::rgba(0, 128, 0, 0);
+using builder::kWhite;
+// The places of centred texts: shrinking the area left for the next text,
+// and not.
+inline constexpr builder::SPlace kCentreShrinking{1, 0, 1, 0, true};
+// A picture at the right edge, centred from top to bottom.
+inline constexpr builder::SPlace kAtRight{2, 0, 1, 0, false};
+// A page's letter in the top left corner of its tile.
+inline constexpr builder::SPlace kLetterAt{0, 7, 0, 0, true};
 
 // Up to `N` aspects of which the first `count` are the look's.
 template <std::size_t N>
@@ -165,6 +178,125 @@ constexpr std::array<builder::SAspect, 2> personField(const char* icon) {
 constexpr std::array<builder::SAspect, 2> textButton(const char* text) {
   return {{{.state = 0, .drawMode = 4, .fill = kYellow, .label = builder::text(kBlack, 4, {1, 0, 1, 0, true}, text)},
            {.state = 2, .drawMode = 6, .fill = kCyan, .label = builder::text(kBlack, 3, kCentre, text)}}};
+}
+
+// A page's icon: a menu tile's normal state drawn flat (draw mode 2), its
+// picture and its letter; `pressed` adds the pressed state with the letter
+// black and centred.
+constexpr TAspects<2> pageIcon(const char* letter, const char* picture, builder::SPlace pictureAt = kCentre,
+                               bool pressed = false) {
+  TAspects<2> made;
+  made.rows[made.count++] = {.state = 0, .drawMode = 2, .fill = kYellow, .background = picture,
+                             .backgroundAt = pictureAt, .label = builder::text(kMenuBlue, 4, kLetterAt, letter)};
+  if (pressed) {
+    made.rows[made.count++] = {.state = 4, .drawMode = 4, .label = builder::text(kBlack, 3, kCentre, letter)};
+  }
+  return made;
+}
+
+// What varies between the page icons on value buttons.
+struct SIconButton {
+  const char* letter = nullptr;
+  const char* picture = nullptr;
+  builder::SPlace pictureAt = kCentre;
+  // The alpha byte of the selected cyan.
+  std::uint8_t selectedAlpha = 0;
+  // The pressed state set too: the letter and the model's value black and
+  // centred, without fill or picture.
+  bool pressed = false;
+};
+
+// A page's icon on a value button: yellow with its picture and its blue
+// letter; selected, cyan with both kept.
+constexpr TAspects<3> iconValueButton(const SIconButton& icon) {
+  TAspects<3> made;
+  const builder::SText letter = builder::text(kMenuBlue, 4, kLetterAt, icon.letter);
+  made.rows[made.count++] = {.state = 0, .drawMode = 4, .fill = kYellow, .background = icon.picture,
+                             .backgroundAt = icon.pictureAt, .label = letter};
+  made.rows[made.count++] = {.state = 2, .drawMode = 6, .fill = builder::rgba(0, 255, 255, icon.selectedAlpha),
+                             .background = icon.picture, .backgroundAt = icon.pictureAt, .label = letter};
+  if (icon.pressed) {
+    made.rows[made.count++] = {.state = 4, .drawMode = 4, .label = builder::text(kBlack, 3, kCentre, icon.letter),
+                               .value = builder::text(kBlack, 3, kCentre)};
+  }
+  return made;
+}
+
+// A line of text alone, no fill: status, instruction and caption lines.
+constexpr std::array<builder::SAspect, 1> textLine(const char* line, std::int32_t font, builder::SColour colour,
+                                                   builder::SPlace at) {
+  return {{{.state = 0, .drawMode = 1, .label = builder::text(colour, font, at, line)}}};
+}
+
+// A line of a status deck, bold at its right edge.
+constexpr auto statusLine(const char* line, builder::SColour colour) {
+  return textLine(line, 4, colour, {2, 10, 1, 0, true});
+}
+
+// A pale yellow box with its bold text centred: framed with cut corners
+// (draw mode 7) or flat (2).
+constexpr std::array<builder::SAspect, 1> captionBox(const char* caption, std::int32_t drawMode = 7) {
+  return {{{.state = 0, .drawMode = drawMode, .fill = kPaleYellow,
+            .label = builder::text(kBlack, 4, kCentreShrinking, caption)}}};
+}
+
+// A panel that is its picture.
+constexpr std::array<builder::SAspect, 1> picturePanel(const char* picture, builder::SPlace at = kCentre) {
+  return {{{.state = 0, .drawMode = 1, .background = picture, .backgroundAt = at}}};
+}
+
+// A silver button of a picture in front; selected, pale cyan.
+constexpr std::array<builder::SAspect, 2> silverButton(const char* picture) {
+  return {{{.state = 0, .drawMode = 4, .fill = kSilver, .foreground = picture, .foregroundAt = kCentre},
+           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .foreground = picture, .foregroundAt = kCentre}}};
+}
+
+// A button with a bold text centred; selected, green with the text in the
+// default font.
+constexpr std::array<builder::SAspect, 2> greenWhenSelected(const char* caption, std::int32_t drawMode,
+                                                            builder::SColour fill) {
+  return {{{.state = 0, .drawMode = drawMode, .fill = fill, .label = builder::text(kBlack, 4, kCentreShrinking, caption)},
+           {.state = 2, .drawMode = 6, .fill = kGreen, .label = builder::text(kBlack, 3, kCentre, caption)}}};
+}
+
+// A bar of a value with the model's value centred on it: framed; selected,
+// filled and framed in one colour with the value in the default font.
+constexpr std::array<builder::SAspect, 2> valueBar(builder::SColour frame, builder::SColour selected) {
+  return {{{.state = 0, .drawMode = 2, .frame = frame, .value = builder::text(kBlack, 4, kCentreShrinking)},
+           {.state = 2, .drawMode = 2, .fill = selected, .frame = selected, .value = builder::text(kBlack, 3, kCentre)}}};
+}
+
+// The thin bar under a value bar: nothing of its own; selected, pale cyan
+// with a frame; pressed, pink with the model's value.
+constexpr std::array<builder::SAspect, 3> markBar(builder::SColour selectedFrame) {
+  return {{{.state = 0, .drawMode = 2},
+           {.state = 2, .drawMode = 2, .fill = kPaleCyan, .frame = selectedFrame},
+           {.state = 4, .drawMode = 2, .fill = builder::rgba(255, 128, 128, 0), .value = builder::text(kBlack, 3, kCentre)}}};
+}
+
+// A two-state signal: pale yellow with "OFF" at its left; selected, green
+// with "ON". `keepFont`: the text stays bold and shrinking when selected.
+constexpr std::array<builder::SAspect, 2> indicatorRow(const char* caption, bool keepFont = false) {
+  constexpr builder::SPlace kSignAt{0, 6, 1, 0, true};
+  const builder::SText normal = builder::text(kBlack, 4, kCentreShrinking, caption);
+  return {{{.state = 0, .drawMode = 7, .fill = kPaleYellow, .foreground = "OFF", .foregroundAt = kSignAt, .label = normal},
+           {.state = 2, .drawMode = 7, .fill = kGreen, .foreground = "ON", .foregroundAt = kSignAt,
+            .label = keepFont ? normal : builder::text(kBlack, 3, kCentre, caption)}}};
+}
+
+// A field of the buttonhole calibration: pale yellow at alpha 2 with its name
+// at the left; selected, green.
+constexpr std::array<builder::SAspect, 2> calibrationField(const char* name) {
+  constexpr builder::SPlace kNameAt{0, 4, 1, 0, true};
+  return {{{.state = 0, .drawMode = 2, .fill = builder::rgba(255, 255, 128, 2), .label = builder::text(kBlack, 3, kNameAt, name)},
+           {.state = 2, .drawMode = 2, .fill = kGreen, .label = builder::text(kBlack, 3, kNameAt, name)}}};
+}
+
+// A pale yellow row of a name and the model's value after it, blue at the
+// right edge.
+constexpr std::array<builder::SAspect, 1> readoutRow(const char* name) {
+  return {{{.state = 0, .drawMode = 2, .fill = kPaleYellow, .label = builder::text(kBlack, 3, {0, 3, 1, 0, true}, name),
+            .value = builder::text(kBlue, 3, {2, 4, 1, 0, true})}}};
 }
 
 }  // namespace UICMirel1::service

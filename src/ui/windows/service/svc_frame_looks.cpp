@@ -36,7 +36,22 @@ constexpr std::array<SAspect, 3> kChapterMenu{{{.state = 0, .drawMode = 1},
                                                {.state = 2, .drawMode = 2, .fill = kYellow, .frame = kBlack},
                                                {.state = 4, .drawMode = 2, .fill = kRedFill, .frame = kBlack}}};
 
-const std::array<SLook, 17> kLooks{{
+// A button of its picture with the model's text over it; selected, cyan
+// without the picture and the text bold.
+constexpr std::array<SAspect, 2> textIconButton(const char* picture) {
+  return {{{.state = 0, .drawMode = 4, .background = picture, .backgroundAt = kCentre,
+            .value = builder::text(kBlack, 3, kCentre)},
+           {.state = 2, .drawMode = 6, .fill = kCyan, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
+}
+
+constexpr auto kOk = iconButton("OK", false);
+constexpr auto kOkWithText = textIconButton("OK");
+constexpr auto kEscapeWithText = textIconButton("ESC");
+constexpr std::array<SAspect, 1> kStatusPanel{{{.state = 0, .drawMode = 1, .value = builder::text(kBlack, 3, kCentre)}}};
+constexpr std::array<SAspect, 1> kMessageLine{
+    {{.state = 0, .drawMode = 1, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
+
+const std::array<SLook, 22> kLooks{{
     {"TOP_PANEL", kTopPanel, svcPicture},
     {"PLAIN", kPlain, svcPicture},
     {"EMPTY_TILE", kEmptyTile, svcPicture},
@@ -54,6 +69,11 @@ const std::array<SLook, 17> kLooks{{
     {"NEXT_PAGE", kNextPage.span(), svcPicture},
     {"CHAPTER_DECK", kChapterDeck, svcPicture},
     {"CHAPTER_MENU", kChapterMenu, svcPicture},
+    {"OK", kOk, svcPicture},
+    {"OK_WITH_TEXT", kOkWithText, svcPicture},
+    {"ESCAPE_WITH_TEXT", kEscapeWithText, svcPicture},
+    {"STATUS_PANEL", kStatusPanel, svcPicture},
+    {"MESSAGE_LINE", kMessageLine, svcPicture},
 }};
 
 }  // namespace

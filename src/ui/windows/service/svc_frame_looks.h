@@ -49,6 +49,16 @@ enum class EFrameLook : std::uint8_t {
   // The menu panel of a chapter that holds its tiles: yellow while selected,
   // red while pressed.
   CHAPTER_MENU,
+  // The "OK" button (selected, cyan without its picture), and the "OK" and
+  // escape buttons that show their model's text over their picture (and on
+  // the cyan, bold, when selected).
+  OK,
+  OK_WITH_TEXT,
+  ESCAPE_WITH_TEXT,
+  // The bottom status line of a page (a panel or a status deck) and the
+  // bottom message line, each its model's text centred, the message bold.
+  STATUS_PANEL,
+  MESSAGE_LINE,
 };
 
 const builder::SLook& frameLook(EFrameLook look);

@@ -13,8 +13,6 @@ using builder::SAspect;
 using builder::SLook;
 using builder::SText;
 
-constexpr builder::SColour kGreen = builder::rgba(0, 255, 0, 0);
-
 constexpr auto kEmbroideryA = menuTile({.letter = "a", .picture = "AS6-A", .selectedFrame = kGrey});
 constexpr auto kEmbroideryB = menuTile({.letter = "b", .picture = "AS6-B", .pictureAt = {2, 6, 1, 0, false}, .selectedFrame = kGrey});
 constexpr auto kEmbroideryC = menuTile({.letter = "c", .picture = "AS6-C", .selectedFrame = kGrey});
@@ -94,7 +92,39 @@ constexpr std::array<SAspect, 2> kLogTile{
 constexpr std::array<SAspect, 1> kLogLabel{
     {{.state = 0, .drawMode = 1, .label = builder::text(kBlack, 4, {1, 0, 1, 0, true}, "Log")}}};
 
-const std::array<SLook, 69> kLooks{{
+// A tile of "3 Sensors": translucent silver over the page's picture, its
+// letter blue; selected, framed grey with the fill given (or none).
+constexpr std::array<SAspect, 2> sensorTile(const char* letter, const char* picture, builder::SPlace at,
+                                            builder::SColour selectedFill) {
+  return {{{.state = 0, .drawMode = 4, .fill = builder::rgba(192, 192, 192, 102), .background = picture,
+            .backgroundAt = at, .label = builder::text(kMenuBlue, 4, {0, 7, 0, 0, true}, letter)},
+           {.state = 2, .drawMode = 6, .fill = selectedFill, .frame = kGrey, .label = builder::text(kBlack, 3, kCentre, letter)}}};
+}
+// A tile of "5 Motors": translucent silver, its letter 3 pixels from the
+// left; selected, nothing but the letter black and centred.
+constexpr std::array<SAspect, 2> motorTile(const char* letter, const char* picture) {
+  return {{{.state = 0, .drawMode = 4, .fill = builder::rgba(192, 192, 192, 102), .background = picture,
+            .backgroundAt = kCentre, .label = builder::text(kMenuBlue, 4, {0, 3, 0, 0, true}, letter)},
+           {.state = 2, .drawMode = 6, .label = builder::text(kBlack, 3, kCentre, letter)}}};
+}
+
+constexpr std::array<SAspect, 1> kSensorsPage{
+    {{.state = 0, .drawMode = 1, .fill = kWhite, .background = "SENSOR1", .backgroundAt = {1, 0, 2, 0, false}}}};
+constexpr auto kSensorsTitle = titleBar("3 Sensors");
+constexpr auto kSensorsA = sensorTile("a", "SENSOR_LOWER_SWIVEL", kAtRight, kYellow);
+constexpr auto kSensorsB = sensorTile("b", "FOOTPRESS", kAtRight, kYellow);
+constexpr auto kSensorsC = sensorTile("c", "BOBBIN", kAtRight, {});
+constexpr auto kSensorsD = sensorTile("d", "AS3-G", kAtRight, kYellow);
+constexpr auto kSensorsE = sensorTile("e", "AS4-H", kCentre, {});
+constexpr auto kSensorsF = sensorTile("f", "BOBBIN", kAtRight, {});
+constexpr auto kMotorsTitle = titleBar("5 Motors");
+constexpr auto kMotorsA = motorTile("a", "SB");
+constexpr auto kMotorsC = motorTile("c", "TT");
+constexpr auto kMotorsE = motorTile("e", "WINKEL");
+constexpr auto kMotorsF = motorTile("f", "SPU");
+constexpr auto kMotorsG = motorTile("g", "SL");
+
+const std::array<SLook, 83> kLooks{{
     {"EMBROIDERY_PAGE", kEmbroideryPage, svcPicture},
     {"EMBROIDERY_TITLE", kEmbroideryTitle, svcPicture},
     {"EMBROIDERY_A", kEmbroideryA.span(), svcPicture},
@@ -164,6 +194,20 @@ const std::array<SLook, 69> kLooks{{
     {"BLANK_TILE", kBlankTile, svcPicture},
     {"LOG_TILE", kLogTile, svcPicture},
     {"LOG_LABEL", kLogLabel, svcPicture},
+    {"SENSORS_PAGE", kSensorsPage, svcPicture},
+    {"SENSORS_TITLE", kSensorsTitle, svcPicture},
+    {"SENSORS_A", kSensorsA, svcPicture},
+    {"SENSORS_B", kSensorsB, svcPicture},
+    {"SENSORS_C", kSensorsC, svcPicture},
+    {"SENSORS_D", kSensorsD, svcPicture},
+    {"SENSORS_E", kSensorsE, svcPicture},
+    {"SENSORS_F", kSensorsF, svcPicture},
+    {"MOTORS_TITLE", kMotorsTitle, svcPicture},
+    {"MOTORS_A", kMotorsA, svcPicture},
+    {"MOTORS_C", kMotorsC, svcPicture},
+    {"MOTORS_E", kMotorsE, svcPicture},
+    {"MOTORS_F", kMotorsF, svcPicture},
+    {"MOTORS_G", kMotorsG, svcPicture},
 }};
 
 }  // namespace

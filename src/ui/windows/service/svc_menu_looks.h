@@ -1,7 +1,7 @@
 // The looks of the service window's chapter menus: the lettered tiles of
 // "7 Embroidery", "2 Display", "4 Signals", "6 Adjustments" and "1 Service
 // Info" (the tiles of the menu-tile family, svc_families.h), their titles and
-// chapter pages, and the two pages of the attached embroidery module behind
+// chapter pages, the menus "3 Sensors" and "5 Motors", and the two pages of the attached embroidery module behind
 // the tile "a" of "7 Embroidery". The window's build applies each once to a
 // widget it has just made, before adding it. Three tiles and the title of
 // "1 Service Info" belong to the service information pages' looks.
@@ -99,6 +99,23 @@ enum class EMenuLook : std::uint8_t {
   BLANK_TILE,
   LOG_TILE,
   LOG_LABEL,
+  // The page of "3 Sensors" and of "5 Motors": white with the machine's
+  // picture at its bottom; the titles, and the tiles lying over the picture,
+  // silver at alpha 102.
+  SENSORS_PAGE,
+  SENSORS_TITLE,
+  SENSORS_A,
+  SENSORS_B,
+  SENSORS_C,
+  SENSORS_D,
+  SENSORS_E,
+  SENSORS_F,
+  MOTORS_TITLE,
+  MOTORS_A,
+  MOTORS_C,
+  MOTORS_E,
+  MOTORS_F,
+  MOTORS_G,
 };
 
 const builder::SLook& menuLook(EMenuLook look);

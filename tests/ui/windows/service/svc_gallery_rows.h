@@ -5,11 +5,21 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "ui/windows/builder/window_builder.h"
+#include "ui/windows/service/svc_adjust_looks.h"
+#include "ui/windows/service/svc_display_looks.h"
 #include "ui/windows/service/svc_frame_looks.h"
+#include "ui/windows/service/svc_info_looks.h"
+#include "ui/windows/service/svc_menu_looks.h"
+#include "ui/windows/service/svc_motor_looks.h"
+#include "ui/windows/service/svc_readout_looks.h"
+#include "ui/windows/service/svc_script_looks.h"
+#include "ui/windows/service/svc_sensor_looks.h"
+#include "ui/windows/service/svc_signal_looks.h"
 
 namespace svcgallery {
 
@@ -18,6 +28,18 @@ using UICMirel1::builder::SLook;
 using UICMirel1::builder::SWidget;
 using UICMirel1::service::EFrameLook;
 using UICMirel1::service::frameLook;
+
+// A look of any of the window's tables by its name.
+inline const SLook& svcLook(UICMirel1::service::EFrameLook look) { return frameLook(look); }
+inline const SLook& svcLook(UICMirel1::service::EMenuLook look) { return UICMirel1::service::menuLook(look); }
+inline const SLook& svcLook(UICMirel1::service::EInfoLook look) { return UICMirel1::service::infoLook(look); }
+inline const SLook& svcLook(UICMirel1::service::EReadoutLook look) { return UICMirel1::service::readoutLook(look); }
+inline const SLook& svcLook(UICMirel1::service::EScriptLook look) { return UICMirel1::service::scriptLook(look); }
+inline const SLook& svcLook(UICMirel1::service::EMotorLook look) { return UICMirel1::service::motorLook(look); }
+inline const SLook& svcLook(UICMirel1::service::EDisplayLook look) { return UICMirel1::service::displayLook(look); }
+inline const SLook& svcLook(UICMirel1::service::ESignalLook look) { return UICMirel1::service::signalLook(look); }
+inline const SLook& svcLook(UICMirel1::service::ESensorLook look) { return UICMirel1::service::sensorLook(look); }
+inline const SLook& svcLook(UICMirel1::service::EAdjustLook look) { return UICMirel1::service::adjustLook(look); }
 
 inline SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, const SLook& look) {
   const bool holds = kind == EWidget::ePanel || kind == EWidget::eCardDeck;
@@ -31,8 +53,10 @@ inline SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int
           .options = holds ? UICMirel1::builder::eContainer : UICMirel1::builder::eNoOption,
           .cards = kind == EWidget::eCardDeck ? UICMirel1::builder::kCountCards : 0};
 }
-inline SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EFrameLook look) {
-  return svcRow(depth, kind, x, y, w, h, frameLook(look));
+template <class ELook>
+  requires std::is_enum_v<ELook>
+SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, ELook look) {
+  return svcRow(depth, kind, x, y, w, h, svcLook(look));
 }
 
 // The top panel, the outer deck and the main deck (the chapter's card on it

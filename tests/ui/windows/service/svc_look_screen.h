@@ -2,14 +2,16 @@
 // thread with the kit, the data root with the factory's fonts and the UI's
 // test data set (every picture a plain field of its name's colour), the
 // picture lookup and the fonts made there. A gallery builds widgets in the
-// places of the window's pages with the window builder, on no models of the
-// window's own, and compares the screen with the pictures beside the tests.
+// places of the window's pages with the window builder, on a few stand-in
+// models (a text, a picture, selected, disabled), and compares the screen
+// with the pictures beside the tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,8 +22,11 @@
 #include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
+#include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/panel.h"
+#include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
+#include "ui/framework/uif/visual_aspect.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/main/uicmirel1/ng2_fonts.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
@@ -31,12 +36,58 @@
 
 namespace svclooktest {
 
-// No models and no actions of the window's own: every widget on a new
-// default model.
-class CNoParts final : public UICMirel1::builder::IWindowParts {
+// The name of the picture a descriptor shows, empty for none.
+inline std::string shownPictureName(UIF::CUIFBitmapDescriptor* descriptor) {
+  auto* provider =
+      descriptor != nullptr ? dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(descriptor->getProvider()) : nullptr;
+  return provider != nullptr ? std::string(provider->getName()) : std::string();
+}
+
+// What a gallery widget shows of a model: its value text, its picture, and
+// whether it is selected or disabled.
+class CGalleryModel final : public UIF::CUIFDefaultPresentationModel {
  public:
-  UIF::CUIFPresentationModel* model(std::int32_t) override { return nullptr; }
+  CGalleryModel(const char* text, const char* picture)
+      : text_(text != nullptr ? new UIF::CUIFSimpleTextProvider(text, false) : nullptr), picture_(picture) {}
+  UIF::IUIFTextProvider* getTextProvider() override { return text_.get(); }
+  UIF::IUIFBitmapProvider* getBitmapProvider() override {
+    return picture_ != nullptr ? UICMirel1::builder::sharedPicture(picture_) : nullptr;
+  }
+
+ private:
+  MMU::CRcPtr<UIF::IUIFTextProvider> text_;
+  const char* picture_;
+};
+
+// The models a gallery row may name; id 0 (`builder::kOwn`) leaves the
+// widget a new default model of its own. No actions.
+enum EGalleryModel : std::int32_t {
+  kShowsText = 1,
+  kDisabled,
+  kSelected,
+  kPictured,
+};
+inline constexpr const char* kGalleryText = "123";
+inline constexpr const char* kGalleryPicture = "FOLDER_SMALL";
+
+class CGalleryParts final : public UICMirel1::builder::IWindowParts {
+ public:
+  UIF::CUIFPresentationModel* model(std::int32_t id) override {
+    auto& made = models_[id];
+    if (made.isNull()) {
+      auto* m = new CGalleryModel(id == kDisabled ? nullptr : kGalleryText, id == kPictured ? kGalleryPicture : nullptr);
+      m->setEnabled(id != kDisabled);
+      m->setSelected(id == kSelected);
+      made = MMU::CRcPtr<UIF::CUIFPresentationModel>(m);
+    }
+    return made.get();
+  }
   UIF::IUIFActionCB* action(std::int32_t, const char*) override { return nullptr; }
+  // The models let go (window thread).
+  void forget() { models_.clear(); }
+
+ private:
+  std::map<std::int32_t, MMU::CRcPtr<UIF::CUIFPresentationModel>> models_;
 };
 
 class SvcLookScreen : public vyxtest::ChannelRuntime {
@@ -60,6 +111,7 @@ class SvcLookScreen : public vyxtest::ChannelRuntime {
     takeDownShown();
     onUI([this] {
       (void)kit_->root().execute();
+      parts_.forget();
       UIF::CUIFStreamedBitmapProvider::unloadAll();
       fonts_.reset();
       bitmaps_.reset();
@@ -109,7 +161,7 @@ class SvcLookScreen : public vyxtest::ChannelRuntime {
     return matches;
   }
 
-  CNoParts parts_;
+  CGalleryParts parts_;
   vyxtest::CRunner* ui_ = nullptr;
   std::unique_ptr<vyxtest::CDataRoot> root_;
   std::unique_ptr<PLA::CZIPFileHandler> zip_;

@@ -29,6 +29,7 @@
 #include "ui/windows/service/svc_menu_looks.h"
 #include "ui/windows/service/svc_readout_looks.h"
 #include "ui/windows/service/svc_look_screen.h"
+#include "ui/windows/service/svc_looks.h"
 
 namespace svclooks {
 
@@ -38,12 +39,7 @@ using UICMirel1::service::frameLook;
 using UICMirel1::service::svcPictureOf;
 using UICMirel1::service::svcPictures;
 
-// The name of the picture a descriptor shows, empty for none.
-std::string svcShownName(UIF::CUIFBitmapDescriptor* descriptor) {
-  auto* provider =
-      descriptor != nullptr ? dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(descriptor->getProvider()) : nullptr;
-  return provider != nullptr ? std::string(provider->getName()) : std::string();
-}
+using svclooktest::shownPictureName;
 
 std::uint32_t seeThroughOf(const char* name) {
   auto* provider = dynamic_cast<UIF::CUIFStreamedBitmapProvider*>(UIF::CUIFLoadableBitmapProvider::getProvider(name));
@@ -77,17 +73,14 @@ TEST_F(SvcPictureTable, TheMemoryStickAndTheSecondStoreDropTheirRedTheOthersThei
 }
 
 TEST_F(SvcPictureTable, EveryPictureALookNamesIsInTheTable) {
-  std::vector<UICMirel1::builder::SLook> looks(UICMirel1::service::frameLooks().begin(),
-                                               UICMirel1::service::frameLooks().end());
-  looks.insert(looks.end(), UICMirel1::service::menuLooks().begin(), UICMirel1::service::menuLooks().end());
-  looks.insert(looks.end(), UICMirel1::service::infoLooks().begin(), UICMirel1::service::infoLooks().end());
-  looks.insert(looks.end(), UICMirel1::service::readoutLooks().begin(), UICMirel1::service::readoutLooks().end());
-  for (const auto& look : looks) {
-    EXPECT_FALSE(look.aspects.empty()) << look.name;
-    for (const auto& aspect : look.aspects) {
-      for (const char* name : {aspect.background, aspect.foreground}) {
-        if (name != nullptr && *name != '\0') {
-          EXPECT_NE(UICMirel1::service::findSvcPicture(name), nullptr) << look.name << ": " << name;
+  for (const auto& table : UICMirel1::service::svcLookTables()) {
+    for (const auto& look : table) {
+      EXPECT_FALSE(look.aspects.empty()) << look.name;
+      for (const auto& aspect : look.aspects) {
+        for (const char* name : {aspect.background, aspect.foreground}) {
+          if (name != nullptr && *name != '\0') {
+            EXPECT_NE(UICMirel1::service::findSvcPicture(name), nullptr) << look.name << ": " << name;
+          }
         }
       }
     }
@@ -99,8 +92,7 @@ TEST_F(SvcPictureTable, EveryPictureALookNamesIsInTheTable) {
 TEST_F(SvcPictureTable, AfterAllLooksTheStoreIsKeyedRed) {
   // The widgets hold the providers while they live.
   std::vector<std::unique_ptr<UIF::CUIFPanel>> dressed;
-  for (const auto& table : {UICMirel1::service::frameLooks(), UICMirel1::service::menuLooks(),
-                            UICMirel1::service::infoLooks()}) {
+  for (const auto& table : UICMirel1::service::svcLookTables()) {
     for (const auto& look : table) {
       dressed.push_back(std::make_unique<UIF::CUIFPanel>(0, 0, 83, 58, 0, 0));
       applyLook(dressed.back().get(), look, nullptr);
@@ -135,9 +127,9 @@ TEST_F(SvcPictureTable, ADisabledPageButtonShowsTheDisabledPictureOfItsWay) {
       UIF::CUIFVisualAspect* to = button.findVisualAspect(derived);
       UIF::CUIFVisualAspect* expected = plain.getVisualAspect(derived);
       ASSERT_NE(to, nullptr);
-      EXPECT_EQ(svcShownName(from->getForegroundBitmap()), c.enabled);
-      EXPECT_EQ(svcShownName(to->getForegroundBitmap()), c.disabled);
-      EXPECT_EQ(svcShownName(expected->getForegroundBitmap()), c.enabled) << "derived alone: the enabled picture";
+      EXPECT_EQ(shownPictureName(from->getForegroundBitmap()), c.enabled);
+      EXPECT_EQ(shownPictureName(to->getForegroundBitmap()), c.disabled);
+      EXPECT_EQ(shownPictureName(expected->getForegroundBitmap()), c.enabled) << "derived alone: the enabled picture";
       EXPECT_EQ(to->drawMode(), expected->drawMode());
       EXPECT_EQ(to->fillColor().isValid(), expected->fillColor().isValid());
       EXPECT_EQ(to->fillColor().getValue(), expected->fillColor().getValue());
@@ -166,9 +158,9 @@ TEST_F(SvcPictureTable, TheSelectedEscapeButtonsAreCyanOneWithItsPicture) {
   UIF::CUIFPanel b(0, 0, 60, 41, 0, 0);
   applyLook(&a, frameLook(EFrameLook::ESCAPE), nullptr);
   applyLook(&b, frameLook(EFrameLook::ESCAPE_KEEPING_PICTURE), nullptr);
-  EXPECT_EQ(svcShownName(a.findVisualAspect(0)->getBackgroundBitmap()), "ESC");
-  EXPECT_EQ(svcShownName(a.findVisualAspect(2)->getBackgroundBitmap()), "");
-  EXPECT_EQ(svcShownName(b.findVisualAspect(2)->getBackgroundBitmap()), "ESC");
+  EXPECT_EQ(shownPictureName(a.findVisualAspect(0)->getBackgroundBitmap()), "ESC");
+  EXPECT_EQ(shownPictureName(a.findVisualAspect(2)->getBackgroundBitmap()), "");
+  EXPECT_EQ(shownPictureName(b.findVisualAspect(2)->getBackgroundBitmap()), "ESC");
 }
 
 // The tiles of the menus vary per instance: picture or none, the frame of
@@ -201,7 +193,7 @@ TEST_F(SvcPictureTable, TheMenuTilesVaryPerInstance) {
     UIF::CUIFVisualAspect* normal = tile.findVisualAspect(0);
     UIF::CUIFVisualAspect* selected = tile.findVisualAspect(2);
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(svcShownName(normal->getBackgroundBitmap()), c.picture);
+    EXPECT_EQ(shownPictureName(normal->getBackgroundBitmap()), c.picture);
     EXPECT_EQ(normal->fillColor().getValue() & 0xFFFFFFu, 0xFFFF00u);
     EXPECT_EQ(selected->frameColor().isValid() ? selected->frameColor().getValue() & 0xFFFFFFu : 0u, c.selectedFrame);
     EXPECT_EQ(tile.findVisualAspect(4) != nullptr, c.pressed);
@@ -243,18 +235,9 @@ using svcgallery::svcRow;
 using UICMirel1::service::EMenuLook;
 using UICMirel1::service::menuLook;
 
-SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EMenuLook look) {
-  return svcRow(depth, kind, x, y, w, h, menuLook(look));
-}
 using UICMirel1::service::EReadoutLook;
-SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EReadoutLook look) {
-  return svcRow(depth, kind, x, y, w, h, UICMirel1::service::readoutLook(look));
-}
 using UICMirel1::service::EInfoLook;
 using UICMirel1::service::infoLook;
-SWidget svcRow(std::uint8_t depth, EWidget kind, int x, int y, int w, int h, EInfoLook look) {
-  return svcRow(depth, kind, x, y, w, h, infoLook(look));
-}
 
 const SLook* const kEmpty = &frameLook(EFrameLook::EMPTY_TILE);
 
