@@ -194,6 +194,11 @@ std::vector<SWidget> speakerStopPage() {
                at(1, kPanel, 86, 128, 300, 46, EFrameLook::PLAIN), at(2, kButton, 0, 0, 300, 46, ESignalLook::SPEAKER_STOP),
                ok()});
 }
+// "4e Presser Foot Pressure": the slider's bar, the only look of the page
+// besides its "OK".
+std::vector<SWidget> footPressurePage() {
+  return page({at(1, kBar, 57, 133, 369, 58, ESignalLook::SLIDER_BAR), ok()});
+}
 std::vector<SWidget> footControlPage() {
   return page({title(ESignalLook::FOOT_CONTROL_TITLE), icon(ESignalLook::FOOT_CONTROL_ICON),
                at(1, kBar, 18, 117, 441, 58, ESignalLook::SLIDER_BAR),
@@ -317,6 +322,11 @@ std::vector<SWidget> startStopCalibrationPage() {
                at(1, kButton, 335, 228, 60, 41, EFrameLook::OK_WITH_TEXT, kShowsText),
                escape(EFrameLook::ESCAPE_WITH_TEXT, kShowsText)});
 }
+// The embroidery module's motor tests ("7e" to "7g"): the message tile of
+// the model's text and the "OK".
+std::vector<SWidget> moduleMotorsPage() {
+  return page({at(1, kPanel, 18, 130, 443, 58, EAdjustLook::MESSAGE_TILE, kShowsText), ok()});
+}
 std::vector<SWidget> threadTensionPage() {
   return page({at(1, kPanel, 0, 0, 480, 272, EFrameLook::TOP_PANEL),
                at(2, kPanel, 15, 9, 450, 35, EAdjustLook::THREAD_TENSION_TITLE),
@@ -365,6 +375,12 @@ std::vector<SWidget> resetTensionsPage() {
                at(3, kButton, 332, 2, 60, 41, EFrameLook::OK), escape()});
 }
 
+// "6g Reset All Settings": its confirmation deck on card 1, the question.
+std::vector<SWidget> resetAllPage() {
+  return page({at(1, kDeck, 0, 226, 398, 46, EFrameLook::PLAIN), at(2, kPanel, 0, 0, 398, 46, EAdjustLook::CONFIRM_RESET),
+               at(3, kButton, 332, 2, 60, 41, EFrameLook::OK), escape()});
+}
+
 class SvcPagesGallery : public svclooktest::SvcLookScreen {};
 
 struct SPage {
@@ -393,6 +409,7 @@ TEST_F(SvcPagesGallery, TheTestAndAdjustmentPages) {
            SPage{"svc_4a.png", knobsPage},
            SPage{"svc_4i.png", speakerPage},
            SPage{"svc_4i_stop.png", speakerStopPage},
+           SPage{"svc_4e.png", footPressurePage},
            SPage{"svc_4d.png", footControlPage},
            SPage{"svc_4j.png", usbPage},
            SPage{"svc_2a.png", displayAPage},
@@ -411,11 +428,13 @@ TEST_F(SvcPagesGallery, TheTestAndAdjustmentPages) {
            SPage{"svc_6c.png", buttonholePage},
            SPage{"svc_6e.png", threadCutterPage},
            SPage{"svc_6l.png", startStopCalibrationPage},
+           SPage{"svc_7e.png", moduleMotorsPage},
            SPage{"svc_6j.png", threadTensionPage},
            SPage{"svc_6b.png", balancePage},
            SPage{"svc_loading.png", loadingPage},
            SPage{"svc_6o.png", firmwarePage},
            SPage{"svc_6f.png", resetTensionsPage},
+           SPage{"svc_6g.png", resetAllPage},
        }) {
     SCOPED_TRACE(shown.picture);
     const std::vector<SWidget> rows = shown.rows();
