@@ -4,9 +4,10 @@
 // each once to a widget it has just made, before adding it. Every look takes
 // its pictures from the window's table (svc_pictures.h).
 //
-// The decks the looks name: the outer deck on the top panel and the main deck
-// that is its first card (the main deck holds the main menu and the chapter
-// pages).
+// The decks the looks name: the outer deck on the top panel (the window's
+// main deck, which shows the menus or the test pages) and the main deck that
+// is its first card (the window's menu deck, which holds the main menu and
+// the chapter pages).
 //
 // Threads: none of their own; applied on the screen window thread.
 #pragma once

@@ -74,6 +74,47 @@ TEST_F(SvcPageLooks, ADisabledKeyTileShowsOffAtItsTopLeft) {
   }
 }
 
+// Every disabled state a look sets is the framework's derivation of the
+// finished state before it with only the pictures the look names replaced:
+// the key tiles, the page buttons and every scroll button alike.
+TEST_F(SvcPageLooks, ADerivedDisabledStateDiffersFromItsBaseOnlyInItsPicture) {
+  std::vector<std::string> derivedLooks;
+  for (const auto& table : UICMirel1::service::svcLookTables()) {
+    for (const SLook& look : table) {
+      std::vector<UICMirel1::builder::SAspect> baseRows;
+      for (const auto& row : look.aspects) {
+        if (row.drawMode != UICMirel1::builder::kKeep) baseRows.push_back(row);
+      }
+      if (baseRows.size() == look.aspects.size()) continue;
+      derivedLooks.emplace_back(look.name);
+      UIF::CUIFPanel dressed(0, 0, 60, 41, 0, 0);
+      UIF::CUIFPanel baseOnly(0, 0, 60, 41, 0, 0);
+      applyLook(&dressed, look, nullptr);
+      applyLook(&baseOnly, {look.name, baseRows, look.picture}, nullptr);
+      for (const auto& row : look.aspects) {
+        if (row.drawMode != UICMirel1::builder::kKeep) continue;
+        SCOPED_TRACE(std::string(look.name) + " state " + std::to_string(row.state));
+        EXPECT_EQ(row.state % 2, 1) << "only a disabled state is derived";
+        UIF::CUIFVisualAspect* shown = dressed.findVisualAspect(row.state);
+        UIF::CUIFVisualAspect* derived = baseOnly.getVisualAspect(row.state);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->drawMode(), derived->drawMode());
+        EXPECT_EQ(shown->fillColor().isValid(), derived->fillColor().isValid());
+        EXPECT_EQ(shown->fillColor().getValue(), derived->fillColor().getValue());
+        EXPECT_EQ(shown->frameColor().getValue(), derived->frameColor().getValue());
+        const auto expectPicture = [](UIF::CUIFBitmapDescriptor* got, UIF::CUIFBitmapDescriptor* base, const char* named) {
+          EXPECT_EQ(shownPictureName(got), named != nullptr ? std::string(named) : shownPictureName(base));
+        };
+        expectPicture(shown->getBackgroundBitmap(), derived->getBackgroundBitmap(), row.background);
+        expectPicture(shown->getForegroundBitmap(), derived->getForegroundBitmap(), row.foreground);
+      }
+    }
+  }
+  for (const char* expected : {"KEY_3C1", "PREVIOUS_PAGE", "TRACE_SCROLL_UP", "SCRIPT_SCROLL_UP", "SCRIPT_SCROLL_DOWN"}) {
+    EXPECT_NE(std::find(derivedLooks.begin(), derivedLooks.end(), expected), derivedLooks.end()) << expected;
+  }
+}
+
 // Every fill and frame written as (0, 255, 255) or (128, 255, 255) is the
 // UI's own light cyan on the widget, with the alpha byte the look gives it.
 TEST_F(SvcPageLooks, TheLightCyansAreTheUisOwnWithTheirAlphaKept) {
