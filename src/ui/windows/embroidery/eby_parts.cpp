@@ -8,9 +8,11 @@
 #include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
+#include "ui/framework/uici/ui_action.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/small_actions.h"
+#include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 
 namespace UICMirel1::embroidery {
@@ -27,6 +29,21 @@ constexpr float kStopLayerPage = 30.0f;
 constexpr float kFolderPage = 31.0f;
 // The pictures of the presser feet: this prefix and the foot's name.
 constexpr const char* kPresserFootPrefix = "presser_foot_";
+// The knobs: 1 the stitch-width knob, 2 the stitch-length knob. A knob
+// turn moves the design by 100 per turn.
+constexpr std::int32_t kKnob1 = 1;
+constexpr std::int32_t kKnob2 = 2;
+constexpr float kMovePerTurn = 100.0f;
+// The transformation kinds: set the position across and along, move by an
+// amount across and along.
+constexpr std::int32_t kSetX = 0;
+constexpr std::int32_t kMoveX = 1;
+constexpr std::int32_t kSetY = 2;
+constexpr std::int32_t kMoveY = 3;
+constexpr const char* kMoveMessage = "CMsgEBYMoveToDefinedPosition";
+constexpr const char* kViolatedMessage = "CMsgCCVConditionItemViolated";
+// The message's text form quotes its strings.
+constexpr const char* kStitchPosition = "<ConditionItemName>\"ValidEbyStitchPos\"</ConditionItemName>";
 
 }  // namespace
 
@@ -76,6 +93,20 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
     case ePresserFootPicture:
       return new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix,
                                                                        nullptr);
+    case eHorizontalPosition:
+    case eVerticalPosition:
+      return designs != nullptr ? designs->createModelTransformation(id == eHorizontalPosition ? kSetX : kSetY, true)
+                                : nullptr;
+    case eBastingStitches:
+      return window_.getModelAddBastingStitches();
+    case eSecurity:
+      return window_.createModelSecuritySelected();
+    case eNeedles:
+      return new UICUtil::CUIModelVectorParam(PARI::VYX_NEEDLE_AVAILABLE_NAMES, PARI::VYX_NEEDLE_NAME, "needle_",
+                                              nullptr, nullptr);
+    case eStitchPlates:
+      return new UICUtil::CUIModelVectorParam(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES, PARI::VYX_STITCH_PLATE_NAME,
+                                              "stitch_plate_", nullptr, nullptr);
     case eSetupActive:
       return window_.getModelSetupActive();
     case eTutorialActive:
@@ -99,9 +130,27 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
   }
 }
 
-UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* /*text*/) {
+UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
   UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
+  UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+  const auto moveBy = [&](std::int32_t knob, std::int32_t kind) -> UIF::IUIFActionCB* {
+    UICI::IUIAction* move = knobs != nullptr ? window_.createActionTransformDesign(kind) : nullptr;
+    return move != nullptr ? knobs->createPushAction(knob, move, kMovePerTurn) : nullptr;
+  };
   switch (id) {
+    case ePushMoveXKnob:
+      return moveBy(kKnob1, kMoveX);
+    case ePushMoveYKnob:
+      return moveBy(kKnob2, kMoveY);
+    case ePopKnob1:
+    case ePopKnob2:
+      return knobs != nullptr ? knobs->createPopAction(id == ePopKnob1 ? kKnob1 : kKnob2) : nullptr;
+    case eMoveToDefinedPosition:
+      return text != nullptr ? new UICUtil::CUIActionSendMsg(kMoveMessage, text) : nullptr;
+    case eStitchPositionToCheck:
+      return new UICUtil::CUIActionSendMsg(kViolatedMessage, kStitchPosition);
+    case eCalibrate:
+      return window_.getActionCalibrate();
     case eEscape:
       return window_.getActionEscape();
     case eOpenMachine:

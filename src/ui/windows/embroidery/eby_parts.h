@@ -72,6 +72,15 @@ enum EModel : std::int32_t {
   eEnduranceTest,
   // The fast hoop moves of draft mode.
   eDraftMode,
+  // The selected design's position from the hoop's centre, across and
+  // along (set at once).
+  eHorizontalPosition,
+  eVerticalPosition,
+  // The basting stitches: 0 none, 1 around the design, 2 along the hoop.
+  eBastingStitches,
+  // The needles and the stitch plates offered (the value: the fitted one).
+  eNeedles,
+  eStitchPlates,
 };
 
 enum EAction : std::int32_t {
@@ -95,6 +104,17 @@ enum EAction : std::int32_t {
   eLed3Off,
   eLed4On,
   eLed4Off,
+  // Knob 1 moves the selected design across, knob 2 along; each knob back
+  // to what it did before.
+  ePushMoveXKnob,
+  ePushMoveYKnob,
+  ePopKnob1,
+  ePopKnob2,
+  // The hoop to the defined position the row's text names.
+  eMoveToDefinedPosition,
+  // The condition checking asked to check the stitch position again.
+  eStitchPositionToCheck,
+  eCalibrate,
 };
 
 class CEbyParts final : public builder::IWindowParts {

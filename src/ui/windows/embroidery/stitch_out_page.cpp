@@ -6,6 +6,7 @@
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
+#include "ui/windows/embroidery/hoop_positioning_pages.h"
 #include "ui/windows/embroidery/selection_page.h"
 
 namespace UICMirel1::embroidery {
@@ -229,13 +230,10 @@ void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   add({.depth = on, .kind = EWidget::eButton, .x = 364, .y = 5, .width = 50, .height = 50,
        .look = look(EStitchOutLook::THREAD_TENSION), .model = eThreadTension, .help = "w0129",
        .action = eAdjustThreadTension});
-  // The hoop button shows the attached hoop. It opens the hoop positioning
-  // once that card has its widgets: an empty card would leave the user on
-  // a blank screen, and the deck, showing nothing, would not go back to
-  // its first card when the page shows again.
+  // The hoop button shows the attached hoop and opens the hoop positioning.
   add({.depth = on, .kind = EWidget::eButton, .x = 3, .y = 3, .width = 68, .height = 100,
        .look = look(EStitchOutLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
-       .options = builder::eStatusCleared});
+       .options = builder::eStatusCleared, .shows = {kStitchOutDeckKey, 1}});
   add({.depth = at(on + 1), .kind = EWidget::eCardDeck, .x = 2, .y = 2, .width = 64, .height = 96,
        .look = look(EStitchOutLook::BARE_BUTTON), .model = eHoop, .options = builder::eStatusCleared,
        .cards = builder::kCountCards});
@@ -282,7 +280,8 @@ void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   add({.depth = on, .kind = EWidget::ePanel, .x = 191, .y = 186, .width = 131, .height = 25,
        .look = look(EStitchOutLook::LAYER_TIME), .model = eLayerTimeLeft, .help = "w4984"});
   add({.depth = on, .kind = EWidget::eButton, .x = 3, .y = 164, .width = 50, .height = 50,
-       .look = look(EStitchOutLook::SECURITY), .model = eSecurity, .help = "w0226"});
+       .look = look(EStitchOutLook::SECURITY), .model = eSecurity, .help = "w0226",
+       .shows = {kStitchOutDeckKey, 2}});
   // The presser foot: its picture, or in its place the list of feet.
   add({.depth = on, .kind = EWidget::eCardDeck, .x = 1, .y = 103, .width = 332, .height = 68, .look = plain(),
        .options = builder::eStatusCleared, .cards = builder::kCountCards, .key = kPresserFootDeckKey});
@@ -301,11 +300,8 @@ void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   }
   add({.depth = at(on + 2), .kind = EWidget::eButton, .x = 274, .y = 8, .width = 50, .height = 50,
        .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .shows = {kPresserFootDeckKey, 0}});
-  // The hoop positioning and the needle and stitch-plate cards.
-  add({.depth = card, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plain(),
-       .options = builder::eContainer});
-  add({.depth = card, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plain(),
-       .options = builder::eContainer});
+  appendHoopPositioningCard(rows, card, kStitchOutDeckKey);
+  appendNeedleCard(rows, card, kStitchOutDeckKey);
 }
 
 }  // namespace UICMirel1::embroidery

@@ -1,8 +1,9 @@
 // The stitch-out page, page 7 of the embroidery window: the page from which
 // a design is embroidered. It holds a deck of its own whose first card is
-// the page proper (the hoop positioning and the needle and stitch-plate
-// cards follow it, still empty, and no button opens them yet); each time
-// the page is shown the deck goes back to its first card.
+// the page proper; the hoop button opens the hoop positioning and the
+// security button the needle and stitch-plate card after it
+// (hoop_positioning_pages.h); each time the page is shown the deck goes
+// back to its first card.
 //
 // The first card shows the design in its hoop (the drawer's view), the
 // attached hoop's picture on the hoop button, the stop layer stitched next

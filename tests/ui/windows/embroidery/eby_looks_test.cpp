@@ -23,6 +23,7 @@
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
+#include "ui/windows/embroidery/hoop_positioning_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/running_page.h"
 #include "ui/windows/embroidery/selection_page.h"
@@ -62,7 +63,8 @@ TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
                                                                 UICMirel1::embroidery::stitchOutLooks(),
                                                                 UICMirel1::embroidery::noticeLooks(),
                                                                 UICMirel1::embroidery::hoopCheckLooks(),
-                                                                UICMirel1::embroidery::runningLooks()};
+                                                                UICMirel1::embroidery::runningLooks(),
+                                                                UICMirel1::embroidery::hoopPositioningLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;

@@ -10,15 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "embroidery/ebyi/eby_messages.h"
 #include "parameters/pari/param_ids.h"
-#include "parameters/pari/param_messages.h"
-#include "parameters/pari/parameter.h"
-#include "parameters/pari/variant.h"
-#include "ui/embroidery/uiceby/eby_actions.h"
-#include "ui/embroidery/uiceby/eby_control.h"
-#include "ui/embroidery/uiceby/eby_states.h"
-#include "ui/windows/embroidery/eby_window_fixture.h"
+#include "ui/windows/embroidery/stitch_out_fixture.h"
 
 namespace {
 
@@ -46,69 +39,7 @@ enum EStitchOutRow : std::size_t {
   eFolderPageRow,
 };
 
-class EbyStitchOutPage : public ebywindowtest::EbyWindow {
- protected:
-  void SetUp() override {
-    EbyWindow::SetUp();
-    build();
-    load("EBY_PC_CARD/D01.EXP");
-    ASSERT_TRUE(UICEby::CUICEbyControl::post(new UICEby::evUICEbyStitchOut()));
-    settle();
-    attachHoop(10);
-    ASSERT_EQ(state(), "stitchStopped");
-  }
-  // The hoop of the last status stays with the process otherwise.
-  void TearDown() override {
-    EbyWindow::TearDown();
-    MSGI::TLastMessage<EBYI::CMsgEBYHoopStatus>::forget();
-  }
-  void attachHoop(std::int32_t type) {
-    onWindow([&] {
-      MSGI::TSenderOf<EBYI::CMsgEBYHoopStatus, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool, bool>
-          sender;
-      (void)sender.send(type, 1, 0, 0, true, true);
-    });
-    settle();
-  }
-  std::string state() {
-    std::string name;
-    onControl([&](UICEby::CUICEbyControl& control) { name = UICEby::nameOf(control.getStatus().state); });
-    return name;
-  }
-  float page() {
-    float value = -1.0f;
-    onWindow([&] { value = app_->getControl()->getValue(); });
-    return value;
-  }
-  // As the machine publishes a parameter's change.
-  template <class T>
-  void publish(std::int32_t id, T value) {
-    onWindow([&] {
-      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-      (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
-    });
-    settle();
-  }
-  // The page's own deck and the widgets of its first card (window thread).
-  UIF::CUIFCardDeck* pageDeck() { return firstDeckIn(cardOf(mainDeck(), 16)); }
-  UIF::CUIFWidget* row(std::size_t which) {
-    const std::vector<peg::PegThing*> children = kitChildren(cardOf(pageDeck(), 0));
-    return which < children.size() ? dynamic_cast<UIF::CUIFWidget*>(children[which]) : nullptr;
-  }
-  // The card the deck's value picks (an empty card is not kept shown).
-  static int pickedCard(UIF::CUIFCardDeck* deck) {
-    if (deck == nullptr) return -1;
-    UIF::CUIFValueModel* value = deck->getValueModel();
-    return static_cast<int>(value->getValue() - value->getMin());
-  }
-  // The card the deck shows, by number; -1 for none.
-  static int shownCard(UIF::CUIFCardDeck* deck) {
-    for (std::size_t card = 0; deck != nullptr && card < deck->getCardCount(); ++card) {
-      if (shownCardOf(deck) == cardOf(deck, card)) return static_cast<int>(card);
-    }
-    return -1;
-  }
-};
+using EbyStitchOutPage = ebywindowtest::EbyStitchOut;
 
 TEST_F(EbyStitchOutPage, TheStartButtonLiesInFrontOfTheStitchOutButtonAndTakesTheTouch) {
   EXPECT_EQ(page(), 7.0f);
