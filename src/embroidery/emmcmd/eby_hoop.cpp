@@ -5,6 +5,8 @@
 #include "embroidery/emm/emm_statics.h"
 #include "embroidery/emmcmd/drive_speed_strategy.h"
 #include "embroidery/emmcmd/emm_parameter_reader.h"
+#include "embroidery/emmcmd/module_cmd_creator.h"
+#include "embroidery/emmcmd/module_move_cmds.h"
 #include "machine/ccvi/condition_items.h"
 #include "serialization/seri/collections.h"
 #include "system/tcsi/trace_source.h"
@@ -19,6 +21,13 @@ std::int32_t detachItem() { return CCVI::getConditionItemId("DetachEmbroideryHoo
 std::int32_t attachItem() { return CCVI::getConditionItemId("AttachEmbroideryHoop"); }
 
 bool isNoHoop(std::int32_t type) { return type == CEbyHoop::kNoHoop || type == CEbyHoop::kNoHoopFreeArm; }
+
+// The moving status of a module that stands at its position.
+constexpr std::int32_t kStandsAtPosition = 1;
+
+void traceMove(std::int32_t level, const std::string& text) {
+  TCSI::traceText(EMM::getTraceSource(), level, TCSI::eKindDefault, text.c_str());
+}
 
 // The base code of a type of any family (7, 107, 207 -> 7).
 std::int32_t baseOf(std::int32_t type) { return type >= 100 && type < 300 ? type % 100 : type; }
@@ -57,6 +66,8 @@ CEbyHoop::CEbyHoop() {
   (void)send(detachItem(), true, false);
   (void)send(attachItem(), false, false);
 }
+
+CEbyHoop::~CEbyHoop() = default;
 
 std::int32_t CEbyHoop::getRelocatedPositionX() {
   if (current_.isNull() || reference_.isNull()) return 0;
@@ -121,8 +132,59 @@ void CEbyHoop::setHoopType(std::int32_t moduleCode) {
 }
 
 void CEbyHoop::onMessage(EBYI::CMsgEBYHoopStatus& message) {
+  status_ = SStatus{message.getHoopType(), message.getPosInHoopX(), message.getPosInHoopY(),
+                    message.getXSensorIsOk(), message.getYSensorIsOk()};
   if (message.getMovingStatus() == kMoveCancelled) return;
   setLastPosition(message.getPosInHoopX(), message.getPosInHoopY());
+}
+
+void CEbyHoop::onMessage(EBYI::CMsgEBYMoveToDefinedPosition& message) {
+  const std::int32_t id = message.getPositionId();
+  const std::string what = "CEbyHoop: defined position " + std::to_string(id);
+  CModuleReplyReceiver::detach(replies_);
+  move_.reset();
+  IModuleCmdCreator* const creator = IModuleCmdCreator::getInstance();
+  const bool known = id == kCentre || id == kBobbinChange || id == kPark;
+  if (!known || creator == nullptr || (id != kPark && current_.isNull())) {
+    traceMove(TCSI::eTraceWarning, what + (!known              ? " is not one the module moves to"
+                                           : creator == nullptr ? ": no module to move"
+                                                                : ": no hoop attached") + "; the hoop stays.");
+    endMove(false);
+    return;
+  }
+  targetX_ = id == kCentre ? getHoopCentreX() : id == kBobbinChange ? getBobbinChangeX() : 0;
+  targetY_ = id == kCentre ? getHoopCentreY() : id == kBobbinChange ? getBobbinChangeY() : 0;
+  move_ = creator->createMoveModuleToReferencePosition();
+  if (move_ == nullptr) {
+    endMove(false);
+    return;
+  }
+  traceMove(TCSI::eTraceInfo, what + ": the module moves to (" + std::to_string(targetX_) + ", " +
+                                  std::to_string(targetY_) + ").");
+  CModuleReplyReceiver::attach(replies_, [this](const std::string& reply) { onMoveReply(reply); });
+  const EMoveResult result = id == kPark ? move_->moveToReferencePosition(targetX_, targetY_, false)
+                                         : move_->moveToHoopPosition(targetX_, targetY_);
+  if (result != ePending && result != eAcknowledged) endMove(result == eDone);
+}
+
+void CEbyHoop::onMoveReply(const std::string& reply) {
+  if (move_ == nullptr) return;
+  const EMoveResult result = move_->onResponse(reply);
+  if (result == eDone || result == eFailed) endMove(result == eDone);
+}
+
+void CEbyHoop::endMove(bool moved) {
+  CModuleReplyReceiver::detach(replies_);
+  const bool wasMoving = move_ != nullptr;
+  move_.reset();
+  if (wasMoving && !moved) traceMove(TCSI::eTraceWarning, "CEbyHoop: the module refused the move; the hoop stays.");
+  if (!status_) return;
+  if (moved) {
+    status_->x = targetX_;
+    status_->y = targetY_;
+  }
+  (void)statusSender_.send(status_->type, kStandsAtPosition, status_->x, status_->y, status_->xSensorOk,
+                           status_->ySensorOk);
 }
 
 std::int32_t CEbyHoop::hoopTypeOfModuleCode(std::int32_t moduleCode) {

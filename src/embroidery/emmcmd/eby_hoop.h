@@ -13,18 +13,33 @@
 // object 1): two names in `FirstGroup`, four in `SecondGroup`. Without it no
 // foot belongs to a group.
 //
+// The defined positions (`CMsgEBYMoveToDefinedPosition`, the windows' hoop
+// buttons): 0 the hoop's centre and 1 its bobbin change, each moved to as a
+// hoop position, and 3 the park position, the module's reference position
+// (0, 0). The move goes through the module variant's request object; when
+// the module has ended it the object publishes a hoop status that stands
+// at the target, with the type and sensors of the last status. Any other
+// position, a move the module refuses, or a centre or bobbin change without
+// a hoop is traced and answered with the last status unchanged (nothing
+// before the first status). A new position replaces a move still under
+// way. These numbers are not those of `CCmdEBYGetHoopPosition` (0 the
+// status position, 1 the bobbin change, 2 the centre).
+//
 // Threads: the hoop-status handler runs on the thread that made the object;
 // the questions are asked from the embroidery threads without a lock, as the
 // module variant's manager makes and ends the object around them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "designs/hgd/get_hoop.h"
 #include "embroidery/ebyi/eby_hoop.h"
 #include "embroidery/ebyi/eby_messages.h"
+#include "embroidery/emmcmd/module_requests.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "serialization/seri/complex_type.h"
 
@@ -50,10 +65,17 @@ class CEmbroideryFootGroups final : public SERI::IComplexType {
   std::vector<std::string> SecondGroup;
 };
 
+class CModuleReplyReceiver;
+
 class CEbyHoop : public EBYI::IEbyHoop,
                  public CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender,
-                 public EBYI::CMsgEBYHoopStatus::CMsgEBYHoopStatusReceiver {
+                 public EBYI::CMsgEBYHoopStatus::CMsgEBYHoopStatusReceiver,
+                 public EBYI::CMsgEBYMoveToDefinedPosition::CMsgEBYMoveToDefinedPositionReceiver {
  public:
+  // The defined positions.
+  static constexpr std::int32_t kCentre = 0;
+  static constexpr std::int32_t kBobbinChange = 1;
+  static constexpr std::int32_t kPark = 3;
   static constexpr std::int32_t kNoHoop = 1;
   static constexpr std::int32_t kNoHoopFreeArm = 2;
   static constexpr std::int32_t kMultiPositionHoop = 6;
@@ -63,7 +85,7 @@ class CEbyHoop : public EBYI::IEbyHoop,
 
   // Publishes the hoop as detached.
   CEbyHoop();
-  ~CEbyHoop() override = default;
+  ~CEbyHoop() override;
   CEbyHoop(const CEbyHoop&) = delete;
   CEbyHoop& operator=(const CEbyHoop&) = delete;
 
@@ -90,8 +112,11 @@ class CEbyHoop : public EBYI::IEbyHoop,
   // The module variant adds its per-hoop items; the shared object has none.
   void publishHoopConditions() override {}
 
-  // Keeps the position of every status but that of a cancelled move.
+  // Keeps the position of every status but that of a cancelled move, and
+  // the status itself.
   void onMessage(EBYI::CMsgEBYHoopStatus& message) override;
+  // Moves the module to the defined position (see the top of this file).
+  void onMessage(EBYI::CMsgEBYMoveToDefinedPosition& message) override;
 
   // The hoop type of a raw module code with the current presser foot and
   // free arm (traces an incompatible free arm).
@@ -125,12 +150,30 @@ class CEbyHoop : public EBYI::IEbyHoop,
   }
 
  private:
+  struct SStatus {
+    std::int32_t type;
+    std::int32_t x;
+    std::int32_t y;
+    bool xSensorOk;
+    bool ySensorOk;
+  };
+  void onMoveReply(const std::string& reply);
+  // The move ended: the status at the target, or the last one unchanged.
+  void endMove(bool moved);
+
   HGD::THoopPtr current_;
   HGD::THoopPtr reference_;
   std::int32_t lastX_ = 0;
   std::int32_t lastY_ = 0;
   CEmbroideryFootGroups groups_;
   bool groupsKnown_ = false;
+  std::optional<SStatus> status_;
+  // The move under way and its target.
+  std::unique_ptr<IMoveModuleToReferencePosition> move_;
+  std::unique_ptr<CModuleReplyReceiver> replies_;
+  std::int32_t targetX_ = 0;
+  std::int32_t targetY_ = 0;
+  EBYI::CMsgEBYHoopStatus::CMsgEBYHoopStatusSender statusSender_;
 };
 
 }  // namespace EMMCmd

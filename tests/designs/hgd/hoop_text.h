@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,15 @@ struct SHoopValues {
   std::vector<SSegment> outline;
   std::int32_t verticalOffset = 0;
   const char* lineClass = "CLine";
+  // The bobbin change's place; none: the middle, as the start point and
+  // the centre.
+  std::optional<SXY> bobbinChange{};
 };
 
 inline std::string attributesText(const SHoopValues& v) {
   const SXY middle{v.size.x / 2, v.size.y / 2};
   return pointText("Size", v.size) + "<VerticalOffset>" + std::to_string(v.verticalOffset) +
-         " </VerticalOffset>\n" + pointText("StartPoint", middle) + pointText("BobbinChange", middle) +
+         " </VerticalOffset>\n" + pointText("StartPoint", middle) + pointText("BobbinChange", v.bobbinChange.value_or(middle)) +
          pointText("HoopCentre", middle) + linesText("Outline", 0, v.outline, v.lineClass) +
          linesText("GridVertical", 0xC0C0C0, {}) + linesText("GridHorizontal", 0xC0C0C0, {}) +
          linesText("CrossHair", 0xFF0000, {});
