@@ -1,5 +1,6 @@
 #include "platform/peg/l32_screen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -84,6 +85,18 @@ void L32Screen::put(const PegRect& clip, int x, int y, std::uint32_t color) noex
 
 void L32Screen::fillRect(const PegRect& clip, const PegRect& rect, std::uint32_t color) noexcept {
   const PegRect r = rect & clip;
+  if (r.isEmpty()) return;
+  // A colour without transparency covers what was there: its rows are
+  // filled, not blended pixel by pixel.
+  if ((color >> 24) == 0) {
+    const std::uint32_t opaque = color & 0xFFFFFFu;
+    if (r.left == r.right) {
+      for (int y = r.top; y <= r.bottom; ++y) rowOf(y)[r.left] = opaque;
+      return;
+    }
+    for (int y = r.top; y <= r.bottom; ++y) std::fill(rowOf(y) + r.left, rowOf(y) + r.right + 1, opaque);
+    return;
+  }
   for (int y = r.top; y <= r.bottom; ++y) {
     std::uint32_t* row = rowOf(y);
     for (int x = r.left; x <= r.right; ++x) row[x] = pegBlend(row[x], color);
