@@ -122,6 +122,108 @@ class CColumnSpans {
   int high_ = 0;
 };
 
+// Where a sample lands in the plot area of one trace.
+struct STracePlot {
+  int left;
+  int right;  // at least left
+  int middle;
+  int bottom;
+  int index;  // the shown track's place, added to every height
+  bool wheel;
+  double minimum;
+  std::uint32_t t0;
+  double ks;
+  double ky;
+
+  int x(std::uint32_t time) const noexcept {
+    const double offset = time >= t0 ? static_cast<double>(time - t0) * ks : 0.0;
+    return std::clamp(truncateToInt(left + offset), left, right);
+  }
+  // The height of a sample from its key (CTrack::heightKey): it falls as
+  // the key grows, or grows with it where ky is below 0.
+  int y(double key) const noexcept {
+    const int y = wheel ? truncateToInt(middle - key * ky / 1024.0) : truncateToInt(bottom - (key - minimum) * ky);
+    return y + index;
+  }
+  // The smallest time distance from t0, after `from` (in column `column`)
+  // and up to `last`, whose column lies right of it; past `last` when none
+  // does.
+  std::uint64_t columnEnd(int column, std::uint32_t from, std::uint32_t last) const noexcept {
+    const std::uint64_t never = std::uint64_t{last} + 1;
+    if (column >= right || !(ks > 0.0) || from >= last) return never;
+    const double estimate = static_cast<double>(column + 1 - left) / ks;
+    std::uint64_t d = estimate > static_cast<double>(last) ? never : static_cast<std::uint64_t>(std::max(estimate, 0.0));
+    if (d <= from) d = from + 1;
+    // The estimate is off by a rounding at most: the exact columns decide.
+    const auto columnAt = [&](std::uint64_t distance) { return x(static_cast<std::uint32_t>(t0 + distance)); };
+    while (d > from + 1 && columnAt(d - 1) > column) --d;
+    while (d < never && columnAt(d) <= column) ++d;
+    return d;
+  }
+};
+
+// The least and the greatest of count keys (at least one), in four lanes.
+void keyRange(const double* keys, std::size_t count, double& low, double& high) noexcept {
+  double lows[4] = {keys[0], keys[0], keys[0], keys[0]};
+  double highs[4] = {keys[0], keys[0], keys[0], keys[0]};
+  std::size_t j = 1;
+  for (; j + 4 <= count; j += 4) {
+    for (int lane = 0; lane < 4; ++lane) {
+      lows[lane] = std::min(lows[lane], keys[j + lane]);
+      highs[lane] = std::max(highs[lane], keys[j + lane]);
+    }
+  }
+  for (; j < count; ++j) {
+    lows[0] = std::min(lows[0], keys[j]);
+    highs[0] = std::max(highs[0], keys[j]);
+  }
+  low = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+  high = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+}
+
+// The trace of samples whose times run forward from t0 on and that are all
+// drawn, column by column: the first sample of a column as the sample walk
+// of CTrack::draw draws it, the rest of the column from its lowest and
+// highest point (which the span of the column takes in as that walk's
+// lines do, the same pixels), its last sample as the point the next column
+// starts from.
+void drawByColumns(const STracePlot& plot, const std::uint32_t* times, const double* keys, std::size_t count,
+                   CColumnSpans& spans, int& px, int& py) {
+  constexpr std::uint32_t kJoinMs = CUICSimTrackMgr::kWheelJoinMs;
+  bool previous = false;
+  std::uint32_t previousTime = 0;
+  std::size_t k = 0;
+  while (k < count) {
+    const int x = plot.x(times[k]);
+    const int y = plot.y(keys[k]);
+    if (plot.wheel && previous && times[k] - previousTime < kJoinMs) {
+      if (x != px || y != py) spans.line(px, py, x, y);
+    } else if (x != px || !spans.extend(x, std::min(py, y), std::max(py, y))) {
+      spans.line(px, py, x, py);
+      spans.line(x, py, x, y);
+    }
+    const std::uint64_t end = plot.columnEnd(x, times[k] - plot.t0, times[count - 1] - plot.t0);
+    std::size_t e = k + 1;
+    while (e < count && static_cast<std::uint64_t>(times[e] - plot.t0) < end) ++e;
+    double low = 0.0;
+    double high = 0.0;
+    keyRange(keys + k, e - k, low, high);
+    px = x;
+    py = y;
+    if (e > k + 1) {
+      const int ya = plot.y(low);
+      const int yb = plot.y(high);
+      // After a wheel's line to the column's first point the column has no
+      // span yet: one of that point alone draws the line's last pixel again.
+      spans.line(x, std::min(ya, yb), x, std::max(ya, yb));
+      py = plot.y(keys[e - 1]);
+    }
+    previous = true;
+    previousTime = times[e - 1];
+    k = e;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- track
@@ -147,6 +249,8 @@ CUICSimTrackMgr::CTrack::~CTrack() {
   for (CHistory* sample : samples_) delete sample;
   samples_.clear();
   count_ = 0;
+  times_.clear();
+  keys_.clear();
 }
 
 UIF::IUIFTextProvider* CUICSimTrackMgr::CTrack::getTextProvider() {
@@ -167,10 +271,46 @@ void CUICSimTrackMgr::CTrack::take(const PFEI::SItemAnnouncement& announcement) 
   addSample(announcement.Value, oxf::clock::tickCountMs());
 }
 
+double CUICSimTrackMgr::CTrack::heightKey(double value) const noexcept {
+  if (!wheel_) return value;
+  int sine = 0;
+  int cosine = 0;
+  peg::pegSinCos(truncateToInt((value - 0.5) * 360.0 + 90.0), sine, cosine);
+  return sine;
+}
+
+bool CUICSimTrackMgr::CTrack::plotted(double value) const noexcept {
+  // An endless value is clamped on the wheel's way to its turn; on a
+  // plain track's way to its height too, but beside a height of zero
+  // (a plot area without height) it is no number.
+  return wheel_ ? !std::isnan(value) : std::isfinite(value);
+}
+
+void CUICSimTrackMgr::CTrack::indexNewest(double value, std::uint32_t time) {
+  if (times_.size() > first_ && time < times_.back()) ++backwards_;
+  if (!plotted(value)) ++unplotted_;
+  times_.push_back(time);
+  keys_.push_back(heightKey(value));
+}
+
+void CUICSimTrackMgr::CTrack::forgetOldest() noexcept {
+  if (times_.size() <= first_) return;
+  if (!plotted(samples_.front()->value())) --unplotted_;
+  if (times_.size() > first_ + 1 && times_[first_ + 1] < times_[first_]) --backwards_;
+  ++first_;
+  // The forgotten front goes once it is as long as what is left.
+  if (first_ >= times_.size() - first_) {
+    times_.erase(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(first_));
+    keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
+  }
+}
+
 void CUICSimTrackMgr::CTrack::addSample(double value, std::uint32_t time) {
   if (count_ >= kMaxSamples) {
     // A full track reuses its oldest sample as the newest, so that ten full
     // tracks never ask the pool for more than it holds.
+    forgetOldest();
     CHistory* const reused = samples_.front();
     samples_.pop_front();
     reused->set(value, time);
@@ -179,6 +319,7 @@ void CUICSimTrackMgr::CTrack::addSample(double value, std::uint32_t time) {
     samples_.push_back(new CHistory(value, time));
     ++count_;
   }
+  indexNewest(value, time);
   if (visible_ && manager_ != nullptr) manager_->markDirty();
 }
 
@@ -195,7 +336,9 @@ void CUICSimTrackMgr::CTrack::setTrackVisible(bool visible) {
 }
 
 void CUICSimTrackMgr::CTrack::stampLastNow() {
-  if (samples_.size() == 1) samples_.front()->set(samples_.front()->value(), oxf::clock::tickCountMs());
+  if (samples_.size() != 1) return;
+  samples_.front()->set(samples_.front()->value(), oxf::clock::tickCountMs());
+  times_[first_] = samples_.front()->time();
 }
 
 void CUICSimTrackMgr::CTrack::trim(std::uint32_t t) {
@@ -205,6 +348,7 @@ void CUICSimTrackMgr::CTrack::trim(std::uint32_t t) {
   }
   if (samples_.empty()) return;
   while (samples_.size() > 1) {
+    forgetOldest();
     delete samples_.front();
     samples_.pop_front();
   }
@@ -214,6 +358,7 @@ void CUICSimTrackMgr::CTrack::trim(std::uint32_t t) {
 
 void CUICSimTrackMgr::CTrack::dropOlderThan(std::uint32_t t) {
   while (samples_.size() > 1 && samples_.front()->time() < t) {
+    forgetOldest();
     delete samples_.front();
     samples_.pop_front();
     --count_;
@@ -243,37 +388,31 @@ void CUICSimTrackMgr::CTrack::draw(peg::PegThing* widget, std::uint32_t t0, std:
   // Many samples fall on one pixel column: the vertical lines there are
   // drawn as one span of the same pixels.
   CColumnSpans spans(*widget, area, colour);
+  const STracePlot plot{left, std::max(left, right), middle, bottom, i, wheel_, minimum_, t0, ks, ky};
   int px = left;
   int py = middle;
-  const CHistory* previous = nullptr;
-  for (const CHistory* sample : samples_) {
-    // A value that is no number has no place: it is skipped.
-    if (std::isnan(sample->value())) continue;
-    const bool inWindow = sample->time() >= t0;
-    const double offset = inWindow ? static_cast<double>(sample->time() - t0) * ks : 0.0;
-    int y = 0;
-    if (wheel_) {
-      const int degrees = truncateToInt((sample->value() - 0.5) * 360.0 + 90.0);
-      int sine = 0;
-      int cosine = 0;
-      peg::pegSinCos(degrees, sine, cosine);
-      y = truncateToInt(middle - sine * ky / 1024.0);
-    } else {
-      y = truncateToInt(bottom - (sample->value() - minimum_) * ky);
-    }
-    y += i;
-    const int x = std::clamp(truncateToInt(left + offset), left, std::max(left, right));
-    if (inWindow) {
-      if (wheel_ && previous != nullptr && sample->time() - previous->time() < kWheelJoinMs) {
-        if (x != px || y != py) spans.line(px, py, x, y);
-      } else if (x != px || !spans.extend(x, std::min(py, y), std::max(py, y))) {
-        spans.line(px, py, x, py);
-        spans.line(x, py, x, y);
+  if (unplotted_ == 0 && backwards_ == 0 && times_.size() > first_ && times_[first_] >= t0) {
+    drawByColumns(plot, times_.data() + first_, keys_.data() + first_, times_.size() - first_, spans, px, py);
+  } else {
+    const CHistory* previous = nullptr;
+    for (const CHistory* sample : samples_) {
+      // A value that is no number has no place: it is skipped.
+      if (std::isnan(sample->value())) continue;
+      const bool inWindow = sample->time() >= t0;
+      const int x = plot.x(sample->time());
+      const int y = plot.y(heightKey(sample->value()));
+      if (inWindow) {
+        if (wheel_ && previous != nullptr && sample->time() - previous->time() < kWheelJoinMs) {
+          if (x != px || y != py) spans.line(px, py, x, y);
+        } else if (x != px || !spans.extend(x, std::min(py, y), std::max(py, y))) {
+          spans.line(px, py, x, py);
+          spans.line(x, py, x, y);
+        }
       }
+      px = x;
+      py = y;
+      previous = sample;
     }
-    px = x;
-    py = y;
-    previous = sample;
   }
   spans.line(px, py, area.right - 45, py);
   spans.flush();

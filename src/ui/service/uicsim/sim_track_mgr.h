@@ -21,7 +21,10 @@
 // range (the hand wheel as the sine of its turn, joined by lines while the
 // samples are less than 500 ms apart; the others as steps), running on to
 // the right at its last value, and the track's name in its colour in a
-// column at the right edge.
+// column at the right edge. Many samples fall on one pixel column: where
+// their times run forward and all are drawn, a column's samples after its
+// first give only the lowest and the highest point of the column, so the
+// drawing reads just their times and heights, side by side in memory.
 //
 // Threads: made, used and ended on the screen window thread, whose receivers
 // and timer its own become.
@@ -118,6 +121,13 @@ class CUICSimTrackMgr : public UIF::CUIFValueModel, public MSGI::CMsgTimerReceiv
    private:
     void take(const PFEI::SItemAnnouncement& announcement);
     void stampLastNow();
+    // The drawing's copy of a new newest sample, and the oldest's going.
+    void indexNewest(double value, std::uint32_t time);
+    void forgetOldest() noexcept;
+    // The number a sample's height grows or falls with: its value, or for
+    // the wheel the sine of its turn (scaled by 1024).
+    double heightKey(double value) const noexcept;
+    bool plotted(double value) const noexcept;
 
     UIF::CUIFColor colour_;
     bool wheel_;
@@ -128,6 +138,16 @@ class CUICSimTrackMgr : public UIF::CUIFValueModel, public MSGI::CMsgTimerReceiv
     int count_ = 0;
     std::string name_;
     std::deque<CHistory*> samples_;  // oldest first, owned
+    // What the drawing reads of the samples, in one piece of memory, oldest
+    // first from index first_: times and height keys. While no sample is
+    // left out of the trace (no number, or endless on a plain track) and
+    // no time goes back, the drawing walks the pixel columns instead of the
+    // samples.
+    std::vector<std::uint32_t> times_;
+    std::vector<double> keys_;
+    std::size_t first_ = 0;
+    int unplotted_ = 0;
+    int backwards_ = 0;
     CUICSimTrackMgr* manager_;
     MMU::CRcPtr<UIF::CUIFSimpleTextProvider> text_;
   };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "platform/os/settings_store.h"
 #include "platform/oxf/clock.h"
+#include "platform/peg/peg_sincos.h"
 #include "sim_canvas.h"
 #include "sim_fixture.h"
 #include "support/settings_file.h"
@@ -269,6 +272,138 @@ INSTANTIATE_TEST_SUITE_P(
         STraceCase{"EqualTimesOnTheLeftEdge",
                    {{500, 0.5}, {500, 0.75}},
                    {{8, 135, 8, 135}, {8, 135, 8, 7}, {8, 7, 8, 135}, {8, 135, 434, 135}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A trace drawn sample by sample, one kit line at a time, as the recorder's
+// drawing is specified: the pixels the recorder's drawing must give, however
+// it walks its samples. Plot area and range as above (480 x 272, the shown
+// track first).
+struct STraceOracle {
+  bool wheel;
+  double minimum;
+  double maximum;
+  peg::PegColor colour;
+
+  void draw(UIF::CUIFWidget& widget, const std::vector<std::pair<std::uint32_t, double>>& samples) const {
+    constexpr int kLeft = 8, kRight = 419, kTop = 8, kBottom = 263, kMiddle = 135;
+    std::uint32_t t0 = samples.empty() ? 0 : samples.front().first;
+    std::uint32_t t1 = t0;
+    for (const auto& [t, v] : samples) {
+      t0 = std::min(t0, t);
+      t1 = std::max(t1, t);
+    }
+    const double ks = t1 == t0 ? 0.0 : (kRight - kLeft) / static_cast<double>(t1 - t0);
+    const double ky = (kBottom - kTop) / (maximum - minimum);
+    int px = kLeft;
+    int py = kMiddle;
+    const std::pair<std::uint32_t, double>* previous = nullptr;
+    for (const auto& sample : samples) {
+      const auto [t, v] = sample;
+      if (std::isnan(v)) continue;
+      int y = 0;
+      if (wheel) {
+        int sine = 0;
+        int cosine = 0;
+        peg::pegSinCos(static_cast<int>((v - 0.5) * 360.0 + 90.0), sine, cosine);
+        y = static_cast<int>(kMiddle - sine * ky / 1024.0);
+      } else {
+        y = static_cast<int>(kBottom - (v - minimum) * ky);
+      }
+      const int x = std::clamp(static_cast<int>(kLeft + (t - t0) * ks), kLeft, kRight);
+      if (wheel && previous != nullptr && t - previous->first < 500) {
+        if (x != px || y != py) widget.line(px, py, x, y, colour, 1);
+      } else {
+        widget.line(px, py, x, py, colour, 1);
+        widget.line(x, py, x, y, colour, 1);
+      }
+      px = x;
+      py = y;
+      previous = &sample;
+    }
+    widget.line(px, py, 434, py, colour, 1);
+  }
+};
+
+struct SSampleSetCase {
+  const char* name;
+  std::size_t track;
+  int count;
+  // The time step after each sample: a base plus up to spread more, from a
+  // fixed random sequence; every burst-th step is 0 (equal times).
+  std::uint32_t step;
+  std::uint32_t spread;
+  int burst;
+  // Swings: the period in samples; values beyond the range by this much.
+  double period;
+  double beyond;
+  // A sample that is no number, and one whose time goes back, at these
+  // places (-1: none): the drawing then walks sample by sample.
+  int noNumberAt;
+  int backAt;
+};
+
+void PrintTo(const SSampleSetCase& c, std::ostream* out) { *out << c.name; }
+
+class SimTrackSampleSets : public SimTrackMgr, public ::testing::WithParamInterface<SSampleSetCase> {};
+
+// However many samples share a pixel column, the trace has the pixels the
+// sample-by-sample drawing gives: slow and fast swings, the wheel's joins
+// and steps on one column and across columns, equal times, values beyond
+// the range, and samples that are no number or go back in time.
+TEST_P(SimTrackSampleSets, TraceHasThePixelsOfTheSampleBySampleDrawing) {
+  const SSampleSetCase& c = GetParam();
+  const bool wheel = c.track == kWheel;
+  const STraceOracle oracle{wheel, wheel ? -1.0 : 0.0, wheel ? 1.0 : 1300.0,
+                            wheel ? peg::PegColor(0, 0, peg::eColorNoFill)
+                                  : peg::PegColor(0x006EFF, 0x006EFF, peg::eColorNoFill)};
+  onUi([&] {
+    tracks_->getTrack(kWheel)->setTrackVisible(wheel);
+    tracks_->getTrack(c.track)->setTrackVisible(true);
+    std::vector<std::pair<std::uint32_t, double>> samples;
+    std::uint32_t random = 12345;
+    std::uint32_t t = 100000;
+    for (int i = 0; i < c.count; ++i) {
+      const double phase = 6.283185307179586 * i / c.period;
+      double v = wheel ? 0.5 + 0.5 * std::sin(phase) * (1.0 + c.beyond) : 650.0 + 650.0 * (1.0 + c.beyond) * std::sin(phase);
+      if (i == c.noNumberAt) v = std::nan("");
+      std::uint32_t at = t;
+      if (i == c.backAt) at = t - 3 * c.step;
+      samples.emplace_back(at, v);
+      tracks_->getTrack(c.track)->addSample(v, at);
+      random = random * 1103515245u + 12345u;
+      t += (c.burst > 0 && i % c.burst == 0) ? 0 : c.step + (c.spread == 0 ? 0 : (random >> 8) % (c.spread + 1));
+    }
+    std::vector<std::uint32_t> trace;
+    {
+      uicsimtest::CCanvas canvas;
+      (void)canvas.paint(*tracks_->getBitmapProvider());
+      trace = canvas.pixelsLeftOf(437);
+    }
+    uicsimtest::CCanvas expected;
+    (void)expected.paintWith([&](UIF::CUIFWidget& widget) { oracle.draw(widget, samples); });
+    const std::vector<std::uint32_t> wanted = expected.pixelsLeftOf(437);
+    std::size_t differing = 0;
+    for (std::size_t p = 0; p < wanted.size(); ++p) differing += trace[p] != wanted[p] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimTrackSampleSets,
+    ::testing::Values(
+        // 5000 samples 20 ms apart: about twelve to a column.
+        SSampleSetCase{"SlowWheel", kWheel, 5000, 20, 0, 0, 3000.0, 0.0, -1, -1},
+        SSampleSetCase{"SlowSpeed", kSpeed, 5000, 20, 0, 0, 3000.0, 0.0, -1, -1},
+        SSampleSetCase{"FastSpeed", kSpeed, 5000, 20, 0, 0, 30.0, 0.0, -1, -1},
+        // Gaps of up to a second: joins and steps within and across columns.
+        SSampleSetCase{"WheelWithGaps", kWheel, 3000, 1, 1200, 0, 40.0, 0.0, -1, -1},
+        SSampleSetCase{"WheelFewToAColumn", kWheel, 300, 100, 900, 0, 25.0, 0.0, -1, -1},
+        SSampleSetCase{"SpeedInBurstsBeyondTheRange", kSpeed, 4000, 7, 30, 5, 200.0, 0.6, -1, -1},
+        SSampleSetCase{"WheelInBursts", kWheel, 4000, 3, 700, 3, 90.0, 0.0, -1, -1},
+        SSampleSetCase{"AllAtOneTime", kSpeed, 500, 0, 0, 0, 50.0, 0.0, -1, -1},
+        SSampleSetCase{"SpeedWithANoNumber", kSpeed, 2000, 20, 10, 0, 100.0, 0.0, 777, -1},
+        SSampleSetCase{"WheelWithANoNumber", kWheel, 2000, 20, 600, 0, 100.0, 0.0, 777, -1},
+        SSampleSetCase{"WheelGoingBackOnce", kWheel, 2000, 20, 600, 0, 100.0, 0.0, -1, 1500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimTrackMgr, ThePictureLooksAsReviewed) {
