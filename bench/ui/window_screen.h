@@ -135,13 +135,19 @@ struct SWindowScreen : SFactoryScreen {
 // The three benchmarks of a window's screen (made once, on first use):
 // Build, PageChange (to the page and back) and Redraw, run as the program's
 // main.
+// `deckOf` names the deck of the page change where it is not the page deck.
 template <class TScreen>
-int windowBenchmarkMain(int argc, char** argv, TScreen& (*screen)(), float there, float back) {
+int windowBenchmarkMain(int argc, char** argv, TScreen& (*screen)(), float there, float back,
+                        UIF::CUIFCardDeck* (*deckOf)(TScreen&) = nullptr) {
   benchmark::RegisterBenchmark("Build", [screen](benchmark::State& state) { screen().measureBuild(state); })
       ->UseRealTime()
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("PageChange", [screen, there, back](benchmark::State& state) {
-    screen().measurePageChange(state, there, back);
+  benchmark::RegisterBenchmark("PageChange", [screen, there, back, deckOf](benchmark::State& state) {
+    if (deckOf != nullptr) {
+      screen().measureCardChange(state, deckOf, there, back);
+    } else {
+      screen().measurePageChange(state, there, back);
+    }
   })->UseRealTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Redraw", [screen](benchmark::State& state) { screen().measureRedraw(state); })
       ->UseRealTime()

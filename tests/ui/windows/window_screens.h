@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/peg/peg_message.h"
 #include "platform/peg/reference_picture.h"
 #include "support/factory_dir.h"
 
@@ -16,6 +18,21 @@ namespace windowstest {
 template <class Screen>
 std::uint32_t shownPixel(const Screen& screen, int x, int y) {
   return screen.shownBuffer()[y * screen.pitch() + x] & 0xFFFFFFu;
+}
+
+// The draw messages for the whole screen waiting in the kit's queue, the
+// queue left as it was (window thread).
+template <class Kit>
+int queuedScreenDraws(Kit& kit) {
+  int draws = 0;
+  std::vector<peg::PegMessage> kept;
+  peg::PegMessage m;
+  while (kit.queue().pop(m)) {
+    if (m.type == peg::eMsgDraw && m.target == &kit.root()) ++draws;
+    kept.push_back(m);
+  }
+  for (const auto& k : kept) kit.queue().push(k);
+  return draws;
 }
 
 template <class Screen>

@@ -6,11 +6,10 @@
 //
 // Each window is made with its sub-application, through which it will reach
 // the sub-application's models and actions (the sewing window, with its
-// text fields, is in win_sewing.h; the service window, with its log page,
-// in win_service.h; the setup window, with its reference-point page, in
-// win_setup.h); the service, production-test
-// and setup windows are also given the touch-calibration action that their
-// button will run.
+// text fields, is in win_sewing.h; the setup window, with its
+// reference-point page, in win_setup.h); the production-test and setup
+// windows are also given the touch-calibration action that their button
+// will run.
 //
 // Threads: the screen window thread only.
 #pragma once

@@ -18,7 +18,7 @@ bool CUISubAppService::create() {
 void CUISubAppService::activate(UICI::CUIConfirmationTokenPtr token) { getContainer().initialize(std::move(token)); }
 
 void CUISubAppService::deactivate(UICI::CUIConfirmationTokenPtr token) {
-  if (service_ != nullptr) service_->hide();
+  if (service_ != nullptr) service_->destroyWidgets();
   if (productionTest_ != nullptr) productionTest_->hide();
   getContainer().deinitialize(std::move(token));
 }
@@ -30,7 +30,7 @@ void CUISubAppService::showMode(std::int32_t runMode, std::int32_t subMode) {
     if (service_ != nullptr) service_->createWidgets(screenRootWindow());
     if (model != nullptr) model->setSubMode(subMode);
   } else if (runMode == SYMI::eProductionTest) {
-    if (service_ != nullptr) service_->hide();
+    if (service_ != nullptr) service_->destroyWidgets();
     if (productionTest_ != nullptr) productionTest_->createWidgets(screenRootWindow());
     if (model != nullptr) model->setSubMode(subMode == SYMI::eSubModeDefault ? kIdlePAM : subMode);
   }
@@ -38,6 +38,7 @@ void CUISubAppService::showMode(std::int32_t runMode, std::int32_t subMode) {
 }
 
 void CUISubAppService::terminateChildren() {
+  if (service_ != nullptr) service_->deleteWidgetsNow();
   service_.reset();
   productionTest_.reset();
   CUICSrcApp::terminateChildren();

@@ -14,8 +14,8 @@
 
 #include "ui/main/uicmirel1/action_calibrate_touch.h"
 #include "ui/main/uicmirel1/stand_in_windows.h"
-#include "ui/main/uicmirel1/win_service.h"
 #include "ui/service/uicsrc/src_app.h"
+#include "ui/windows/service/win_service.h"
 
 namespace UICMirel1 {
 

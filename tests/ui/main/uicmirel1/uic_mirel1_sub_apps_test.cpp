@@ -86,7 +86,7 @@ class MirelSubApps : public MirelMainApp {
           {klv != nullptr && klv->getRootWidget() != nullptr, "KLV"},
           {app_->getSubAppEmbroidery()->getWindow()->getRootWidget() != nullptr, "Embroidery"},
           {shown(app_->getSubAppEmbroidery()->getHoopSelectionWindow()), "Hoop"},
-          {shown(app_->getSubAppService()->getServiceWindow()), "Service"},
+          {app_->getSubAppService()->getServiceWindow()->getRootWidget() != nullptr, "Service"},
           {shown(app_->getSubAppService()->getProductionTestWindow()), "PTPAM"},
           {shown(app_->getSubAppSetup()->getWindow()), "Setup"}};
       for (const auto& [isShown, name] : windows) {
@@ -194,7 +194,7 @@ TEST_F(MirelSubApps, TheMainApplicationMakesAllFiveInTheirOrderWithTheirWindows)
   // Both service windows and the setup window run their sub-application's
   // calibration, which takes its parameters.
   UICMirel1::CUISubAppService* service = app_->getSubAppService();
-  EXPECT_EQ(service->getServiceWindow()->getCalibrateAction(), service->getCalibrateAction());
+  EXPECT_EQ(service->getServiceWindow()->getActionCalibrateTouch(), service->getCalibrateAction());
   EXPECT_EQ(service->getProductionTestWindow()->getCalibrateAction(), service->getCalibrateAction());
   EXPECT_EQ(service->getCalibrateAction()->getParameters(), &service->getParameters());
   // The service window reaches the component through its adapter.

@@ -29,15 +29,7 @@ class EbyWindowFrame : public EbyWindow {
   // The draw messages waiting in the kit's queue, the queue left as it was.
   int queuedDraws() {
     int draws = 0;
-    onWindow([&] {
-      std::vector<peg::PegMessage> kept;
-      peg::PegMessage m;
-      while (kit_->queue().pop(m)) {
-        if (m.type == peg::eMsgDraw && m.target == &kit_->root()) ++draws;
-        kept.push_back(m);
-      }
-      for (const auto& k : kept) kit_->queue().push(k);
-    });
+    onWindow([&] { draws = windowstest::queuedScreenDraws(*kit_); });
     return draws;
   }
   // A deck shows no card that draws nothing: each card still to be filled

@@ -1,24 +1,21 @@
-#include "ui/main/uicmirel1/win_service.h"
+#include "ui/windows/service/svc_interim_pages.h"
 
+#include <initializer_list>
 #include <tuple>
 
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/bar_graph.h"
-#include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/clickable.h"
-#include "ui/framework/uif/list.h"
 #include "ui/framework/uif/panel.h"
-#include "ui/main/uicmirel1/internal/log_list.h"
 #include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/service/uicsrc/step_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/small_models.h"
-#include "ui/util/uicutil/trace_log.h"
 
-namespace UICMirel1 {
+namespace UICMirel1::service {
 namespace {
 
 using namespace parts;
@@ -41,25 +38,9 @@ UIF::CUIFActionButton* pageButton(UIF::CUIFWidget* page, const peg::PegRect& at,
   return made;
 }
 
-// The stick at the left and the "STORE" picture at the right when the data
-// set has it, else the text centred.
-UIF::CUIFActionButton* storeButton(UIF::CUIFWidget* page, UICUtil::CUITraceLog* log) {
-  const peg::PegRect at(CUIWinService::kStoreLeft, CUIWinService::kStoreTop,
-                        CUIWinService::kStoreLeft + CUIWinService::kStoreWidth - 1,
-                        CUIWinService::kStoreTop + CUIWinService::kStoreHeight - 1);
-  const bool withPicture = hasPicture("STORE");
-  return pageButton(page, at, log->getActionWriteSnapshotToUSBStick(), [&](UIF::CUIFVisualAspect* aspect) {
-    if (withPicture) {
-      background(aspect, "MEMORYSTICK", left(6, false));
-      foreground(aspect, "STORE", right(9, false));
-    } else {
-      label(aspect, CUIWinService::kStoreText, centred(), parts::kBlack, kFontBold);
-    }
-  });
-}
-
-// Framed blue, the title bold and centred.
-void titleBar(UIF::CUIFWidget* page, const char* title) {
+// A grey page with its title: framed blue, the title bold and centred.
+void titled(UIF::CUIFWidget* page, const char* title) {
+  shape(page->getVisualAspect(0), 1, parts::kGrey);
   UIF::CUIFPanel* bar = addTo(page, parts::panel(15, 9, 450, 35));
   UIF::CUIFVisualAspect* aspect = bar->getVisualAspect(0);
   shape(aspect, 2, UIF::CUIFColor(102, 153, 255));
@@ -89,7 +70,7 @@ void notice(UIF::CUIFWidget* page, const char* text) {
 // lacks it; it runs the actions in their order.
 UIF::CUIFActionButton* okButton(UIF::CUIFWidget* parent, std::int16_t x, std::int16_t y,
                                 std::initializer_list<UIF::IUIFActionCB*> actions) {
-  const peg::PegRect at(x, y, x + CUIWinService::kOkWidth - 1, y + CUIWinService::kOkHeight - 1);
+  const peg::PegRect at(x, y, x + kOkWidth - 1, y + kOkHeight - 1);
   const bool withPicture = hasPicture("OK");
   UIF::CUIFActionButton* made = pageButton(parent, at, nullptr, [&](UIF::CUIFVisualAspect* aspect) {
     if (withPicture) {
@@ -102,79 +83,65 @@ UIF::CUIFActionButton* okButton(UIF::CUIFWidget* parent, std::int16_t x, std::in
   return made;
 }
 
-// A reset page: the card of its sub mode in the page deck, with the title,
-// the badge, the notice and the two-step confirmation: the first card's OK
-// turns to the question, whose OK runs the reset. The confirmation deck
-// starts on its first card at every showing.
-void resetPage(UIF::CUIFCardDeck* pages, const CUIWinService::SResetPage& page, UICI::IUIAction* reset) {
-  UIF::CUIFPanel* made = wholeCard(pages, page.subMode);
-  shape(made->getVisualAspect(0), 1, parts::kGrey);
-  titleBar(made, page.title);
-  pageBadge(made, 52, page.letter, page.picture);
-  notice(made, page.notice);
-  auto* confirmation = new UIF::CUIFCardDeck(page.confirmationLeft, CUIWinService::kConfirmationTop,
-                                             CUIWinService::kConfirmationWidth, CUIWinService::kConfirmationHeight,
-                                             0, 0);
+// A reset page: the title, the badge, the notice and the two-step
+// confirmation: the first card's OK turns to the question, whose OK runs
+// the reset. The confirmation deck starts on its first card at every
+// showing.
+void resetPage(UIF::CUIFWidget* page, const SResetPage& kind, UIF::IUIFActionCB* reset) {
+  titled(page, kind.title);
+  pageBadge(page, 52, kind.letter, kind.picture);
+  notice(page, kind.notice);
+  auto* confirmation = new UIF::CUIFCardDeck(kind.confirmationLeft, kConfirmationTop, kConfirmationWidth,
+                                             kConfirmationHeight, 0, 0);
   UIF::CUIFValueModel* step = confirmation->getValueModel();
   offerCards(confirmation, 2);
   confirmation->addShowAction(new UIF::CUIFActionSelectValue(step, step->getMin()));
   UIF::CUIFPanel* offer = wholeCard(confirmation, 0);
-  (void)okButton(offer, CUIWinService::kOkLeft, CUIWinService::kOkTop,
-                 {new UIF::CUIFActionSelectValue(step, step->getMin() + 1.0F)});
+  (void)okButton(offer, kOkLeft, kOkTop, {new UIF::CUIFActionSelectValue(step, step->getMin() + 1.0F)});
   confirmation->addCard(offer);
   UIF::CUIFPanel* question = wholeCard(confirmation, 1);
-  label(question->getVisualAspect(0), CUIWinService::kQuestion, left(10, false), parts::kBlack, kFontBold);
-  (void)okButton(question, CUIWinService::kOkLeft, CUIWinService::kOkTop, {reset});
+  label(question->getVisualAspect(0), kQuestion, left(10, false), parts::kBlack, kFontBold);
+  (void)okButton(question, kOkLeft, kOkTop, {reset});
   confirmation->addCard(question);
-  (void)addTo(made, confirmation);
-  pages->addCard(made);
+  (void)addTo(page, confirmation);
 }
 
 // The touch-screen page: its title and badge, the button that runs the
 // touch calibration, and OK, which records the calibration as done and
 // saves the settings.
-void touchScreenPage(UIF::CUIFCardDeck* pages, UICI::IUIAction* calibrate, UICI::IUIAction* applyAndSave) {
-  UIF::CUIFPanel* made = wholeCard(pages, CUIWinService::kTouchScreenPage);
-  shape(made->getVisualAspect(0), 1, parts::kGrey);
-  titleBar(made, "2a Display");
-  pageBadge(made, 48, "a", "AS2-A");
-  UIF::CUIFActionButton* start = addTo(made, button(87, 126, 300, 46));
+void touchScreenPage(UIF::CUIFWidget* page, UIF::IUIFActionCB* calibrate, UIF::IUIFActionCB* applyAndSave) {
+  titled(page, "2a Display");
+  pageBadge(page, 48, "a", "AS2-A");
+  UIF::CUIFActionButton* start = addTo(page, button(87, 126, 300, 46));
   for (const auto& [state, mode, fill] :
        {std::tuple{0, 4, parts::kYellow}, std::tuple{2, 6, UIF::CUIFColor(0, 255, 0)}}) {
     UIF::CUIFVisualAspect* aspect = start->getVisualAspect(state);
-    shape(aspect, mode, fill);
-    label(aspect, CUIWinService::kCalibrateText, centred(), parts::kBlack, kFontBold);
+    parts::shape(aspect, mode, fill);
+    label(aspect, kCalibrateText, centred(), parts::kBlack, kFontBold);
   }
   start->addAction(calibrate);
-  (void)okButton(made, CUIWinService::kTouchOkLeft, CUIWinService::kTouchOkTop,
-                 {new UICUtil::CUIActionChangeParameter(CUIWinService::kTouchScreenDone, 1.0F), applyAndSave});
-  pages->addCard(made);
+  (void)okButton(page, kTouchOkLeft, kTouchOkTop,
+                 {new UICUtil::CUIActionChangeParameter(kTouchScreenDone, 1.0F), applyAndSave});
 }
 
 // The pale yellow of a quiet field and the light cyan of a lit one.
 const UIF::CUIFColor kQuiet(255, 255, 128);
 const UIF::CUIFColor kLit(160, 240, 245);
 
-// A test page: its card, grey, the title and the OK that confirms the test
-// step; the caller adds the rest and the card.
-UIF::CUIFPanel* testPage(UIF::CUIFCardDeck* pages, std::int32_t subMode, const char* title,
-                         UIF::IUIFActionCB* confirm) {
-  UIF::CUIFPanel* made = wholeCard(pages, subMode);
-  shape(made->getVisualAspect(0), 1, parts::kGrey);
-  titleBar(made, title);
-  (void)okButton(made, CUIWinService::kTestOkLeft, CUIWinService::kTestOkTop, {confirm});
-  return made;
+// A test page: grey, the title and the OK that confirms the test step.
+void testPage(UIF::CUIFWidget* page, const char* title, UIF::IUIFActionCB* confirm) {
+  titled(page, title);
+  (void)okButton(page, kTestOkLeft, kTestOkTop, {confirm});
 }
 
 // The keys' page: a lamp per key, the key's picture on yellow while it is
 // up, green while it is held; a key the key-code map does not give shows
 // only "OFF".
-void keysPage(UIF::CUIFCardDeck* pages, CUIWinService& window) {
-  UIF::CUIFPanel* made =
-      testPage(pages, CUIWinService::kKeysPage, "4b Buttons", window.getActionPTUserOKConfirmation());
-  pageBadge(made, 47, "b", "SRC_3C", 15, 83);
-  for (const CUIWinService::SKeyLamp& lamp : CUIWinService::kKeyLamps) {
-    UIF::CUIFPanel* shown = addTo(made, parts::panel(lamp.left, lamp.top, lamp.size, lamp.size,
+void keysPage(UIF::CUIFWidget* page, UICSrc::CUICSrcWinService& window) {
+  testPage(page, "4b Buttons", window.getActionPTUserOKConfirmation());
+  pageBadge(page, 47, "b", "SRC_3C", 15, 83);
+  for (const SKeyLamp& lamp : kKeyLamps) {
+    UIF::CUIFPanel* shown = addTo(page, parts::panel(lamp.left, lamp.top, lamp.size, lamp.size,
                                                      window.createModelKeyStateForFunction(lamp.function)));
     UIF::CUIFVisualAspect* up = shown->getVisualAspect(0);
     shape(up, 8, parts::kYellow);
@@ -186,32 +153,29 @@ void keysPage(UIF::CUIFCardDeck* pages, CUIWinService& window) {
     shape(off, 1);
     if (hasPicture("OFF")) background(off, "OFF", placed(kLeft, kTop));
   }
-  pages->addCard(made);
 }
 
 // The foot-control page: the pedal's position as a blue bar, and the
 // kick-back panel, lit while the pedal is kicked back.
-void footControlPage(UIF::CUIFCardDeck* pages, CUIWinService& window) {
-  UIF::CUIFPanel* made = testPage(pages, CUIWinService::kFootControlPage, "4d Foot Control",
-                                  window.getActionPTUserOKConfirmation());
-  pageBadge(made, 48, "d", "AS3-D");
-  const peg::PegRect& at = CUIWinService::kPedalBar;
-  auto* bar = addTo(made, new UIF::CUIFBarGraph(at.left, at.top, static_cast<std::uint16_t>(at.width()),
+void footControlPage(UIF::CUIFWidget* page, UICSrc::CUICSrcWinService& window) {
+  testPage(page, "4d Foot Control", window.getActionPTUserOKConfirmation());
+  pageBadge(page, 48, "d", "AS3-D");
+  const peg::PegRect& at = kPedalBar;
+  auto* bar = addTo(page, new UIF::CUIFBarGraph(at.left, at.top, static_cast<std::uint16_t>(at.width()),
                                                 static_cast<std::uint16_t>(at.height()),
                                                 window.getModelFootControlPosition(), 0, 0));
   shape(bar->getVisualAspect(0), 0, parts::kWhite);
   bar->getVisualAspect(0)->frameColor() = parts::kBlack;
   shape(bar->getVisualAspect(2), 0, parts::kBlue);
-  const peg::PegRect& kick = CUIWinService::kKickBack;
-  UIF::CUIFPanel* kickBack = addTo(made, parts::panel(kick.left, kick.top, static_cast<std::uint16_t>(kick.width()),
-                                                      static_cast<std::uint16_t>(kick.height()),
-                                                      window.getModelFootControlKickBack()));
+  const peg::PegRect& kick = kKickBack;
+  UIF::CUIFPanel* kickBack =
+      addTo(page, parts::panel(kick.left, kick.top, static_cast<std::uint16_t>(kick.width()),
+                               static_cast<std::uint16_t>(kick.height()), window.getModelFootControlKickBack()));
   for (const auto& [state, fill] : {std::tuple{0, kQuiet}, std::tuple{2, kLit}}) {
     UIF::CUIFVisualAspect* aspect = kickBack->getVisualAspect(state);
     shape(aspect, 7, fill);
     if (hasPicture("AS3-D1")) background(aspect, "AS3-D1", centred());
   }
-  pages->addCard(made);
 }
 
 // A framed white box with its name at the top left and the model's value
@@ -230,11 +194,10 @@ UIF::CUIFPanel* valueBox(UIF::CUIFWidget* page, const peg::PegRect& at, UIF::CUI
 
 // The stitch-regulator sensor's page: the start of its test, the fabric's
 // position, the direction of its last movement and the test's state.
-void klvSensorPage(UIF::CUIFCardDeck* pages, CUIWinService& window) {
-  UIF::CUIFPanel* made = testPage(pages, CUIWinService::kKLVSensorPage, "4g KLV Sensor",
-                                  window.getActionPTUserOKConfirmation());
+void klvSensorPage(UIF::CUIFWidget* page, UICSrc::CUICSrcWinService& window) {
+  testPage(page, "4g KLV Sensor", window.getActionPTUserOKConfirmation());
   // Starts the test, or steps it while it runs.
-  UIF::CUIFActionButton* start = addTo(made, button(198, 48, 90, 58));
+  UIF::CUIFActionButton* start = addTo(page, button(198, 48, 90, 58));
   for (const auto& [state, mode] : {std::tuple{0, 4}, std::tuple{2, 6}}) {
     UIF::CUIFVisualAspect* aspect = start->getVisualAspect(state);
     shape(aspect, mode, parts::kYellow);
@@ -244,13 +207,13 @@ void klvSensorPage(UIF::CUIFCardDeck* pages, CUIWinService& window) {
   if (UIF::CUIFValueModel* startStep = window.getModelStartStep()) {
     start->addAction(new UIF::CUIFActionSelectValue(startStep, 1.0F));
   }
-  (void)valueBox(made, peg::PegRect(78, 112, 167, 164), window.getParameter(245), "X-Pos", centred());
-  (void)valueBox(made, peg::PegRect(179, 112, 268, 164), window.getParameter(246), "Y-Pos", centred());
+  (void)valueBox(page, peg::PegRect(78, 112, 167, 164), window.getParameter(245), "X-Pos", centred());
+  (void)valueBox(page, peg::PegRect(179, 112, 268, 164), window.getParameter(246), "Y-Pos", centred());
   UIF::CUIFPanel* direction =
-      valueBox(made, CUIWinService::kDirectionBox, window.getModelKLVDirection(), "Direction", placed(kLeft, kTop, 7, 23));
+      valueBox(page, kDirectionBox, window.getModelKLVDirection(), "Direction", placed(kLeft, kTop, 7, 23));
   // The needle: the model's own picture, drawn over the whole box.
   foreground(direction->getVisualAspect(0), nullptr, centred());
-  auto* states = addTo(made, new UIF::CUIFCardDeck(0, 226, 327, 46, window.getModelState(), 0, 0));
+  auto* states = addTo(page, new UIF::CUIFCardDeck(0, 226, 327, 46, window.getModelState(), 0, 0));
   const struct {
     const char* text;
     UIF::CUIFColor colour;
@@ -265,44 +228,24 @@ void klvSensorPage(UIF::CUIFCardDeck* pages, CUIWinService& window) {
     if (line.text != nullptr) label(shown->getVisualAspect(0), line.text, right(10, false), line.colour, kFontBold);
     states->addCard(shown);
   }
-  pages->addCard(made);
 }
 
 }  // namespace
 
-void CUIWinService::addWidgets(peg::PegThing* panel) {
-  UICUtil::CUITraceLog* log = getTraceLog();
-  const peg::PegRect r = panel->real();
-  const auto width = static_cast<std::uint16_t>(r.right - r.left + 1);
-  const auto height = static_cast<std::uint16_t>(r.bottom - r.top + 1);
-  // The pages over the whole window follow the service sub mode; every sub
-  // mode without a page of its own shows the log page, the last card.
-  UIF::CUIFValueModel* subMode = getModelSYMSubMode();
-  pages_ = subMode != nullptr ? new UIF::CUIFCardDeck(0, 0, width, height, subMode, 0, 0)
-                              : new UIF::CUIFCardDeck(0, 0, width, height, 0, 0);
-  pages_->setSelectionMode(UIF::CUIFCardDeck::eByCardValueOrLast);
-  if (UICI::IUIAction* tensions = getActionResetTensionToFactory()) resetPage(pages_, kResetTensionPage, tensions);
-  if (UICI::IUIAction* all = getActionResetAllToFactory()) resetPage(pages_, kResetAllPage, all);
-  if (UICI::IUIAction* save = getActionParamApplyAndSave()) touchScreenPage(pages_, getCalibrateAction(), save);
-  if (getSubApp() != nullptr) {
-    keysPage(pages_, *this);
-    footControlPage(pages_, *this);
-    klvSensorPage(pages_, *this);
-  }
-  // A page without a look of its own: each showing lists the trace lines
-  // anew.
-  UIF::CUIFPanel* page = wholeCard(pages_, kLogPage);
-  page->addShowAction(log->getActionDoSnapshot());
-  logList_ = logList(page, kLogLeft, kLogTop, kLogRows, log);
-  storeButton_ = storeButton(page, log);
-  pages_->addCard(page);
-  panel->add(pages_, false);
+void fillInterimPages(UICSrc::CUICSrcWinService& window, UIF::IUIFActionCB* calibrate,
+                      const std::function<UIF::CUIFWidget*(std::int32_t subMode)>& card) {
+  const auto fill = [&](std::int32_t subMode, const auto& build) {
+    if (UIF::CUIFWidget* page = card(subMode)) build(page);
+  };
+  fill(kResetTensionPage.subMode,
+       [&](UIF::CUIFWidget* page) { resetPage(page, kResetTensionPage, window.getActionResetTensionToFactory()); });
+  fill(kResetAllPage.subMode,
+       [&](UIF::CUIFWidget* page) { resetPage(page, kResetAllPage, window.getActionResetAllToFactory()); });
+  fill(kTouchScreenPage,
+       [&](UIF::CUIFWidget* page) { touchScreenPage(page, calibrate, window.getActionParamApplyAndSave()); });
+  fill(kKeysPage, [&](UIF::CUIFWidget* page) { keysPage(page, window); });
+  fill(kFootControlPage, [&](UIF::CUIFWidget* page) { footControlPage(page, window); });
+  fill(kKLVSensorPage, [&](UIF::CUIFWidget* page) { klvSensorPage(page, window); });
 }
 
-void CUIWinService::onHidden() {
-  pages_ = nullptr;
-  logList_ = nullptr;
-  storeButton_ = nullptr;
-}
-
-}  // namespace UICMirel1
+}  // namespace UICMirel1::service

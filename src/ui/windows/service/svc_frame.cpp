@@ -1,0 +1,410 @@
+#include "ui/windows/service/svc_frame.h"
+
+#include <array>
+
+#include "ui/framework/uif/card_deck.h"
+#include "ui/windows/service/svc_families.h"
+#include "ui/windows/service/svc_frame_looks.h"
+#include "ui/windows/service/svc_info_looks.h"
+#include "ui/windows/service/svc_interim_pages.h"
+#include "ui/windows/service/svc_menu_looks.h"
+#include "ui/windows/service/svc_parts.h"
+#include "ui/windows/service/svc_pictures.h"
+
+namespace UICMirel1::service {
+
+const std::array<STestPage, kTestPageCount> kTestPages{{
+    {82, "6m Start/Stop Unit"},
+    {78, "5e Motoric"},
+    {70, "5g Motoric"},
+    {71, "5a Motoric"},
+    {74, "5c Motoric"},
+    {84, "5f Motoric"},
+    {51, "4h Signals / Sensors"},
+    {93, "6c Adjustments"},
+    {27, "2a Display"},
+    {28, "2b Display"},
+    {30, nullptr},
+    {29, nullptr},
+    {39, "4b Buttons"},
+    {40, "4c Start-Stop Unit"},
+    {38, "4a Signals"},
+    {32, "4i Speaker"},
+    {41, "4d Foot Control"},
+    {119, "7b Embroidery Free Arm"},
+    {53, "4j USB Host Interface"},
+    {47, "3c Lower Bobbin"},
+    {48, "3e Upper Thread"},
+    {49, "4g KLV Sensor"},
+    {87, "6e Test Thread Cutter"},
+    {81, "6l Calibrate Start-Stop Unit"},
+    {105, "6j Adjust Thread Tension"},
+    {50, "4l Optical Foot Sensor"},
+    {57, "4m Presser Foot Interface"},
+    {91, nullptr},
+    {92, "6b Balance Adjustment"},
+    {103, "6o KLV Firmware Update"},
+    {99, "6f Reset Thread Tensions"},
+    {102, "6g Reset All Settings"},
+    {24, "1f) Lubricate Service"},
+    {42, "3a Threader Switch"},
+    {45, "3f Bobbin Winder Switch"},
+    {65, "Presser Foot Position"},
+    {120, "7c Check Embroidery X-Axis"},
+    {121, "7d Check Embroidery y-Axis"},
+    {122, "7e Test Embroidery Motors"},
+    {123, "7f Test Embroidery Motor X"},
+    {124, "7g Test Embroidery Motor Y"},
+    {125, "7h Calibrate Embroidery Reference Point"},
+    {33, "2f Keyboard Lights"},
+    {34, "2e Test RGB-Display"},
+    {20, "1g Save Customer Settings"},
+    {21, "1g Load Customer Settings"},
+    {31, "2g Light"},
+    {46, "3d Feed Dog Drop"},
+    {44, "3b Presser Foot Lever"},
+    {86, "6d Thread Clamping magnet"},
+    {43, "4e Presser Foot Pressure"},
+}};
+
+namespace {
+
+using builder::EOn;
+using builder::EWidget;
+using builder::SAction;
+using builder::SLook;
+using builder::SShows;
+using builder::SWidget;
+
+// The looks of the pages whose look tables are not there yet: the titles of
+// "3 Sensors", "5 Motors" and "6a Test Sewing", the script pages (yellow,
+// their rows silver with the model's picture and text, their captions) and
+// the silver page "Not Yet Implemented!" with its red notice.
+constexpr auto kSensorsTitle = titleBar("3 Sensors");
+constexpr auto kMotorsTitle = titleBar("5 Motors");
+constexpr auto kTestSewingTitle = titleBar("6a Test Sewing");
+constexpr std::array<builder::SAspect, 1> kScriptPage{{{.state = 0, .drawMode = 1, .fill = kYellow}}};
+constexpr std::array<builder::SAspect, 2> kScriptEscape{
+    {{.state = 0, .drawMode = 4, .fill = builder::rgba(164, 164, 164, 0), .background = "ESC", .backgroundAt = kCentre},
+     {.state = 2, .drawMode = 6, .fill = kCyan}}};
+constexpr builder::SPlace kRowTextAt{0, 7, 1, 0, true};
+constexpr builder::SPlace kRowPictureAt{0, 4, 1, 0, true};
+constexpr std::array<builder::SAspect, 3> kScriptRow{
+    {{.state = 0, .drawMode = 4, .fill = kSilver, .foreground = builder::kModelPicture, .foregroundAt = kRowPictureAt,
+      .value = builder::text(kBlack, 4, kRowTextAt)},
+     {.state = 2, .drawMode = 6, .fill = kCyan, .value = builder::text(builder::rgba(0, 0, 255, 0), 4, kRowTextAt)},
+     {.state = 4, .drawMode = 4, .fill = builder::rgba(0, 255, 0, 0), .value = builder::text(kBlack, 4, kRowTextAt)}}};
+constexpr builder::SColour kPink = builder::rgba(255, 153, 187, 0);
+constexpr std::array<builder::SAspect, 4> kScriptScrollUp{
+    {{.state = 0, .drawMode = 4, .fill = kPink, .foreground = "SCROLLUP", .foregroundAt = {1, 0, 0, 13, false}},
+     {.state = 1, .drawMode = builder::kKeep, .foreground = "SCROLL_UP_DISABLED", .foregroundAt = {1, 0, 0, 13, false}},
+     {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = "SCROLLUP", .foregroundAt = {1, 0, 0, 13, false}},
+     {.state = 3, .drawMode = builder::kKeep, .foreground = "SCROLL_UP_DISABLED", .foregroundAt = {1, 0, 0, 13, false}}}};
+constexpr std::array<builder::SAspect, 4> kScriptScrollDown{
+    {{.state = 0, .drawMode = 4, .fill = kPink, .foreground = "SCROLLDOWN", .foregroundAt = {1, 0, 2, 13, false}},
+     {.state = 1, .drawMode = builder::kKeep, .foreground = "SCROLL_DOWN_DISABLED",
+      .foregroundAt = {1, 0, 2, 13, false}},
+     {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = "SCROLLDOWN", .foregroundAt = {1, 0, 2, 13, false}},
+     {.state = 3, .drawMode = builder::kKeep, .foreground = "SCROLL_DOWN_DISABLED",
+      .foregroundAt = {1, 0, 2, 13, false}}}};
+constexpr std::array<builder::SAspect, 1> kScriptsCaption{
+    {{.state = 0, .drawMode = 1, .label = builder::text(kBlack, 4, {0, 0, 1, 0, true}, "servicescripts.zip")}}};
+constexpr std::array<builder::SAspect, 1> kStandardScriptsCaption{
+    {{.state = 0, .drawMode = 1,
+      .label = builder::text(kBlack, 4, {0, 0, 1, 0, true}, "servicescriptsstandard.zip")}}};
+constexpr std::array<builder::SAspect, 1> kSelectedScript{
+    {{.state = 0, .drawMode = 2, .fill = kSilver, .frame = kBlack, .foreground = builder::kModelPicture,
+      .foregroundAt = kRowPictureAt, .value = builder::text(kBlack, 4, {1, 0, 1, 0, true})}}};
+constexpr std::array<builder::SAspect, 2> kScriptValueButton{
+    {{.state = 0, .drawMode = 4, .fill = kSilver}, {.state = 2, .drawMode = 6, .fill = kCyan}}};
+constexpr std::array<builder::SAspect, 1> kNotImplemented{
+    {{.state = 0, .drawMode = 1, .fill = kSilver,
+      .label = builder::text(builder::rgba(255, 0, 0, 0), 4, {1, 0, 1, 0, true}, "Not Yet Implemented!")}}};
+
+const SLook kPendingLooks[] = {
+    {"SENSORS_TITLE", kSensorsTitle, svcPicture},
+    {"MOTORS_TITLE", kMotorsTitle, svcPicture},
+    {"TEST_SEWING_TITLE", kTestSewingTitle, svcPicture},
+    {"SCRIPT_PAGE", kScriptPage, svcPicture},
+    {"SCRIPT_ESCAPE", kScriptEscape, svcPicture},
+    {"SCRIPT_ROW", kScriptRow, svcPicture},
+    {"SCRIPT_SCROLL_UP", kScriptScrollUp, svcPicture},
+    {"SCRIPT_SCROLL_DOWN", kScriptScrollDown, svcPicture},
+    {"SCRIPTS_CAPTION", kScriptsCaption, svcPicture},
+    {"STANDARD_SCRIPTS_CAPTION", kStandardScriptsCaption, svcPicture},
+    {"SELECTED_SCRIPT", kSelectedScript, svcPicture},
+    {"SCRIPT_VALUE_BUTTON", kScriptValueButton, svcPicture},
+    {"NOT_IMPLEMENTED", kNotImplemented, svcPicture},
+};
+enum class EPending : std::uint8_t {
+  SENSORS_TITLE,
+  MOTORS_TITLE,
+  TEST_SEWING_TITLE,
+  SCRIPT_PAGE,
+  SCRIPT_ESCAPE,
+  SCRIPT_ROW,
+  SCRIPT_SCROLL_UP,
+  SCRIPT_SCROLL_DOWN,
+  SCRIPTS_CAPTION,
+  STANDARD_SCRIPTS_CAPTION,
+  SELECTED_SCRIPT,
+  SCRIPT_VALUE_BUTTON,
+  NOT_IMPLEMENTED,
+};
+
+// The title bar of each test page that has a title, in the order of
+// `kTestPages` (the pages stand as this skeleton until their widgets come).
+const SLook* testPageTitle(std::size_t page) {
+  static const std::vector<std::array<builder::SAspect, 1>> kAspects = [] {
+    std::vector<std::array<builder::SAspect, 1>> made;
+    for (const STestPage& each : kTestPages) made.push_back(titleBar(each.title));
+    return made;
+  }();
+  static const std::vector<SLook> kTitles = [] {
+    std::vector<SLook> made;
+    for (const auto& aspects : kAspects) made.push_back({"TEST_PAGE_TITLE", aspects, svcPicture});
+    return made;
+  }();
+  return &kTitles[page];
+}
+
+const SLook* look(EFrameLook which) { return &frameLook(which); }
+const SLook* look(EMenuLook which) { return &menuLook(which); }
+const SLook* look(EInfoLook which) { return &infoLook(which); }
+const SLook* look(EPending which) { return &kPendingLooks[static_cast<std::size_t>(which)]; }
+
+constexpr SShows menuCard(std::int32_t card) { return {eMenuDeck, card}; }
+
+constexpr std::array<SAction, 1> kShowsIdle{{{EOn::eShow, eToIdle}}};
+constexpr std::array<SAction, 2> kMainMenuShown{{{EOn::eShow, eToIdle}, {EOn::eShow, eUpperThreadMonitorOn}}};
+constexpr std::array<SAction, 1> kLogShown{{{EOn::eShow, eTakeLogSnapshot}}};
+constexpr std::array<SAction, 1> kWriteLog{{{EOn::eClick, eWriteLogToStick}}};
+
+// Appends rows one level below the row it stands for.
+class CRows {
+ public:
+  CRows(std::vector<SWidget>& rows, std::uint8_t depth) : rows_(rows), depth_(depth) {}
+
+  // The row at this level; its children follow through the answer.
+  CRows add(SWidget row) const {
+    row.depth = depth_;
+    rows_.push_back(row);
+    return {rows_, static_cast<std::uint8_t>(depth_ + 1)};
+  }
+  CRows panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const SLook* which,
+              std::span<const SAction> actions = {}) const {
+    return add({.kind = EWidget::ePanel, .x = x, .y = y, .width = w, .height = h, .look = which,
+                .options = builder::eContainer, .actions = actions});
+  }
+  // A full card of the screen.
+  CRows card(const SLook* which = look(EFrameLook::PLAIN), std::span<const SAction> actions = {}) const {
+    return panel(0, 0, 480, 272, which, actions);
+  }
+  // A deck on its own card index, its cards counted from its rows.
+  CRows deck(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, std::int32_t key,
+             const SLook* which = look(EFrameLook::PLAIN)) const {
+    return add({.kind = EWidget::eCardDeck, .x = x, .y = y, .width = w, .height = h, .look = which,
+                .options = builder::eContainer, .cards = builder::kCountCards, .key = key});
+  }
+  void button(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const SLook* which,
+              SShows shows = {}, std::int32_t action = builder::kOwn) const {
+    (void)add({.kind = EWidget::eButton, .x = x, .y = y, .width = w, .height = h, .look = which, .action = action,
+               .shows = shows});
+  }
+  // An escape button of the standard size and place.
+  void escape(SShows back, EFrameLook which = EFrameLook::ESCAPE, std::int16_t y = 228) const {
+    button(410, y, 60, 41, look(which), back);
+  }
+  // The page buttons of a deck, repeating while held.
+  void pageButtons(std::int16_t previousX, std::int16_t y, std::int32_t previousKey, std::int32_t nextKey) const {
+    (void)add({.kind = EWidget::eButton, .x = previousX, .y = y, .width = 60, .height = 41,
+               .look = look(EFrameLook::PREVIOUS_PAGE), .options = builder::eRepeat, .key = previousKey});
+    (void)add({.kind = EWidget::eButton, .x = 252, .y = y, .width = 60, .height = 41,
+               .look = look(EFrameLook::NEXT_PAGE), .options = builder::eRepeat, .key = nextKey});
+  }
+
+ private:
+  std::vector<SWidget>& rows_;
+  std::uint8_t depth_;
+};
+
+// "Service - Program": the grid's blank tiles and its chapter buttons, in
+// the order they lie on each other (the chapter 7 button over the first
+// blank).
+void appendMainMenu(const CRows& deck) {
+  const CRows menu = deck.card(look(EFrameLook::PLAIN), kMainMenuShown);
+  const auto blank = [&](std::int16_t x, std::int16_t y) { menu.button(x, y, 144, 53, look(EFrameLook::EMPTY_TILE)); };
+  const auto chapter = [&](std::int16_t x, std::int16_t y, EFrameLook which, std::int32_t card) {
+    menu.button(x, y, 144, 53, look(which), menuCard(card));
+  };
+  blank(18, 154);
+  menu.panel(15, 3, 450, 28, look(EFrameLook::MENU_TITLE));
+  chapter(168, 42, EFrameLook::CHAPTER_2, eDisplayGroup);
+  chapter(318, 42, EFrameLook::CHAPTER_3, eSensorsGroup);
+  chapter(168, 97, EFrameLook::CHAPTER_5, eMotorsGroup);
+  chapter(318, 97, EFrameLook::CHAPTER_6, eAdjustmentsGroup);
+  chapter(18, 154, EFrameLook::CHAPTER_7, eEmbroideryGroup);
+  blank(318, 209);
+  blank(318, 154);
+  blank(18, 209);
+  chapter(18, 42, EFrameLook::CHAPTER_1, eServiceInfoGroup);
+  chapter(18, 97, EFrameLook::CHAPTER_4, eSignalsGroup);
+  blank(168, 209);
+  blank(168, 154);
+}
+
+// "7 Embroidery": its deck of the menu and the two "7a)" pages.
+void appendEmbroideryGroup(const CRows& deck) {
+  const CRows inner = deck.card(look(EMenuLook::EMBROIDERY_PAGE)).deck(0, 0, 480, 272, eEmbroideryDeck,
+                                                                      look(EFrameLook::CHAPTER_DECK));
+  const CRows menu = inner.card(look(EFrameLook::CHAPTER_MENU), kShowsIdle);
+  menu.panel(15, 3, 450, 28, look(EMenuLook::EMBROIDERY_TITLE));
+  menu.button(18, 37, 83, 58, look(EMenuLook::EMBROIDERY_A), {eEmbroideryDeck, 1});
+  menu.escape(menuCard(eMainMenu));
+  const CRows pages = inner.card();
+  const CRows paged = pages.deck(0, 0, 480, 227, eEmbroideryPages);
+  paged.panel(0, 0, 480, 227, look(EFrameLook::PLAIN)).panel(15, 5, 450, 21, look(EMenuLook::VERSION_TITLE));
+  paged.panel(0, 0, 480, 227, look(EFrameLook::PLAIN))
+      .panel(15, 5, 450, 21, look(EMenuLook::OPERATION_TIMES_TITLE));
+  pages.pageButtons(162, 228, eEmbroideryPrevious, eEmbroideryNext);
+  pages.escape({eEmbroideryDeck, 0});
+}
+
+void appendDisplayGroup(const CRows& deck) {
+  const CRows menu = deck.card().deck(0, 0, 480, 272, 0).card(look(EFrameLook::PLAIN), kShowsIdle);
+  menu.panel(15, 3, 450, 28, look(EMenuLook::DISPLAY_TITLE));
+  menu.escape(menuCard(eMainMenu));
+}
+
+// "4 Signals": the button area (a one-card deck) with the letter deck (one
+// card) and its page buttons, the title over it.
+void appendSignalsGroup(const CRows& deck) {
+  const CRows card = deck.card();
+  const CRows area = card.deck(0, 35, 480, 237, 0).panel(0, 0, 480, 237, look(EFrameLook::PLAIN), kShowsIdle);
+  area.escape(menuCard(eMainMenu), EFrameLook::ESCAPE_KEEPING_PICTURE, 193);
+  area.deck(0, 0, 480, 190, eSignalsPages).panel(0, 0, 480, 190, look(EFrameLook::PLAIN));
+  area.pageButtons(161, 193, eSignalsPrevious, eSignalsNext);
+  card.panel(14, 3, 450, 28, look(EMenuLook::SIGNALS_TITLE));
+}
+
+// "6 Adjustments": silver, its title and a one-card deck with the tile "a"
+// to "6a Test Sewing".
+void appendAdjustmentsGroup(const CRows& deck) {
+  const CRows card = deck.card(look(EMenuLook::ADJUSTMENTS_PAGE));
+  card.panel(15, 3, 450, 28, look(EMenuLook::ADJUSTMENTS_TITLE));
+  const CRows menu =
+      card.deck(0, 35, 480, 237, eAdjustmentsPages, look(EFrameLook::CHAPTER_DECK))
+          .panel(0, 0, 480, 237, look(EFrameLook::CHAPTER_DECK), kShowsIdle);
+  menu.button(18, 2, 83, 58, look(EMenuLook::ADJUSTMENTS_A), menuCard(eTestSewing));
+  menu.escape(menuCard(eMainMenu), EFrameLook::ESCAPE, 193);
+  menu.pageButtons(161, 193, eAdjustmentsPrevious, eAdjustmentsNext);
+}
+
+// The trace log, on the card of "1 Service Info": its list of six rows over
+// the log, scrolled a page at a time, the stick button that writes it.
+void appendTraceLog(const CRows& deck) {
+  const CRows card = deck.panel(0, 0, 482, 272, look(EFrameLook::PLAIN), kLogShown);
+  const CRows list = card.add({.kind = EWidget::eList, .x = 5, .y = 3, .width = 471, .height = 218,
+                               .look = look(EFrameLook::PLAIN), .model = eTraceLog, .options = builder::eContainer,
+                               .scrollStep = 6, .key = eLogList});
+  for (std::int16_t y = 0; y <= 180; y = static_cast<std::int16_t>(y + 36)) {
+    (void)list.add({.kind = EWidget::eButton, .x = 0, .y = y, .width = 471, .height = 37,
+                    .look = look(EInfoLook::TRACE_ROW)});
+  }
+  (void)card.add({.kind = EWidget::eButton, .x = 264, .y = 228, .width = 60, .height = 41,
+                  .look = look(EInfoLook::TRACE_SCROLL_UP), .help = "w0326", .options = builder::eRepeat,
+                  .scrolls = {eLogList, false}});
+  (void)card.add({.kind = EWidget::eButton, .x = 333, .y = 228, .width = 60, .height = 41,
+                  .look = look(EInfoLook::TRACE_SCROLL_DOWN), .help = "w0219", .options = builder::eRepeat,
+                  .scrolls = {eLogList, true}});
+  card.escape(menuCard(eMainMenu), EFrameLook::ESCAPE_KEEPING_PICTURE);
+  (void)card.add({.kind = EWidget::eButton, .x = 6, .y = 228, .width = 141, .height = 41,
+                  .look = look(EInfoLook::TRACE_TO_STICK), .actions = kWriteLog});
+}
+
+// A list of scripts, four rows a page, with its pink scroll buttons.
+void appendScriptList(const CRows& card, std::int32_t model, std::int32_t key, std::int16_t controlsY,
+                      SShows rowShows) {
+  const CRows list = card.add({.kind = EWidget::eList, .x = 5, .y = 2, .width = 470, .height = 221,
+                               .look = look(EFrameLook::PLAIN), .model = model, .options = builder::eContainer,
+                               .scrollStep = 4, .key = key});
+  for (const std::int16_t y : {2, 56, 109, 163}) {
+    (void)list.add({.kind = EWidget::eButton, .x = 0, .y = y, .width = 468, .height = 51,
+                    .look = look(EPending::SCRIPT_ROW), .shows = rowShows});
+  }
+  (void)card.add({.kind = EWidget::eButton, .x = 255, .y = controlsY, .width = 60, .height = 41,
+                  .look = look(EPending::SCRIPT_SCROLL_UP), .help = "w0326", .options = builder::eRepeat,
+                  .scrolls = {key, false}});
+  (void)card.add({.kind = EWidget::eButton, .x = 327, .y = controlsY, .width = 60, .height = 41,
+                  .look = look(EPending::SCRIPT_SCROLL_DOWN), .help = "w0219", .options = builder::eRepeat,
+                  .scrolls = {key, true}});
+}
+
+void appendScriptPages(const CRows& deck) {
+  const CRows scripts = deck.card(look(EPending::SCRIPT_PAGE), kShowsIdle);
+  scripts.button(410, 228, 60, 41, look(EPending::SCRIPT_ESCAPE), menuCard(eMainMenu));
+  appendScriptList(scripts, eScriptFiles, eScriptListList, 228, {});
+  scripts.panel(11, 227, 186, 37, look(EPending::SCRIPTS_CAPTION));
+
+  const CRows browser = deck.card(look(EPending::SCRIPT_PAGE), kShowsIdle).deck(0, 0, 480, 272, eBrowserDeck);
+  const CRows listed = browser.card(look(EPending::SCRIPT_PAGE), kShowsIdle);
+  listed.button(410, 227, 60, 41, look(EPending::SCRIPT_ESCAPE), menuCard(eMainMenu));
+  appendScriptList(listed, eServiceScripts, eBrowserList, 227, {eBrowserDeck, 1});
+  listed.panel(5, 227, 246, 37, look(EPending::STANDARD_SCRIPTS_CAPTION));
+  const CRows selected = browser.card(look(EPending::SCRIPT_PAGE));
+  selected.button(410, 227, 60, 41, look(EPending::SCRIPT_ESCAPE), {eBrowserDeck, 0});
+  (void)selected.add({.kind = EWidget::ePanel, .x = 15, .y = 121, .width = 455, .height = 79,
+                      .look = look(EPending::SELECTED_SCRIPT), .model = eSelectedScript});
+  (void)selected.add({.kind = EWidget::eValueButton, .x = 198, .y = 26, .width = 75, .height = 58,
+                      .look = look(EPending::SCRIPT_VALUE_BUTTON), .model = eSelectedScriptRuns});
+}
+
+// A chapter page that shows a title and its escape only ("3 Sensors",
+// "5 Motors": their tiles come with their pages).
+void appendTitledGroup(const CRows& deck, EPending title, std::int16_t escapeX) {
+  const CRows card = deck.card();
+  card.panel(2, 2, 120, 30, look(title));
+  card.button(escapeX, 228, 60, 41, look(EFrameLook::ESCAPE_KEEPING_PICTURE), menuCard(eMainMenu));
+}
+
+}  // namespace
+
+std::vector<SWidget> serviceWindowRows() {
+  std::vector<SWidget> rows;
+  const CRows root = CRows(rows, 0).card(look(EFrameLook::TOP_PANEL));
+  const CRows main = root.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272,
+                               .look = look(EFrameLook::PLAIN), .model = eTestPageShown,
+                               .options = builder::eContainer, .cards = 2, .key = eMainDeck});
+  const CRows menus = main.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272,
+                                .look = look(EFrameLook::PLAIN), .options = builder::eContainer,
+                                .cards = kMenuCards, .key = eMenuDeck});
+  appendMainMenu(menus);
+  appendEmbroideryGroup(menus);
+  appendDisplayGroup(menus);
+  appendSignalsGroup(menus);
+  appendAdjustmentsGroup(menus);
+  appendTraceLog(menus);
+  appendScriptPages(menus);
+  appendTitledGroup(menus, EPending::SENSORS_TITLE, 417);
+  const CRows placeholder = menus.card(look(EPending::NOT_IMPLEMENTED));
+  placeholder.escape(menuCard(eMainMenu), EFrameLook::ESCAPE_KEEPING_PICTURE);
+  appendTitledGroup(menus, EPending::MOTORS_TITLE, 417);
+  const CRows testSewing = menus.card();
+  testSewing.escape(menuCard(eAdjustmentsGroup));
+  testSewing.panel(15, 9, 450, 35, look(EPending::TEST_SEWING_TITLE));
+
+  const CRows tests = main.card().add({.kind = EWidget::eCardDeck, .width = 480, .height = 272,
+                                       .look = look(EFrameLook::PLAIN), .model = eSubMode,
+                                       .options = builder::eContainer, .cards = kTestPageCount,
+                                       .selectionMode = UIF::CUIFCardDeck::eByCardValue, .key = eTestDeck});
+  for (std::size_t i = 0; i < kTestPages.size(); ++i) {
+    const STestPage& page = kTestPages[i];
+    const CRows card = tests.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+                                  .look = look(EFrameLook::PLAIN), .value = static_cast<float>(page.subMode),
+                                  .options = builder::eContainer, .key = kTestPageKey + page.subMode});
+    if (page.title != nullptr && !isInterimPage(page.subMode)) card.panel(15, 9, 450, 35, testPageTitle(i));
+  }
+  return rows;
+}
+
+}  // namespace UICMirel1::service

@@ -1,0 +1,96 @@
+// The service window's tree as the rows the window builder reads.
+//
+// Frame: the root panel (silver); the main deck on whether a test page is
+// shown (0: the menu deck, 1: the test pages); the menu deck on its own card
+// index with its twelve cards; the test-page container with the test-page
+// deck on the service sub mode itself, which shows the page whose value is
+// the sub mode (none when no page has it: the root's silver shows).
+//
+// The menu deck's cards: 0 the main menu "Service - Program" (its seven
+// chapter buttons over the yellow grid); 1 "7 Embroidery", 2 "2 Display",
+// 3 "4 Signals", 4 "6 Adjustments", 8 "3 Sensors", 10 "5 Motors" and
+// 11 "6a Test Sewing", each with its title, its escape back and the decks
+// and page buttons the chapter moves by (their tiles come with the
+// chapters' pages, except the two that lead to another card: "a" of
+// "7 Embroidery" and of "6 Adjustments"); 5 the trace log, standing for the
+// chapter "1 Service Info" until its menu is built; 6 the list of the
+// service scripts, 7 the browser of the kept script list with the page of
+// the script selected there; 9 the page "Not Yet Implemented!". No control
+// leads to the cards 6, 7 and 9.
+//
+// The test pages are cards of their sub mode, in the order of
+// `kTestPages`, each with its title where it has one; the window fills a
+// few of them (svc_interim_pages.h). A deck does not show a card that draws
+// nothing: the three untitled pages show as no page until their widgets
+// come.
+//
+// Threads: none; the rows are read on the screen window thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "ui/windows/builder/window_builder.h"
+
+namespace UICMirel1::service {
+
+// The menu deck's cards.
+enum EMenuCard : std::int32_t {
+  eMainMenu = 0,
+  eEmbroideryGroup,
+  eDisplayGroup,
+  eSignalsGroup,
+  eAdjustmentsGroup,
+  eServiceInfoGroup,
+  eScriptList,
+  eScriptBrowser,
+  eSensorsGroup,
+  eNotImplemented,
+  eMotorsGroup,
+  eTestSewing,
+  kMenuCards,
+};
+
+// A test page: its sub mode (the card's value) and its title.
+struct STestPage {
+  std::int32_t subMode;
+  const char* title;
+};
+inline constexpr std::size_t kTestPageCount = 51;
+// The test pages in the order of the deck's cards.
+extern const std::array<STestPage, kTestPageCount> kTestPages;
+
+// Keys of the widgets found after the build.
+enum EKey : std::int32_t {
+  eMainDeck = 1,
+  eMenuDeck,
+  eTestDeck,
+  // "7 Embroidery": its deck (0 the menu, 1 the "7a)" pages) and the pages'
+  // deck with its page buttons.
+  eEmbroideryDeck,
+  eEmbroideryPages,
+  eEmbroideryPrevious,
+  eEmbroideryNext,
+  // The one-card decks of "4 Signals" and "6 Adjustments" with their page
+  // buttons.
+  eSignalsPages,
+  eSignalsPrevious,
+  eSignalsNext,
+  eAdjustmentsPages,
+  eAdjustmentsPrevious,
+  eAdjustmentsNext,
+  // The trace log's list, and the lists of the script pages with the
+  // browser's deck.
+  eLogList,
+  eScriptListList,
+  eBrowserList,
+  eBrowserDeck,
+  // The test page of sub mode n has the key `kTestPageKey + n`.
+  kTestPageKey = 1000,
+};
+
+// Every row of the window, the root first.
+std::vector<builder::SWidget> serviceWindowRows();
+
+}  // namespace UICMirel1::service

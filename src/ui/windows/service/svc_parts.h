@@ -1,0 +1,64 @@
+// What the service window's rows name: the service component's models and
+// actions, reached through the service window adapter
+// (`UICSrc::CUICSrcWinService`). The sub-mode model, the script list of
+// "servicescripts.zip" kept by the adapter and the parameter models are the
+// component's own; the wrappers, the other script list and every action are
+// made anew for the widget that names them.
+//
+// Threads: the screen window thread, while the window builds.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/service/uicsrc/src_win.h"
+#include "ui/windows/builder/window_builder.h"
+
+namespace UICMirel1::service {
+
+enum EModel : std::int32_t {
+  // The service sub mode: the test pages show by it.
+  eSubMode = 1,
+  // 1 while the sub mode is neither Default nor Idle (a new wrapper of the
+  // sub-mode model's selected state): the main deck shows the test pages.
+  eTestPageShown,
+  // A new list of the "*.xml" members of "servicescripts.zip".
+  eScriptFiles,
+  // The adapter's kept list of the same members, the member selected in it
+  // and the start and stop of that member's script. Selecting a member of
+  // either list starts its script (stops it while it runs).
+  eServiceScripts,
+  eSelectedScript,
+  eSelectedScriptRuns,
+  // The trace log's lines.
+  eTraceLog,
+};
+
+enum EAction : std::int32_t {
+  // The machine asked for the service sub mode Idle.
+  eToIdle = 1,
+  // The upper-thread monitor switched on (parameter 90 := 1).
+  eUpperThreadMonitorOn,
+  // The trace log's snapshot taken, and written to the memory stick.
+  eTakeLogSnapshot,
+  eWriteLogToStick,
+  // The operator's answers to a test page.
+  eConfirmOk,
+  eConfirmCancel,
+};
+
+// The action of `kToSubMode + n` asks the machine for the service sub mode n.
+inline constexpr std::int32_t kToSubMode = 10000;
+constexpr std::int32_t toSubMode(std::int32_t subMode) { return kToSubMode + subMode; }
+
+class CSvcParts final : public builder::IWindowParts {
+ public:
+  explicit CSvcParts(UICSrc::CUICSrcWinService& window) : window_(window) {}
+
+  UIF::CUIFPresentationModel* model(std::int32_t id) override;
+  UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
+
+ private:
+  UICSrc::CUICSrcWinService& window_;
+};
+
+}  // namespace UICMirel1::service

@@ -1,0 +1,113 @@
+// The service window on its test bed (window_bed.h): the service component
+// made and created on the screen thread as the machine's service
+// sub-application makes it, without windows of its own, and the window over
+// it with a recording touch calibration. A test sets the sub mode as the
+// sub-application does when the machine enters it; the machine's own answer
+// to the window's requests (a sub mode entered after `CMsgEnterServiceMode`)
+// is the test's to give.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/framework/uici/recording_action.h"
+#include "ui/framework/uif/card_deck.h"
+#include "ui/main/uicmirel1/system_window_fixture.h"
+#include "ui/service/uicsrc/src_app.h"
+#include "ui/util/uicutil/sym_mode_actions.h"
+#include "ui/windows/service/svc_frame.h"
+#include "ui/windows/service/win_service.h"
+#include "ui/windows/window_bed.h"
+
+namespace svcwindowtest {
+
+using CServiceComponent = mirel1test::CComponent<UICSrc::CUICSrcApp>;
+
+class SvcWindow : public windowstest::WindowBed {
+ protected:
+  SvcWindow() : WindowBed("service") {}
+
+  void SetUp() override {
+    WindowBed::SetUp();
+    calibrate_ = new uicitest::CRecordingAction;
+    calibrate_->addRef();
+    onUi([this] {
+      component_ = CServiceComponent::made();
+      window_ = std::make_unique<UICMirel1::CUIWinService>(component_.get(), calibrate_);
+    });
+  }
+  void TearDown() override {
+    onUi([this] {
+      window_->deleteWidgetsNow();
+      (void)kit_->root().execute();
+      window_.reset();
+      component_->terminateChildren();
+      component_.reset();
+    });
+    oxf::VirtualClock::drain();
+    calibrate_->release();
+    WindowBed::TearDown();
+  }
+
+  void build() {
+    onUi([this] { window_->createWidgets(&kit_->root()); });
+    settle();
+  }
+  // The sub mode set as the sub-application sets it.
+  void enter(std::int32_t subMode) {
+    onUi([&] { component_->getModelSYMSubMode()->setSubMode(subMode); });
+    settle();
+  }
+  // The card a deck of the tree shows: its index for the menu deck, its
+  // value (the sub mode) for the test-page deck; -1 for none.
+  static std::int32_t shownIndex(UIF::CUIFCardDeck* deck) {
+    if (deck == nullptr || deck->getCurrentCard() == nullptr) return -1;
+    for (std::size_t card = 0; card < deck->getCardCount(); ++card) {
+      if (deck->getCard(card) == deck->getCurrentCard()) return static_cast<std::int32_t>(card);
+    }
+    return -1;
+  }
+  std::int32_t shownCard(std::int32_t key) {
+    std::int32_t card = -1;
+    onUi([&] { card = shownIndex(dynamic_cast<UIF::CUIFCardDeck*>(window_->find(key))); });
+    return card;
+  }
+  // The card a deck's model asks for, by its index.
+  std::int32_t deckValue(std::int32_t key) {
+    std::int32_t card = -1;
+    onUi([&] {
+      auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(window_->find(key));
+      if (deck == nullptr) return;
+      UIF::CUIFValueModel* cards = deck->getValueModel();
+      card = static_cast<std::int32_t>(cards->getValue() - cards->getMin());
+    });
+    return card;
+  }
+  std::int32_t shownMenu() { return shownCard(UICMirel1::service::eMenuDeck); }
+  std::int32_t shownTestPage() {
+    std::int32_t value = -1;
+    onUi([&] {
+      UIF::CUIFCardDeck* pages = window_->getTestPages();
+      UIF::CUIFWidget* shown = pages != nullptr ? pages->getCurrentWidget() : nullptr;
+      if (shown != nullptr) value = static_cast<std::int32_t>(shown->getValueFloat());
+    });
+    return value;
+  }
+  // The menu deck set to a card, as a control would (no opener leads to
+  // some cards).
+  void showMenu(std::int32_t card) {
+    onUi([&] {
+      UIF::CUIFValueModel* cards = window_->getMenuDeck()->getValueModel();
+      cards->setValue(cards->getMin() + static_cast<float>(card));
+    });
+    settle();
+  }
+
+  uicitest::CRecordingAction* calibrate_ = nullptr;
+  std::unique_ptr<CServiceComponent> component_;
+  std::unique_ptr<UICMirel1::CUIWinService> window_;
+};
+
+}  // namespace svcwindowtest

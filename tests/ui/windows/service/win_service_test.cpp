@@ -1,0 +1,355 @@
+// The service window's life and frame: a null sub-application is an
+// assertion failure; a build makes one tree and a second build only asks
+// for a redraw; taking the tree down (nothing without one) and building
+// again starts on the main menu. The main deck follows the sub mode (the
+// menus in Default and Idle, the test page of a sub mode, none over the
+// silver without one); every control of the navigation map shows its card;
+// the page buttons are enabled only while their deck can move; the menus'
+// showings ask for Idle; the script pages run and stop scripts; the main
+// menu, the chapter skeletons and the script pages as reviewed pictures.
+#include "ui/windows/service/win_service.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/variant.h"
+#include "scripts/cmdi/cmdi_registration.h"
+#include "scripts/script_fixture.h"
+#include "support/assertion_catcher.h"
+#include "support/zip_archive.h"
+#include "ui/framework/uif/list.h"
+#include "ui/framework/uif/text_provider.h"
+#include "ui/windows/service/svc_window_fixture.h"
+
+namespace {
+
+using namespace UICMirel1::service;
+using svcwindowtest::SvcWindow;
+
+constexpr std::uint32_t kSilverRgb = 0xC0C0C0u;
+
+// The parameter changes the window asks for, by id and value.
+class CChangeRequests final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+ public:
+  CChangeRequests() { setParamFilter(90, true); }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::TParameterConstPtr parameter = message.getParameter();
+    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+    seen.push_back(std::to_string(parameter->getId()) + "=" +
+                   (value == nullptr ? "none" : value->getBool() ? "true" : "false"));
+  }
+  std::vector<std::string> seen;
+};
+
+class SvcWindowFrame : public SvcWindow {
+ protected:
+  static void SetUpTestSuite() { CMDI::registerCommands(); }
+  void TearDown() override {
+    onUi([this] { changes_.reset(); });
+    SvcWindow::TearDown();
+  }
+  std::vector<std::string> changes() {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> seen;
+    onUi([&] {
+      if (changes_ == nullptr) return;
+      seen.swap(changes_->seen);
+    });
+    return seen;
+  }
+  void listenToChanges() {
+    onUi([this] { changes_ = std::make_unique<CChangeRequests>(); });
+  }
+  bool enabled(std::int32_t key) {
+    bool on = false;
+    onUi([&] { on = window_->find(key) != nullptr && window_->find(key)->isEnabled(); });
+    return on;
+  }
+  std::unique_ptr<CChangeRequests> changes_;
+};
+
+TEST_F(SvcWindowFrame, ANullSubApplicationIsAnAssertionFailureAtItsLine) {
+  std::string source;
+  onUi([&] {
+    source = vyxtest::assertionSourceOf([] { UICMirel1::CUIWinService window(nullptr, nullptr); });
+  });
+  EXPECT_EQ(source, "uicmirel1/defaultconfig/cuiwinservice");
+  EXPECT_EQ(UICMirel1::CUIWinService::kAssertLine, 192);
+}
+
+TEST_F(SvcWindowFrame, TwoBuildsMakeOneTreeAndTheSecondOnlyAsksForARedraw) {
+  build();
+  UIF::CUIFPanel* first = nullptr;
+  onUi([&] {
+    first = window_->getRootWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parent(), &kit_->root());
+  });
+  EXPECT_EQ(queuedDraws(), 0);
+  onUi([&] { window_->createWidgets(&kit_->root()); });
+  EXPECT_EQ(queuedDraws(), 1) << "one full redraw asked for";
+  onUi([&] {
+    EXPECT_EQ(window_->getRootWidget(), first);
+    int children = 0;
+    for (peg::PegThing* c = kit_->root().first(); c != nullptr; c = c->next()) ++children;
+    EXPECT_EQ(children, 1);
+  });
+}
+
+TEST_F(SvcWindowFrame, ATreeTakenDownIsBuiltAnewOnTheMainMenuAndWithoutATreeNothingHappens) {
+  onUi([&] { window_->destroyWidgets(); });
+  EXPECT_EQ(queuedDraws(), 0) << "no tree, no redraw";
+  build();
+  showMenu(eAdjustmentsGroup);
+  ASSERT_EQ(shownMenu(), eAdjustmentsGroup);
+  onUi([&] { window_->destroyWidgets(); });
+  EXPECT_EQ(queuedDraws(), 1);
+  onUi([&] {
+    EXPECT_EQ(window_->getRootWidget(), nullptr);
+    EXPECT_EQ(window_->getMenuDeck(), nullptr);
+    EXPECT_EQ(kit_->root().first(), nullptr) << "off the screen at once";
+  });
+  settle();
+  build();
+  EXPECT_EQ(shownMenu(), eMainMenu);
+}
+
+// The main deck by sub mode: the menus in Default and Idle, the page of a
+// sub mode that has one, and nothing but the root's silver in one without.
+TEST_F(SvcWindowFrame, TheMainDeckShowsTheMenusOrTheTestPageOfTheSubMode) {
+  build();
+  const struct {
+    std::int32_t subMode;
+    std::int32_t mainCard;
+    std::int32_t testPage;
+  } cases[] = {{0, 0, -1}, {1, 0, -1}, {27, 1, 27}, {130, 1, -1}, {1, 0, -1}, {119, 1, 119}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subMode);
+    enter(c.subMode);
+    EXPECT_EQ(shownCard(eMainDeck), c.mainCard);
+    if (c.mainCard == 1) {
+      EXPECT_EQ(shownTestPage(), c.testPage);
+    }
+  }
+  enter(130);
+  for (const auto& [x, y] : {std::pair{5, 5}, std::pair{240, 136}, std::pair{474, 266}}) {
+    EXPECT_EQ(shownAt(x, y), kSilverRgb) << x << "," << y;
+  }
+}
+
+TEST_F(SvcWindowFrame, TheTestPageDeckHoldsTheFiftyOnePagesInOrderAndShowsEachByItsSubMode) {
+  build();
+  onUi([&] {
+    UIF::CUIFCardDeck* pages = window_->getTestPages();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->getCardCount(), kTestPageCount);
+    for (std::size_t i = 0; i < kTestPageCount; ++i) {
+      EXPECT_EQ(pages->getCard(i)->getWidget()->getValueFloat(), static_cast<float>(kTestPages[i].subMode)) << i;
+    }
+  });
+  // Tags above the model's minimum + 50 show too; the three pages without
+  // a title have nothing to show yet.
+  for (const STestPage& page : kTestPages) {
+    SCOPED_TRACE(page.subMode);
+    enter(page.subMode);
+    EXPECT_EQ(shownTestPage(), page.title != nullptr ? page.subMode : -1);
+  }
+}
+
+// One row per entry of the navigation map: the card shown first (the menu
+// deck's, and the chapter deck's where it has one), the touch, and the
+// deck that must then show the card.
+struct SNavigation {
+  const char* control;
+  std::int32_t menu;
+  std::int32_t innerDeck;
+  std::int32_t innerCard;
+  int x;
+  int y;
+  std::int32_t deck;
+  std::int32_t card;
+};
+constexpr std::array<SNavigation, 22> kNavigation{{
+    {"main menu: 1", eMainMenu, 0, 0, 90, 68, eMenuDeck, eServiceInfoGroup},
+    {"main menu: 2", eMainMenu, 0, 0, 240, 68, eMenuDeck, eDisplayGroup},
+    {"main menu: 3", eMainMenu, 0, 0, 390, 68, eMenuDeck, eSensorsGroup},
+    {"main menu: 4", eMainMenu, 0, 0, 90, 123, eMenuDeck, eSignalsGroup},
+    {"main menu: 5", eMainMenu, 0, 0, 240, 123, eMenuDeck, eMotorsGroup},
+    {"main menu: 6", eMainMenu, 0, 0, 390, 123, eMenuDeck, eAdjustmentsGroup},
+    {"main menu: 7 over the blank", eMainMenu, 0, 0, 90, 180, eMenuDeck, eEmbroideryGroup},
+    {"7 Embroidery: ESC", eEmbroideryGroup, eEmbroideryDeck, 0, 440, 248, eMenuDeck, eMainMenu},
+    {"7 Embroidery: a", eEmbroideryGroup, eEmbroideryDeck, 0, 59, 66, eEmbroideryDeck, 1},
+    {"7a: ESC", eEmbroideryGroup, eEmbroideryDeck, 1, 440, 248, eEmbroideryDeck, 0},
+    {"7a: next", eEmbroideryGroup, eEmbroideryDeck, 1, 282, 248, eEmbroideryPages, 1},
+    {"2 Display: ESC", eDisplayGroup, 0, 0, 440, 248, eMenuDeck, eMainMenu},
+    {"4 Signals: ESC", eSignalsGroup, 0, 0, 440, 248, eMenuDeck, eMainMenu},
+    {"6 Adjustments: ESC", eAdjustmentsGroup, 0, 0, 440, 248, eMenuDeck, eMainMenu},
+    {"6 Adjustments: a", eAdjustmentsGroup, 0, 0, 59, 66, eMenuDeck, eTestSewing},
+    {"6a Test Sewing: ESC", eTestSewing, 0, 0, 440, 248, eMenuDeck, eAdjustmentsGroup},
+    {"1 Service Info (log): ESC", eServiceInfoGroup, 0, 0, 440, 248, eMenuDeck, eMainMenu},
+    {"script list: ESC", eScriptList, 0, 0, 440, 248, eMenuDeck, eMainMenu},
+    {"script browser: ESC", eScriptBrowser, eBrowserDeck, 0, 440, 247, eMenuDeck, eMainMenu},
+    {"3 Sensors: ESC", eSensorsGroup, 0, 0, 447, 248, eMenuDeck, eMainMenu},
+    {"Not Yet Implemented!: ESC", eNotImplemented, 0, 0, 440, 248, eMenuDeck, eMainMenu},
+    {"5 Motors: ESC", eMotorsGroup, 0, 0, 447, 248, eMenuDeck, eMainMenu},
+}};
+
+TEST_F(SvcWindowFrame, EveryControlOfTheNavigationMapShowsItsCard) {
+  build();
+  for (const SNavigation& row : kNavigation) {
+    SCOPED_TRACE(row.control);
+    showMenu(row.menu);
+    if (row.innerDeck != 0) {
+      onUi([&] {
+        UIF::CUIFValueModel* cards = dynamic_cast<UIF::CUIFCardDeck*>(window_->find(row.innerDeck))->getValueModel();
+        cards->setValue(cards->getMin() + static_cast<float>(row.innerCard));
+      });
+      settle();
+    }
+    EXPECT_NE(deckValue(row.deck), row.card) << "not there before the touch";
+    touch(row.x, row.y);
+    EXPECT_EQ(deckValue(row.deck), row.card);
+    EXPECT_EQ(shownCard(row.deck), row.card) << "and shown";
+  }
+}
+
+// The script browser's own way: a row to the selected script's card and
+// its ESC back (the rows show entries only where the archive has them).
+TEST_F(SvcWindowFrame, TheScriptBrowsersRowShowsTheSelectedScriptAndItsEscapeGoesBack) {
+  root_->write("servicescripts.zip", vyxtest::makeZip({{"a.xml", vyxtest::script({})}}));
+  build();
+  showMenu(eScriptBrowser);
+  EXPECT_EQ(shownCard(eBrowserDeck), 0);
+  touch(240, 30);
+  EXPECT_EQ(shownCard(eBrowserDeck), 1);
+  touch(440, 247);
+  EXPECT_EQ(shownCard(eBrowserDeck), 0);
+}
+
+TEST_F(SvcWindowFrame, PageButtonsAreEnabledOnlyWhileTheirDeckCanMove) {
+  build();
+  showMenu(eEmbroideryGroup);
+  onUi([&] { dynamic_cast<UIF::CUIFCardDeck*>(window_->find(eEmbroideryDeck))->getValueModel()->setValue(1.0f); });
+  settle();
+  EXPECT_FALSE(enabled(eEmbroideryPrevious)) << "on the first page";
+  EXPECT_TRUE(enabled(eEmbroideryNext));
+  touch(282, 248);
+  EXPECT_EQ(shownCard(eEmbroideryPages), 1);
+  EXPECT_TRUE(enabled(eEmbroideryPrevious));
+  EXPECT_FALSE(enabled(eEmbroideryNext)) << "on the last page";
+  touch(282, 248);
+  EXPECT_EQ(shownCard(eEmbroideryPages), 1) << "no page after the last";
+  touch(192, 248);
+  EXPECT_EQ(shownCard(eEmbroideryPages), 0);
+  // One card: both stay disabled.
+  for (const auto& [menu, previous, next] : {std::tuple{eSignalsGroup, eSignalsPrevious, eSignalsNext},
+                                             std::tuple{eAdjustmentsGroup, eAdjustmentsPrevious, eAdjustmentsNext}}) {
+    SCOPED_TRACE(menu);
+    showMenu(menu);
+    EXPECT_FALSE(enabled(previous));
+    EXPECT_FALSE(enabled(next));
+  }
+}
+
+// The showings that ask for Idle: the main menu (which also switches the
+// upper-thread monitor on), again on every return from a test page; the
+// chapters 2, 4, 6 and 7 and the script pages; not the chapters 3 and 5.
+TEST_F(SvcWindowFrame, TheMenusShowingsAskForIdleAndTheMainMenuSwitchesTheMonitorOn) {
+  listenToChanges();
+  build();
+  EXPECT_EQ(busSent(), std::vector<std::string>{"MsgEnterServiceMode 1"});
+  EXPECT_EQ(changes(), std::vector<std::string>{"90=true"});
+  enter(39);
+  EXPECT_TRUE(busSent().empty()) << "a test page asks for nothing";
+  enter(1);
+  EXPECT_EQ(busSent(), std::vector<std::string>{"MsgEnterServiceMode 1"}) << "back from the test page";
+  EXPECT_EQ(changes(), std::vector<std::string>{"90=true"});
+  const struct {
+    std::int32_t card;
+    bool asks;
+  } cases[] = {{eDisplayGroup, true},  {eSignalsGroup, true},   {eAdjustmentsGroup, true}, {eEmbroideryGroup, true},
+               {eScriptList, true},    {eScriptBrowser, true},  {eSensorsGroup, false},    {eMotorsGroup, false},
+               {eNotImplemented, false}, {eServiceInfoGroup, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    showMenu(c.card);
+    const std::vector<std::string> sent = busSent();
+    EXPECT_EQ(!sent.empty(), c.asks);
+    for (const std::string& line : sent) EXPECT_EQ(line, "MsgEnterServiceMode 1");
+    EXPECT_TRUE(changes().empty()) << "only the main menu switches the monitor";
+  }
+}
+
+// A row of the script list starts its script; in the browser the selected
+// script's value button stops it.
+TEST_F(SvcWindowFrame, AScriptRowStartsItsScriptAndTheValueButtonStopsIt) {
+  root_->write("servicescripts.zip",
+               vyxtest::makeZip({{"long.xml", vyxtest::script({vyxtest::wait("100000")})}}));
+  build();
+  const auto rowText = [&](std::int32_t key) {
+    std::string text = "-";
+    onUi([&] {
+      auto* list = dynamic_cast<UIF::CUIFList*>(window_->find(key));
+      UIF::CUIFPresentationModel* entry = list != nullptr ? list->getValueModel()->getModelForValue(0.0f) : nullptr;
+      UIF::IUIFTextProvider* text_ = entry != nullptr ? entry->getTextProvider() : nullptr;
+      if (text_ != nullptr && text_->getText() != nullptr) text = text_->getText();
+    });
+    return text;
+  };
+  showMenu(eScriptList);
+  EXPECT_EQ(rowText(eScriptListList), "long.xml");
+  touch(240, 30);
+  EXPECT_EQ(rowText(eScriptListList), "long.xml: Running. Press to stop");
+  touch(240, 30);
+  EXPECT_EQ(rowText(eScriptListList), "long.xml") << "a second touch stops it";
+
+  showMenu(eScriptBrowser);
+  touch(240, 30);
+  ASSERT_EQ(shownCard(eBrowserDeck), 1);
+  EXPECT_EQ(rowText(eBrowserList), "long.xml: Running. Press to stop");
+  touch(235, 55);
+  EXPECT_EQ(rowText(eBrowserList), "long.xml") << "the value button stops it";
+  touch(235, 55);
+  EXPECT_EQ(rowText(eBrowserList), "long.xml: Running. Press to stop") << "and starts it again";
+  touch(235, 55);
+}
+
+// The main menu, the chapters' skeletons and the script pages as the
+// reviewed pictures (the UI's test data set: every picture a plain field of
+// its name's colour).
+TEST_F(SvcWindowFrame, TheMenusAndScriptPagesLookAsReviewed) {
+  std::vector<vyxtest::CZipMember> scripts;
+  for (const char* name : {"FootControlTest.xml", "KLVSensorTest.xml", "Lights.xml", "Motors.xml", "Sounds.xml"}) {
+    scripts.push_back({name, vyxtest::script({})});
+  }
+  root_->write("servicescripts.zip", vyxtest::makeZip(scripts));
+  build();
+  EXPECT_EQ(shownAt(90, 68), vyxtest::uiTestColour("AS0-1"));
+  const struct {
+    std::int32_t card;
+    const char* picture;
+  } cases[] = {{eMainMenu, "svc_win_main.png"},       {eEmbroideryGroup, "svc_win_ch7.png"},
+               {eDisplayGroup, "svc_win_ch2.png"},    {eSignalsGroup, "svc_win_ch4.png"},
+               {eAdjustmentsGroup, "svc_win_ch6.png"}, {eServiceInfoGroup, "svc_win_ch1_log.png"},
+               {eSensorsGroup, "svc_win_ch3.png"},    {eMotorsGroup, "svc_win_ch5.png"},
+               {eTestSewing, "svc_win_6a.png"},       {eScriptList, "svc_win_scripts.png"},
+               {eScriptBrowser, "svc_win_browser.png"}, {eNotImplemented, "svc_win_placeholder.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    showMenu(c.card);
+    EXPECT_TRUE(screenMatches(c.picture));
+  }
+}
+
+TEST_F(SvcWindowFrame, TheWindowsTreeIsWhatItsTablesSay) {
+  build();
+  EXPECT_TRUE(treeMatches(window_->getRootWidget(), "svc_win_tree.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Test bed of a generated window on the headless 480 x 272 screen: the
+// screen thread "UI" with the kit, on virtual time (a job's timers run when
+// the clock is drained, never by waiting); the data root with the factory's
+// fonts and the UI's test data set (every picture a plain field of its
+// name's colour, `vyxtest::uiTestColour`), the picture lookup and the fonts
+// made on the screen thread; the message bus tapped (each message sent on it
+// as a line: its name, and the number it carries for the service-mode and
+// test-command messages); the finger down, moved and up at screen points,
+// kit timer ticks of 50 ms, pixels and the screen against a reviewed picture
+// of the window's folder, and the widget tree as text.
+//
+// A window's own bed derives from it and makes the sub-application and the
+// window on the screen thread.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/msbi/msg_types.h"
+#include "core/msgi/channel_fixture.h"
+#include "parameters/pari/parameter.h"
+#include "platform/oxf/virtual_clock.h"
+#include "storage/pla/zip_file_handler.h"
+#include "support/data_root.h"
+#include "support/factory_dir.h"
+#include "support/widget_tree_dump.h"
+#include "ui/framework/uif/streamed_bitmap_provider.h"
+#include "ui/framework/uif/widget.h"
+#include "ui/main/uicmirel1/ng2_fonts.h"
+#include "ui/util/uicutil/bitmap_stream_factory.h"
+#include "ui/util/uicutil/bus_recorder.h"
+#include "ui/util/uicutil/kit_screen.h"
+#include "ui/windows/window_screens.h"
+
+namespace windowstest {
+
+class WindowBed : public vyxtest::ChannelRuntime {
+ protected:
+  // The window's folder of reviewed screens (tests/ui/windows/FOLDER/screens).
+  explicit WindowBed(std::string folder) : folder_(std::move(folder)) {}
+
+  void SetUp() override {
+    ChannelRuntime::SetUp();
+    PARI::detail::forgetLastParameterValues();
+    UICMirel1::detail::forgetFontFiles();
+    MSGI::startMessageDelivery();
+    root_ = std::make_unique<vyxtest::CDataRoot>();
+    vyxtest::installFactoryUiFiles(root_->path());
+    vyxtest::installUiTestData(root_->path());
+    zip_ = std::make_unique<PLA::CZIPFileHandler>();
+    kit_ = std::make_unique<uicutiltest::CKitScreen>();
+    UIF::CUIFWidget::flushRedraw();
+    bus_.onSend = [this](MSBI::IMsg& message) {
+      std::string line = message.getName();
+      if (auto* mode = dynamic_cast<MSBI::CMsgEnterServiceMode*>(&message)) {
+        line += " " + std::to_string(mode->getSubMode());
+      } else if (auto* command = dynamic_cast<MSBI::CMsgSrcCommand*>(&message)) {
+        line += " " + std::to_string(command->getCommand());
+      }
+      busLines_.push_back(line);
+    };
+    ui_ = &thread("UI", 10);
+    onUi([this] {
+      bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
+      fonts_ = std::make_unique<UICMirel1::CNG2Fonts>();
+    });
+  }
+  void TearDown() override {
+    onUi([this] {
+      (void)kit_->root().execute();
+      UIF::CUIFStreamedBitmapProvider::unloadAll();
+      fonts_.reset();
+      bitmaps_.reset();
+    });
+    oxf::VirtualClock::drain();
+    kit_.reset();
+    zip_.reset();
+    root_.reset();
+    UICMirel1::detail::forgetFontFiles();
+    PARI::detail::forgetLastParameterValues();
+    ChannelRuntime::TearDown();
+  }
+
+  void onUi(const std::function<void()>& job) { ui_->run(job); }
+  // What waits on the timers and the kit's queue handled, and what changed
+  // drawn.
+  void settle() {
+    oxf::VirtualClock::drain();
+    onUi([this] {
+      (void)kit_->root().execute();
+      UIF::CUIFWidget::flushRedraw();
+    });
+    oxf::VirtualClock::drain();
+  }
+  // The finger put down, moved and lifted at screen points.
+  void press(int x, int y, std::uint16_t type) {
+    onUi([&] {
+      peg::PegMessage m(type, nullptr);
+      m.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+      kit_->queue().push(m);
+    });
+    settle();
+  }
+  void down(int x, int y) { press(x, y, peg::eMsgLButtonDown); }
+  void move(int x, int y) { press(x, y, peg::eMsgPointerMove); }
+  void up(int x, int y) { press(x, y, peg::eMsgLButtonUp); }
+  void touch(int x, int y) {
+    down(x, y);
+    up(x, y);
+  }
+  // The kit's timers moved on by the ticks, one at a time.
+  void tick(int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      onUi([this] { kit_->queue().timerTick(); });
+      settle();
+    }
+  }
+  // The draw messages for the whole screen waiting in the kit's queue, the
+  // queue left as it was.
+  int queuedDraws() {
+    int draws = 0;
+    onUi([&] { draws = queuedScreenDraws(*kit_); });
+    return draws;
+  }
+  // The lines of the bus since the last call.
+  std::vector<std::string> busSent() {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> lines;
+    lines.swap(busLines_);
+    bus_.sent.clear();
+    return lines;
+  }
+  std::uint32_t shownAt(int x, int y) {
+    std::uint32_t rgb = 0;
+    onUi([&] { rgb = shownPixel(kit_->screen(), x, y); });
+    return rgb;
+  }
+  ::testing::AssertionResult screenMatches(const std::string& name) {
+    ::testing::AssertionResult matches = ::testing::AssertionFailure() << "not compared";
+    onUi([&] { matches = windowScreenMatches(kit_->screen(), folder_, name); });
+    return matches;
+  }
+  // The tree below the widget as text (kind, place, look, model, help page,
+  // state, visible), against the reviewed file of the window's folder.
+  ::testing::AssertionResult treeMatches(peg::PegThing* tree, const std::string& name) {
+    std::string dump;
+    onUi([&] { dump = vyxtest::dumpWidgetTree(*tree); });
+    return vyxtest::matchesTreeFile(dump, vyxtest::factoryDir() + "/../tests/ui/windows/" + folder_ + "/screens/" +
+                                              name);
+  }
+
+  std::string folder_;
+  vyxtest::CRunner* ui_ = nullptr;
+  std::unique_ptr<vyxtest::CDataRoot> root_;
+  std::unique_ptr<PLA::CZIPFileHandler> zip_;
+  std::unique_ptr<uicutiltest::CKitScreen> kit_;
+  std::unique_ptr<UICUtil::CUIBitmapStreamFactory> bitmaps_;
+  std::unique_ptr<UICMirel1::CNG2Fonts> fonts_;
+  uicutiltest::CBusRecorder bus_;
+
+ private:
+  std::vector<std::string> busLines_;
+};
+
+}  // namespace windowstest
