@@ -4,12 +4,14 @@
 
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/service/svc_families.h"
+#include "ui/windows/service/svc_adjust_looks.h"
 #include "ui/windows/service/svc_frame_looks.h"
 #include "ui/windows/service/svc_info_looks.h"
 #include "ui/windows/service/svc_interim_pages.h"
 #include "ui/windows/service/svc_menu_looks.h"
 #include "ui/windows/service/svc_parts.h"
 #include "ui/windows/service/svc_pictures.h"
+#include "ui/windows/service/svc_script_looks.h"
 
 namespace UICMirel1::service {
 
@@ -76,82 +78,6 @@ using builder::SLook;
 using builder::SShows;
 using builder::SWidget;
 
-// The looks of the pages whose look tables are not there yet: the titles of
-// "3 Sensors", "5 Motors" and "6a Test Sewing", the script pages (yellow,
-// their rows silver with the model's picture and text, their captions) and
-// the silver page "Not Yet Implemented!" with its red notice.
-constexpr auto kSensorsTitle = titleBar("3 Sensors");
-constexpr auto kMotorsTitle = titleBar("5 Motors");
-constexpr auto kTestSewingTitle = titleBar("6a Test Sewing");
-constexpr std::array<builder::SAspect, 1> kScriptPage{{{.state = 0, .drawMode = 1, .fill = kYellow}}};
-constexpr std::array<builder::SAspect, 2> kScriptEscape{
-    {{.state = 0, .drawMode = 4, .fill = builder::rgba(164, 164, 164, 0), .background = "ESC", .backgroundAt = kCentre},
-     {.state = 2, .drawMode = 6, .fill = kCyan}}};
-constexpr builder::SPlace kRowTextAt{0, 7, 1, 0, true};
-constexpr builder::SPlace kRowPictureAt{0, 4, 1, 0, true};
-constexpr std::array<builder::SAspect, 3> kScriptRow{
-    {{.state = 0, .drawMode = 4, .fill = kSilver, .foreground = builder::kModelPicture, .foregroundAt = kRowPictureAt,
-      .value = builder::text(kBlack, 4, kRowTextAt)},
-     {.state = 2, .drawMode = 6, .fill = kCyan, .value = builder::text(builder::rgba(0, 0, 255, 0), 4, kRowTextAt)},
-     {.state = 4, .drawMode = 4, .fill = builder::rgba(0, 255, 0, 0), .value = builder::text(kBlack, 4, kRowTextAt)}}};
-constexpr builder::SColour kPink = builder::rgba(255, 153, 187, 0);
-constexpr std::array<builder::SAspect, 4> kScriptScrollUp{
-    {{.state = 0, .drawMode = 4, .fill = kPink, .foreground = "SCROLLUP", .foregroundAt = {1, 0, 0, 13, false}},
-     {.state = 1, .drawMode = builder::kKeep, .foreground = "SCROLL_UP_DISABLED", .foregroundAt = {1, 0, 0, 13, false}},
-     {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = "SCROLLUP", .foregroundAt = {1, 0, 0, 13, false}},
-     {.state = 3, .drawMode = builder::kKeep, .foreground = "SCROLL_UP_DISABLED", .foregroundAt = {1, 0, 0, 13, false}}}};
-constexpr std::array<builder::SAspect, 4> kScriptScrollDown{
-    {{.state = 0, .drawMode = 4, .fill = kPink, .foreground = "SCROLLDOWN", .foregroundAt = {1, 0, 2, 13, false}},
-     {.state = 1, .drawMode = builder::kKeep, .foreground = "SCROLL_DOWN_DISABLED",
-      .foregroundAt = {1, 0, 2, 13, false}},
-     {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = "SCROLLDOWN", .foregroundAt = {1, 0, 2, 13, false}},
-     {.state = 3, .drawMode = builder::kKeep, .foreground = "SCROLL_DOWN_DISABLED",
-      .foregroundAt = {1, 0, 2, 13, false}}}};
-constexpr std::array<builder::SAspect, 1> kScriptsCaption{
-    {{.state = 0, .drawMode = 1, .label = builder::text(kBlack, 4, {0, 0, 1, 0, true}, "servicescripts.zip")}}};
-constexpr std::array<builder::SAspect, 1> kStandardScriptsCaption{
-    {{.state = 0, .drawMode = 1,
-      .label = builder::text(kBlack, 4, {0, 0, 1, 0, true}, "servicescriptsstandard.zip")}}};
-constexpr std::array<builder::SAspect, 1> kSelectedScript{
-    {{.state = 0, .drawMode = 2, .fill = kSilver, .frame = kBlack, .foreground = builder::kModelPicture,
-      .foregroundAt = kRowPictureAt, .value = builder::text(kBlack, 4, {1, 0, 1, 0, true})}}};
-constexpr std::array<builder::SAspect, 2> kScriptValueButton{
-    {{.state = 0, .drawMode = 4, .fill = kSilver}, {.state = 2, .drawMode = 6, .fill = kCyan}}};
-constexpr std::array<builder::SAspect, 1> kNotImplemented{
-    {{.state = 0, .drawMode = 1, .fill = kSilver,
-      .label = builder::text(builder::rgba(255, 0, 0, 0), 4, {1, 0, 1, 0, true}, "Not Yet Implemented!")}}};
-
-const SLook kPendingLooks[] = {
-    {"SENSORS_TITLE", kSensorsTitle, svcPicture},
-    {"MOTORS_TITLE", kMotorsTitle, svcPicture},
-    {"TEST_SEWING_TITLE", kTestSewingTitle, svcPicture},
-    {"SCRIPT_PAGE", kScriptPage, svcPicture},
-    {"SCRIPT_ESCAPE", kScriptEscape, svcPicture},
-    {"SCRIPT_ROW", kScriptRow, svcPicture},
-    {"SCRIPT_SCROLL_UP", kScriptScrollUp, svcPicture},
-    {"SCRIPT_SCROLL_DOWN", kScriptScrollDown, svcPicture},
-    {"SCRIPTS_CAPTION", kScriptsCaption, svcPicture},
-    {"STANDARD_SCRIPTS_CAPTION", kStandardScriptsCaption, svcPicture},
-    {"SELECTED_SCRIPT", kSelectedScript, svcPicture},
-    {"SCRIPT_VALUE_BUTTON", kScriptValueButton, svcPicture},
-    {"NOT_IMPLEMENTED", kNotImplemented, svcPicture},
-};
-enum class EPending : std::uint8_t {
-  SENSORS_TITLE,
-  MOTORS_TITLE,
-  TEST_SEWING_TITLE,
-  SCRIPT_PAGE,
-  SCRIPT_ESCAPE,
-  SCRIPT_ROW,
-  SCRIPT_SCROLL_UP,
-  SCRIPT_SCROLL_DOWN,
-  SCRIPTS_CAPTION,
-  STANDARD_SCRIPTS_CAPTION,
-  SELECTED_SCRIPT,
-  SCRIPT_VALUE_BUTTON,
-  NOT_IMPLEMENTED,
-};
-
 // The title bar of each test page that has a title, in the order of
 // `kTestPages` (the pages stand as this skeleton until their widgets come).
 const SLook* testPageTitle(std::size_t page) {
@@ -171,7 +97,8 @@ const SLook* testPageTitle(std::size_t page) {
 const SLook* look(EFrameLook which) { return &frameLook(which); }
 const SLook* look(EMenuLook which) { return &menuLook(which); }
 const SLook* look(EInfoLook which) { return &infoLook(which); }
-const SLook* look(EPending which) { return &kPendingLooks[static_cast<std::size_t>(which)]; }
+const SLook* look(EScriptLook which) { return &scriptLook(which); }
+const SLook* look(EAdjustLook which) { return &adjustLook(which); }
 
 constexpr SShows menuCard(std::int32_t card) { return {eMenuDeck, card}; }
 
@@ -330,39 +257,39 @@ void appendScriptList(const CRows& card, std::int32_t model, std::int32_t key, s
                                .scrollStep = 4, .key = key});
   for (const std::int16_t y : {2, 56, 109, 163}) {
     (void)list.add({.kind = EWidget::eButton, .x = 0, .y = y, .width = 468, .height = 51,
-                    .look = look(EPending::SCRIPT_ROW), .shows = rowShows});
+                    .look = look(EScriptLook::SCRIPT_ROW), .shows = rowShows});
   }
   (void)card.add({.kind = EWidget::eButton, .x = 255, .y = controlsY, .width = 60, .height = 41,
-                  .look = look(EPending::SCRIPT_SCROLL_UP), .help = "w0326", .options = builder::eRepeat,
+                  .look = look(EScriptLook::SCRIPT_SCROLL_UP), .help = "w0326", .options = builder::eRepeat,
                   .scrolls = {key, false}});
   (void)card.add({.kind = EWidget::eButton, .x = 327, .y = controlsY, .width = 60, .height = 41,
-                  .look = look(EPending::SCRIPT_SCROLL_DOWN), .help = "w0219", .options = builder::eRepeat,
+                  .look = look(EScriptLook::SCRIPT_SCROLL_DOWN), .help = "w0219", .options = builder::eRepeat,
                   .scrolls = {key, true}});
 }
 
 void appendScriptPages(const CRows& deck) {
-  const CRows scripts = deck.card(look(EPending::SCRIPT_PAGE), kShowsIdle);
-  scripts.button(410, 228, 60, 41, look(EPending::SCRIPT_ESCAPE), menuCard(eMainMenu));
+  const CRows scripts = deck.card(look(EScriptLook::SCRIPT_PAGE), kShowsIdle);
+  scripts.button(410, 228, 60, 41, look(EScriptLook::SCRIPT_ESCAPE), menuCard(eMainMenu));
   appendScriptList(scripts, eScriptFiles, eScriptListList, 228, {});
-  scripts.panel(11, 227, 186, 37, look(EPending::SCRIPTS_CAPTION));
+  scripts.panel(11, 227, 186, 37, look(EScriptLook::SCRIPTS_CAPTION));
 
-  const CRows browser = deck.card(look(EPending::SCRIPT_PAGE), kShowsIdle).deck(0, 0, 480, 272, eBrowserDeck);
-  const CRows listed = browser.card(look(EPending::SCRIPT_PAGE), kShowsIdle);
-  listed.button(410, 227, 60, 41, look(EPending::SCRIPT_ESCAPE), menuCard(eMainMenu));
+  const CRows browser = deck.card(look(EScriptLook::SCRIPT_PAGE), kShowsIdle).deck(0, 0, 480, 272, eBrowserDeck);
+  const CRows listed = browser.card(look(EScriptLook::SCRIPT_PAGE), kShowsIdle);
+  listed.button(410, 227, 60, 41, look(EScriptLook::SCRIPT_ESCAPE), menuCard(eMainMenu));
   appendScriptList(listed, eServiceScripts, eBrowserList, 227, {eBrowserDeck, 1});
-  listed.panel(5, 227, 246, 37, look(EPending::STANDARD_SCRIPTS_CAPTION));
-  const CRows selected = browser.card(look(EPending::SCRIPT_PAGE));
-  selected.button(410, 227, 60, 41, look(EPending::SCRIPT_ESCAPE), {eBrowserDeck, 0});
+  listed.panel(5, 227, 246, 37, look(EScriptLook::STANDARD_SCRIPTS_CAPTION));
+  const CRows selected = browser.card(look(EScriptLook::SCRIPT_PAGE));
+  selected.button(410, 227, 60, 41, look(EScriptLook::SCRIPT_ESCAPE), {eBrowserDeck, 0});
   (void)selected.add({.kind = EWidget::ePanel, .x = 15, .y = 121, .width = 455, .height = 79,
-                      .look = look(EPending::SELECTED_SCRIPT), .model = eSelectedScript});
+                      .look = look(EScriptLook::SELECTED_SCRIPT), .model = eSelectedScript});
   (void)selected.add({.kind = EWidget::eValueButton, .x = 198, .y = 26, .width = 75, .height = 58,
-                      .look = look(EPending::SCRIPT_VALUE_BUTTON), .model = eSelectedScriptRuns});
+                      .look = look(EScriptLook::SCRIPT_VALUE_BUTTON), .model = eSelectedScriptRuns});
 }
 
 // A chapter page that shows a title and its escape only ("3 Sensors",
 // "5 Motors": their tiles come with their pages).
-void appendTitledGroup(const CRows& deck, EPending title, std::int16_t escapeX) {
-  const CRows card = deck.card();
+void appendTitledGroup(const CRows& deck, EMenuLook title, std::int16_t escapeX) {
+  const CRows card = deck.card(look(EMenuLook::SENSORS_PAGE));
   card.panel(2, 2, 120, 30, look(title));
   card.button(escapeX, 228, 60, 41, look(EFrameLook::ESCAPE_KEEPING_PICTURE), menuCard(eMainMenu));
 }
@@ -385,13 +312,13 @@ std::vector<SWidget> serviceWindowRows() {
   appendAdjustmentsGroup(menus);
   appendTraceLog(menus);
   appendScriptPages(menus);
-  appendTitledGroup(menus, EPending::SENSORS_TITLE, 417);
-  const CRows placeholder = menus.card(look(EPending::NOT_IMPLEMENTED));
+  appendTitledGroup(menus, EMenuLook::SENSORS_TITLE, 417);
+  const CRows placeholder = menus.card(look(EScriptLook::NOT_IMPLEMENTED));
   placeholder.escape(menuCard(eMainMenu), EFrameLook::ESCAPE_KEEPING_PICTURE);
-  appendTitledGroup(menus, EPending::MOTORS_TITLE, 417);
+  appendTitledGroup(menus, EMenuLook::MOTORS_TITLE, 417);
   const CRows testSewing = menus.card();
   testSewing.escape(menuCard(eAdjustmentsGroup));
-  testSewing.panel(15, 9, 450, 35, look(EPending::TEST_SEWING_TITLE));
+  testSewing.panel(15, 9, 450, 35, look(EAdjustLook::TEST_SEWING_TITLE));
 
   const CRows tests = main.card().add({.kind = EWidget::eCardDeck, .width = 480, .height = 272,
                                        .look = look(EFrameLook::PLAIN), .model = eSubMode,
