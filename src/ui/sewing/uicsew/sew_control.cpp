@@ -206,7 +206,7 @@ void CUICSewControl::releaseModels() {
   letGo(selectedStitchModel_);
   letGo(tutorialModel_);
   letGo(saveProgressModel_);
-  letGo(optionModel_);
+  letGo(deleteStateModel_);
   if (numberText_ != nullptr && numberCB_ != nullptr) numberText_->removeTextCB(numberCB_);
   delete numberCB_;
   numberCB_ = nullptr;
@@ -252,10 +252,10 @@ bool CUICSewControl::create() {
   saveProgressModel_->setMin(0.0F);
   saveProgressModel_->setMax(2.0F);
   saveProgressModel_->setValue(0.0F);
-  optionModel_ = held(new UIF::CUIFDefaultValueModel());
-  optionModel_->setMin(0.0F);
-  optionModel_->setMax(1.0F);
-  optionModel_->setValue(0.0F);
+  deleteStateModel_ = held(new UIF::CUIFDefaultValueModel());
+  deleteStateModel_->setMin(0.0F);
+  deleteStateModel_->setMax(1.0F);
+  deleteStateModel_->setValue(0.0F);
   sizeHelper_ = std::make_unique<CPatternSizeHelper>();
   return getContainer().create();
 }
@@ -1003,7 +1003,7 @@ void CUICSewControl::enterCombi(EState state) {
       registerWith(combinationsCatalog_);
       combinationsCatalog_->setValue(-1.0F);
       setSaveProgress(0);
-      if (optionModel_ != nullptr) optionModel_->setValue(0.0F);
+      if (deleteStateModel_ != nullptr) deleteStateModel_->setValue(0.0F);
       break;
     case EState::eDeleteCombi:
       registerWith(combinationsCatalog_);

@@ -195,7 +195,9 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   CModelFileAction* getModelFileAction() const noexcept { return fileActionModel_; }
   CModelTutorialIsActive* getModelTutorialIsActive() const noexcept { return tutorialModel_; }
   CModelSelectedStitch* getModelSelectedStitch() const noexcept { return selectedStitchModel_; }
-  UIF::CUIFDefaultValueModel* getModelOption() const noexcept { return optionModel_; }
+  // 0 or 1: whether the pattern delete page offers its delete control;
+  // entering the combination save mode sets 0, nothing sets 1.
+  UIF::CUIFDefaultValueModel* getModelDeleteState() const noexcept { return deleteStateModel_; }
   CPatternSizeHelper* getPatternSizeHelper() const noexcept { return sizeHelper_.get(); }
   CDriveStartDelayer* getDriveStartDelayer() const noexcept { return delayer_; }
   // The preview of the combination, made by `create`.
@@ -351,7 +353,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   CModelFileAction* fileActionModel_ = nullptr;
   CModelTutorialIsActive* tutorialModel_ = nullptr;
   CModelSelectedStitch* selectedStitchModel_ = nullptr;
-  UIF::CUIFDefaultValueModel* optionModel_ = nullptr;
+  UIF::CUIFDefaultValueModel* deleteStateModel_ = nullptr;
   std::unique_ptr<CPatternSizeHelper> sizeHelper_;
   CDriveStartDelayer* delayer_ = nullptr;
   ICombinationPreview* preview_ = nullptr;

@@ -239,15 +239,18 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
 void CWindowBuilder::addActions(UIF::CUIFWidget* made, const SWidget& row) {
   if (row.action != kOwn) made->addAction(parts_.action(row.action, row.text));
   for (const SAction& action : row.actions) {
+    const auto of = [&] {
+      return action.onWidget ? parts_.widgetAction(action.id, made) : parts_.action(action.id, row.text);
+    };
     switch (action.on) {
       case EOn::eClick:
-        made->addAction(parts_.action(action.id, row.text));
+        made->addAction(of());
         break;
       case EOn::eShow:
-        made->addShowAction(parts_.action(action.id, row.text));
+        made->addShowAction(of());
         break;
       case EOn::eHide:
-        made->addHideAction(parts_.action(action.id, row.text));
+        made->addHideAction(of());
         break;
       case EOn::ePress:
         made->addPosAction(parts_.positionAction(action.id));

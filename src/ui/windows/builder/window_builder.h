@@ -203,6 +203,9 @@ enum class EOn : std::uint8_t {
 struct SAction {
   EOn on = EOn::eClick;
   std::int32_t id = kOwn;
+  // An action on the widget itself (its own scroll model, its own click),
+  // which the parts make once the widget exists.
+  bool onWidget = false;
 };
 
 // A control that shows a card of a deck: the deck's key and the card's
@@ -291,6 +294,9 @@ class IWindowParts {
   virtual UIF::IUIFActionCB* action(std::int32_t id, const char* text) = 0;
   // A new action of the id that takes the pressed point; none by default.
   virtual UIF::IUIFActionPosCB* positionAction(std::int32_t /*id*/) { return nullptr; }
+  // A new action of the id on the widget just made (before it joins its
+  // parent); none by default.
+  virtual UIF::IUIFActionCB* widgetAction(std::int32_t /*id*/, UIF::CUIFWidget* /*widget*/) { return nullptr; }
 };
 
 // Sets the look's aspects on the widget; the label is the text of the look's

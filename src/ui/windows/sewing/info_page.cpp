@@ -8,6 +8,7 @@
 #include "parameters/pari/param_ids.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/sewing/left_panel.h"
+#include "ui/windows/sewing/memory_pages.h"
 #include "ui/windows/sewing/sewing_rows.h"
 #include "ui/windows/sewing/setting_pages.h"
 
@@ -25,8 +26,6 @@ constexpr auto kByValueOrLast = UIF::CUIFCardDeck::eByCardValueOrLast;
 constexpr std::int32_t kCombinationMode = parameter(PARI::SEW_MODE_IS_COMBINATION);
 constexpr std::int32_t kLengthControlMode = parameter(PARI::SEW_LENGTH_CONTROL_MODE);
 constexpr std::int32_t kCombinationRepeat = parameter(PARI::SEW_COMBINATION_REPEAT_COUNT);
-constexpr std::int32_t kCombinationEditPage = 1;
-constexpr std::int32_t kCombinationUtilityPage = 13;
 // The manual-segment model's value while the manual function is on, and
 // while tapering is.
 constexpr float kManual = 1.0f;

@@ -6,6 +6,7 @@
 #include "parameters/pari/param_ids.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/sewing/memory_pages.h"
 #include "ui/windows/sewing/sewing_parts.h"
 #include "ui/windows/sewing/sewing_rows.h"
 #include "ui/windows/sewing/setting_pages.h"
@@ -67,7 +68,6 @@ constexpr SLayout kLengthControl{
     {97, 50, 59, 45}, {80, 60, 80, 77}, {18, 218, 50, 50}, {86, 145, 73, 66}, {98, 216, 48, 48}, {}, {}, {}, {}};
 
 // The pages the panel's controls open.
-constexpr std::int32_t kCombinationEditPage = 1;
 constexpr std::int32_t kCuttingSpacePage = 8;
 constexpr std::int32_t kInformationPage = 1;
 constexpr SShows page(std::int32_t card) { return {ePageDeck, card}; }
@@ -95,8 +95,6 @@ constexpr std::array<SAction, 4> kKnobs{{{EOn::eShow, ePushWidthKnob},
                                          {EOn::eShow, ePushLengthKnob},
                                          {EOn::eHide, ePopWidthKnob},
                                          {EOn::eHide, ePopLengthKnob}}};
-constexpr std::array<SAction, 3> kPatternIcons{
-    {{EOn::eShow, eSecuringIcon}, {EOn::eShow, eSubdividerIcon}, {EOn::eShow, eSubdivisionIcon}}};
 constexpr std::array<SAction, 1> kRewind{{{EOn::eClick, eRewindToStart}}};
 constexpr std::array<SAction, 2> kToCombinationBegin{{{EOn::eClick, eRewindToStart}, {EOn::eClick, ePositionToBegin}}};
 constexpr std::array<SAction, 2> kStrip{{{EOn::ePress, eSelectPatternAt}, {EOn::eMove, eMoveCombination}}};
@@ -244,7 +242,7 @@ void appendSingleLayout(const CRows& deck, const SLayout& layout) {
 
 void appendCombinationLayout(const CRows& deck) {
   const CRows at = deck.add({.kind = EWidget::ePanel, .width = 200, .height = 272, .look = look(ELook::PLAIN),
-                             .options = builder::eContainer, .actions = kPatternIcons})
+                             .options = builder::eContainer, .actions = kPatternTypeIcons})
                        .deck({0, 0, 200, 272}, builder::kOwn)
                        .container(200, 272)
                        .container(200, 272);

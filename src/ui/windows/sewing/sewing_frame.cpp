@@ -5,6 +5,7 @@
 #include "ui/windows/sewing/info_page.h"
 #include "ui/windows/sewing/left_panel.h"
 #include "ui/windows/sewing/main_page.h"
+#include "ui/windows/sewing/memory_pages.h"
 #include "ui/windows/sewing/sewing_looks.h"
 #include "ui/windows/sewing/sewing_parts.h"
 #include "ui/windows/sewing/setting_pages.h"
@@ -47,7 +48,7 @@ std::vector<SWidget> sewingWindowRows() {
   rows.push_back(screenDeck(5, builder::kOwn, ePageDeck));
   for (std::int32_t page = 0; page < kPageCount; ++page) {
     rows.push_back(screen(6, kPageLooks[static_cast<std::size_t>(page)]));
-    if (appendSettingPage(rows, page, 7) || page != 0) continue;
+    if (appendSettingPage(rows, page, 7) || appendMemoryPage(rows, page, 7) || page != 0) continue;
     rows.push_back(screenDeck(7, builder::kOwn, eMainPageDeck));
     rows.push_back(screen(8, ELook::PLAIN));
     appendLeftPanel(rows, 9);

@@ -8,8 +8,8 @@
 //
 // The main view carries the left information panel, the info control and
 // the main page's controls (main_page.h); the information page is
-// info_page.h's; the setting pages of setting_pages.h are built; the other
-// pages are still empty panels of their looks.
+// info_page.h's; the setting pages are setting_pages.h's, the combination
+// and memory pages memory_pages.h's.
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once

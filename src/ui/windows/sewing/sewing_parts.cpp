@@ -8,6 +8,7 @@
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/framework/uif/numeric_text_model.h"
+#include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/presentation_models.h"
 #include "ui/sewing/uicsew/sew_attributes_changed.h"
 #include "ui/sewing/uicsew/sew_balance_models.h"
@@ -37,6 +38,10 @@ constexpr float kPerCent = 100.0f;
 // step its text is rounded to.
 constexpr float kCuttingAllowance = -2.0f;
 constexpr float kHalfStep = 0.5f;
+// A knob turned this far scrolls a panel across its whole range; a timed
+// click one kit tick later.
+constexpr float kScrollKnobSpan = 2000.0f;
+constexpr std::int32_t kOneTickMs = 50;
 
 // A setting both knobs are put on: the knob, the parameter, the step.
 struct SKnobSetting {
@@ -66,6 +71,11 @@ UIF::CUIFPresentationModel* pictureOf(std::int32_t id, const char* prefix) {
 // The names of the list parameter to choose the selected one from.
 UIF::CUIFPresentationModel* choiceOf(std::int32_t list, std::int32_t selected, const char* prefix) {
   return new UICUtil::CUIModelVectorParam(list, selected, prefix, nullptr, nullptr);
+}
+
+// The value as text rounded to tenths, with one decimal.
+UIF::CUIFPresentationModel* tenthsOf(UIF::CUIFValueModel* value) {
+  return value != nullptr ? new UIF::CUIFNumericTextPresentationModel(value, "%.1f", 0.1f) : nullptr;
 }
 
 // The filter of the upper-case or lower-case characters.
@@ -166,10 +176,8 @@ UIF::CUIFPresentationModel* CSewingParts::model(std::int32_t id) {
       if (length == nullptr) return nullptr;
       return new UIF::CUIFValueStateModel(length, new UIF::CUIFMultipleSelectedPresentationModel(stitch, nullptr));
     }
-    case eOverallLengthText: {
-      UIF::CUIFValueModel* length = valueOf(parameter(kOverallLength));
-      return length != nullptr ? new UIF::CUIFNumericTextPresentationModel(length, "%.1f", 0.1f) : nullptr;
-    }
+    case eOverallLengthText:
+      return tenthsOf(valueOf(parameter(kOverallLength)));
     case eStitchCategory: {
       UICSew::CUICSewControl* control = window_.getSewControl();
       return control != nullptr ? control->getModelStitchCategory() : nullptr;
@@ -232,6 +240,22 @@ UIF::CUIFPresentationModel* CSewingParts::model(std::int32_t id) {
       UIF::CUIFValueModel* reduced = valueOf(eReducedLength);
       return reduced != nullptr ? new UIF::CUIFNumericTextPresentationModel(reduced, "%.1f", kHalfStep) : nullptr;
     }
+    case eCombinationLengthText:
+      return tenthsOf(valueOf(parameter(PARI::SEW_COMBINATION_OVERALL_LENGTH)));
+    case eCombinationWidthText:
+      return tenthsOf(valueOf(parameter(PARI::SEW_COMBINATION_OVERALL_WIDTH)));
+    case eCombinationCatalog:
+      return window_.getCombinationsCatalog();
+    case ePersonalCatalog:
+      return window_.getPersonalCatalog();
+    case eSaveState: {
+      UICSew::CUICSewControl* control = window_.getSewControl();
+      return control != nullptr ? control->getModelSaveProgress() : nullptr;
+    }
+    case eDeleteState: {
+      UICSew::CUICSewControl* control = window_.getSewControl();
+      return control != nullptr ? control->getModelDeleteState() : nullptr;
+    }
     default:
       return nullptr;
   }
@@ -264,6 +288,11 @@ UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* text) {
     UICI::CUIParamAdapter* adapter = knobs != nullptr ? window_.getParameter(setting.parameter) : nullptr;
     return adapter != nullptr ? knobs->createPushParamAction(setting.knob, adapter, 0.0f, setting.step) : nullptr;
   }
+  UICSew::CUICSewControl* control = window_.getSewControl();
+  if (id > kSelectUtility) {
+    return control != nullptr ? control->createActionSelectUtilityPattern(id - kSelectUtility) : nullptr;
+  }
+  if (id > kMemoryEvent) return control != nullptr ? control->createAction(id - kMemoryEvent) : nullptr;
   if (id > kSelectCategory) {
     UIF::CUIFValueModel* category = valueOf(eStitchCategory);
     return category != nullptr ? new UIF::CUIFActionSelectValue(category, static_cast<float>(id - kSelectCategory))
@@ -316,6 +345,12 @@ UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* text) {
       return set(PARI::SEW_LMS_IS_ACTIVE, 1.0f);
     case eRecordingOff:
       return set(PARI::SEW_LMS_IS_ACTIVE, 0.0f);
+    case eRemoveAllPatterns:
+      return window_.getActionRemoveAllPatterns();
+    case eLoadCombinationMode:
+      return window_.getActionModeLoadNewCombination();
+    case eEscape:
+      return window_.getActionEscape();
     case eForgetBalancedSegments: {
       UICSew::CUICSewStitchSnapshotCombination* preview = window_.getStitchSnapshotCombination();
       return preview != nullptr ? preview->createKeepRecentBalancedSegmentsAction(false) : nullptr;
@@ -333,6 +368,30 @@ UIF::IUIFActionPosCB* CSewingParts::positionAction(std::int32_t id) {
       return preview->createSelectPatternAction();
     case eMoveCombination:
       return preview->createMoveCombiAction();
+    default:
+      return nullptr;
+  }
+}
+
+UIF::IUIFActionCB* CSewingParts::widgetAction(std::int32_t id, UIF::CUIFWidget* widget) {
+  UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+  const auto scrollBy = [&](std::int32_t knob) -> UIF::IUIFActionCB* {
+    auto* panel = dynamic_cast<UIF::CUIFPanel*>(widget);
+    if (knobs == nullptr || panel == nullptr) return nullptr;
+    return knobs->createPushValueAction(knob, panel->getScrollModel(), kScrollKnobSpan, 0.0f);
+  };
+  switch (id) {
+    case eScrollByWidthKnob:
+      return scrollBy(kWidthKnob);
+    case eScrollByLengthKnob:
+      return scrollBy(kLengthKnob);
+    case eClickATickLater: {
+      auto* clickable = dynamic_cast<UIF::CUIFClickable*>(widget);
+      return clickable != nullptr ? clickable->startTimedAction(kOneTickMs, 0, clickable->createClickAction())
+                                  : nullptr;
+    }
+    case eStopClickLater:
+      return widget->createStopTimedAction();
     default:
       return nullptr;
   }

@@ -12,6 +12,7 @@
 // Threads: the screen window thread, while the window builds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "ui/windows/builder/window_builder.h"
@@ -21,7 +22,8 @@ class CUICSewWin;
 }
 namespace UIF {
 class CUIFValueModel;
-}
+class CUIFWidget;
+}  // namespace UIF
 
 namespace UICMirel1::sewing {
 
@@ -97,6 +99,16 @@ enum EModel : std::int32_t {
   // The cutting space length less 2 mm, and that rounded to 0.5 as text.
   eReducedLength,
   eReducedLengthText,
+  // The combination's overall length and width as text with one decimal.
+  eCombinationLengthText,
+  eCombinationWidthText,
+  // The stored combinations and the personal patterns (the selected
+  // entry); the sewing control's save state (0 ready, 1 storing, 2 stored)
+  // and delete state.
+  eCombinationCatalog,
+  ePersonalCatalog,
+  eSaveState,
+  eDeleteState,
 };
 
 // What the combination end control sets the pattern position to: beyond any
@@ -162,11 +174,31 @@ enum EAction : std::int32_t {
   eRecordingOff,
   // The combination preview forgets which segments were balanced last.
   eForgetBalancedSegments,
+  // The sub-application's actions: the combination emptied, the load mode
+  // of the stored combinations, the escape from a mode.
+  eRemoveAllPatterns,
+  eLoadCombinationMode,
+  eEscape,
+  // Actions on the widget they are made for: knob 1 or 2 scrolls the
+  // panel (a turn of 2000 degrees across its range); the control clicks
+  // itself one kit tick later; that click called off.
+  eScrollByWidthKnob,
+  eScrollByLengthKnob,
+  eClickATickLater,
+  eStopClickLater,
 };
 
 // The action that opens a stitch category: its number above this.
 inline constexpr std::int32_t kSelectCategory = 0x20000;
 constexpr std::int32_t selectCategory(std::int32_t category) { return kSelectCategory + category; }
+// The action that posts the sewing control's memory event n (1 begin save,
+// 2 save, 3 remove pattern, 4 and 6 escape, 5 begin delete): n above this.
+inline constexpr std::int32_t kMemoryEvent = 0x30000;
+constexpr std::int32_t memoryEvent(std::int32_t n) { return kMemoryEvent + n; }
+// The action that has the sewing control select the utility pattern of a
+// pattern type: the type above this.
+inline constexpr std::int32_t kSelectUtility = 0x40000;
+constexpr std::int32_t selectUtility(std::int32_t type) { return kSelectUtility + type; }
 
 // Keys of the decks whose cards controls open.
 enum EKey : std::int32_t {
@@ -192,6 +224,12 @@ enum EKey : std::int32_t {
   eLongStitchFavourite,
   eBalanceFavourite,
   eLengthControlBalanceFavourite,
+  // The lists of the memory pages their scroll controls name.
+  eCombinationLoadList,
+  eCombinationDeleteList,
+  eCombinationSaveList,
+  ePatternSaveList,
+  ePatternDeleteList,
 };
 
 // The knobs and what a full turn of each covers.
@@ -203,6 +241,10 @@ inline constexpr float kLengthKnobSpan = 460.0f;
 inline constexpr std::int32_t kSecuringPattern = 31;
 inline constexpr std::int32_t kSubdividerPattern = 35;
 inline constexpr std::int32_t kSubdivisionPattern = 32;
+// The show actions that register the icons of the three, securing first.
+inline constexpr std::array<builder::SAction, 3> kPatternTypeIcons{{{builder::EOn::eShow, eSecuringIcon},
+                                                                    {builder::EOn::eShow, eSubdividerIcon},
+                                                                    {builder::EOn::eShow, eSubdivisionIcon}}};
 
 class CSewingParts final : public builder::IWindowParts {
  public:
@@ -211,6 +253,7 @@ class CSewingParts final : public builder::IWindowParts {
   UIF::CUIFPresentationModel* model(std::int32_t id) override;
   UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
   UIF::IUIFActionPosCB* positionAction(std::int32_t id) override;
+  UIF::IUIFActionCB* widgetAction(std::int32_t id, UIF::CUIFWidget* widget) override;
 
  private:
   UIF::CUIFValueModel* valueOf(std::int32_t id);

@@ -1,0 +1,493 @@
+// The sewing window's combination and memory pages over a sewing
+// sub-application whose sewing control is started over memory devices of
+// stored combinations, personal patterns and utility patterns, each page
+// opened by setting the page deck's model: the edit page's strip scrolled by
+// both knobs and clamped, delete all once and back, the repeat's long press
+// and remainder; the load and delete pages' modes, rows and empty rows; the
+// utility buttons' pattern types and icons; the save pages' strips through
+// a whole save and their self-clicking OK control, the storage-full refusal,
+// the status cell on the grid's first cell and the delete page's scrolling.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "parameters/pari/param_ids.h"
+#include "platform/peg/peg_message.h"
+#include "storage/sdd/device_mgr.h"
+#include "storage/sddi/device_mgr.h"
+#include "support/scripted_device.h"
+#include "ui/framework/uif/button.h"
+#include "ui/framework/uif/list.h"
+#include "ui/framework/uif/panel.h"
+#include "ui/framework/uif/widget_fixture.h"
+#include "ui/sewing/uicsew/sew_control.h"
+#include "ui/sewing/uicsew/stitch_snapshot.h"
+#include "ui/util/uicutil/manual_increment_encoder.h"
+#include "ui/util/uicutil/win_msg_box.h"
+#include "ui/windows/sewing/memory_pages.h"
+#include "ui/windows/sewing/sewing_window_fixture.h"
+
+namespace sewingtest {
+namespace memorypages {
+
+using State = UICSew::CUICSewControl::EState;
+using UICMirel1::sewing::kCombinationDeletePage;
+using UICMirel1::sewing::kCombinationEditPage;
+using UICMirel1::sewing::kCombinationLoadPage;
+using UICMirel1::sewing::kCombinationSavePage;
+using UICMirel1::sewing::kCombinationUtilityPage;
+using UICMirel1::sewing::kPatternDeletePage;
+using UICMirel1::sewing::kPatternSavePage;
+
+// The page's children by their number: every list page has the list, its
+// two scroll controls and the close control first.
+constexpr std::size_t kList = 0;
+constexpr std::size_t kEarlier = 1;
+constexpr std::size_t kLater = 2;
+constexpr std::size_t kClose = 3;
+constexpr std::size_t kStatusStrip = 4;
+constexpr std::size_t kDeleteState = 4;
+
+// The sewer's answer to every question of the sewing control: go ahead.
+class CGoAhead final : public UICUtil::IUIWinMsgBox::IFactory {
+ public:
+  std::int32_t create(std::int32_t, const char*, const PARI::TParameterPtr&, UICUtil::IUIWinMsgBox**) override {
+    return 0;
+  }
+};
+
+class MemoryPages : public SewingPages {
+ protected:
+  // How many entries each device holds when the window starts.
+  virtual int combinations() const { return 3; }
+  virtual int personals() const { return 3; }
+
+  void beforeCreate() override {
+    UICUtil::IUIWinMsgBox::setFactory(new CGoAhead);
+    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
+    const auto device = [this](const char* name, int entries, const char* prefix) {
+      const SDDI::TCatalogFolderPtr root = vyxtest::newMemoryRoot();
+      for (int i = 0; i < entries; ++i) {
+        const std::string entry = prefix + std::to_string(i + 1);
+        vyxtest::addEntry(root, entry.c_str(), {vyxtest::longProperty(PARI::VYX_CATALOG_NODE_INDEX, i + 1)});
+      }
+      devices_.emplace_back(name, SDD::TProviderPtr(new vyxtest::CScriptedDevice(name, root)));
+      return root;
+    };
+    (void)device("MyCombination", combinations(), "C");
+    (void)device("Personal", personals(), "P");
+    const SDDI::TCatalogFolderPtr utility = device("Utility", 0, "");
+    for (const auto& [name, type] : {std::pair{"securing", 31}, std::pair{"subdivision", 32},
+                                     std::pair{"subdivider", 35}}) {
+      vyxtest::addEntry(utility, name, {vyxtest::longProperty(PARI::SEW_PATTERN_TYPE, type)});
+    }
+    for (const auto& [name, d] : devices_) SDDI::IDeviceMGR::getInstance()->registerDevice(d.get());
+    oxf::VirtualClock::drain();
+  }
+  void afterTerminate() override {
+    UICUtil::IUIWinMsgBox::deleteFactory();
+    SDDI::IDeviceMGR::uninstall();
+    devices_.clear();
+  }
+  // The window built over a started sewing control in single-pattern or
+  // combination mode, its catalogs listing.
+  void start(bool combination) {
+    publishNarrowSinglePattern();
+    publish(PARI::SEW_MODE_IS_COMBINATION, combination);
+    build();
+    ui_->run([&] {
+      for (UICUtil::CUIStorageDeviceCatalog* catalog :
+           {sew()->getPersonalCatalog(), sew()->getCombinationsCatalog(), sew()->getUtilityCatalog()}) {
+        ASSERT_TRUE(catalog->resolveRelations());
+        catalog->initialize(phases_.token());
+      }
+      sew()->activate(phases_.token());
+      sew()->start();
+    });
+    settle();
+  }
+  // The window thread's and the devices' work done.
+  void settle() {
+    oxf::VirtualClock::drain();
+    ui_->run([&] { settleKit(); });
+    oxf::VirtualClock::drain();
+  }
+  // A job on the window thread, then everything it set off.
+  template <class F>
+  void onWindow(F job) {
+    ui_->run([&] {
+      job();
+      settleKit();
+    });
+    settle();
+  }
+  UICSew::CUICSewControl* sew() { return SewingWindow::control(); }
+  UIF::CUIFList* listOf(std::int32_t card) { return dynamic_cast<UIF::CUIFList*>(at(card, {kList})); }
+  UIF::CUIFClickable* rowOf(std::int32_t card, std::size_t row) {
+    return dynamic_cast<UIF::CUIFClickable*>(childrenOf(listOf(card)).at(row));
+  }
+  UICUtil::CUIStorageDeviceCatalog* combinationCatalog() { return sew()->getCombinationsCatalog(); }
+  UICUtil::CUIStorageDeviceCatalog* personalCatalog() { return sew()->getPersonalCatalog(); }
+  float saveState() { return sew()->getModelSaveProgress()->getValue(); }
+  CUIFCardDeck* strip(std::int32_t card) { return dynamic_cast<CUIFCardDeck*>(at(card, {kStatusStrip})); }
+
+  vyxtest::CScriptedDevice& scripted(const std::string& name) {
+    for (auto& [named, d] : devices_) {
+      if (named == name) return static_cast<vyxtest::CScriptedDevice&>(*d);
+    }
+    ADD_FAILURE() << name;
+    return static_cast<vyxtest::CScriptedDevice&>(*devices_.front().second);
+  }
+
+  std::vector<std::pair<std::string, SDD::TProviderPtr>> devices_;
+};
+
+// ---- combination edit ----
+
+// Both knobs push the strip's own scroll model at 2000 degrees across its
+// range 0 to 10000 - 229; a turn moves the strip by 360/2000 of it, the ends
+// hold however far the knob goes, and leaving gives the knobs back.
+TEST_F(MemoryPages, OnTheEditPageBothKnobsScrollTheStripWithinItsRangeAndLeavingGivesThemBack) {
+  start(true);
+  ui_->run([&] {
+    const std::vector<mirel1test::SKnobBinding> before1 = knobs_.stacks[1];
+    const std::vector<mirel1test::SKnobBinding> before2 = knobs_.stacks[2];
+    show(kCombinationEditPage);
+    auto* strip = dynamic_cast<UIF::CUIFPanel*>(at(kCombinationEditPage, {7, 0}));
+    ASSERT_NE(strip, nullptr);
+    UIF::CUIFValueModel* scroll = strip->getScrollModel();
+    EXPECT_FLOAT_EQ(scroll->getMin(), 0.0f);
+    EXPECT_FLOAT_EQ(scroll->getMax(), 9771.0f);
+    for (const std::int32_t knob : {1, 2}) {
+      ASSERT_FALSE(knobs_.stacks[knob].empty());
+      EXPECT_EQ(knobs_.stacks[knob].back(), (mirel1test::SKnobBinding{scroll, 2000.0f, 0.0f})) << knob;
+    }
+    UICUtil::CUIManualIncrementEncoder::CActionIncrementValue turn(scroll, 2000.0f, 0.0f);
+    const float perTurn = turn.getValuePerRotation();
+    EXPECT_NEAR(perTurn, 9771.0f * 360.0f / 2000.0f, 0.01f);
+    struct SStep {
+      float turns;
+      float value;
+    };
+    constexpr std::array<SStep, 4> steps{{{1.0f, 1758.78f}, {100.0f, 9771.0f}, {-1.0f, 9771.0f - 1758.78f},
+                                          {-100.0f, 0.0f}}};
+    for (const SStep& s : steps) {
+      SCOPED_TRACE(s.turns);
+      turn.apply(s.turns * perTurn);
+      settleKit();
+      EXPECT_NEAR(scroll->getValue(), s.value, 0.05f);
+      // The strip's top edge lies at the window's minus the value.
+      EXPECT_EQ(strip->real().top, 43 - static_cast<int>(std::trunc(scroll->getValue())));
+    }
+    show(0);
+    EXPECT_EQ(knobs_.stacks[1], before1);
+    EXPECT_EQ(knobs_.stacks[2], before2);
+  });
+}
+
+// Held, delete all runs once and shows the main page; hidden, it is let go
+// and does not repeat.
+TEST_F(MemoryPages, HoldingDeleteAllRunsItOnceAndReturnsToTheMainPage) {
+  start(true);
+  auto runs = uiftest::make(new uiftest::CCountingAction);
+  ui_->run([&] {
+    show(kCombinationEditPage);
+    auto* removeAll = dynamic_cast<UIF::CUIFButton*>(at(kCombinationEditPage, {0}));
+    ASSERT_NE(removeAll, nullptr);
+    EXPECT_STREQ(removeAll->getHelpPage(), "w4652");
+    removeAll->addAction(runs.get());
+    (void)removeAll->message(uiftest::pointer(peg::eMsgLButtonDown, removeAll, 25, 25));
+    settleKit();
+    EXPECT_EQ(runs->runs, 1);
+    EXPECT_FLOAT_EQ(pageDeck()->getValueModel()->getValue(), 0.0f);
+    tick(24);
+    EXPECT_EQ(runs->runs, 1);
+  });
+}
+
+// The repeat counts up at the press and, held 10 ticks, asks for its
+// default; its remainder's "/" and value only while the remainder is off
+// its default.
+TEST_F(MemoryPages, TheRepeatsLongPressEndsAtItsDefaultAndItsRemainderShowsOnlyWhileSelected) {
+  publishFloat(PARI::SEW_COMBINATION_REPEAT_COUNT, 2.0f, 1.0f, 1.0f, 9.0f);
+  start(true);
+  UIF::CUIFButton* repeat = nullptr;
+  ui_->run([&] {
+    show(kCombinationEditPage);
+    repeat = dynamic_cast<UIF::CUIFButton*>(at(kCombinationEditPage, {3}));
+  });
+  ASSERT_NE(repeat, nullptr);
+  const std::vector<float> sent = floatsOf(requestsOf(PARI::SEW_COMBINATION_REPEAT_COUNT, [&] {
+    (void)repeat->message(uiftest::pointer(peg::eMsgLButtonDown, repeat, 25, 25));
+    tick(10);
+    (void)repeat->message(uiftest::pointer(peg::eMsgLButtonUp, repeat, 25, 25));
+  }));
+  EXPECT_EQ(sent, (std::vector<float>{3.0f, 1.0f}));
+  for (const auto& [value, selected] : {std::pair{1.0f, false}, std::pair{2.0f, true}}) {
+    publishFloat(PARI::SEW_COMBINATION_REPEAT_REMAINDER, value, 1.0f, 0.0f, 9.0f);
+    ui_->run([&, selected = selected] {
+      CUIFWidget* remainder = at(kCombinationEditPage, {3, 0});
+      ASSERT_NE(remainder, nullptr);
+      EXPECT_EQ(remainder->getState(), selected ? 2 : 0);
+      EXPECT_EQ(remainder->currentVisualAspect()->labelText()->getColor().isValid(), selected);
+    });
+  }
+}
+
+// ---- combination load and delete ----
+
+// Showing the load page enters the load mode; a row loads its combination
+// and shows the main page; a row after the last one has no entry, is not
+// drawn and ignores touches.
+TEST_F(MemoryPages, TheLoadPageEntersTheLoadModeAndARowSelectsAndReturnsButAnEmptyRowDoesNothing) {
+  start(true);
+  onWindow([&] { show(kCombinationLoadPage); });
+  ui_->run([&] {
+    EXPECT_EQ(sew()->getState(), State::eLoadSave);
+    EXPECT_EQ(listOf(kCombinationLoadPage)->getRowCount(), 5);
+    EXPECT_EQ(listOf(kCombinationLoadPage)->getScrollStep(), 5);
+    UIF::CUIFClickable* empty = rowOf(kCombinationLoadPage, 3);
+    EXPECT_FALSE(empty->isVisible());
+    // A touch there reaches the list, not the row.
+    EXPECT_NE(kit_->root().thingAt({100, 8 + 157 + 20}), empty);
+  });
+  onWindow([&] { rowOf(kCombinationLoadPage, 1)->click(); });
+  ui_->run([&] {
+    EXPECT_FLOAT_EQ(pageDeck()->getValueModel()->getValue(), 0.0f);
+    EXPECT_EQ(sew()->getState(), State::eSelectOrRemovePattern) << "loaded and left the mode";
+  });
+}
+
+// Showing the delete page posts the begin of the delete mode (again at
+// each showing); a row posts the remove-pattern event and then selects its
+// entry, which the mode deletes; the page stays.
+TEST_F(MemoryPages, TheDeletePageEntersTheDeleteModeAndARowDeletesItsEntryWhileThePageStays) {
+  start(true);
+  onWindow([&] { show(kCombinationDeletePage); });
+  ui_->run([&] {
+    EXPECT_EQ(sew()->getState(), State::eDeleteCombi);
+    EXPECT_EQ(sew()->getRegisteredCatalog(), combinationCatalog());
+    EXPECT_EQ(combinationCatalog()->getMax(), 2.0f);
+  });
+  onWindow([&] { rowOf(kCombinationDeletePage, 0)->click(); });
+  ui_->run([&] {
+    EXPECT_FLOAT_EQ(pageDeck()->getValueModel()->getValue(), static_cast<float>(kCombinationDeletePage));
+    EXPECT_EQ(sew()->getState(), State::eDeleteCombi);
+    EXPECT_EQ(combinationCatalog()->getMax(), 1.0f) << "one stored combination fewer";
+  });
+  // The remove-pattern event comes first: out of the delete mode the page's
+  // row still posts it, and the combination mode takes it.
+  onWindow([&] { sew()->postEscape(); });
+  ui_->run([&] { EXPECT_EQ(sew()->getState(), State::eSelectOrRemovePattern); });
+  onWindow([&] { rowOf(kCombinationDeletePage, 0)->click(); });
+  ui_->run([&] { EXPECT_EQ(sew()->getState(), State::eWaitCombinationChanged); });
+  // The close control leaves the mode and the page (the page shown anew
+  // once the control no longer waits for the changed combination).
+  oxf::VirtualClock::advance(1000);
+  onWindow([&] {
+    show(0);
+    show(kCombinationDeletePage);
+  });
+  ui_->run([&] { EXPECT_EQ(sew()->getState(), State::eDeleteCombi); });
+  onWindow([&] { dynamic_cast<UIF::CUIFClickable*>(at(kCombinationDeletePage, {kClose}))->click(); });
+  ui_->run([&] {
+    EXPECT_EQ(sew()->getState(), State::eSelectOrRemovePattern);
+    EXPECT_FLOAT_EQ(pageDeck()->getValueModel()->getValue(), 0.0f);
+  });
+}
+
+// ---- combination utility ----
+
+// Each button sends its pattern type to the sewing control, which finds
+// the utility entry of that type; the page stays; selection type 5
+// disables all three.
+TEST_F(MemoryPages, TheUtilityButtonsSelectTheirPatternTypeAndTheSelectionTypeFiveDisablesThem) {
+  struct SCase {
+    std::size_t button;
+    const char* help;
+    const char* entry;
+  };
+  constexpr std::array<SCase, 3> cases{{{1, "w0229", "securing"}, {2, "w0233", "subdivision"},
+                                        {3, "w0453", "subdivider"}}};
+  start(true);
+  onWindow([&] { show(kCombinationUtilityPage); });
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.entry);
+    UIF::CUIFClickable* button = nullptr;
+    ui_->run([&] {
+      button = control(kCombinationUtilityPage, {c.button});
+      ASSERT_NE(button, nullptr);
+      EXPECT_STREQ(button->getHelpPage(), c.help);
+      EXPECT_TRUE(button->isEnabled());
+    });
+    ASSERT_NE(button, nullptr);
+    onWindow([&] { button->click(); });
+    // The pattern read and inserted, the control selects again.
+    oxf::VirtualClock::advance(1000);
+    settle();
+    ui_->run([&] {
+      UICUtil::CUIStorageDeviceCatalog* utility = sew()->getUtilityCatalog();
+      const std::int32_t chosen = static_cast<std::int32_t>(utility->getValue());
+      ASSERT_GE(chosen, 0);
+      EXPECT_EQ(utility->getNodeAt(chosen)->getName(), c.entry);
+      EXPECT_FLOAT_EQ(pageDeck()->getValueModel()->getValue(), static_cast<float>(kCombinationUtilityPage));
+    });
+  }
+  onWindow([&] { sew()->setSelectionType(5); });
+  ui_->run([&] {
+    for (const SCase& c : cases) EXPECT_FALSE(control(kCombinationUtilityPage, {c.button})->isEnabled()) << c.entry;
+  });
+}
+
+// Showing the page registers the three types' icons; a type registered
+// before keeps its first icon.
+TEST_F(MemoryPages, TheUtilityPageRegistersTheIconsOnceAndTheFirstRegistrationStays) {
+  start(false);
+  auto& icons = UICSew::CUICSewStitchSnapshot::s_patternTypeIcons;
+  UIF::IUIFBitmapProvider* earlier = UICMirel1::sewing::sewingPicture("STORE");
+  ui_->run([&] {
+    icons.clear();
+    icons.setIcon(32, earlier);
+  });
+  onWindow([&] { show(kCombinationUtilityPage); });
+  ui_->run([&] {
+    EXPECT_EQ(icons.size(), 3u);
+    EXPECT_EQ(icons.findIcon(31), UICMirel1::sewing::sewingPicture("SECURINGFUNCTION"));
+    EXPECT_EQ(icons.findIcon(32), earlier);
+    EXPECT_EQ(icons.findIcon(35), UICMirel1::sewing::sewingPicture("SUBDIVIDER"));
+  });
+}
+
+// ---- save pages ----
+
+// Showing the combination save page enters the save mode with the save
+// control shown, each time; a save goes 0 -> 1 (the hourglass) -> 2, when
+// the OK control, one tick later, posts the escape and shows the main page.
+TEST_F(MemoryPages, ASaveGoesThroughTheHourglassAndTheOkControlClicksItselfBackToTheMainPage) {
+  start(true);
+  auto hourglass = uiftest::make(new uiftest::CCountingAction);
+  ui_->run([&] { cardOf(strip(kCombinationSavePage), 1)->addShowAction(hourglass.get()); });
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    onWindow([&] { show(kCombinationSavePage); });
+    UIF::CUIFClickable* save = nullptr;
+    ui_->run([&] {
+      EXPECT_EQ(sew()->getState(), State::eSaveCombi);
+      EXPECT_FLOAT_EQ(saveState(), 0.0f);
+      ASSERT_EQ(shownCard(strip(kCombinationSavePage)), 0);
+      save = dynamic_cast<UIF::CUIFClickable*>(cardOf(strip(kCombinationSavePage), 0)->first());
+    });
+    ASSERT_NE(save, nullptr);
+    onWindow([&] { save->click(); });
+    ui_->run([&] {
+      EXPECT_EQ(hourglass->runs, visit + 1);
+      ASSERT_FLOAT_EQ(saveState(), 2.0f);
+      EXPECT_EQ(shownCard(strip(kCombinationSavePage)), 2);
+      EXPECT_FLOAT_EQ(pageDeck()->getValueModel()->getValue(), static_cast<float>(kCombinationSavePage))
+          << "not before a tick";
+      tick(1);
+    });
+    settle();
+    ui_->run([&] {
+      EXPECT_FLOAT_EQ(pageDeck()->getValueModel()->getValue(), 0.0f);
+      EXPECT_EQ(sew()->getState(), State::eSelectOrRemovePattern);
+      EXPECT_EQ(combinationCatalog()->getMax(), static_cast<float>(combinations() + visit));
+    });
+  }
+}
+
+// With the storage full the save control is refused and stays; with room
+// again the same touch stores.
+TEST_F(MemoryPages, WithTheStorageFullTheStripKeepsTheSaveControl) {
+  start(true);
+  onWindow([&] { show(kCombinationSavePage); });
+  const auto touchSave = [&] {
+    onWindow([&] { dynamic_cast<UIF::CUIFClickable*>(cardOf(strip(kCombinationSavePage), 0)->first())->click(); });
+  };
+  scripted("MyCombination").setSpace(0.0, 5000.0);
+  touchSave();
+  ui_->run([&] {
+    EXPECT_FLOAT_EQ(saveState(), 0.0f);
+    EXPECT_EQ(shownCard(strip(kCombinationSavePage)), 0);
+    EXPECT_EQ(combinationCatalog()->getMax(), static_cast<float>(combinations() - 1));
+  });
+  scripted("MyCombination").setSpace(1000.0, 5000.0);
+  touchSave();
+  ui_->run([&] {
+    EXPECT_FLOAT_EQ(saveState(), 2.0f);
+    EXPECT_EQ(combinationCatalog()->getMax(), static_cast<float>(combinations()));
+  });
+}
+
+// The pattern save page's status cell lies on the grid's first cell (the
+// first entry in the second) and follows the save state: the save control,
+// the hourglass, the OK control that returns a tick later.
+TEST_F(MemoryPages, ThePatternSavePagesStatusCellIsTheGridsFirstCellAndFollowsTheSaveState) {
+  start(false);
+  onWindow([&] { show(kPatternSavePage); });
+  ui_->run([&] {
+    EXPECT_EQ(sew()->getState(), State::eSaveSingle);
+    CUIFCardDeck* cell = strip(kPatternSavePage);
+    ASSERT_NE(cell, nullptr);
+    const peg::PegRect r = cell->real();
+    EXPECT_EQ(std::tuple(r.left, r.top, r.width(), r.height()), std::tuple(64, 28, 86, 74));
+    UIF::CUIFList* list = listOf(kPatternSavePage);
+    EXPECT_EQ(list->getRowCount(), 11);
+    EXPECT_EQ(rowOf(kPatternSavePage, 0)->real().left, 64 + 86);
+    EXPECT_TRUE(rowOf(kPatternSavePage, 0)->isVisible());
+    EXPECT_FALSE(rowOf(kPatternSavePage, 3)->isVisible()) << "three patterns only";
+    for (const auto& [state, card] : {std::pair{1.0f, 1}, std::pair{2.0f, 2}}) {
+      sew()->getModelSaveProgress()->setValue(state);
+      settleKit();
+      EXPECT_EQ(shownCard(cell), card);
+    }
+    tick(1);
+  });
+  settle();
+  ui_->run([&] {
+    EXPECT_FLOAT_EQ(pageDeck()->getValueModel()->getValue(), 0.0f);
+    EXPECT_EQ(sew()->getState(), State::eSelectPattern);
+  });
+}
+
+// A delete page with thirteen patterns: twelve on the first screen, the
+// scroll-down control enabled; one click shows the thirteenth in the first
+// cell.
+class MemoryPagesWithThirteenPatterns : public MemoryPages {
+ protected:
+  int personals() const override { return 13; }
+};
+
+TEST_F(MemoryPagesWithThirteenPatterns, TheDeletePageScrollsByTwelve) {
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
+  start(false);
+  onWindow([&] { show(kPatternDeletePage); });
+  ui_->run([&] {
+    EXPECT_EQ(sew()->getState(), State::eDeleteSingle);
+    auto* earlier = control(kPatternDeletePage, {kEarlier});
+    auto* later = control(kPatternDeletePage, {kLater});
+    EXPECT_FALSE(earlier->isEnabled());
+    EXPECT_TRUE(later->isEnabled());
+    later->click();
+    settleKit();
+    EXPECT_EQ(listOf(kPatternDeletePage)->getOffset(), 12);
+    EXPECT_TRUE(earlier->isEnabled());
+    EXPECT_FALSE(later->isEnabled());
+    EXPECT_TRUE(rowOf(kPatternDeletePage, 0)->isVisible());
+    EXPECT_FALSE(rowOf(kPatternDeletePage, 1)->isVisible());
+    // The delete state's deck shows its empty card, which is no card at all.
+    auto* state = dynamic_cast<CUIFCardDeck*>(at(kPatternDeletePage, {kDeleteState}));
+    EXPECT_EQ(shownCard(state), -1);
+    EXPECT_NE(kit_->root().thingAt({451, 131}), cardOf(state, 1)->first());
+  });
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
+}
+
+}  // namespace memorypages
+}  // namespace sewingtest
