@@ -14,10 +14,22 @@
 // InformationPage: the main page deck from the main view to the information
 // page and back, likewise.
 //
+// Save: on the combination save page, its status strip from the save
+// control to the hourglass (the save state 1, which a touch on the save
+// control leads to while the entry is written), drawn; and from the stored
+// state (2) to the main sewing page, which the strip's control shows by
+// its own click at the next kit tick, drawn.
+//
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goals: the build at most 5, a page change (one way) at most 2.
+// goals: the build at most 5, a page change (one way) at most 2, the
+// hourglass at most 2 (hourglass_per_redraw; main_page_per_redraw beside
+// it).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
+
+#include "ui/framework/uif/card_deck.h"
 #include "ui/windows/sewing/win_sewing.h"
 #include "window_screen.h"
 
@@ -32,6 +44,56 @@ SScreen& screen() {
 
 constexpr float kStitchWidthPage = 10.0f;
 constexpr float kInformationPage = 1.0f;
+constexpr float kCombinationSavePage = 16.0f;
+
+// The strip of the combination save page: its last card deck.
+UIF::CUIFCardDeck* saveStrip(SScreen& at) {
+  UIF::CUIFCardDeck* strip = nullptr;
+  peg::PegThing* page = at.pages()->getCard(static_cast<std::size_t>(kCombinationSavePage))->getWidget();
+  for (peg::PegThing* c = page->first(); c != nullptr; c = c->next()) {
+    if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(c)) strip = deck;
+  }
+  return strip;
+}
+
+void measureSave(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  SScreen& at = screen();
+  at.run([&] {
+    at.show();
+    const double redraw = at.secondsPerRedraw();
+    UIF::CUIFValueModel* pages = at.pages()->getValueModel();
+    pages->setValue(kCombinationSavePage);
+    UIF::CUIFValueModel* saved = saveStrip(at)->getValueModel();
+    Clock::duration toHourglass{};
+    Clock::duration toMainPage{};
+    std::int64_t saves = 0;
+    for (auto _ : state) {
+      pages->setValue(kCombinationSavePage);
+      saved->setValue(0.0f);
+      at.draw();
+      const auto t0 = Clock::now();
+      saved->setValue(1.0f);
+      at.draw();
+      const auto t1 = Clock::now();
+      saved->setValue(2.0f);
+      at.kit->queue.timerTick();
+      (void)at.kit->pm->execute();
+      at.draw();
+      toMainPage += Clock::now() - t1;
+      toHourglass += t1 - t0;
+      if (pages->getValue() != 0.0f) state.SkipWithError("the strip did not return to the main page");
+      ++saves;
+    }
+    const auto perRedraw = [&](Clock::duration took) {
+      return std::chrono::duration<double>(took).count() / static_cast<double>(saves) / redraw;
+    };
+    state.counters["hourglass_per_redraw"] = perRedraw(toHourglass);
+    state.counters["main_page_per_redraw"] = perRedraw(toMainPage);
+    state.counters["redraw_us"] = redraw * 1e6;
+    at.takeDown();
+  });
+}
 
 }  // namespace
 
@@ -40,5 +102,6 @@ int main(int argc, char** argv) {
     screen().measureCardChange(
         state, [](SScreen& at) { return uibench::deckIn(uibench::firstCard(at.pages())); }, kInformationPage, 0.0f);
   })->UseRealTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Save", measureSave)->UseRealTime()->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, kStitchWidthPage, 0.0f);
 }

@@ -19,7 +19,9 @@
 // a quarter turn of knob 1 and the return, with the tension the machine
 // answers on both screens. The main page's
 // keypad (a number typed), its memory menus of both modes and its list of
-// stored patterns are reached by touches on the tabs and the menu.
+// stored patterns are reached by touches on the tabs and the menu, and so
+// are the pages those menus and the combination controls open, with a
+// combination stored on the way.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,8 +37,11 @@
 #include "reference_screen.h"
 #include "sewing_screen_run.h"
 #include "ui/framework/uif/card_deck.h"
+#include "ui/sewing/uicsew/sew_control.h"
 
 namespace {
+
+using State = UICSew::CUICSewControl::EState;
 
 // The first kit child of the thing that is a card deck.
 UIF::CUIFCardDeck* deckIn(peg::PegThing* thing) {
@@ -402,6 +407,93 @@ TEST_F(SewingWindowScreens, TheTensionChangedByKnobOnItsPageShowsOnTheInformatio
   EXPECT_EQ(decks(), (std::pair<int, float>{0, 1.0f}));
   letPeriodsPass(3);
   apptest::expectScreenEquals(shownScreen(), "sewing_window_tension_on_information.png");
+}
+
+// The pages of the memory menus and the combination, on the way a sewer
+// takes them from the sewing screen, each against its reference: in
+// single-pattern mode the pattern save and delete lists; in combination
+// mode, with two patterns added, the utility page (the information page's
+// add shortcut), the edit page (the left panel's pattern-end control), the
+// combination save page with its strip ready, storing (the save state the
+// sewing control sets while it writes, shown as such) and stored, after
+// which the strip returns to the main page by itself one tick later, and
+// the load and delete lists that then list the stored combination.
+TEST_F(SewingWindowScreens, TheMemoryAndCombinationPagesLookAsReviewedOnASewersWay) {
+  constexpr peg::PegPoint kPersonalTab{453, 203};
+  constexpr peg::PegPoint kClose{451, 241};
+  constexpr peg::PegPoint kInformation{205, 135};
+  constexpr peg::PegPoint kSaveControl{200, 34};
+  startAtTheSewingScreen();
+  UICSew::CUICSewControl* const sew = control();
+  const auto page = [&] {
+    float shown = -1.0f;
+    onWindowThread([&] { shown = pages()->getValueModel()->getValue(); });
+    return static_cast<int>(shown);
+  };
+  const auto opens = [&](const std::vector<peg::PegPoint>& touches, int expected, const char* reference) {
+    SCOPED_TRACE(reference);
+    for (const peg::PegPoint& at : touches) touch(at);
+    letPeriodsPass(2);
+    EXPECT_EQ(page(), expected);
+    apptest::expectScreenEquals(shownScreen(), reference);
+  };
+  opens({kPersonalTab, {365, 103}}, 17, "sewing_window_pattern_save.png");
+  touch(kClose);
+  opens({{365, 169}}, 18, "sewing_window_pattern_delete.png");
+  touch(kClose);
+  touch(kModeSwitch);
+  letPeriodsPass(2);
+  ASSERT_EQ(sew->getState(), State::eSelectOrRemovePattern);
+  // Two patterns from the practical tab.
+  touch({453, 23});
+  for (const int key : {1, 2}) {
+    touch(keyCentre(key));
+    letPeriodsPass(2);
+  }
+  opens({kInformation, {323, 51}}, 13, "sewing_window_combination_utility.png");
+  touch(kInformation);
+  touch({203, 135});
+  opens({{30, 204}}, 1, "sewing_window_combination_edit.png");
+  touch(kInformation);
+  opens({kPersonalTab, {365, 169}}, 16, "sewing_window_combination_save.png");
+  ASSERT_EQ(sew->getState(), State::eSaveCombi);
+  // The strip in the states the sewing control sets while it writes and
+  // once it has written (there the control that returns is held for the
+  // picture: it would click itself at the next tick).
+  const auto showSaveState = [&](float state, const char* reference) {
+    SCOPED_TRACE(reference);
+    onWindowThread([&] {
+      sew->getModelSaveProgress()->setValue(state);
+      peg::PegThing* card = pages()->getCard(16)->getWidget();
+      peg::PegThing* strip = nullptr;
+      for (peg::PegThing* c = card->first(); c != nullptr; c = c->next()) {
+        if (dynamic_cast<UIF::CUIFCardDeck*>(c) != nullptr) strip = c;
+      }
+      ASSERT_NE(strip, nullptr);
+      auto* stored = dynamic_cast<UIF::CUIFWidget*>(
+          static_cast<UIF::CUIFCardDeck*>(strip)->getCard(2)->getWidget()->first());
+      ASSERT_NE(stored, nullptr);
+      stored->stopTimedAction();
+    });
+    letPeriodsPass(1);
+    EXPECT_EQ(page(), 16);
+    apptest::expectScreenEquals(shownScreen(), reference);
+  };
+  showSaveState(1.0f, "sewing_window_combination_save_storing.png");
+  showSaveState(2.0f, "sewing_window_combination_save_stored.png");
+  onWindowThread([&] { sew->getModelSaveProgress()->setValue(0.0f); });
+  // The save itself: stored, and the main page again without a touch.
+  touch(kSaveControl);
+  EXPECT_FLOAT_EQ(sew->getModelSaveProgress()->getValue(), 2.0f);
+  letPeriodsPass(1);
+  EXPECT_EQ(page(), 0);
+  EXPECT_EQ(sew->getState(), State::eSelectOrRemovePattern);
+  opens({{365, 103}}, 2, "sewing_window_combination_load.png");
+  EXPECT_EQ(sew->getCombinationsCatalog()->getMax(), 0.0f) << "one stored combination";
+  touch(kClose);
+  opens({{365, 235}}, 3, "sewing_window_combination_delete.png");
+  touch(kClose);
+  EXPECT_EQ(page(), 0);
 }
 
 }  // namespace

@@ -148,6 +148,90 @@ class MemoryPages : public SewingPages {
   std::vector<std::pair<std::string, SDD::TProviderPtr>> devices_;
 };
 
+// Each control of the pages at its place among its siblings (a card by its
+// number), with its look, its help page (none: nullptr) and its place on
+// the screen once its page shows.
+TEST_F(MemoryPages, EachControlLiesInItsOrderWithItsLookAndHelpPage) {
+  using UICMirel1::sewing::ELook;
+  struct SCase {
+    std::int32_t card;
+    std::vector<std::size_t> path;
+    ELook look;
+    const char* help;
+    peg::PegRect at;
+  };
+  const auto r = [](int x, int y, int w, int h) { return peg::PegRect(x, y, x + w - 1, y + h - 1); };
+  const std::vector<SCase> cases{
+      {kCombinationEditPage, {0}, ELook::BUTTON_DELETE, "w4652", r(254, 114, 50, 50)},
+      {kCombinationEditPage, {1}, ELook::STITCHINFOCOMBI, nullptr, r(144, 101, 89, 72)},
+      {kCombinationEditPage, {1, 0}, ELook::BACK_SEWCOMBIALL, nullptr, r(182, 103, 45, 64)},
+      {kCombinationEditPage, {1, 1}, ELook::PLAIN_SELECTABLE, "w4861", r(178, 102, 50, 66)},
+      {kCombinationEditPage, {2}, ELook::BUTTON_MIRRORLEFT_RIGHT_2, "w4888", r(322, 80, 50, 50)},
+      {kCombinationEditPage, {3}, ELook::BUTTON_PATTERNEND_X_UNDO, "w0200", r(322, 144, 50, 50)},
+      {kCombinationEditPage, {3, 0}, ELook::SLASH_VALUE, nullptr, r(341, 158, 20, 21)},
+      {kCombinationEditPage, {4}, ELook::SW_KNOB_HEIGHT, nullptr, r(19, 209, 56, 57)},
+      {kCombinationEditPage, {5}, ELook::BUTTONSL2_VALUE_WHITE, "w4724", r(11, 51, 67, 79)},
+      {kCombinationEditPage, {6}, ELook::BUTTONSW2_VALUE, "w4724", r(64, 0, 84, 47)},
+      {kCombinationEditPage, {7}, ELook::PLAIN, nullptr, r(89, 43, 34, 229)},
+      {kCombinationEditPage, {7, 0}, ELook::FILL_BLUE_A135, nullptr, r(89, 43, 34, 10000)},
+      {kCombinationLoadPage, {kList}, ELook::PLAIN, nullptr, r(6, 8, 418, 260)},
+      {kCombinationLoadPage, {kList, 2}, ELook::BUTTONLISTCOMBI, nullptr, r(6, 113, 414, 45)},
+      {kCombinationLoadPage, {kEarlier}, ELook::SCROLLUP, "w0326", r(424, 80, 55, 50)},
+      {kCombinationLoadPage, {kLater}, ELook::SCROLLDOWN, "w0219", r(424, 140, 55, 50)},
+      {kCombinationLoadPage, {kClose}, ELook::BUTTON_CANCEL, nullptr, r(426, 216, 50, 50)},
+      {kCombinationDeletePage, {kList, 0, 0}, ELook::DELETE, nullptr, r(380, 12, 40, 40)},
+      {kCombinationDeletePage, {kClose}, ELook::BUTTON_CANCEL, nullptr, r(427, 216, 50, 50)},
+      {kCombinationUtilityPage, {1}, ELook::BUTTON_SECURING_FIXED, "w0229", r(274, 169, 50, 50)},
+      {kCombinationUtilityPage, {2}, ELook::BUTTON_SUBDIVISION, "w0233", r(274, 110, 50, 50)},
+      {kCombinationUtilityPage, {3}, ELook::BUTTON_SUBDIVIDER, "w0453", r(274, 51, 50, 50)},
+      {kCombinationUtilityPage, {4, 0}, ELook::BACK_SEWCOMBIADD, nullptr, r(182, 103, 45, 64)},
+      {kCombinationSavePage, {kList, 0}, ELook::BUTTONLISTCOMBISAVE, nullptr, r(6, 66, 414, 45)},
+      {kCombinationSavePage, {kEarlier}, ELook::SCROLLUP, "w0326", r(426, 87, 50, 50)},
+      {kCombinationSavePage, {kStatusStrip}, ELook::PLAIN, nullptr, r(6, 9, 420, 51)},
+      {kCombinationSavePage, {kStatusStrip, 0, 0}, ELook::BUTTONLISTCOMBISAVESHADOW, nullptr, r(6, 9, 420, 51)},
+      {kCombinationSavePage, {kStatusStrip, 0, 0, 0}, ELook::PLAIN, nullptr, r(54, 20, 358, 24)},
+      {kCombinationSavePage, {kStatusStrip, 0, 0, 1}, ELook::STORE, nullptr, r(11, 12, 40, 40)},
+      {kPatternSavePage, {kList, 2}, ELook::BUTTONLISTSINGLESAVE, nullptr, r(322, 28, 80, 68)},
+      {kPatternSavePage, {kStatusStrip, 0, 0, 0}, ELook::PLAIN, nullptr, r(66, 31, 47, 62)},
+      {kPatternSavePage, {kStatusStrip, 0, 0, 1}, ELook::STORE, nullptr, r(103, 46, 35, 38)},
+      {kPatternDeletePage, {kList, 0}, ELook::BUTTONLISTSINGLE_2, nullptr, r(54, 28, 80, 68)},
+      {kPatternDeletePage, {kList, 0, 0}, ELook::DELETE, nullptr, r(101, 57, 31, 36)},
+      {kPatternDeletePage, {kLater}, ELook::SCROLLDOWN, "w0219", r(426, 146, 50, 50)},
+  };
+  // The settings the edit page shows have values, and the scroll controls
+  // stay shown as in this window.
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
+  for (const std::int32_t id : {PARI::SEW_COMBINATION_REPEAT_COUNT, PARI::SEW_COMBINATION_REPEAT_REMAINDER}) {
+    publishFloat(id, 1.0f, 1.0f, 0.0f, 9.0f);
+  }
+  publish(PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, false);
+  publish(PARI::SEW_COMBINATION_OVERALL_LENGTH, 12.5f);
+  publish(PARI::SEW_COMBINATION_OVERALL_WIDTH, 6.0f);
+  start(true);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE("card " + std::to_string(c.card) + " child " + std::to_string(c.path.front()));
+    ui_->run([&] {
+      show(c.card);
+      // A deck's cards by their number, other widgets' kit children.
+      peg::PegThing* thing = cardOf(pageDeck(), static_cast<std::size_t>(c.card));
+      for (const std::size_t i : c.path) {
+        auto* deck = dynamic_cast<CUIFCardDeck*>(thing);
+        thing = deck != nullptr ? cardOf(deck, i) : childrenOf(thing).at(i);
+      }
+      auto* widget = dynamic_cast<CUIFWidget*>(thing);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_TRUE(dressedWith(widget, c.look));
+      if (c.help == nullptr) {
+        EXPECT_EQ(widget->getHelpPage(), nullptr);
+      } else {
+        EXPECT_STREQ(widget->getHelpPage(), c.help);
+      }
+      EXPECT_EQ(widget->real(), c.at);
+    });
+  }
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
+}
+
 // ---- combination edit ----
 
 // Both knobs push the strip's own scroll model at 2000 degrees across its
