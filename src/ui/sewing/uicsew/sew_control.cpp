@@ -830,6 +830,8 @@ TakeEventStatus CUICSewControl::handleSingle(evUICSew& ev) {
           personalCatalog_->setValue(-1.0F);
           setSaveProgress(2);
           break;
+        // Nothing was stored: the sewer may try again.
+        case evUICSewErrorId: setSaveProgress(0); break;
         case evUICSewEscapeId: go(EState::eSelectPattern); break;
         default: return oxf::eEventNotConsumed;
       }
@@ -1137,6 +1139,7 @@ TakeEventStatus CUICSewControl::handleCombi(oxf::OMEvent& event) {
           combinationsCatalog_->setValue(-1.0F);
           setSaveProgress(2);
           break;
+        case evUICSewErrorId: setSaveProgress(0); break;
         case evUICSewEscapeId: goCombi(EState::eSelectOrRemovePattern); break;
         default: return oxf::eEventNotConsumed;
       }

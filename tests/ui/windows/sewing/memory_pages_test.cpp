@@ -509,6 +509,38 @@ TEST_F(MemoryPages, WithTheStorageFullTheStripKeepsTheSaveControl) {
   });
 }
 
+// A save that stores nothing (the device refuses the new entry; a pattern
+// save without a current pattern) shows the save control again instead of
+// the hourglass for good.
+TEST_F(MemoryPages, ASaveThatStoresNothingShowsTheSaveControlAgain) {
+  struct SCase {
+    bool combination;
+    std::int32_t card;
+    const char* device;
+  };
+  constexpr std::array<SCase, 2> cases{{{true, kCombinationSavePage, "MyCombination"},
+                                        {false, kPatternSavePage, "Personal"}}};
+  start(true);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.device);
+    publish(PARI::SEW_MODE_IS_COMBINATION, c.combination);
+    settle();
+    scripted(c.device).script("createCatalogEntry", {vyxtest::CScriptedDevice::EAnswer::eError});
+    auto hourglass = uiftest::make(new uiftest::CCountingAction);
+    ui_->run([&] { cardOf(strip(c.card), 1)->addShowAction(hourglass.get()); });
+    onWindow([&] { show(c.card); });
+    onWindow([&] { dynamic_cast<UIF::CUIFClickable*>(cardOf(strip(c.card), 0)->first())->click(); });
+    ui_->run([&] {
+      EXPECT_EQ(hourglass->runs, 1) << "the hourglass while it tried";
+      EXPECT_FLOAT_EQ(saveState(), 0.0f);
+      EXPECT_EQ(shownCard(strip(c.card)), 0);
+      EXPECT_FLOAT_EQ(pageDeck()->getValueModel()->getValue(), static_cast<float>(c.card));
+      show(0);
+    });
+    scripted(c.device).clearScripts();
+  }
+}
+
 // The pattern save page's status cell lies on the grid's first cell (the
 // first entry in the second) and follows the save state: the save control,
 // the hourglass, the OK control that returns a tick later.
