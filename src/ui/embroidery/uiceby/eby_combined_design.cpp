@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "parameters/pari/param_ids.h"
@@ -150,14 +151,31 @@ class CUICEbyCombinedDesign::CModelStopLayerSelector::CModelLayerColour::CPainte
 
 CUICEbyCombinedDesign::CModelStopLayerSelector::CModelLayerColour::CModelLayerColour(CUICEbyCombinedDesign& owner,
                                                                                     std::int32_t layer)
-    : CModelBase(owner), layer_(layer), painter_(new CPainter(*this)) {
+    : CModelBase(owner), layer_(layer), painter_(new CPainter(*this)), number_(new CText()), thread_(new CText()) {
   painter_->addRef();
+  number_->set(std::to_string(layer + 1));
 }
 
 CUICEbyCombinedDesign::CModelStopLayerSelector::CModelLayerColour::~CModelLayerColour() { painter_->release(); }
 
 UIF::IUIFBitmapProvider* CUICEbyCombinedDesign::CModelStopLayerSelector::CModelLayerColour::getBitmapProvider() {
   return painter_;
+}
+
+UIF::IUIFTextProvider* CUICEbyCombinedDesign::CModelStopLayerSelector::CModelLayerColour::getLabelTextProvider() {
+  return number_.get();
+}
+
+UIF::IUIFTextProvider* CUICEbyCombinedDesign::CModelStopLayerSelector::CModelLayerColour::getTextProvider() {
+  const auto& layers = owner_.getSnapshot().stopLayers;
+  std::string thread;
+  if (layer_ >= 0 && layer_ < static_cast<std::int32_t>(layers.size())) {
+    const SThreadFacts& facts = layers[static_cast<std::size_t>(layer_)].thread;
+    thread = facts.threadNumber;
+    if (!facts.threadName.empty()) thread += (thread.empty() ? "" : " ") + facts.threadName;
+  }
+  thread_->set(std::move(thread));
+  return thread_.get();
 }
 
 std::uint32_t CUICEbyCombinedDesign::CModelStopLayerSelector::CModelLayerColour::getColour() {

@@ -140,12 +140,16 @@ class CUICEbyCombinedDesign : public oxf::OMReactive, public UICI::IUIBehavior {
       float getMax() override { return 100.0F; }
       float getValue() override;
     };
-    // Paints the widget in the colour of one stop layer.
+    // Paints the widget in the colour of one stop layer; its label is the
+    // layer's number counted from 1, its text the layer's thread (number
+    // and name, empty when the design names none).
     class CModelLayerColour final : public CModelBase {
      public:
       CModelLayerColour(CUICEbyCombinedDesign& owner, std::int32_t layer);
       ~CModelLayerColour() override;
       UIF::IUIFBitmapProvider* getBitmapProvider() override;
+      UIF::IUIFTextProvider* getLabelTextProvider() override;
+      UIF::IUIFTextProvider* getTextProvider() override;
       // The layer's colour, black without the layer.
       std::uint32_t getColour();
 
@@ -153,6 +157,8 @@ class CUICEbyCombinedDesign : public oxf::OMReactive, public UICI::IUIBehavior {
       class CPainter;
       std::int32_t layer_;
       UIF::IUIFBitmapProvider* painter_;
+      MMU::CRcPtr<CText> number_;
+      MMU::CRcPtr<CText> thread_;
     };
 
     explicit CModelStopLayerSelector(CUICEbyCombinedDesign& owner);

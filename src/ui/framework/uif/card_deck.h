@@ -11,6 +11,10 @@
 // counterpart's place (timer 2, one step per tick), so that they arrive
 // exactly when the next card replaces them.
 //
+// A deck whose card is empty is not visible (it takes no room and no touch)
+// and lets the card go; it still counts as shown, so its show and hide
+// actions follow its own model and the kit, not a blinking empty card.
+//
 // Ownership: the deck owns its cards and every card owns its widget; the
 // current card's widget is a kit child of the deck only while it is shown,
 // and the deck takes it out before deleting the cards.
@@ -126,11 +130,16 @@ class CUIFCardDeck : public CUIFWidget {
   void resetTransitions();
   void prepareTransition();
 
+  // Visible while its model is and the card it shows is not empty.
   bool isVisible() override;
   void drawContent() override {}
   void drawBackground() override;
   void onModelChanged() override;
   int handleMessage(const peg::PegMessage& m) override;
+
+ protected:
+  // By its own model: a blinking deck's empty card does not hide it.
+  bool countsAsShown() override { return CUIFWidget::isVisible(); }
 
  private:
   CCard* chooseCard();

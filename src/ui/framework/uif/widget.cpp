@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/tcsi/assertion.h"
@@ -403,19 +404,21 @@ void CUIFWidget::handleGesture(const peg::PegMessage& m) {
 int CUIFWidget::handleMessage(const peg::PegMessage& m) {
   switch (m.type) {
     case peg::eMsgHide:
-      if (hiddenByModel_) hiddenByModel_ = false;
-      else runList(hideActions_);
+      hiddenByModel_ = false;
+      if (std::exchange(showActionsRan_, false)) runList(hideActions_);
       killFlash();
       IUIFBitmapCB::unregister(this, nullptr);
       break;
     case peg::eMsgShow:
       updateRect();
       if (changeFlashTime_ < 0) changeFlashTime_ = -changeFlashTime_;
-      if (isVisible()) {
-        runList(showActions_);
-      } else {
+      if (!isVisible()) {
         hiddenByModel_ = true;
         collapse();
+      }
+      if (countsAsShown()) {
+        showActionsRan_ = true;
+        runList(showActions_);
       }
       break;
     case peg::eMsgPointerMove: {
@@ -472,10 +475,8 @@ void CUIFWidget::onModelChanged() {
       hiddenByModel_ = false;
       const peg::PegRect r = real();
       resize(peg::PegRect(r.left, r.top, r.left + width_ - 1, r.top + height_ - 1));
-      if (isShown()) {
-        runList(showActions_);
-        addDirtyRect(clip());
-      }
+      followShownByModel();
+      addDirtyRect(clip());
       return;
     }
   } else if (!hiddenByModel_) {
@@ -483,15 +484,22 @@ void CUIFWidget::onModelChanged() {
     const peg::PegRect oldClip = clip();
     const peg::PegRect r = real();
     resize(peg::PegRect(r.left, r.top, r.left - 1, r.top - 1));
-    if (isShown()) {
-      runList(hideActions_);
-      addDirtyRect(oldClip);
-    }
+    followShownByModel();
+    addDirtyRect(oldClip);
     return;
   } else {
     TCSI::assertThat(real().right < real().left, kSource);
   }
+  followShownByModel();
   invalidate(false);
+}
+
+void CUIFWidget::followShownByModel() {
+  if (!isShown()) return;
+  const bool counts = countsAsShown();
+  if (counts == showActionsRan_) return;
+  showActionsRan_ = counts;
+  runList(counts ? showActions_ : hideActions_);
 }
 
 void CUIFWidget::onBitmapChanged(IUIFBitmapProvider*) { invalidate(false); }

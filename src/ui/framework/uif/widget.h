@@ -13,7 +13,10 @@
 // between show and hide) and visible by model. A shown widget that its model
 // hides keeps its place in the tree with collapsed rectangles and gets them
 // back when the model shows it again; its hide and show actions run then as
-// well as on the kit's hide and show.
+// well as on the kit's hide and show. They run in pairs, a hide only after a
+// show, and follow whether the widget counts as shown: by default whether
+// it is visible; a card deck counts as shown by its own model alone, so an
+// empty card that takes its room away neither hides nor shows it again.
 //
 // Flash. With a change flash time, a model change makes the widget look
 // pressed for that long (kit timer 140), so the user sees what changed.
@@ -275,6 +278,9 @@ class CUIFWidget : public peg::PegThing, public CUIFModelCB, public IUIFBitmapCB
   static void cutCornerLines(peg::PegThing& thing, const peg::PegRect& r, const peg::PegColor& color);
   // The press (click) position actions, with the widget.
   void runPressPosActions(const CUIFActionPos& position) { runPosList(pressPosActions_, position); }
+  // Whether the widget's show actions are due while it is on screen (its
+  // hide actions once that ends).
+  virtual bool countsAsShown() { return isVisible(); }
   void runClickPosActions(const CUIFActionPos& position) { runPosList(clickPosActions_, position); }
 
  private:
@@ -287,11 +293,16 @@ class CUIFWidget : public peg::PegThing, public CUIFModelCB, public IUIFBitmapCB
   void handleGesture(const peg::PegMessage& m);
   void collapse();
   void killFlash();
+  // The show or the hide actions run when whether the widget counts as
+  // shown changed while it is on screen.
+  void followShownByModel();
 
   std::int32_t changeFlashTime_ = 0;
   std::uint16_t height_ = 0;
   const char* helpPage_ = nullptr;
   bool hiddenByModel_ = false;
+  // The show actions ran and the hide actions are owed.
+  bool showActionsRan_ = false;
   peg::PegBitmap* snapshotBitmap_ = nullptr;
   peg::PegPoint position_;
   float value_ = 0.0f;

@@ -235,6 +235,49 @@ TEST_F(UIFCardDeckAdvance, AutoAdvanceSetWhileShownStartsAtTheNextShow) {
   EXPECT_EQ(shownCard(), 1);
 }
 
+// A blinking deck: its empty card takes its room away but does not hide it;
+// its own model and the kit do, each hide after a show.
+TEST_F(UIFCardDeckAdvance, AnEmptyCardTakesTheRoomButNeitherHidesNorShowsTheDeckAgain) {
+  range(0, 1);
+  cards.push_back(card());
+  deck->addCard(cards.back());
+  cards.push_back(new CUIFPanel(0, 0, 100, 60, 0, 0));
+  deck->addCard(cards.back());
+  deck->setAutoAdvance(16);
+  auto shows = make(new uiftest::CCountingAction);
+  auto hides = make(new uiftest::CCountingAction);
+  deck->addShowAction(shows.get());
+  deck->addHideAction(hides.get());
+  struct SStep {
+    const char* what;
+    int ticks;
+    int visible;  // the model's visibility set first: 0 off, 1 on, -1 as it is
+    bool hideDeck;
+    bool room;
+    int shown;
+    int hidden;
+  };
+  const std::vector<SStep> steps{
+      {"shown", 0, -1, false, true, 1, 0},       {"the empty card", 16, -1, false, false, 1, 0},
+      {"the filled card", 16, -1, false, true, 1, 0}, {"the model hides it", 0, 0, false, false, 1, 1},
+      {"the model shows it", 0, 1, false, true, 2, 1}, {"empty again", 16, -1, false, false, 2, 1},
+      {"the kit hides it", 0, -1, true, false, 2, 2},
+  };
+  show();
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.visible >= 0) model->setVisible(step.visible == 1);
+    tick(step.ticks);
+    if (step.hideDeck) hide();
+    if (!step.hideDeck) {
+      EXPECT_EQ(deck->real().right >= deck->real().left, step.room);
+    }
+    EXPECT_EQ(shows->runs, step.shown);
+    EXPECT_EQ(hides->runs, step.hidden);
+  }
+  show();  // back in the window, which deletes it
+}
+
 TEST_F(UIFCardDeckAdvance, ChildrenSlideToTheirCounterpartsPlacesAsTheNextCardReplacesThem) {
   range(0, 1);
   addCards(2);

@@ -48,12 +48,35 @@ class EbyNoticePages : public ebywindowtest::EbyWindow {
 
 using Lamps = std::vector<std::string>;
 
-// The kit shows the front-most sibling first: the start key's picture, then
-// the pointer's deck (key 3's light off) before its first card.
-TEST_F(EbyNoticePages, TheStartPromptSwitchesTheLampsAsItShows) {
+// The lamps in step with the finger: as the page shows, the start key's
+// picture first (the front-most sibling), then the pointer's deck (key 3's
+// light off) before its first card; each 800 ms the pointer goes (LED 4 off)
+// or comes back (on); as the page goes, LED 4 is left on; shown again, the
+// same from the start.
+TEST_F(EbyNoticePages, TheStartKeyLightBlinksInStepWithTheFinger) {
+  struct SStep {
+    const char* what;
+    float page;
+    int ticks;
+    Lamps lamps;
+  };
+  const std::vector<SStep> steps{
+      {"shown", 11, 0, {"4=on", "3=off", "4=on"}},
+      {"750 ms", -1, 15, {}},
+      {"800 ms: the pointer gone", -1, 1, {"4=off"}},
+      {"1.6 s: back", -1, 16, {"4=on"}},
+      {"2.4 s: gone", -1, 16, {"4=off"}},
+      {"hidden while gone", 0, 0, {"4=on"}},
+      {"shown again", 11, 0, {"4=on", "3=off", "4=on"}},
+      {"800 ms again", -1, 16, {"4=off"}},
+  };
   (void)lamps();
-  showPage(11);
-  EXPECT_EQ(lamps(), (Lamps{"4=on", "3=off", "4=on"}));
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.page >= 0) showPage(step.page);
+    tick(step.ticks);
+    EXPECT_EQ(lamps(), step.lamps);
+  }
 }
 
 TEST_F(EbyNoticePages, ATouchAnywhereOnTheStartPromptEscapes) {

@@ -58,6 +58,33 @@ TEST_F(EbyStitchOutPage, TheLayerAndFolderButtonsShowTheirPagesByNumber) {
   EXPECT_EQ(state(), "stitchStopped") << "the control's state stays";
 }
 
+// The sample square has two stop layers: the arrows stop at both ends and
+// are greyed there; the row shows the layer's number.
+TEST_F(EbyStitchOutPage, TheLayerArrowsStopAtTheFirstAndTheLastLayer) {
+  struct SStep {
+    const char* what;
+    int x;
+    float layer;
+    bool backEnabled;
+    bool onEnabled;
+  };
+  const std::vector<SStep> steps{{"the first layer", 0, 0, false, true},  {"back at the first", 41, 0, false, true},
+                                 {"on", 331, 1, true, false},             {"on at the last", 331, 1, true, false},
+                                 {"back", 41, 0, false, true}};
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.x != 0) touch(step.x, 242);
+    onWindow([&] {
+      EXPECT_EQ(win_->getCombinedDesign()->getModelStopLayerSelector()->getValue(), step.layer);
+      EXPECT_EQ(row(eLayerBackRow)->isEnabled(), step.backEnabled);
+      EXPECT_EQ(row(eLayerOnRow)->isEnabled(), step.onEnabled);
+      UIF::CUIFWidget* layerRow = dynamic_cast<UIF::CUIFWidget*>(kitChildren(row(eStopLayerListRow)).at(0));
+      EXPECT_STREQ(layerRow->getModel()->getLabelTextProvider()->getText(),
+                   std::to_string(static_cast<int>(step.layer) + 1).c_str());
+    });
+  }
+}
+
 TEST_F(EbyStitchOutPage, TheHoopButtonShowsTheAttachedHoopAndLastOneForTheLargestIndex) {
   onWindow([&] {
     auto* hoops = firstDeckIn(row(eHoopRow));
