@@ -171,7 +171,8 @@ UIF::IUIFTextProvider* CUICEbyCombinedDesign::CModelStopLayerSelector::CModelLay
   std::string thread;
   if (layer_ >= 0 && layer_ < static_cast<std::int32_t>(layers.size())) {
     const SThreadFacts& facts = layers[static_cast<std::size_t>(layer_)].thread;
-    thread = facts.threadNumber;
+    // A design without a thread chart numbers its threads 0.
+    if (facts.threadNumber != "0") thread = facts.threadNumber;
     if (!facts.threadName.empty()) thread += (thread.empty() ? "" : " ") + facts.threadName;
   }
   thread_->set(std::move(thread));

@@ -142,7 +142,7 @@ class CUICEbyCombinedDesign : public oxf::OMReactive, public UICI::IUIBehavior {
     };
     // Paints the widget in the colour of one stop layer; its label is the
     // layer's number counted from 1, its text the layer's thread (number
-    // and name, empty when the design names none).
+    // and name; no number 0, and empty when the design names none).
     class CModelLayerColour final : public CModelBase {
      public:
       CModelLayerColour(CUICEbyCombinedDesign& owner, std::int32_t layer);

@@ -4,9 +4,11 @@
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
+#include "ui/windows/embroidery/layer_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/running_page.h"
 #include "ui/windows/embroidery/selection_page.h"
+#include "ui/windows/embroidery/stitch_check_pages.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
 
 namespace UICMirel1::embroidery {
@@ -48,6 +50,14 @@ std::vector<SWidget> embroideryWindowRows() {
     if (number == kStartPromptPage) appendStartPrompt(rows, 7);
     if (number == kNoHoopPage) appendNoHoopPage(rows, 7);
     if (number == kDetectHoopPage) appendDetectHoopPage(rows, 7);
+    if (isStitchCheckPage(number)) {
+      rows.back().look = stitchCheckPageLook(number);
+      appendStitchCheckPage(rows, 7, number);
+    }
+    if (isLayerPage(number)) {
+      rows.back() = layerPagePanel(number);
+      appendLayerPage(rows, 7, number);
+    }
     if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
       rows.back().look = &noticeLook(ENoticeLook::DIALOG);
       if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);

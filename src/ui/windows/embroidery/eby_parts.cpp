@@ -27,6 +27,7 @@ PARI::TParameterConstPtr deletableFilter() {
 // The pages the stitch-out page's buttons show by number.
 constexpr float kStopLayerPage = 30.0f;
 constexpr float kFolderPage = 31.0f;
+constexpr float kThreadChartPage = 22.0f;
 // The pictures of the presser feet: this prefix and the foot's name.
 constexpr const char* kPresserFootPrefix = "presser_foot_";
 // The knobs: 1 the stitch-width knob, 2 the stitch-length knob. A knob
@@ -90,6 +91,8 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
       return window_.getParameter(PARI::EBY_ENDURANCE_TEST_IS_ACTIVE);
     case eDraftMode:
       return window_.getParameter(PARI::EBY_ENABLE_DRAFT_MODE);
+    case eRecalculationProgress:
+      return control != nullptr ? control->getModelRecalculateStitchesProgress() : nullptr;
     case ePresserFootPicture:
       return new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix,
                                                                        nullptr);
@@ -172,10 +175,15 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
     case eOK:
       return window_.getActionOK();
     case eShowStopLayerPage:
-    case eShowFolderPage: {
+    case eShowFolderPage:
+    case eShowThreadChartPage: {
       UIF::CUIFValueModel* page = window_.getControl();
-      return page != nullptr ? new UIF::CUIFActionSelectValue(page, id == eShowStopLayerPage ? kStopLayerPage : kFolderPage)
-                             : nullptr;
+      const float number = id == eShowStopLayerPage ? kStopLayerPage : id == eShowFolderPage ? kFolderPage : kThreadChartPage;
+      return page != nullptr ? new UIF::CUIFActionSelectValue(page, number) : nullptr;
+    }
+    case eStopLayerModeOn: {
+      UICEby::CUICEbyCombinedDesign* designs = window_.getCombinedDesign();
+      return designs != nullptr ? new UIF::CUIFActionSelectValue(designs->getModelStopLayerMode(), 1.0f) : nullptr;
     }
     case eLed3Off:
       return new UICUtil::CUIActionSendMsg(kLedMessage, kLed3Off);
@@ -186,6 +194,12 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
     default:
       return nullptr;
   }
+}
+
+UIF::IUIFActionPosCB* CEbyParts::positionAction(std::int32_t id) {
+  UICEby::CUICEbyDrawer* drawer = window_.getDrawer();
+  if (id == eSelectStitch && drawer != nullptr) return drawer->createActionSelectStitch();
+  return nullptr;
 }
 
 }  // namespace UICMirel1::embroidery

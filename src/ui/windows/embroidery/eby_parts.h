@@ -81,6 +81,8 @@ enum EModel : std::int32_t {
   // The needles and the stitch plates offered (the value: the fitted one).
   eNeedles,
   eStitchPlates,
+  // How far the stitches' recalculation has come, 0..100.
+  eRecalculationProgress,
 };
 
 enum EAction : std::int32_t {
@@ -115,6 +117,15 @@ enum EAction : std::int32_t {
   // The condition checking asked to check the stitch position again.
   eStitchPositionToCheck,
   eCalibrate,
+  // The combined design's stop-layer mode turned on.
+  eStopLayerModeOn,
+  // The control's page set to the thread chart page.
+  eShowThreadChartPage,
+};
+
+enum EPositionAction : std::int32_t {
+  // The design with a stitch nearest the touched point selected.
+  eSelectStitch = 1,
 };
 
 class CEbyParts final : public builder::IWindowParts {
@@ -123,6 +134,7 @@ class CEbyParts final : public builder::IWindowParts {
 
   UIF::CUIFPresentationModel* model(std::int32_t id) override;
   UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
+  UIF::IUIFActionPosCB* positionAction(std::int32_t id) override;
 
  private:
   UICEby::CUICEbyWinMain& window_;

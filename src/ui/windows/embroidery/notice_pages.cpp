@@ -59,26 +59,27 @@ constexpr std::array<SAction, 2> kPointerDeckLamps{{{EOn::eShow, eLed3Off}, {EOn
 constexpr std::array<SAction, 1> kLampOn{{{EOn::eShow, eLed4On}}};
 constexpr std::array<SAction, 1> kLampOff{{{EOn::eShow, eLed4Off}}};
 
-// The designs as the drawer draws them for the notices.
-SWidget designView(std::uint8_t depth, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h) {
-  return {.depth = depth, .kind = EWidget::ePanel, .x = x, .y = y, .width = w, .height = h,
-          .look = &stitchOutLook(EStitchOutLook::VIEW), .model = eDrawer, .kitStyle = kStitchOutView};
-}
-// A deck that blinks its first card: the card, then an empty one.
-void appendBlinking(std::vector<SWidget>& rows, std::uint8_t depth, std::int16_t x, std::int16_t y,
-                    std::uint16_t w, std::uint16_t h, std::int32_t ticks, ENoticeLook sign) {
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = x, .y = y, .width = w, .height = h,
-                  .look = plain(), .options = builder::eContainer, .cards = builder::kCountCards,
-                  .autoAdvance = ticks});
-  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = w, .height = h, .look = look(sign)});
-  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = w, .height = h, .look = plain()});
-}
-
 }  // namespace
 
 const SLook& noticeLook(ENoticeLook which) { return kLooks[static_cast<std::size_t>(which)]; }
 
 std::span<const SLook> noticeLooks() { return kLooks; }
+
+SWidget designView(std::uint8_t depth, SPlaced at, std::uint32_t view) {
+  return {.depth = depth, .kind = EWidget::ePanel, .x = at.x, .y = at.y, .width = at.width, .height = at.height,
+          .look = &stitchOutLook(EStitchOutLook::VIEW), .model = eDrawer, .kitStyle = view};
+}
+
+void appendBlinking(std::vector<SWidget>& rows, std::uint8_t depth, SPlaced at, std::int32_t ticks,
+                    const SLook* sign) {
+  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = at.x, .y = at.y, .width = at.width,
+                  .height = at.height, .look = plain(), .options = builder::eContainer,
+                  .cards = builder::kCountCards, .autoAdvance = ticks});
+  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = at.width, .height = at.height,
+                  .look = sign});
+  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = at.width, .height = at.height,
+                  .look = plain()});
+}
 
 void appendStartPrompt(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.push_back({.depth = depth, .kind = EWidget::eButton, .width = 480, .height = 272,
@@ -98,17 +99,17 @@ void appendStartPrompt(std::vector<SWidget>& rows, std::uint8_t depth) {
 void appendBeginSecured(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 5, .y = 93, .width = 52, .height = 105,
                   .look = look(ENoticeLook::ESCAPE), .help = "w4861", .action = eEscape});
-  SWidget view = designView(depth, 81, 10, 385, 250);
+  SWidget view = designView(depth, {81, 10, 385, 250});
   // The drawer's variant of this view.
   view.value = 4.0f;
   view.options = builder::eContainer;
   rows.push_back(view);
-  appendBlinking(rows, below(depth, 1), 161, 106, 50, 50, 15, ENoticeLook::SECURED_SIGN);
+  appendBlinking(rows, below(depth, 1), {161, 106, 50, 50}, 15, look(ENoticeLook::SECURED_SIGN));
 }
 
 void appendDesignFinished(std::vector<SWidget>& rows, std::uint8_t depth) {
-  appendBlinking(rows, depth, 4, 123, 50, 50, 20, ENoticeLook::FINISHED_SIGN);
-  rows.push_back(designView(depth, 170, 13, 176, 244));
+  appendBlinking(rows, depth, {4, 123, 50, 50}, 20, look(ENoticeLook::FINISHED_SIGN));
+  rows.push_back(designView(depth, {170, 13, 176, 244}));
   rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 5, .y = 96, .width = 50, .height = 106,
                   .look = look(ENoticeLook::BARE_BUTTON), .help = "w4861", .action = eEscape});
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ui/windows/builder/window_builder.h"
+#include "ui/windows/embroidery/stitch_out_page.h"
 
 namespace UICMirel1::embroidery {
 
@@ -49,6 +50,14 @@ inline constexpr const char* kLedMessage = "CMsgKICActivateLED";
 inline constexpr const char* kLed3Off = "<LEDID>3</LEDID><Activate>0</Activate>";
 inline constexpr const char* kLed4On = "<LEDID>4</LEDID><Activate>1</Activate>";
 inline constexpr const char* kLed4Off = "<LEDID>4</LEDID><Activate>0</Activate>";
+
+// The designs as the drawer draws them, with the drawer's text over them,
+// the view flags telling it what to draw.
+builder::SWidget designView(std::uint8_t depth, SPlaced at, std::uint32_t view = kStitchOutView);
+// A deck that blinks a sign: the sign's card, then an empty one, each for
+// the ticks of 50 ms, from the sign each time the deck shows.
+void appendBlinking(std::vector<builder::SWidget>& rows, std::uint8_t depth, SPlaced at, std::int32_t ticks,
+                    const builder::SLook* sign);
 
 // The pages' widgets below their panels, at the given depth.
 void appendStartPrompt(std::vector<builder::SWidget>& rows, std::uint8_t depth);

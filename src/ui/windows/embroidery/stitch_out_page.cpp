@@ -184,6 +184,8 @@ const SLook& stitchOutLook(EStitchOutLook which) { return kLooks[static_cast<std
 
 std::span<const SLook> stitchOutLooks() { return kLooks; }
 
+const SLook& stopLayerKindLook(std::size_t kind) { return stitchOutLook(kKinds.at(kind)); }
+
 void appendBobbinWarning(std::vector<SWidget>& rows, std::uint8_t depth, SPlaced deck, SSize blink) {
   const auto below = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
   rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = deck.x, .y = deck.y, .width = deck.width,

@@ -77,6 +77,10 @@ enum class EStitchOutLook : std::uint8_t {
 
 const builder::SLook& stitchOutLook(EStitchOutLook look);
 std::span<const builder::SLook> stitchOutLooks();
+// The picture of a stop layer's kind (thread, four cutting tools, the
+// paint pen, four crystal sizes), kinds 0 to 9.
+inline constexpr std::size_t kStopLayerKinds = 10;
+const builder::SLook& stopLayerKindLook(std::size_t kind);
 
 // The keys of the page's decks and of its stop-layer list.
 inline constexpr std::int32_t kStitchOutDeckKey = 200;

@@ -315,9 +315,8 @@ TEST_F(EbyCombinedDesign, StopLayerModelsFollowTheLayersOfTheDesigns) {
   ASSERT_NE(colour, nullptr);
   EXPECT_EQ(colour->getColour(), peg::pegRgb(0x3C, 0x78, 0xE6)) << "the second colour of square.inf";
   EXPECT_STREQ(colour->getLabelTextProvider()->getText(), "2") << "the layer's number";
-  const UICEby::SThreadFacts thread = snapshot().stopLayers[1].thread;
-  EXPECT_EQ(textOf(colour), thread.threadName.empty() ? thread.threadNumber
-                                                      : thread.threadNumber + " " + thread.threadName);
+  ASSERT_EQ(snapshot().stopLayers[1].thread.threadNumber, "0") << "square.inf names its threads by no chart";
+  EXPECT_EQ(textOf(colour), "") << "a thread numbered 0 shows no number";
   EXPECT_EQ(selector->getModelForValue(2), nullptr);
   onWindow([&] { selector->setValue(1.0F); });
   EXPECT_EQ(textOf(selector), "2/2");

@@ -24,9 +24,11 @@
 #include "ui/windows/embroidery/eby_window_fixture.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
 #include "ui/windows/embroidery/hoop_positioning_pages.h"
+#include "ui/windows/embroidery/layer_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/running_page.h"
 #include "ui/windows/embroidery/selection_page.h"
+#include "ui/windows/embroidery/stitch_check_pages.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
 #include "ui/windows/picture_table_checks.h"
 
@@ -64,7 +66,9 @@ TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
                                                                 UICMirel1::embroidery::noticeLooks(),
                                                                 UICMirel1::embroidery::hoopCheckLooks(),
                                                                 UICMirel1::embroidery::runningLooks(),
-                                                                UICMirel1::embroidery::hoopPositioningLooks()};
+                                                                UICMirel1::embroidery::hoopPositioningLooks(),
+                                                                UICMirel1::embroidery::stitchCheckLooks(),
+                                                                UICMirel1::embroidery::layerLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;
