@@ -155,6 +155,74 @@ class CRows {
   std::uint8_t depth_;
 };
 
+// A tile of a chapter menu: its place, its look and the sub mode of the
+// test page it asks for (none: the tile does nothing).
+struct STile {
+  std::int16_t x;
+  std::int16_t y;
+  EMenuLook look;
+  std::int32_t subMode = 0;
+};
+// A blank tile of a menu's grid.
+constexpr std::int32_t kBlank = -1;
+
+void appendTiles(const CRows& menu, std::span<const STile> tiles, std::uint16_t w, std::uint16_t h) {
+  for (const STile& tile : tiles) {
+    const SLook* which = tile.subMode == kBlank ? look(EFrameLook::EMPTY_TILE) : look(tile.look);
+    (void)menu.add({.kind = EWidget::eButton, .x = tile.x, .y = tile.y, .width = w, .height = h, .look = which,
+                    .action = tile.subMode > 0 ? toSubMode(tile.subMode) : builder::kOwn});
+  }
+}
+
+constexpr STile blankAt(std::int16_t x, std::int16_t y) { return {x, y, EMenuLook::BLANK_TILE, kBlank}; }
+
+// The tiles of "7 Embroidery" after its "a", of "2 Display" after its "e",
+// of "4 Signals", "6 Adjustments" after its "a", "3 Sensors" and "5 Motors",
+// in the order they are added.
+constexpr std::array<STile, 14> kEmbroideryTiles{{
+    {110, 37, EMenuLook::EMBROIDERY_B, 119}, {198, 37, EMenuLook::EMBROIDERY_C, 120},
+    {288, 37, EMenuLook::EMBROIDERY_D, 121}, {378, 37, EMenuLook::EMBROIDERY_E, 122},
+    {18, 99, EMenuLook::EMBROIDERY_F, 123},  {110, 99, EMenuLook::EMBROIDERY_G, 124},
+    {198, 99, EMenuLook::EMBROIDERY_H, 125}, {288, 99, EMenuLook::EMBROIDERY_I, 129},
+    {378, 99, EMenuLook::EMBROIDERY_J, 130}, {18, 160, EMenuLook::EMBROIDERY_K},
+    {110, 160, EMenuLook::EMBROIDERY_L},     {198, 160, EMenuLook::EMBROIDERY_M},
+    {288, 160, EMenuLook::EMBROIDERY_N},     {378, 160, EMenuLook::EMBROIDERY_O},
+}};
+constexpr std::array<STile, 4> kDisplayTilesBefore{{
+    {18, 37, EMenuLook::DISPLAY_A, 27},
+    {108, 37, EMenuLook::DISPLAY_B, 28},
+    {198, 37, EMenuLook::DISPLAY_C, 30},
+    {288, 37, EMenuLook::DISPLAY_D, 29},
+}};
+constexpr std::array<STile, 2> kDisplayTilesAfter{{
+    {18, 104, EMenuLook::DISPLAY_F, 33},
+    {108, 104, EMenuLook::DISPLAY_G, 31},
+}};
+constexpr std::array<STile, 15> kSignalsTiles{{
+    {18, 2, EMenuLook::SIGNALS_A, 38},   {108, 2, EMenuLook::SIGNALS_B, 39},   {198, 2, EMenuLook::SIGNALS_C, 40},
+    {287, 2, EMenuLook::SIGNALS_D, 41},  {377, 2, EMenuLook::SIGNALS_E, 43},   blankAt(18, 64),
+    {108, 64, EMenuLook::SIGNALS_G, 49}, {198, 64, EMenuLook::SIGNALS_H, 51},  {287, 64, EMenuLook::SIGNALS_I, 32},
+    {377, 64, EMenuLook::SIGNALS_J, 53}, blankAt(18, 126),                      {108, 126, EMenuLook::SIGNALS_L, 50},
+    {198, 126, EMenuLook::SIGNALS_M, 57}, blankAt(287, 126),                    blankAt(377, 126),
+}};
+constexpr std::array<STile, 14> kAdjustmentsTiles{{
+    {108, 2, EMenuLook::ADJUSTMENTS_B, 92},  {198, 2, EMenuLook::ADJUSTMENTS_C, 93},
+    {288, 2, EMenuLook::ADJUSTMENTS_D, 86},  {378, 2, EMenuLook::ADJUSTMENTS_E, 87},
+    {18, 64, EMenuLook::ADJUSTMENTS_F, 99},  {108, 64, EMenuLook::ADJUSTMENTS_G, 102},
+    blankAt(198, 64),                         blankAt(288, 64),
+    {378, 64, EMenuLook::ADJUSTMENTS_J, 105}, blankAt(18, 126),
+    {108, 126, EMenuLook::ADJUSTMENTS_L, 81}, {198, 126, EMenuLook::ADJUSTMENTS_M, 82},
+    {288, 126, EMenuLook::ADJUSTMENTS_N, 6},  blankAt(378, 126),
+}};
+constexpr std::array<STile, 6> kSensorsTiles{{
+    {6, 82, EMenuLook::SENSORS_A, 42},   {6, 139, EMenuLook::SENSORS_B, 44},  {6, 195, EMenuLook::SENSORS_C, 47},
+    {106, 195, EMenuLook::SENSORS_D, 46}, {234, 20, EMenuLook::SENSORS_E, 48}, {334, 20, EMenuLook::SENSORS_F, 45},
+}};
+constexpr std::array<STile, 5> kMotorsTiles{{
+    {71, 112, EMenuLook::MOTORS_A, 71}, {144, 25, EMenuLook::MOTORS_C, 74}, {189, 126, EMenuLook::MOTORS_E, 78},
+    {368, 3, EMenuLook::MOTORS_F, 84},  {77, 201, EMenuLook::MOTORS_G, 70},
+}};
+
 // "Service - Program": the grid's blank tiles and its chapter buttons, in
 // the order they lie on each other (the chapter 7 button over the first
 // blank).
@@ -187,6 +255,7 @@ void appendEmbroideryGroup(const CRows& deck) {
   const CRows menu = inner.card(look(EFrameLook::CHAPTER_MENU), kShowsIdle);
   menu.panel(15, 3, 450, 28, look(EMenuLook::EMBROIDERY_TITLE));
   menu.button(18, 37, 83, 58, look(EMenuLook::EMBROIDERY_A), {eEmbroideryDeck, 1});
+  appendTiles(menu, kEmbroideryTiles, 83, 58);
   menu.escape(menuCard(eMainMenu));
   const CRows pages = inner.card();
   const CRows paged = pages.deck(0, 0, 480, 227, eEmbroideryPages);
@@ -200,6 +269,15 @@ void appendEmbroideryGroup(const CRows& deck) {
 void appendDisplayGroup(const CRows& deck) {
   const CRows menu = deck.card().deck(0, 0, 480, 272, 0).card(look(EFrameLook::PLAIN), kShowsIdle);
   menu.panel(15, 3, 450, 28, look(EMenuLook::DISPLAY_TITLE));
+  appendTiles(menu, kDisplayTilesBefore, 83, 58);
+  // "e": the three colour bars of the RGB test inside it.
+  const CRows rgb = menu.add({.kind = EWidget::eButton, .x = 378, .y = 37, .width = 83, .height = 58,
+                              .look = look(EMenuLook::DISPLAY_E), .action = toSubMode(34),
+                              .options = builder::eContainer});
+  rgb.panel(22, 18, 40, 9, look(EMenuLook::RED_BAR));
+  rgb.panel(22, 29, 40, 9, look(EMenuLook::GREEN_BAR));
+  rgb.panel(22, 41, 40, 9, look(EMenuLook::BLUE_BAR));
+  appendTiles(menu, kDisplayTilesAfter, 83, 58);
   menu.escape(menuCard(eMainMenu));
 }
 
@@ -209,7 +287,8 @@ void appendSignalsGroup(const CRows& deck) {
   const CRows card = deck.card();
   const CRows area = card.deck(0, 35, 480, 237, 0).panel(0, 0, 480, 237, look(EFrameLook::PLAIN), kShowsIdle);
   area.escape(menuCard(eMainMenu), EFrameLook::ESCAPE_KEEPING_PICTURE, 193);
-  area.deck(0, 0, 480, 190, eSignalsPages).panel(0, 0, 480, 190, look(EFrameLook::PLAIN));
+  appendTiles(area.deck(0, 0, 480, 190, eSignalsPages).panel(0, 0, 480, 190, look(EFrameLook::PLAIN)), kSignalsTiles,
+              83, 58);
   area.pageButtons(161, 193, eSignalsPrevious, eSignalsNext);
   card.panel(14, 3, 450, 28, look(EMenuLook::SIGNALS_TITLE));
 }
@@ -223,6 +302,7 @@ void appendAdjustmentsGroup(const CRows& deck) {
       card.deck(0, 35, 480, 237, eAdjustmentsPages, look(EFrameLook::CHAPTER_DECK))
           .panel(0, 0, 480, 237, look(EFrameLook::CHAPTER_DECK), kShowsIdle);
   menu.button(18, 2, 83, 58, look(EMenuLook::ADJUSTMENTS_A), menuCard(eTestSewing));
+  appendTiles(menu, kAdjustmentsTiles, 83, 58);
   menu.escape(menuCard(eMainMenu), EFrameLook::ESCAPE, 193);
   menu.pageButtons(161, 193, eAdjustmentsPrevious, eAdjustmentsNext);
 }
@@ -286,12 +366,13 @@ void appendScriptPages(const CRows& deck) {
                       .look = look(EScriptLook::SCRIPT_VALUE_BUTTON), .model = eSelectedScriptRuns});
 }
 
-// A chapter page that shows a title and its escape only ("3 Sensors",
-// "5 Motors": their tiles come with their pages).
-void appendTitledGroup(const CRows& deck, EMenuLook title, std::int16_t escapeX) {
+// "3 Sensors" and "5 Motors": the machine's picture with the tiles near
+// the parts they test.
+void appendMachineGroup(const CRows& deck, EMenuLook title, std::span<const STile> tiles, std::uint16_t tileWidth) {
   const CRows card = deck.card(look(EMenuLook::SENSORS_PAGE));
   card.panel(2, 2, 120, 30, look(title));
-  card.button(escapeX, 228, 60, 41, look(EFrameLook::ESCAPE_KEEPING_PICTURE), menuCard(eMainMenu));
+  appendTiles(card, tiles, tileWidth, 52);
+  card.button(417, 228, 60, 41, look(EFrameLook::ESCAPE_KEEPING_PICTURE), menuCard(eMainMenu));
 }
 
 }  // namespace
@@ -312,12 +393,14 @@ std::vector<SWidget> serviceWindowRows() {
   appendAdjustmentsGroup(menus);
   appendTraceLog(menus);
   appendScriptPages(menus);
-  appendTitledGroup(menus, EMenuLook::SENSORS_TITLE, 417);
+  appendMachineGroup(menus, EMenuLook::SENSORS_TITLE, kSensorsTiles, 90);
   const CRows placeholder = menus.card(look(EScriptLook::NOT_IMPLEMENTED));
   placeholder.escape(menuCard(eMainMenu), EFrameLook::ESCAPE_KEEPING_PICTURE);
-  appendTitledGroup(menus, EMenuLook::MOTORS_TITLE, 417);
+  appendMachineGroup(menus, EMenuLook::MOTORS_TITLE, kMotorsTiles, 83);
   const CRows testSewing = menus.card();
   testSewing.escape(menuCard(eAdjustmentsGroup));
+  (void)testSewing.add({.kind = EWidget::eButton, .x = 205, .y = 99, .width = 83, .height = 58,
+                        .look = look(EAdjustLook::TEST_SEWING_A), .action = toSubMode(91)});
   testSewing.panel(15, 9, 450, 35, look(EAdjustLook::TEST_SEWING_TITLE));
 
   const CRows tests = main.card().add({.kind = EWidget::eCardDeck, .width = 480, .height = 272,
@@ -329,7 +412,10 @@ std::vector<SWidget> serviceWindowRows() {
     const CRows card = tests.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
                                   .look = look(EFrameLook::PLAIN), .value = static_cast<float>(page.subMode),
                                   .options = builder::eContainer, .key = kTestPageKey + page.subMode});
-    if (page.title != nullptr && !isInterimPage(page.subMode)) card.panel(15, 9, 450, 35, testPageTitle(i));
+    if (isInterimPage(page.subMode)) continue;
+    if (page.title != nullptr) card.panel(15, 9, 450, 35, testPageTitle(i));
+    (void)card.add({.kind = EWidget::eButton, .x = 410, .y = 228, .width = 60, .height = 41,
+                    .look = look(EFrameLook::OK), .action = eConfirmOk});
   }
   return rows;
 }

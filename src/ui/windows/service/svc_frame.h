@@ -9,20 +9,21 @@
 // The menu deck's cards: 0 the main menu "Service - Program" (its seven
 // chapter buttons over the yellow grid); 1 "7 Embroidery", 2 "2 Display",
 // 3 "4 Signals", 4 "6 Adjustments", 8 "3 Sensors", 10 "5 Motors" and
-// 11 "6a Test Sewing", each with its title, its escape back and the decks
-// and page buttons the chapter moves by (their tiles come with the
-// chapters' pages, except the two that lead to another card: "a" of
-// "7 Embroidery" and of "6 Adjustments"); 5 the trace log, standing for the
-// chapter "1 Service Info" until its menu is built; 6 the list of the
-// service scripts, 7 the browser of the kept script list with the page of
-// the script selected there; 9 the page "Not Yet Implemented!". No control
-// leads to the cards 6, 7 and 9.
+// 11 "6a Test Sewing", each with its title, its tiles, its escape back and
+// the decks and page buttons the chapter moves by: a tile asks the machine
+// for the sub mode of its test page, "a" of "7 Embroidery" shows the "7a)"
+// pages (their titles only, for now) and "a" of "6 Adjustments" shows
+// "6a Test Sewing"; 5 the trace log, standing for the chapter "1 Service
+// Info" until its menu is built; 6 the list of the service scripts, 7 the
+// browser of the kept script list with the page of the script selected
+// there; 9 the page "Not Yet Implemented!". No control leads to the cards
+// 6, 7 and 9.
 //
 // The test pages are cards of their sub mode, in the order of
-// `kTestPages`, each with its title where it has one; the window fills a
-// few of them (svc_interim_pages.h). A deck does not show a card that draws
-// nothing: the three untitled pages show as no page until their widgets
-// come.
+// `kTestPages`, each with its title where it has one and the OK that
+// confirms the test (which brings the machine back to Idle); the window
+// fills six of them with their widgets (svc_interim_pages.h), the others
+// come with their chapters.
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once

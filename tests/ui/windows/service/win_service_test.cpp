@@ -17,10 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "machine/maci/msg_mac_system_mode_changed.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
+#include "scripts/srci/service_test_msgs.h"
+#include "system/symi/run_modes.h"
 #include "support/assertion_catcher.h"
 #include "support/zip_archive.h"
 #include "ui/framework/uif/list.h"
@@ -153,12 +156,11 @@ TEST_F(SvcWindowFrame, TheTestPageDeckHoldsTheFiftyOnePagesInOrderAndShowsEachBy
       EXPECT_EQ(pages->getCard(i)->getWidget()->getValueFloat(), static_cast<float>(kTestPages[i].subMode)) << i;
     }
   });
-  // Tags above the model's minimum + 50 show too; the three pages without
-  // a title have nothing to show yet.
+  // Tags above the model's minimum + 50 show too.
   for (const STestPage& page : kTestPages) {
     SCOPED_TRACE(page.subMode);
     enter(page.subMode);
-    EXPECT_EQ(shownTestPage(), page.title != nullptr ? page.subMode : -1);
+    EXPECT_EQ(shownTestPage(), page.subMode);
   }
 }
 
@@ -217,6 +219,89 @@ TEST_F(SvcWindowFrame, EveryControlOfTheNavigationMapShowsItsCard) {
     EXPECT_EQ(deckValue(row.deck), row.card);
     EXPECT_EQ(shownCard(row.deck), row.card) << "and shown";
   }
+}
+
+// One row per tile of the chapter menus: the menu, the tile's middle and
+// the sub mode it asks the machine for (0: none, a blank tile or one
+// without a page).
+struct STileTouch {
+  std::int32_t menu;
+  int x;
+  int y;
+  std::int32_t subMode;
+};
+constexpr STileTouch kTileTouches[] = {
+    // "7 Embroidery": b to j, then the row without pages.
+    {eEmbroideryGroup, 151, 66, 119}, {eEmbroideryGroup, 239, 66, 120}, {eEmbroideryGroup, 329, 66, 121},
+    {eEmbroideryGroup, 419, 66, 122}, {eEmbroideryGroup, 59, 128, 123}, {eEmbroideryGroup, 151, 128, 124},
+    {eEmbroideryGroup, 239, 128, 125}, {eEmbroideryGroup, 329, 128, 129}, {eEmbroideryGroup, 419, 128, 130},
+    {eEmbroideryGroup, 59, 189, 0}, {eEmbroideryGroup, 151, 189, 0}, {eEmbroideryGroup, 419, 189, 0},
+    // "2 Display": a to g ("e" on its colour bars).
+    {eDisplayGroup, 59, 66, 27}, {eDisplayGroup, 149, 66, 28}, {eDisplayGroup, 239, 66, 30},
+    {eDisplayGroup, 329, 66, 29}, {eDisplayGroup, 419, 66, 34}, {eDisplayGroup, 419, 85, 34},
+    {eDisplayGroup, 59, 133, 33}, {eDisplayGroup, 149, 133, 31},
+    // "4 Signals", its grid 35 below the title.
+    {eSignalsGroup, 59, 66, 38}, {eSignalsGroup, 149, 66, 39}, {eSignalsGroup, 239, 66, 40},
+    {eSignalsGroup, 328, 66, 41}, {eSignalsGroup, 418, 66, 43}, {eSignalsGroup, 59, 128, 0},
+    {eSignalsGroup, 149, 128, 49}, {eSignalsGroup, 239, 128, 51}, {eSignalsGroup, 328, 128, 32},
+    {eSignalsGroup, 418, 128, 53}, {eSignalsGroup, 59, 190, 0}, {eSignalsGroup, 149, 190, 50},
+    {eSignalsGroup, 239, 190, 57}, {eSignalsGroup, 328, 190, 0}, {eSignalsGroup, 418, 190, 0},
+    // "6 Adjustments", likewise.
+    {eAdjustmentsGroup, 149, 66, 92}, {eAdjustmentsGroup, 239, 66, 93}, {eAdjustmentsGroup, 329, 66, 86},
+    {eAdjustmentsGroup, 419, 66, 87}, {eAdjustmentsGroup, 59, 128, 99}, {eAdjustmentsGroup, 149, 128, 102},
+    {eAdjustmentsGroup, 239, 128, 0}, {eAdjustmentsGroup, 329, 128, 0}, {eAdjustmentsGroup, 419, 128, 105},
+    {eAdjustmentsGroup, 59, 190, 0}, {eAdjustmentsGroup, 149, 190, 81}, {eAdjustmentsGroup, 239, 190, 82},
+    {eAdjustmentsGroup, 329, 190, 6}, {eAdjustmentsGroup, 419, 190, 0},
+    // "6a Test Sewing", "3 Sensors", "5 Motors".
+    {eTestSewing, 246, 128, 91},
+    {eSensorsGroup, 51, 108, 42}, {eSensorsGroup, 51, 165, 44}, {eSensorsGroup, 51, 221, 47},
+    {eSensorsGroup, 151, 221, 46}, {eSensorsGroup, 279, 46, 48}, {eSensorsGroup, 379, 46, 45},
+    {eMotorsGroup, 112, 138, 71}, {eMotorsGroup, 185, 51, 74}, {eMotorsGroup, 230, 152, 78},
+    {eMotorsGroup, 409, 29, 84}, {eMotorsGroup, 118, 227, 70},
+};
+
+TEST_F(SvcWindowFrame, EveryTileOfTheChapterMenusAsksForTheSubModeOfItsPage) {
+  build();
+  for (const STileTouch& row : kTileTouches) {
+    SCOPED_TRACE(std::to_string(row.menu) + " at " + std::to_string(row.x) + "," + std::to_string(row.y));
+    showMenu(row.menu);
+    (void)busSent();
+    touch(row.x, row.y);
+    std::vector<std::string> expected;
+    if (row.subMode != 0) expected.push_back("MsgEnterServiceMode " + std::to_string(row.subMode));
+    EXPECT_EQ(busSent(), expected);
+    EXPECT_EQ(shownMenu(), row.menu) << "the window waits for the machine's sub mode";
+  }
+}
+
+// The OK of a test page that still has only its skeleton confirms the
+// test, as the machine's service test expects.
+class CConfirmations final : public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver {
+ public:
+  void onMessage(SRCI::CMsgSRCTestUserConfirmed& message) override { seen.push_back(message.getConfirmation()); }
+  std::vector<std::int32_t> seen;
+};
+
+TEST_F(SvcWindowFrame, TheOkOfATestPagesSkeletonConfirmsTheTest) {
+  std::unique_ptr<CConfirmations> confirmations;
+  onUi([&] {
+    confirmations = std::make_unique<CConfirmations>();
+    MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender sender;
+    (void)sender.send(SYMI::eService, 120);
+  });
+  build();
+  enter(120);
+  ASSERT_EQ(shownTestPage(), 120);
+  EXPECT_EQ(shownAt(17, 20), 0x6699FFu) << "its title";
+  touch(400, 248);
+  oxf::VirtualClock::drain();
+  onUi([&] { EXPECT_TRUE(confirmations->seen.empty()) << "beside OK"; });
+  touch(440, 248);
+  oxf::VirtualClock::drain();
+  onUi([&] {
+    EXPECT_EQ(confirmations->seen, std::vector<std::int32_t>{0});
+    confirmations.reset();
+  });
 }
 
 // The script browser's own way: a row to the selected script's card and
