@@ -5,9 +5,13 @@
 // name's colour, `vyxtest::uiTestColour`), the picture lookup and the fonts
 // made on the screen thread; the message bus tapped (each message sent on it
 // as a line: its name, and the number it carries for the service-mode and
-// test-command messages); the finger down, moved and up at screen points,
-// kit timer ticks of 50 ms, pixels and the screen against a reviewed picture
-// of the window's folder, and the widget tree as text.
+// test-command messages), and a message handed to the bus's subscribers as
+// the bus would (a test state from the test's runner, `respond`); a
+// parameter's value published as its owner publishes it; the knobs' action
+// map as a main application offers it, keeping each knob's stack of
+// bindings (`useKnobStacks`); the finger down, moved and up at screen
+// points, kit timer ticks of 50 ms, pixels and the screen against a reviewed
+// picture of the window's folder, and the widget tree as text.
 //
 // A window's own bed derives from it and makes the sub-application and the
 // window on the screen thread.
@@ -22,7 +26,9 @@
 
 #include "core/msbi/msg_types.h"
 #include "core/msgi/channel_fixture.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
 #include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
@@ -30,6 +36,7 @@
 #include "support/widget_tree_dump.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/framework/uif/widget.h"
+#include "ui/main/uicmirel1/knob_stack.h"
 #include "ui/main/uicmirel1/ng2_fonts.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/bus_recorder.h"
@@ -70,6 +77,7 @@ class WindowBed : public vyxtest::ChannelRuntime {
     });
   }
   void TearDown() override {
+    knobApp_.reset();
     onUi([this] {
       (void)kit_->root().execute();
       UIF::CUIFStreamedBitmapProvider::unloadAll();
@@ -126,6 +134,28 @@ class WindowBed : public vyxtest::ChannelRuntime {
     onUi([&] { draws = queuedScreenDraws(*kit_); });
     return draws;
   }
+  // A service test's state (0 not started, 1 running, 2 stepping, 3 passed,
+  // 4 failed) as its runner reports it on the bus.
+  void respond(std::int32_t state) {
+    onUi([&] { bus_.deliver(new MSBI::CMsgSrcResponse(state)); });
+    settle();
+  }
+  // The parameter's value published by its owner.
+  void publish(PARI::CParameter* parameter) {
+    onUi([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(PARI::TParameterConstPtr(parameter));
+    });
+    settle();
+  }
+  template <class V>
+  void publish(std::int32_t id, V value) {
+    publish(new PARI::CParameter(id, new PARI::CVariant(value)));
+  }
+  // From now on the windows find the knobs' action map; call before the
+  // window is built.
+  void useKnobStacks() { knobApp_ = std::make_unique<mirel1test::CKnobMainApp>(&knobs_); }
+
   // The lines of the bus since the last call.
   std::vector<std::string> busSent() {
     oxf::VirtualClock::drain();
@@ -161,8 +191,11 @@ class WindowBed : public vyxtest::ChannelRuntime {
   std::unique_ptr<UICUtil::CUIBitmapStreamFactory> bitmaps_;
   std::unique_ptr<UICMirel1::CNG2Fonts> fonts_;
   uicutiltest::CBusRecorder bus_;
+  // Each knob's stack of bindings, once `useKnobStacks` made them found.
+  mirel1test::CKnobStacks knobs_;
 
  private:
+  std::unique_ptr<mirel1test::CKnobMainApp> knobApp_;
   std::vector<std::string> busLines_;
 };
 

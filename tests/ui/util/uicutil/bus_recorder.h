@@ -33,11 +33,29 @@ class CBusRecorder final : public SYMI::TPassiveSubSystemMGR<MSBI::IMsgBusMGR>, 
     msg->release();
     return true;
   }
-  void subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t) override { handler->onSubscribed(true); }
-  void unsubscribeMsgHandler(MSBI::IMsgHandler* handler) override { handler->onUnsubscribed(true); }
+  void subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t) override {
+    handlers.push_back(handler);
+    handler->onSubscribed(true);
+  }
+  void unsubscribeMsgHandler(MSBI::IMsgHandler* handler) override {
+    std::erase(handlers, handler);
+    handler->onUnsubscribed(true);
+  }
+  // The message (taken over, as the bus takes it) handed to every handler
+  // subscribed that accepts it, the latest first, as the bus dispatches;
+  // it is not recorded as sent.
+  void deliver(MSBI::IMsg* msg) {
+    msg->addRef();
+    const std::vector<MSBI::IMsgHandler*> now(handlers.rbegin(), handlers.rend());
+    for (MSBI::IMsgHandler* handler : now) {
+      if (handler->acceptMsg(*msg)) handler->handleMsg(*msg);
+    }
+    msg->release();
+  }
 
   std::vector<std::string> sent;
   std::function<void(MSBI::IMsg&)> onSend;
+  std::vector<MSBI::IMsgHandler*> handlers;
 };
 
 // What receivers of channel messages saw, as text, in arrival order.

@@ -38,8 +38,9 @@ constexpr std::uint32_t kTitleBlue = 0x6699FFu, kNoticeYellow = 0xFFFF80u, kBadg
 // The main menu's "1", the trace log's memory-stick button.
 constexpr int kChapter1X = 90, kChapter1Y = 68, kStoreX = 76, kStoreY = 248;
 
+// The value as the last one the parameter's owner published.
 template <class V>
-void publish(std::int32_t id, V value) {
+void rememberValue(std::int32_t id, V value) {
   PARI::detail::rememberLastParameterValue(
       PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value), nullptr, nullptr)));
 }
@@ -171,9 +172,9 @@ TEST_F(SvcInterimPages, TheStickButtonWritesTheShownLinesWithTheParametersAndATo
   line(2, "disk full");
   line(3, "slow");
   line(4, "hello");
-  publish(PARI::SEW_FEED_DOG_MONITOR_IS_ON, true);
-  publish(PARI::SEW_OFFSET_X, -1.256f);
-  publish(PARI::VYX_GUI_STYLE, std::int32_t{102});
+  rememberValue(PARI::SEW_FEED_DOG_MONITOR_IS_ON, true);
+  rememberValue(PARI::SEW_OFFSET_X, -1.256f);
+  rememberValue(PARI::VYX_GUI_STYLE, std::int32_t{102});
   build();
   touch(kChapter1X, kChapter1Y);
   // Logged after the showing: the file holds what the page lists.
@@ -192,7 +193,7 @@ TEST_F(SvcInterimPages, TheStickButtonWritesTheShownLinesWithTheParametersAndATo
             "SEW_OFFSET_X: -1.26\r\n"
             "VYX_GUI_STYLE: 102\r\n" + kListed);
   // A second touch replaces the file, with the parameters of its moment.
-  publish(PARI::VYX_GUI_STYLE, std::int32_t{3});
+  rememberValue(PARI::VYX_GUI_STYLE, std::int32_t{3});
   touch(kStoreX, kStoreY);
   EXPECT_EQ(written(),
             "*** Params Begin ***\r\n"
@@ -288,15 +289,11 @@ TEST_F(SvcInterimPages, TheCalibrateButtonRunsTheTouchCalibrationAndATouchBeside
   }
 }
 
-// A publication of the parameter as its owner sends it: the value as the
-// parameter's own (the foot control's with its limits 0 and 100, which
-// bound no such value: -1 tells the kick-back), the direction without
-// limits.
-void send(std::int32_t id, PARI::CVariant* value, bool percent) {
-  PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-  (void)sender.send(PARI::TParameterConstPtr(
-      percent ? new PARI::CParameter(id, value, new PARI::CVariant(0), new PARI::CVariant(100))
-              : new PARI::CParameter(id, value)));
+// The foot control's position as its owner publishes it, with its limits
+// 0 and 100, which bound no such value: -1 tells the kick-back.
+PARI::CParameter* pedalAt(std::int32_t position) {
+  return new PARI::CParameter(UICSrc::CUICSrcModelFootControlPosition::kPositionId, new PARI::CVariant(position),
+                              new PARI::CVariant(0), new PARI::CVariant(100));
 }
 
 TEST_F(SvcInterimPages, EachTestPageShowsInItsSubModeWithItsTitleAndAnOkThatConfirms) {
@@ -349,8 +346,7 @@ TEST_F(SvcInterimPages, TheFootControlPageShowsThePedalAsABarAndLightsTheKickBac
   } cases[] = {{37, true, false, 0xFFFF80u}, {-1, false, false, 0xA0F0F5u}, {100, true, true, 0xFFFF80u}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pedal);
-    onUi([&] { send(UICSrc::CUICSrcModelFootControlPosition::kPositionId, new PARI::CVariant(c.pedal), true); });
-    settle();
+    publish(pedalAt(c.pedal));
     // The bar (18, 117, 441 x 58) fills from its left: 37 % reach x 181.
     EXPECT_EQ(shownAt(100, 145) == 0x0000FFu, c.barAt100);
     EXPECT_EQ(shownAt(300, 145) == 0x0000FFu, c.barAt300);
@@ -372,14 +368,35 @@ TEST_F(SvcInterimPages, TheSensorPageDrawsTheDirectionAsANeedleAndItsButtonStart
   } cases[] = {{90.0f, 371, 115}, {180.0f, 319, 167}, {-90.0f, 371, 219}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.degrees);
-    onUi([&] { send(247, new PARI::CVariant(c.degrees), false); });
-    settle();
+    publish(247, c.degrees);
     EXPECT_EQ(shownAt(371, 167), 0x00BF00u) << "the centre";
     EXPECT_EQ(shownAt(c.tipX, c.tipY), 0xBF0000u) << "the tip";
   }
   EXPECT_TRUE(sent().empty());
   touch(243, 77);
   EXPECT_EQ(sent(), std::vector<std::string>{"bus MsgSrcCommand 0"}) << "the test's start";
+}
+
+// The message line under the sensor's boxes follows the test's state as
+// its runner reports it.
+TEST_F(SvcInterimPages, TheSensorPagesMessageLineFollowsTheTestsState) {
+  build();
+  enter(kKLVSensorPage);
+  const auto lineHas = [&](std::uint32_t colour) { return anyShownIn(0, 230, 320, 268, colour); };
+  const struct {
+    std::int32_t state;
+    bool black;
+    bool green;
+    bool red;
+  } cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, false, false},
+               {3, false, true, false},  {4, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    respond(c.state);
+    EXPECT_EQ(lineHas(kBlack), c.black) << "\"Move fabric\"";
+    EXPECT_EQ(lineHas(0x008000u), c.green) << "\"Test successful\"";
+    EXPECT_EQ(lineHas(0xFF0000u), c.red) << "\"Test failed!\"";
+  }
 }
 
 }  // namespace

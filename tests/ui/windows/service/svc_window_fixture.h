@@ -1,7 +1,8 @@
 // The service window on its test bed (window_bed.h): the service component
-// made and created on the screen thread as the machine's service
-// sub-application makes it, without windows of its own, and the window over
-// it with a recording touch calibration. A test sets the sub mode as the
+// made, created, initialized and started on the screen thread as the
+// machine's service sub-application takes it through its life, without
+// windows of its own, and the window over it with a recording touch
+// calibration. A test sets the sub mode as the
 // sub-application does when the machine enters it; the machine's own answer
 // to the window's requests (a sub mode entered after `CMsgEnterServiceMode`)
 // is the test's to give.
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "ui/framework/uici/recording_action.h"
+#include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/main/uicmirel1/system_window_fixture.h"
 #include "ui/service/uicsrc/src_app.h"
@@ -33,19 +35,29 @@ class SvcWindow : public windowstest::WindowBed {
     WindowBed::SetUp();
     calibrate_ = new uicitest::CRecordingAction;
     calibrate_->addRef();
-    onUi([this] {
-      component_ = CServiceComponent::made();
-      window_ = std::make_unique<UICMirel1::CUIWinService>(component_.get(), calibrate_);
-    });
+    onUi([this] { component_ = CServiceComponent::made(); });
+    ASSERT_TRUE(component_->getContainer().startBehavior(ui_->getReactiveThread()));
+    component_->getContainer().initialize(tokens_.token());
+    oxf::VirtualClock::drain();
+    component_->getContainer().start();
+    oxf::VirtualClock::drain();
+    ASSERT_EQ(tokens_.done, 1) << "initialized";
+    onUi([this] { window_ = std::make_unique<UICMirel1::CUIWinService>(component_.get(), calibrate_); });
   }
   void TearDown() override {
     onUi([this] {
-      window_->deleteWidgetsNow();
+      if (window_ != nullptr) window_->deleteWidgetsNow();
       (void)kit_->root().execute();
       window_.reset();
-      component_->terminateChildren();
-      component_.reset();
     });
+    if (component_ != nullptr) {
+      component_->getContainer().deinitialize(tokens_.token());
+      oxf::VirtualClock::drain();
+      onUi([this] {
+        component_->terminateChildren();
+        component_.reset();
+      });
+    }
     oxf::VirtualClock::drain();
     calibrate_->release();
     WindowBed::TearDown();
@@ -105,6 +117,7 @@ class SvcWindow : public windowstest::WindowBed {
     settle();
   }
 
+  vyxtest::CTokenWatch tokens_;
   uicitest::CRecordingAction* calibrate_ = nullptr;
   std::unique_ptr<CServiceComponent> component_;
   std::unique_ptr<UICMirel1::CUIWinService> window_;

@@ -26,6 +26,7 @@
 #include "system/symi/run_modes.h"
 #include "support/assertion_catcher.h"
 #include "support/zip_archive.h"
+#include "ui/framework/uif/button.h"
 #include "ui/framework/uif/list.h"
 #include "ui/framework/uif/text_provider.h"
 #include "ui/windows/service/svc_window_fixture.h"
@@ -84,6 +85,31 @@ TEST_F(SvcWindowFrame, ANullSubApplicationIsAnAssertionFailureAtItsLine) {
   });
   EXPECT_EQ(source, "uicmirel1/defaultconfig/cuiwinservice");
   EXPECT_EQ(UICMirel1::CUIWinService::kAssertLine, 192);
+}
+
+// The bed's knob map is the one the window's adapter finds.
+TEST_F(SvcWindowFrame, TheWindowFindsTheBedsKnobStacks) {
+  UICI::IMIEMapAction* before = reinterpret_cast<UICI::IMIEMapAction*>(1);
+  onUi([&] { before = window_->getEncoderMapModel(); });
+  EXPECT_EQ(before, nullptr) << "no main application";
+  useKnobStacks();
+  onUi([&] { EXPECT_EQ(window_->getEncoderMapModel(), &knobs_); });
+}
+
+// Every widget that holds others carries the kit's container bit.
+TEST_F(SvcWindowFrame, EveryContainerCarriesTheContainerBit) {
+  build();
+  onUi([&] {
+    int containers = 0;
+    mirel1test::forEachWidget(window_->getRootWidget(), [&](UIF::CUIFWidget& widget) {
+      const bool holds = widget.first() != nullptr || dynamic_cast<UIF::CUIFCardDeck*>(&widget) != nullptr ||
+                         dynamic_cast<UIF::CUIFList*>(&widget) != nullptr;
+      if (!holds || dynamic_cast<UIF::CUIFButton*>(&widget) != nullptr) return;
+      ++containers;
+      EXPECT_NE(widget.status() & 0x8000u, 0u) << widget.real().left << "," << widget.real().top;
+    });
+    EXPECT_GE(containers, 90);
+  });
 }
 
 TEST_F(SvcWindowFrame, TwoBuildsMakeOneTreeAndTheSecondOnlyAsksForARedraw) {
