@@ -10,6 +10,7 @@
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_check_pages.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
+#include "ui/windows/embroidery/thread_tension_page.h"
 
 namespace UICMirel1::embroidery {
 
@@ -58,6 +59,7 @@ std::vector<SWidget> embroideryWindowRows() {
       rows.back() = layerPagePanel(number);
       appendLayerPage(rows, 7, number);
     }
+    if (number == kThreadTensionPage) appendThreadTensionPage(rows, 7);
     if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
       rows.back().look = &noticeLook(ENoticeLook::DIALOG);
       if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);

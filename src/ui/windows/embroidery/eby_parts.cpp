@@ -10,8 +10,10 @@
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/windows/embroidery/notice_pages.h"
+#include "ui/windows/embroidery/thread_tension_page.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/small_actions.h"
+#include "ui/util/uicutil/observables_models.h"
 #include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 
@@ -35,6 +37,8 @@ constexpr const char* kPresserFootPrefix = "presser_foot_";
 constexpr std::int32_t kKnob1 = 1;
 constexpr std::int32_t kKnob2 = 2;
 constexpr float kMovePerTurn = 100.0f;
+// The trace observables of the tension axis's position.
+constexpr const char* kTensionAxisPosition = "TTA-Pos";
 // The transformation kinds: set the position across and along, move by an
 // amount across and along.
 constexpr std::int32_t kSetX = 0;
@@ -110,6 +114,24 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
     case eStitchPlates:
       return new UICUtil::CUIModelVectorParam(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES, PARI::VYX_STITCH_PLATE_NAME,
                                               "stitch_plate_", nullptr, nullptr);
+    case eTensionOffset:
+      return window_.getParameter(PARI::EBY_THREAD_TENSION_OFFSET);
+    case eServiceOffset:
+      return window_.getParameter(PARI::VYX_THREAD_TENSION_ADJUSTMENT);
+    case eAppliedTension:
+      return window_.getParameter(PARI::VYX_THREAD_TENSION);
+    case eTensionDeviation: {
+      UICI::CUIParamAdapter* tension = window_.getParameter(PARI::EBY_THREAD_TENSION);
+      return tension != nullptr ? new UICUtil::CUIModelModifiedPercentage(tension, false) : nullptr;
+    }
+    case eTensionOffsetShown: {
+      UICI::CUIParamAdapter* offset = window_.getParameter(PARI::EBY_THREAD_TENSION_OFFSET);
+      return offset != nullptr ? new UIF::CUIFSelectedValueModel(offset, false) : nullptr;
+    }
+    case eTensionObservables:
+      return new UICUtil::CUIModelObservables(kTensionAxisPosition);
+    case eDebugVisible:
+      return window_.createCheatVisibleModel();
     case eSetupActive:
       return window_.getModelSetupActive();
     case eTutorialActive:
@@ -145,6 +167,13 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
       return moveBy(kKnob1, kMoveX);
     case ePushMoveYKnob:
       return moveBy(kKnob2, kMoveY);
+    case ePushTensionKnob1:
+    case ePushTensionKnob2: {
+      UICI::CUIParamAdapter* tension = knobs != nullptr ? window_.getParameter(PARI::EBY_THREAD_TENSION) : nullptr;
+      return tension != nullptr ? knobs->createPushParamAction(id == ePushTensionKnob1 ? kKnob1 : kKnob2, tension,
+                                                                0.0f, kTensionStep)
+                                : nullptr;
+    }
     case ePopKnob1:
     case ePopKnob2:
       return knobs != nullptr ? knobs->createPopAction(id == ePopKnob1 ? kKnob1 : kKnob2) : nullptr;

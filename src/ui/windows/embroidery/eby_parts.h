@@ -83,6 +83,19 @@ enum EModel : std::int32_t {
   eStitchPlates,
   // How far the stitches' recalculation has come, 0..100.
   eRecalculationProgress,
+  // The thread tension's setup offset, the service's adjustment and the
+  // tension sent to the axis; the tension's distance from its default
+  // (-100 at the minimum to 100 at the maximum); 1 while the setup offset
+  // is off its default.
+  eTensionOffset,
+  eServiceOffset,
+  eAppliedTension,
+  eTensionDeviation,
+  eTensionOffsetShown,
+  // The trace observables of the tension axis's position, and a model shown
+  // only in the hidden debug mode.
+  eTensionObservables,
+  eDebugVisible,
 };
 
 enum EAction : std::int32_t {
@@ -121,6 +134,9 @@ enum EAction : std::int32_t {
   eStopLayerModeOn,
   // The control's page set to the thread chart page.
   eShowThreadChartPage,
+  // Knob 1 and knob 2 on the thread tension, 0.025 a step.
+  ePushTensionKnob1,
+  ePushTensionKnob2,
 };
 
 enum EPositionAction : std::int32_t {

@@ -18,7 +18,6 @@
 #include "parameters/pari/param_ids.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/framework/uif/list.h"
-#include "ui/main/uicmirel1/knob_app.h"
 #include "ui/util/uicutil/param_owner.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
@@ -50,27 +49,16 @@ class EbyHoopPositioning : public ebywindowtest::EbyStitchOut {
     EBYI::registerMessages();
     CCVI::registerMessages();
     onWindow([&] {
-      knobs_ = std::make_unique<mirel1test::CKnobApp>();
       log_ = std::make_unique<CHoopMessageLog>();
       across_ = MMU::CRcPtr<UIF::CUIFValueModel>(app_->getCombinedDesign()->createModelTransformation(0, true));
       along_ = MMU::CRcPtr<UIF::CUIFValueModel>(app_->getCombinedDesign()->createModelTransformation(2, true));
     });
   }
-  void TearDown() override {
-    // The tree's hide actions pop the knobs: it goes before the knobs do.
-    onWindow([&] {
-      win_->deleteWidgetsNow();
-      (void)kit_->root().execute();
-      across_ = {};
-      along_ = {};
-      log_.reset();
-      knobs_.reset();
-    });
-    EbyStitchOut::TearDown();
+  void beforeKnobsGo() override {
+    across_ = {};
+    along_ = {};
+    log_.reset();
   }
-  // The bindings on the knob's stack: the null one below what the window
-  // pushes (window thread).
-  std::size_t bindings(int knob) { return knobs_->encoders[static_cast<std::size_t>(knob - 1)]->getStackSize(); }
   // One knob tick, as the encoder applies a settled movement.
   void turn(int knob, std::int32_t ticks) {
     onWindow([&] { knobs_->encoders[static_cast<std::size_t>(knob - 1)]->applyDelta(ticks); });
@@ -89,7 +77,6 @@ class EbyHoopPositioning : public ebywindowtest::EbyStitchOut {
   }
   UIF::CUIFCardDeck* moveDeck() { return dynamic_cast<UIF::CUIFCardDeck*>(rowOf(1, eMoveDeckRow)); }
 
-  std::unique_ptr<mirel1test::CKnobApp> knobs_;
   std::unique_ptr<CHoopMessageLog> log_;
   MMU::CRcPtr<UIF::CUIFValueModel> across_;
   MMU::CRcPtr<UIF::CUIFValueModel> along_;

@@ -2,11 +2,14 @@
 // attached, so that the control stops in stitchStopped and the main deck
 // shows the stitch-out page; with the control's state, its page, the
 // machine's publishing of a parameter and a hoop status, and the page's
-// own deck and the widgets of its cards.
+// own deck and the widgets of its cards. A main application with the two
+// knobs' encoders offers its knob map to the window (a null binding at the
+// bottom of each knob's stack).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/embroidery/uiceby/eby_states.h"
+#include "ui/main/uicmirel1/knob_app.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
 namespace ebywindowtest {
@@ -25,6 +29,7 @@ class EbyStitchOut : public EbyWindow {
  protected:
   void SetUp() override {
     EbyWindow::SetUp();
+    onWindow([&] { knobs_ = std::make_unique<mirel1test::CKnobApp>(); });
     beforeBuild();
     build();
     load("EBY_PC_CARD/D01.EXP");
@@ -33,13 +38,25 @@ class EbyStitchOut : public EbyWindow {
     attachHoop(10);
     ASSERT_EQ(state(), "stitchStopped");
   }
-  // What a test needs before the window builds (window thread).
+  // What a test needs before the window builds, and what it lets go with
+  // the knobs (window thread).
   virtual void beforeBuild() {}
-  // The hoop of the last status stays with the process otherwise.
+  virtual void beforeKnobsGo() {}
+  // The tree's hide actions pop the knobs: it goes before the knobs do. The
+  // hoop of the last status stays with the process otherwise.
   void TearDown() override {
+    onWindow([&] {
+      win_->deleteWidgetsNow();
+      (void)kit_->root().execute();
+      beforeKnobsGo();
+      knobs_.reset();
+    });
     EbyWindow::TearDown();
     MSGI::TLastMessage<EBYI::CMsgEBYHoopStatus>::forget();
   }
+  // The bindings on the knob's stack (window thread).
+  std::size_t bindings(int knob) { return knobs_->encoders[static_cast<std::size_t>(knob - 1)]->getStackSize(); }
+
   void attachHoop(std::int32_t type) {
     onWindow([&] {
       MSGI::TSenderOf<EBYI::CMsgEBYHoopStatus, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool, bool>
@@ -88,6 +105,8 @@ class EbyStitchOut : public EbyWindow {
     }
     return -1;
   }
+
+  std::unique_ptr<mirel1test::CKnobApp> knobs_;
 };
 
 }  // namespace ebywindowtest
