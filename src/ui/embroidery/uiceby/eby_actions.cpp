@@ -50,8 +50,8 @@ std::int32_t skipAmountOf(float amount) noexcept {
 }
 
 void CUIActionEbySkipStitches::execute(float value) {
-  const std::int32_t amount = skipAmountOf(value);
-  if (amount != 0) (void)CUICEbyControl::post(new evUICEbySkipStitches(amount));
+  // A skip of none asks for the skip-stitches page.
+  (void)CUICEbyControl::post(new evUICEbySkipStitches(skipAmountOf(value)));
 }
 
 void CUIActionEbyGoToUserStitch::execute(float /*value*/) {

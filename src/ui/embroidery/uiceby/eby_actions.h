@@ -124,7 +124,9 @@ using CUIActionEbyMoveHoopToThreadingPosition = TUIActionEbyPost<evUICEbyMoveHoo
 using CUIActionEbyUndoSkipStitches = TUIActionEbyPost<evUICEbyUndoSkipStitches>;
 
 // The skip action: an amount 0 < x <= 10 skips one stitch, -10 <= x < 0
-// one back, any other amount its whole part; 0 skips nothing.
+// one back, any other amount its whole part; 0 skips nothing (and is
+// posted all the same: from the stitch-out it asks for the skip-stitches
+// page).
 std::int32_t skipAmountOf(float amount) noexcept;
 class CUIActionEbySkipStitches final : public CUIActionEbyThing {
  public:

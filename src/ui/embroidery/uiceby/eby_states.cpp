@@ -131,6 +131,7 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
     if (state == S::eSelect || state == S::eEditDesign) return byDesigns(facts);
     if (state == S::eRunning) return state;
     if (isStitchOutCheck(state) || isStartCheck(state) || isStitchOutPage(state) || state == S::eStitchStopped ||
+        state == S::eSkippingStitches ||
         state == S::eReadyToStart || state == S::eLayerFinished || state == S::eDesignFinished) {
       return byDesigns(facts);
     }
@@ -179,6 +180,12 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
       if (input == I::eCheckDesignPosition) return S::eCheckDesignPositions;
       if (input == I::eMoveHoopToThreadingPosition) return S::eThreadingPosition;
       if (input == I::eEscape || input == I::eEditDesign) return S::eEditDesign;
+      if (input == I::eSkipStitches) return S::eSkippingStitches;
+      if (input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
+    case S::eSkippingStitches:
+      if (input == I::eOK) return checkedStart(facts);
+      if (input == I::eEscape) return S::eStitchStopped;
       if (input == I::eSkipStitches || input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
       return std::nullopt;
     case S::eReadyToStart:

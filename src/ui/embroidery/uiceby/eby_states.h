@@ -25,8 +25,11 @@
 // the check of the design's corners and outline (checkDesignPositions, 12,
 // where a check of another corner stays) and the threading position
 // (threadingPosition, 19) are shown until OK or Escape, which return to
-// stitchStopped. Every other state of the table shows its page only; no
-// event leads into it.
+// stitchStopped. A skip there (the stitch-out page's button skips none)
+// shows the skip-stitches page (skippingStitches, 23), where skips and
+// their undo move the stitch to start with; Escape returns to
+// stitchStopped, OK goes on as OK there does. Every other state of the
+// table shows its page only; no event leads into it.
 //
 // An event that the current state does not take is traced as a warning
 // and dropped: the state and its page stay.

@@ -9,6 +9,7 @@
 #include "ui/windows/embroidery/running_page.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_check_pages.h"
+#include "ui/windows/embroidery/skip_stitches_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 
@@ -60,6 +61,7 @@ std::vector<SWidget> embroideryWindowRows() {
       appendLayerPage(rows, 7, number);
     }
     if (number == kThreadTensionPage) appendThreadTensionPage(rows, 7);
+    if (number == kSkipStitchesPage) appendSkipStitchesPage(rows, 7);
     if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
       rows.back().look = &noticeLook(ENoticeLook::DIALOG);
       if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);

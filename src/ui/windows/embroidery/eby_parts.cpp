@@ -10,6 +10,7 @@
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/windows/embroidery/notice_pages.h"
+#include "ui/windows/embroidery/skip_stitches_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/small_actions.h"
@@ -174,6 +175,18 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
                                                                 0.0f, kTensionStep)
                                 : nullptr;
     }
+    case ePushSmallSkipKnob:
+    case ePushLargeSkipKnob: {
+      UICI::IUIAction* skip = knobs != nullptr ? window_.getActionSkipStitches() : nullptr;
+      return skip != nullptr ? knobs->createPushAction(id == ePushSmallSkipKnob ? kKnob1 : kKnob2, skip,
+                                                       id == ePushSmallSkipKnob ? kSkipSmallPerTurn
+                                                                                : kSkipLargePerTurn)
+                             : nullptr;
+    }
+    case eGoToUserStitch:
+      return window_.getActionGoToUserStitch();
+    case eUndoSkipStitches:
+      return window_.getActionUndoSkipStitches();
     case ePopKnob1:
     case ePopKnob2:
       return knobs != nullptr ? knobs->createPopAction(id == ePopKnob1 ? kKnob1 : kKnob2) : nullptr;

@@ -137,6 +137,12 @@ enum EAction : std::int32_t {
   // Knob 1 and knob 2 on the thread tension, 0.025 a step.
   ePushTensionKnob1,
   ePushTensionKnob2,
+  // Knob 1 skips 96 stitches a turn, knob 2 5000.
+  ePushSmallSkipKnob,
+  ePushLargeSkipKnob,
+  // The stitch to go on with by its number, and the skip taken back.
+  eGoToUserStitch,
+  eUndoSkipStitches,
 };
 
 enum EPositionAction : std::int32_t {

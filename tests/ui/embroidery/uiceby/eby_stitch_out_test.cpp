@@ -102,8 +102,15 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
        11},
       {"escape from an OK check", EEbyState::eDetectHoop, EEbyInput::eEscape, sensors, EEbyState::eStitchStopped, 7},
       {"escape from the stitch-out", EEbyState::eStitchStopped, EEbyInput::eEscape, clear, EEbyState::eEditDesign, 6},
-      {"skip while stopped", EEbyState::eStitchStopped, EEbyInput::eSkipStitches, clear, EEbyState::eStitchStopped,
-       7},
+      {"skip while stopped", EEbyState::eStitchStopped, EEbyInput::eSkipStitches, clear,
+       EEbyState::eSkippingStitches, 23},
+      {"skip again", EEbyState::eSkippingStitches, EEbyInput::eSkipStitches, clear, EEbyState::eSkippingStitches, 23},
+      {"escape from skipping", EEbyState::eSkippingStitches, EEbyInput::eEscape, clear, EEbyState::eStitchStopped, 7},
+      {"OK after skipping", EEbyState::eSkippingStitches, EEbyInput::eOK, clear, EEbyState::eReadyToStart, 11},
+      {"OK after skipping, no hoop", EEbyState::eSkippingStitches, EEbyInput::eOK, noHoop, EEbyState::eNoHoopAttached,
+       9},
+      {"the designs went while skipping", EEbyState::eSkippingStitches, EEbyInput::eDesignsChanged, none,
+       EEbyState::eSelect, 0},
       {"started", EEbyState::eReadyToStart, EEbyInput::eStitchingStarted, clear, EEbyState::eRunning, 8},
       {"the hoop goes before the start", EEbyState::eReadyToStart, EEbyInput::eHoopChanged, noHoop,
        EEbyState::eNoHoopAttached, 9},
@@ -147,6 +154,8 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
       {"OK while running", EEbyState::eRunning, EEbyInput::eOK, clear, std::nullopt, 8},
       {"a start before OK", EEbyState::eStitchStopped, EEbyInput::eStitchingStarted, clear, std::nullopt, 7},
       {"stitch-out twice", EEbyState::eStitchStopped, EEbyInput::eStitchOut, clear, std::nullopt, 7},
+      {"tension while skipping", EEbyState::eSkippingStitches, EEbyInput::eAdjustThreadTension, clear, std::nullopt,
+       23},
   };
   for (const SRoadCase& c : cases) {
     const std::optional<EEbyState> next = UICEby::nextState(c.from, c.input, c.facts);

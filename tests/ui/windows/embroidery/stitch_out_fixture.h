@@ -32,7 +32,7 @@ class EbyStitchOut : public EbyWindow {
     onWindow([&] { knobs_ = std::make_unique<mirel1test::CKnobApp>(); });
     beforeBuild();
     build();
-    load("EBY_PC_CARD/D01.EXP");
+    load(designPath());
     ASSERT_TRUE(UICEby::CUICEbyControl::post(new UICEby::evUICEbyStitchOut()));
     settle();
     attachHoop(10);
@@ -42,6 +42,8 @@ class EbyStitchOut : public EbyWindow {
   // the knobs (window thread).
   virtual void beforeBuild() {}
   virtual void beforeKnobsGo() {}
+  // The design stitched out.
+  virtual std::string designPath() const { return "EBY_PC_CARD/D01.EXP"; }
   // The tree's hide actions pop the knobs: it goes before the knobs do. The
   // hoop of the last status stays with the process otherwise.
   void TearDown() override {
