@@ -11,6 +11,7 @@
 #include "ui/windows/embroidery/stitch_check_pages.h"
 #include "ui/windows/embroidery/skip_stitches_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
+#include "ui/windows/embroidery/stitch_settings_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 
 namespace UICMirel1::embroidery {
@@ -62,6 +63,7 @@ std::vector<SWidget> embroideryWindowRows() {
     }
     if (number == kThreadTensionPage) appendThreadTensionPage(rows, 7);
     if (number == kSkipStitchesPage) appendSkipStitchesPage(rows, 7);
+    if (number == kStitchSettingsPage) appendStitchSettingsPage(rows, 7);
     if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
       rows.back().look = &noticeLook(ENoticeLook::DIALOG);
       if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);

@@ -11,6 +11,7 @@
 #include "ui/framework/uici/ui_action.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/skip_stitches_page.h"
+#include "ui/windows/embroidery/stitch_settings_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/small_actions.h"
@@ -133,6 +134,14 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
       return new UICUtil::CUIModelObservables(kTensionAxisPosition);
     case eDebugVisible:
       return window_.createCheatVisibleModel();
+    case eSplitStitches:
+    case eSplitLength:
+    case eDensity:
+      return designs != nullptr ? designs->createModelTransformation(
+                                      id == eSplitStitches ? kSplitStitchesKind
+                                                           : id == eSplitLength ? kSplitLengthKind : kDensityKind,
+                                      false)
+                                : nullptr;
     case eSetupActive:
       return window_.getModelSetupActive();
     case eTutorialActive:
@@ -182,6 +191,25 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
                                                        id == ePushSmallSkipKnob ? kSkipSmallPerTurn
                                                                                 : kSkipLargePerTurn)
                              : nullptr;
+    }
+    case ePushSplitLengthKnob:
+    case ePushDensityKnob: {
+      const bool length = id == ePushSplitLengthKnob;
+      UICEby::CUICEbyCombinedDesign* designs = window_.getCombinedDesign();
+      UIF::CUIFValueModel* value = knobs != nullptr && designs != nullptr
+                                       ? designs->createModelTransformation(length ? kSplitLengthKind : kDensityKind,
+                                                                            false)
+                                       : nullptr;
+      return value != nullptr ? knobs->createPushValueAction(length ? kKnob1 : kKnob2, value, 0.0f,
+                                                             length ? kSplitLengthStep : kDensityStep)
+                              : nullptr;
+    }
+    case eApplyStitchSettings:
+    case eDropStitchSettings: {
+      UICEby::CUICEbyCombinedDesign* designs = window_.getCombinedDesign();
+      return designs != nullptr ? new UICEby::CUICEbyCombinedDesign::CModelDesignTransformation::CActionApply(
+                                      *designs, id == eApplyStitchSettings)
+                                : nullptr;
     }
     case eGoToUserStitch:
       return window_.getActionGoToUserStitch();

@@ -96,6 +96,11 @@ enum EModel : std::int32_t {
   // only in the hidden debug mode.
   eTensionObservables,
   eDebugVisible,
+  // A new deferred model of the selected design's split stitches (0 off,
+  // 1 on), split length (mm) and density (per cent) each.
+  eSplitStitches,
+  eSplitLength,
+  eDensity,
 };
 
 enum EAction : std::int32_t {
@@ -143,6 +148,12 @@ enum EAction : std::int32_t {
   // The stitch to go on with by its number, and the skip taken back.
   eGoToUserStitch,
   eUndoSkipStitches,
+  // Knob 1 on a split length, knob 2 on a density (their own models).
+  ePushSplitLengthKnob,
+  ePushDensityKnob,
+  // The pending stitch settings applied to the design, or dropped.
+  eApplyStitchSettings,
+  eDropStitchSettings,
 };
 
 enum EPositionAction : std::int32_t {

@@ -26,6 +26,7 @@
 #include "ui/windows/embroidery/hoop_positioning_pages.h"
 #include "ui/windows/embroidery/layer_pages.h"
 #include "ui/windows/embroidery/skip_stitches_page.h"
+#include "ui/windows/embroidery/stitch_settings_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/running_page.h"
@@ -72,7 +73,8 @@ TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
                                                                 UICMirel1::embroidery::stitchCheckLooks(),
                                                                 UICMirel1::embroidery::layerLooks(),
                                                                 UICMirel1::embroidery::threadTensionLooks(),
-                                                                UICMirel1::embroidery::skipStitchesLooks()};
+                                                                UICMirel1::embroidery::skipStitchesLooks(),
+                                                                UICMirel1::embroidery::stitchSettingsLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;
