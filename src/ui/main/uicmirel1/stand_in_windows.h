@@ -5,11 +5,8 @@
 // come with its generated window.
 //
 // Each window is made with its sub-application, through which it will reach
-// the sub-application's models and actions (the sewing window, with its
-// text fields, is in win_sewing.h; the setup window, with its
-// reference-point page, in win_setup.h); the production-test and setup
-// windows are also given the touch-calibration action that their button
-// will run.
+// the sub-application's models and actions; the production-test window is
+// also given the touch-calibration action that its button will run.
 //
 // Threads: the screen window thread only.
 #pragma once

@@ -26,7 +26,7 @@ void CUISubAppSetup::activate(UICI::CUIConfirmationTokenPtr token) {
 }
 
 void CUISubAppSetup::deactivate(UICI::CUIConfirmationTokenPtr token) {
-  if (window_ != nullptr) window_->hide();
+  if (window_ != nullptr) window_->destroyWidgets();
   getContainer().deinitialize(std::move(token));
 }
 
@@ -38,12 +38,12 @@ void CUISubAppSetup::showMode(std::int32_t runMode, std::int32_t subMode) {
       calibrate_->execute(0.0f);
     }
   } else if (window_ != nullptr) {
-    window_->setSubMode(subMode);
     window_->createWidgets(screenRootWindow());
   }
 }
 
 void CUISubAppSetup::terminateChildren() {
+  if (window_ != nullptr) window_->deleteWidgetsNow();
   window_.reset();
   CUICStpApp::terminateChildren();
   calibrate_ = nullptr;

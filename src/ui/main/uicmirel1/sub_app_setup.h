@@ -1,8 +1,9 @@
 // The sub-application of the Setup and UICalibration run modes, shown over
 // the sub-application of the run mode before (which stays initialized): the
 // setup component with the machine's setup window, built into the root
-// window when the mode is shown (its pages follow the sub mode shown) and
-// taken off the screen at deactivation.
+// window when a setup sub mode is shown (after the component's models
+// follow the sub mode; a window already built is only redrawn) and taken
+// off the screen at deactivation.
 // Its activation marks the setup as activated in this process
 // (`UICStp::setupActivated`). Keys 46 and 18 go back to the previous run
 // mode. In the UICalibration run
@@ -16,7 +17,7 @@
 #include <memory>
 
 #include "ui/main/uicmirel1/action_calibrate_touch.h"
-#include "ui/main/uicmirel1/win_setup.h"
+#include "ui/windows/setup/win_setup.h"
 #include "ui/service/uicstp/stp_app.h"
 
 namespace UICMirel1 {

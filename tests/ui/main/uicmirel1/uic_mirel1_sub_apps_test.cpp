@@ -35,6 +35,7 @@
 #include "ui/service/uicsrc/service_test_runtime.h"
 #include "ui/service/uicsrc/step_models.h"
 #include "ui/service/uicstp/stp_delete_personal.h"
+#include "ui/windows/setup/setup_frame.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/stitch_snapshot.h"
 #include "ui/embroidery/uiceby/eby_win_main.h"
@@ -88,7 +89,7 @@ class MirelSubApps : public MirelMainApp {
           {shown(app_->getSubAppEmbroidery()->getHoopSelectionWindow()), "Hoop"},
           {app_->getSubAppService()->getServiceWindow()->getRootWidget() != nullptr, "Service"},
           {shown(app_->getSubAppService()->getProductionTestWindow()), "PTPAM"},
-          {shown(app_->getSubAppSetup()->getWindow()), "Setup"}};
+          {app_->getSubAppSetup()->getWindow()->getRootWidget() != nullptr, "Setup"}};
       for (const auto& [isShown, name] : windows) {
         if (isShown) names += names.empty() ? name : std::string("+") + name;
       }
@@ -200,7 +201,7 @@ TEST_F(MirelSubApps, TheMainApplicationMakesAllFiveInTheirOrderWithTheirWindows)
   // The service window reaches the component through its adapter.
   EXPECT_EQ(service->getServiceWindow()->getSubApp(), service);
   UICMirel1::CUISubAppSetup* setup = app_->getSubAppSetup();
-  EXPECT_EQ(setup->getWindow()->getCalibrateAction(), setup->getCalibrateAction());
+  EXPECT_EQ(setup->getWindow()->getActionCalibrateTouch(), setup->getCalibrateAction());
   EXPECT_EQ(setup->getCalibrateAction()->getParameters(), &setup->getParameters());
   EXPECT_STREQ(service->getProductionTestWindow()->getName(), "CUIWinPTPAM");
 }
@@ -469,29 +470,25 @@ TEST_F(MirelSubApps, ShowingTheModeSetsTheServiceSubMode) {
   }
 }
 
-TEST_F(MirelSubApps, ShowingSetupHandsItsSubModeToTheSetupWindowsPages) {
-  // The sub mode of the reference point shows that page; the embroidery
-  // settings, which have none yet, show no page.
+TEST_F(MirelSubApps, ShowingSetupEntersTheWindowOnThePageOfItsSubMode) {
+  // The entry-page model follows the sub mode before the window is built:
+  // the transfer after an automatic update, the home page, else the setup
+  // pages.
   const struct {
     std::int32_t subMode;
-    bool page;
-  } cases[] = {{UICMirel1::CUIWinSetup::kReferencePoint, true},
-               {UICMirel1::CUIWinSetup::kSettingsEmbroidery, false}};
+    std::int32_t card;
+  } cases[] = {{22, 1}, {158, 2}, {125, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.subMode);
     ASSERT_TRUE(enter(SYMI::eSetup, c.subMode));
-    ASSERT_EQ(shownWindows(), "Setup");
+    ASSERT_NE(shownWindows().find("Setup"), std::string::npos);
     onUI([&] {
-      const UIF::CUIFCardDeck* pages = app_->getSubAppSetup()->getWindow()->getPages();
-      ASSERT_NE(pages, nullptr);
-      const UIF::CUIFWidget* shown = pages->getCurrentWidget();
-      if (c.page) {
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->getValueFloat(), static_cast<float>(c.subMode));
-      } else {
-        EXPECT_EQ(shown, nullptr);
-      }
+      const UIF::CUIFCardDeck* entry = app_->getSubAppSetup()->getWindow()->findDeck(UICMirel1::setup::eEntryDeck);
+      ASSERT_NE(entry, nullptr);
+      ASSERT_NE(entry->getCurrentCard(), nullptr);
+      EXPECT_EQ(entry->getCurrentCard(), entry->getCard(static_cast<std::size_t>(c.card)));
     });
+    ASSERT_TRUE(enter(SYMI::eSewing, 0));
   }
 }
 

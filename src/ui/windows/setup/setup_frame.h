@@ -1,0 +1,137 @@
+// The setup window's tree as the rows the window builder reads.
+//
+// Frame: the root panel with the window's background, which saves the
+// parameter settings when it is hidden; the page-set deck (its first card
+// always: the second is the hourglass); in its first card the entry deck
+// on the component's entry-page model (0 the setup pages, 1 the memory
+// stick transfer after an automatic update, 2 the home page); in its first
+// card the setup deck of seventeen cards, the main setup menu first. Each
+// deck offers exactly its cards from its model's minimum.
+//
+// The main setup menu: twelve tiles, each opening its card of the setup
+// deck, and the back button, which asks the machine for the run mode before
+// the setup. Showing the menu asks for the setup sub mode Idle; showing a
+// page asks for its own sub mode (`kSetupCards`), so the machine knows which
+// page the sewer is on.
+//
+// The pages are not built yet: each is a plain setup page at its card (the
+// dialog background, its sub mode when shown, and its back button to the
+// menu). The embroidery pages are the deck of the settings page and the
+// reference point; the reference point holds the offset pad, eight arrows
+// that move the module's correction offsets by 5 while held, OK (saves the
+// settings) and Cancel (sends back the offsets the page showed with), both
+// back to the settings page. The home page has its home button, which asks
+// for the run mode before the setup.
+//
+// Threads: none; the rows are read on the screen window thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "ui/windows/builder/window_builder.h"
+#include "ui/windows/setup/setup_looks.h"
+#include "ui/windows/setup/setup_parts.h"
+
+namespace UICMirel1::setup {
+
+// Keys of the decks.
+enum EFrameKey : std::int32_t {
+  ePageSetDeck = 1,
+  eEntryDeck,
+  eSetupDeck,
+  eEmbroideryDeck,
+};
+
+// No sub mode asked for.
+inline constexpr std::int32_t kNoSubMode = -1;
+
+// A card of the setup deck: the sub mode it asks for when shown (and when
+// hidden), and its back button to the menu.
+struct SSetupCard {
+  std::int32_t subMode;
+  std::int32_t subModeWhenHidden;
+  std::int16_t backX;
+  std::int16_t backY;
+  std::uint16_t backWidth;
+  std::uint16_t backHeight;
+  ESetupLook backLook;
+};
+inline constexpr std::size_t kSetupCardCount = 17;
+
+// A tile of the main menu: its place, help page, look and the card it opens.
+struct SMenuTile {
+  std::int16_t x;
+  std::int16_t y;
+  const char* help;
+  ESetupLook look;
+  std::int32_t card;
+};
+
+// An arrow of the reference point's offset pad: its place, its look and the
+// steps it moves the offsets by, Y first.
+struct SOffsetArrow {
+  std::int16_t x;
+  std::int16_t y;
+  ESetupLook look;
+  float stepY;
+  float stepX;
+};
+
+// The setup sub modes the pages ask for.
+inline constexpr std::int32_t kIdle = 1;
+inline constexpr std::int32_t kSettingsEmbroidery = 139;
+inline constexpr std::int32_t kReferencePoint = 125;
+
+// Card 0 is the menu; card 4 asks for its sub modes on its own pages.
+inline constexpr std::array<SSetupCard, kSetupCardCount> kSetupCards{{
+    {kIdle, kNoSubMode, 6, 112, 48, 63, ESetupLook::dressPictureButtonAs1G},
+    {28, kNoSubMode, 4, 104, 51, 83, ESetupLook::dressPictureButtonLcd},
+    {27, kNoSubMode, 2, 103, 56, 91, ESetupLook::dressPictureButtonTouchCalibration},
+    {138, kNoSubMode, 6, 104, 50, 85, ESetupLook::dressPictureButtonAs5A},
+    {kSettingsEmbroidery, kNoSubMode, 5, 100, 50, 95, ESetupLook::dressPictureButtonEmbroideryModule},
+    {kNoSubMode, kNoSubMode, 4, 90, 50, 114, ESetupLook::dressPictureButtonAs01},
+    {102, kNoSubMode, 5, 91, 50, 112, ESetupLook::dressPictureButtonResetSettings},
+    {141, kNoSubMode, 5, 100, 50, 90, ESetupLook::dressPictureButtonAudioOn},
+    {kIdle, kNoSubMode, 415, 233, 60, 36, ESetupLook::dressDarkGreyEscButton},
+    {93, kIdle, 6, 103, 50, 87, ESetupLook::dressPictureButtonCalibrateLmsFoot},
+    {kNoSubMode, kNoSubMode, 6, 104, 51, 86, ESetupLook::dressPictureButtonEbyColorBig},
+    {kNoSubMode, kNoSubMode, 3, 100, 53, 97, ESetupLook::dressPictureButtonEyeOpen},
+    {kNoSubMode, kNoSubMode, 4, 98, 53, 97, ESetupLook::dressPictureButtonBobbinWinding},
+    {kNoSubMode, kNoSubMode, 4, 102, 52, 95, ESetupLook::dressPictureButtonEsc},
+    {20, kNoSubMode, 4, 102, 52, 95, ESetupLook::dressPictureButtonEsc},
+    {21, kNoSubMode, 4, 102, 52, 95, ESetupLook::dressPictureButtonEsc},
+    {137, kNoSubMode, 4, 102, 52, 95, ESetupLook::dressPictureButtonEsc},
+}};
+
+inline constexpr std::array<SMenuTile, 12> kMenuTiles{{
+    {105, 23, "w4607", ESetupLook::dressTileLcd, 1},
+    {185, 23, "w4897", ESetupLook::dressTileEbyColorBig, 10},
+    {265, 23, "w4608", ESetupLook::dressTileAs5A, 3},
+    {345, 23, "w4609", ESetupLook::dressTileEmbroideryModule, 4},
+    {105, 100, "w4610", ESetupLook::dressTileTouchCalibration, 2},
+    {185, 100, "w4611", ESetupLook::dressTileAudioOn, 7},
+    {265, 100, "w4902", ESetupLook::dressTileEye, 11},
+    {345, 100, "w4903", ESetupLook::dressTileBobbinWinding, 12},
+    {105, 177, "w4613", ESetupLook::dressTileUpdateSoftware, 13},
+    {185, 177, "w4906", ESetupLook::dressTileCalibrateLmsFoot, 9},
+    {265, 177, "w4614", ESetupLook::dressTileResetSettings, 6},
+    {345, 177, "w4612", ESetupLook::dressTileAs01, 5},
+}};
+
+inline constexpr std::array<SOffsetArrow, 8> kOffsetArrows{{
+    {134, 9, ESetupLook::dressButtonAs6H2, kOffsetStep, -kOffsetStep},
+    {221, 9, ESetupLook::dressButtonAs6H3, kOffsetStep, 0.0F},
+    {307, 9, ESetupLook::dressButtonAs6H4, kOffsetStep, kOffsetStep},
+    {134, 80, ESetupLook::dressButtonAs6H5, 0.0F, -kOffsetStep},
+    {307, 80, ESetupLook::dressButtonAs6H7, 0.0F, kOffsetStep},
+    {134, 151, ESetupLook::dressButtonAs6H8, -kOffsetStep, -kOffsetStep},
+    {221, 151, ESetupLook::dressButtonAs6H9, -kOffsetStep, 0.0F},
+    {307, 151, ESetupLook::dressButtonAs6H10, -kOffsetStep, kOffsetStep},
+}};
+
+// Every row of the window, the root first.
+std::vector<builder::SWidget> setupWindowRows();
+
+}  // namespace UICMirel1::setup

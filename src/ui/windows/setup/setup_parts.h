@@ -1,0 +1,57 @@
+// What the setup window's rows name: the setup component's models and
+// actions, reached through the setup window adapter
+// (`UICStp::CUICStpWinSetup`). The entry-page model, the apply-and-save
+// action and the save and restore of parameter values are the component's
+// own; every other action is made anew for the widget that names it.
+//
+// Threads: the screen window thread, while the window builds.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/service/uicstp/stp_win.h"
+#include "ui/windows/builder/window_builder.h"
+
+namespace UICMirel1::setup {
+
+enum EModel : std::int32_t {
+  // The page the setup is entered on: 0 the setup pages, 1 the memory stick
+  // transfer after an automatic update, 2 the home page.
+  eEntryPage = 1,
+};
+
+enum EAction : std::int32_t {
+  // The parameter changes applied and the settings saved.
+  eApplyAndSave = 1,
+  // The machine asked for the run mode it was in before the setup.
+  eEnterPreviousRunMode,
+  // The embroidery module's correction offsets remembered as the reference
+  // point shows, and sent back.
+  eRememberOffsets,
+  eRestoreOffsets,
+};
+
+// The correction offsets of the embroidery module and their step.
+inline constexpr std::int32_t kOffsetX = 133;
+inline constexpr std::int32_t kOffsetY = 134;
+inline constexpr float kOffsetStep = 5.0F;
+
+// The action of `kToSubMode + n` asks the machine for the setup sub mode n.
+inline constexpr std::int32_t kToSubMode = 10000;
+constexpr std::int32_t toSubMode(std::int32_t subMode) { return kToSubMode + subMode; }
+// The action of `kMoveOffsets + i` moves the offsets as the reference
+// point's arrow i does (setup_frame.h).
+inline constexpr std::int32_t kMoveOffsets = 20000;
+
+class CSetupParts final : public builder::IWindowParts {
+ public:
+  explicit CSetupParts(UICStp::CUICStpWinSetup& window) : window_(window) {}
+
+  UIF::CUIFPresentationModel* model(std::int32_t id) override;
+  UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
+
+ private:
+  UICStp::CUICStpWinSetup& window_;
+};
+
+}  // namespace UICMirel1::setup
