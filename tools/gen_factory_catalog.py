@@ -145,6 +145,7 @@ ENTRIES = [
     setting(2301, "AutomaticUpdateController", "AUC", "update controller"),
     *block(2601, ["UIIFavoriteFunctions", "UIIBeepTypes"], setting, "UII", "UI utilities"),
     config(2603, "EBY_UIHoopTypes", "EBY", "embroidery screens"),
+    config(2604, "EBY_UIPresserFeet", "EBY", "embroidery screens"),
     config(2701, "SewThreadwise", "SEW_DATA", "sewing advice"),
 ]
 

@@ -6,7 +6,10 @@ factory/EBY/EBY_UIHoopTypes1.xml (class "EBY_UIHoopTypes", object 1) in the
 compact XML form the class writes: for each hoop type of the module's hoop
 status the screens' hoop (-1 none) and whether the free arm is attached, and
 the stitch plate that embroidery takes without the cutting tool besides the
-cut plates.
+cut plates; and the presser feet the screens offer for embroidery,
+factory/EBY/EBY_UIPresserFeet1.xml (class "EBY_UIPresserFeet", object 1): their
+names as one comma-separated text, each shown as the picture
+"presser_foot_" + name.
 
     python3 tools/gen_factory_eby_ui.py [FACTORY_DIR]
 """
@@ -76,6 +79,17 @@ HOOP_TYPES = [(2, -1, 1)] + [(family + t, h, a) for family in (0, 100, 200) for 
 THIRD_PLATE = "STRAIGHT"
 
 
+# The presser feet offered for embroidery: the embroidery feet of the two
+# widths (the first foot group's) and the feet of the paint pen, the
+# cutting tool and the crystals (the second group's).
+PRESSER_FEET = ["5MM", "9MM", "PN", "CT", "CR"]
+
+
+def presser_feet_xml():
+    return ('<root>\n<EBY_UIPresserFeet ID="1">\n<Names>%s</Names>\n</EBY_UIPresserFeet>\n</root>\n'
+            % ",".join(PRESSER_FEET))
+
+
 def numbers(name, values):
     return "<%s>%s</%s>\n" % (name, "".join("<e>%d </e>" % v for v in values), name)
 
@@ -103,6 +117,8 @@ def main():
     os.makedirs(os.path.join(factory, "EBY"), exist_ok=True)
     with open(os.path.join(factory, "EBY", "EBY_UIHoopTypes1.xml"), "w", newline="\n") as out:
         out.write(hoop_types_xml())
+    with open(os.path.join(factory, "EBY", "EBY_UIPresserFeet1.xml"), "w", newline="\n") as out:
+        out.write(presser_feet_xml())
 
 
 if __name__ == "__main__":

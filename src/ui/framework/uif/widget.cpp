@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/tcsi/assertion.h"
@@ -405,7 +404,12 @@ int CUIFWidget::handleMessage(const peg::PegMessage& m) {
   switch (m.type) {
     case peg::eMsgHide:
       hiddenByModel_ = false;
-      if (std::exchange(showActionsRan_, false)) runList(hideActions_);
+      // Still counted as shown while its hide actions run: a model change
+      // they cause does not show it again.
+      if (showActionsRan_) {
+        runList(hideActions_);
+        showActionsRan_ = false;
+      }
       killFlash();
       IUIFBitmapCB::unregister(this, nullptr);
       break;

@@ -6,6 +6,7 @@
 #include "ui/windows/embroidery/hoop_check_pages.h"
 #include "ui/windows/embroidery/layer_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
+#include "ui/windows/embroidery/position_check_page.h"
 #include "ui/windows/embroidery/running_page.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_check_pages.h"
@@ -53,6 +54,10 @@ std::vector<SWidget> embroideryWindowRows() {
     if (number == kStartPromptPage) appendStartPrompt(rows, 7);
     if (number == kNoHoopPage) appendNoHoopPage(rows, 7);
     if (number == kDetectHoopPage) appendDetectHoopPage(rows, 7);
+    if (number == kPositionCheckPage) {
+      rows.back().look = &noticeLook(ENoticeLook::DIALOG);
+      appendPositionCheckPage(rows, 7);
+    }
     if (isStitchCheckPage(number)) {
       rows.back().look = stitchCheckPageLook(number);
       appendStitchCheckPage(rows, 7, number);

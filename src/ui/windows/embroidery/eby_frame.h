@@ -13,10 +13,12 @@
 // Page 0, the design selection, pages 7 and 8, the stitch-out and the
 // running page (running_page.h), pages 9 and 10,
 // the missing hoop and its detection, pages 11, 14 and 15, the start
-// prompt and the notices, pages 19, 20, 21 and 16, the checks of the
-// stitch-out, and pages 13 and 30, the layer pages, have their widgets
-// (selection_page.h, stitch_out_page.h, hoop_check_pages.h, notice_pages.h,
-// stitch_check_pages.h, layer_pages.h; the notices' panels carry the dialog
+// prompt and the notices, page 12, the design position check, pages 19,
+// 20, 21 and 16, the checks of the stitch-out, and pages 13 and 30, the
+// layer pages, have their widgets (selection_page.h, stitch_out_page.h,
+// hoop_check_pages.h, notice_pages.h, position_check_page.h,
+// stitch_check_pages.h, layer_pages.h; the notices' and the position
+// check's panels carry the dialog
 // picture, the checks' and the layer pages' panels their own looks); the
 // other pages, the tutorial page and the setup cover are still empty
 // panels.

@@ -6,6 +6,7 @@
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/embroidery/uiceby/eby_drawer.h"
+#include "ui/embroidery/uiceby/eby_presser_feet.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/framework/uici/ui_action.h"
@@ -97,8 +98,16 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
       return window_.getParameter(PARI::EBY_ENDURANCE_TEST_IS_ACTIVE);
     case eDraftMode:
       return window_.getParameter(PARI::EBY_ENABLE_DRAFT_MODE);
+    case eNewDesignStack:
+      return window_.createModelDesignStack();
     case eRecalculationProgress:
       return control != nullptr ? control->getModelRecalculateStitchesProgress() : nullptr;
+    case ePresserFeet: {
+      UICEby::CUICEbyPresserFeet feet;
+      (void)feet.load();
+      return new UICUtil::CUIModelVectorParam(feet.getNames().c_str(), PARI::VYX_PRESSER_FOOT_NAME,
+                                              kPresserFootPrefix, nullptr, nullptr);
+    }
     case ePresserFootPicture:
       return new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix,
                                                                        nullptr);
@@ -172,7 +181,22 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
     UICI::IUIAction* move = knobs != nullptr ? window_.createActionTransformDesign(kind) : nullptr;
     return move != nullptr ? knobs->createPushAction(knob, move, kMovePerTurn) : nullptr;
   };
+  UICEby::CUICEbyDrawer* drawer = window_.getDrawer();
   switch (id) {
+    case eInitCheckOutline:
+      return drawer != nullptr && text != nullptr ? drawer->createActionInitView(text) : nullptr;
+    case eExitCheckOutline:
+      return drawer != nullptr && text != nullptr ? drawer->createActionExitView(text) : nullptr;
+    case eCheckCentre:
+      return window_.getActionCheckDesignCenter();
+    case eCheckTopLeft:
+      return window_.getActionCheckDesignTopLeft();
+    case eCheckTopRight:
+      return window_.getActionCheckDesignTopRight();
+    case eCheckBottomLeft:
+      return window_.getActionCheckDesignBottomLeft();
+    case eCheckBottomRight:
+      return window_.getActionCheckDesignBottomRight();
     case ePushMoveXKnob:
       return moveBy(kKnob1, kMoveX);
     case ePushMoveYKnob:

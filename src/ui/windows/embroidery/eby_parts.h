@@ -60,9 +60,11 @@ enum EModel : std::int32_t {
   // The stitching times left, for the design and for its layer.
   eTotalTimeLeft,
   eLayerTimeLeft,
-  // The needle and stitch-plate settings (none yet).
+  // Selected while the needle and stitch-plate settings differ from what
+  // embroidery takes.
   eSecurity,
-  // The fitted presser foot's picture, and the feet offered.
+  // The fitted presser foot's picture, and the feet offered (the factory's
+  // list; choosing one writes its name).
   ePresserFootPicture,
   ePresserFeet,
   // The stitch reached in the design and in its colour layer, against
@@ -101,6 +103,8 @@ enum EModel : std::int32_t {
   eSplitStitches,
   eSplitLength,
   eDensity,
+  // A new list of the designs in the hoop (the value: the selected one).
+  eNewDesignStack,
 };
 
 enum EAction : std::int32_t {
@@ -154,6 +158,16 @@ enum EAction : std::int32_t {
   // The pending stitch settings applied to the design, or dropped.
   eApplyStitchSettings,
   eDropStitchSettings,
+  // The drawer's view named by the row's text made ready for the widget,
+  // and ended.
+  eInitCheckOutline,
+  eExitCheckOutline,
+  // The hoop moved to the design's centre or one of its corners.
+  eCheckCentre,
+  eCheckTopLeft,
+  eCheckTopRight,
+  eCheckBottomLeft,
+  eCheckBottomRight,
 };
 
 enum EPositionAction : std::int32_t {

@@ -6,6 +6,7 @@
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
+#include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
 
 namespace UICMirel1::embroidery {
@@ -36,8 +37,6 @@ constexpr std::array<SAspect, 1> kLAYER_FINISHED{{{.state = 0, .drawMode = 1,
 constexpr std::array<SAspect, 1> kTABCOLOR{{{.state = 0, .drawMode = 1, .background = "EBYTABCOLOR", .backgroundAt = {2, 0, 1, 0, false}}}};
 constexpr std::array<SAspect, 2> kEDIT = symbol("EDIT");
 constexpr std::array<SAspect, 2> kSTITCH_OUT = symbol("EBYSTITCH");
-constexpr std::array<SAspect, 4> kLIST_BACK = arrowAspects("SCROLLUPENABLED", "SCROLLUPDISABLED");
-constexpr std::array<SAspect, 4> kLIST_ON = arrowAspects("SCROLLDOWNENABLED", "SCROLLDOWNDISABLED");
 constexpr std::array<SAspect, 2> kTHREAD_CHART{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = "EBY_COLOR_BIG", .foregroundAt = kCentred},
     {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
@@ -53,13 +52,11 @@ constexpr std::array<SAspect, 2> kLAYER{{{.state = 0, .drawMode = 1, .label = te
 constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS6{{{.state = 0, .drawMode = 1, .background = "CRYSTAL_SS6", .backgroundAt = kCentred}}};
 // clang-format on
 
-const std::array<SLook, 10> kLooks{{
+const std::array<SLook, 8> kLooks{{
     {"LAYER_FINISHED", kLAYER_FINISHED, ebyPicture},
     {"TABCOLOR", kTABCOLOR, ebyPicture},
     {"EDIT", kEDIT, ebyPicture},
     {"STITCH_OUT", kSTITCH_OUT, ebyPicture},
-    {"LIST_BACK", kLIST_BACK, ebyPicture},
-    {"LIST_ON", kLIST_ON, ebyPicture},
     {"THREAD_CHART", kTHREAD_CHART, ebyPicture},
     {"DESIGN", kDESIGN, ebyPicture},
     {"LAYER", kLAYER, ebyPicture},
@@ -88,10 +85,10 @@ void appendLayers(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
                   .look = &stitchOutLook(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402"});
   rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 371, .y = 78, .width = 50, .height = 50,
-                  .look = look(ELayerLook::LIST_BACK), .help = "w0117", .options = builder::eRepeat,
+                  .look = &selectionLook(ESelectionLook::SCROLLUP), .help = "w0117", .options = builder::eRepeat,
                   .scrolls = {kLayerListKey, false}});
   rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 371, .y = 144, .width = 50, .height = 50,
-                  .look = look(ELayerLook::LIST_ON), .help = "w0118", .options = builder::eRepeat,
+                  .look = &selectionLook(ESelectionLook::SCROLLDOWN), .help = "w0118", .options = builder::eRepeat,
                   .scrolls = {kLayerListKey, true}});
   rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54,
                   .look = &stitchOutLook(EStitchOutLook::FOLDER), .help = "w4971", .action = eShowFolderPage});

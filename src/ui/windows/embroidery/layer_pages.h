@@ -31,8 +31,6 @@ enum class ELayerLook : std::uint8_t {
   TABCOLOR,
   EDIT,
   STITCH_OUT,
-  LIST_BACK,
-  LIST_ON,
   THREAD_CHART,
   DESIGN,
   LAYER,

@@ -295,6 +295,24 @@ TEST_F(UIFWidgetVisibility, AWidgetShownWhileItsModelHidesItStartsCollapsed) {
   delete w;
 }
 
+// A hide action that changes the widget's model (a view let go): the
+// widget is still on the screen then, yet its show actions do not run again.
+TEST_F(UIFWidgetVisibility, AModelChangeThatAHideActionCausesDoesNotShowTheWidgetAgain) {
+  auto model = make(new CTestModel);
+  auto* w = new CTestWidget(30, 40, 20, 10, model.get());
+  auto hide = make(new CCountingAction);
+  auto show = make(new CCountingAction);
+  hide->then = [&](peg::PegThing*) { model->notifyChanged(); };
+  w->addHideAction(hide.get());
+  w->addShowAction(show.get());
+  pm->add(w, false);
+  pm->remove(w, false);
+  EXPECT_EQ(show->runs, 1);
+  EXPECT_EQ(hide->runs, 1);
+  pm->add(w, false);
+  EXPECT_EQ(show->runs, 2) << "shown again by the kit";
+}
+
 TEST_F(UIFWidgetVisibility, AHiddenWidgetWhoseRectangleCameBackIsAnAssertion) {
   auto model = make(new CTestModel);
   model->visible = false;

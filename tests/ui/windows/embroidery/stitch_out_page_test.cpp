@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "parameters/pari/param_ids.h"
+#include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
 namespace {
@@ -37,6 +39,21 @@ enum EStitchOutRow : std::size_t {
   eStartRow,
   eSeveralLayersRow,
   eFolderPageRow,
+  eTotalTimeRow,
+  eLayerTimeRow,
+  eSecurityRow,
+  eFootDeckRow,
+};
+
+// The presser foot asked for.
+class CFootRequests final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+ public:
+  CFootRequests() { setParamFilter(PARI::VYX_PRESSER_FOOT_NAME, true); }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::CVariant* value = message.getParameter()->getValue(PARI::TEMP, true);
+    feet.push_back(value == nullptr ? "(none)" : value->isString() ? value->getString() : "(not a name)");
+  }
+  std::vector<std::string> feet;
 };
 
 using EbyStitchOutPage = ebywindowtest::EbyStitchOut;
@@ -83,6 +100,44 @@ TEST_F(EbyStitchOutPage, TheLayerArrowsStopAtTheFirstAndTheLastLayer) {
                    std::to_string(static_cast<int>(step.layer) + 1).c_str());
     });
   }
+}
+
+// The foot button opens the factory's five feet in its place, each its
+// picture; a foot asks for its name and closes the list, as cancel does
+// without asking.
+TEST_F(EbyStitchOutPage, TheFootButtonOffersTheFactorysFeetAndAFootTouchedAsksForIt) {
+  // The foot the machine has recognised.
+  publish(PARI::VYX_PRESSER_FOOT_NAME, std::string("9MM"));
+  std::unique_ptr<CFootRequests> requests;
+  onWindow([&] { requests = std::make_unique<CFootRequests>(); });
+  const auto footCard = [&] {
+    int card = -1;
+    onWindow([&] { card = shownCard(dynamic_cast<UIF::CUIFCardDeck*>(row(eFootDeckRow))); });
+    return card;
+  };
+  EXPECT_EQ(footCard(), 0);
+  touch(28, 136);
+  EXPECT_EQ(footCard(), 1);
+  onWindow([&] {
+    UIF::CUIFWidget* list = dynamic_cast<UIF::CUIFWidget*>(kitChildren(cardOf(dynamic_cast<UIF::CUIFCardDeck*>(row(eFootDeckRow)), 1)).at(0));
+    std::vector<std::string> pictures;
+    for (peg::PegThing* foot : kitChildren(list)) {
+      UIF::CUIFPresentationModel* model = dynamic_cast<UIF::CUIFWidget*>(foot)->getModel();
+      auto* picture = model != nullptr ? dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(model->getBitmapProvider()) : nullptr;
+      pictures.push_back(picture != nullptr ? picture->getName() : "-");
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{"presser_foot_5MM", "presser_foot_9MM", "presser_foot_PN",
+                                                  "presser_foot_CT", "presser_foot_CR"}));
+  });
+  touch(193, 136);
+  EXPECT_EQ(footCard(), 0);
+  touch(28, 136);
+  touch(300, 136);
+  EXPECT_EQ(footCard(), 0) << "cancelled";
+  onWindow([&] {
+    EXPECT_EQ(requests->feet, (std::vector<std::string>{"CT"}));
+    requests.reset();
+  });
 }
 
 TEST_F(EbyStitchOutPage, TheHoopButtonShowsTheAttachedHoopAndLastOneForTheLargestIndex) {
