@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/framework/uif/value_model.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
 namespace {
@@ -80,6 +81,29 @@ TEST_F(EbyLayerPages, TheFolderAndChartButtonsShowTheirPagesByNumber) {
     touch(x, y);
     EXPECT_EQ(page(), number);
   }
+}
+
+// The kind deck shows the card of the kind's value: a picture for the
+// kinds 0 to 9, none for a kind without one.
+TEST_F(EbyLayerPages, TheKindDeckShowsTheKindsPictureAndNoneForAKindWithout) {
+  onWindow([&] {
+    UIF::CUIFCardDeck* kinds = nullptr;
+    for (peg::PegThing* child : kitChildren(cardOf(mainDeck(), kLayersCard))) {
+      if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(child)) kinds = deck;
+    }
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_EQ(kinds->getCardCount(), 10u);
+    MMU::CRcPtr<UIF::CUIFDefaultValueModel> kind(new UIF::CUIFDefaultValueModel());
+    kind->setMax(100.0f);
+    kinds->setModel(kind.get());
+    for (const auto& [value, card] : std::vector<std::pair<float, int>>{{0, 0}, {6, 6}, {9, 9}, {12, -1}}) {
+      SCOPED_TRACE(value);
+      kind->setValue(value);
+      kinds->onModelChanged();
+      const UIF::CUIFWidget* shown = kinds->getCurrentWidget();
+      EXPECT_EQ(shown != nullptr ? static_cast<int>(shown->getValueFloat()) : -1, card);
+    }
+  });
 }
 
 TEST_F(EbyLayerPages, TheScreensLookAsReviewed) {

@@ -40,9 +40,16 @@ class CKnobRecorder final : public UICI::IMIEMapAction {
       pushed.push_back({knob, kept, factor});
     });
   }
-  UICI::IUIAction* createPushNULLAction(std::int32_t) override { return nullptr; }
-  UICI::IUIAction* createPushParamAction(std::int32_t, UICI::CUIParamAdapter*, float, float) override { return nullptr; }
-  UICI::IUIAction* createPushValueAction(std::int32_t, UIF::CUIFValueModel*, float, float) override { return nullptr; }
+  // The other pages' bindings, held as the machine's map holds them.
+  UICI::IUIAction* createPushNULLAction(std::int32_t) override {
+    return run([] {});
+  }
+  UICI::IUIAction* createPushParamAction(std::int32_t, UICI::CUIParamAdapter* adapter, float, float) override {
+    return run([kept = MMU::CRcPtr<UIF::CUIFValueModel>(adapter)] {});
+  }
+  UICI::IUIAction* createPushValueAction(std::int32_t, UIF::CUIFValueModel* model, float, float) override {
+    return run([kept = MMU::CRcPtr<UIF::CUIFValueModel>(model)] {});
+  }
 
   std::vector<std::string> log;
   std::vector<SPush> pushed;

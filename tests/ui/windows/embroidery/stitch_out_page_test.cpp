@@ -140,6 +140,14 @@ TEST_F(EbyStitchOutPage, TheFootButtonOffersTheFactorysFeetAndAFootTouchedAsksFo
   });
 }
 
+TEST_F(EbyStitchOutPage, LeftOnTheHoopCardThePageComesBackOnItsFirstCard) {
+  touch(37, 53);
+  onWindow([&] { EXPECT_EQ(shownCard(pageDeck()), 1) << "the hoop positioning"; });
+  showPage(0);
+  showPage(7);
+  onWindow([&] { EXPECT_EQ(shownCard(pageDeck()), 0); });
+}
+
 TEST_F(EbyStitchOutPage, TheHoopButtonShowsTheAttachedHoopAndLastOneForTheLargestIndex) {
   onWindow([&] {
     auto* hoops = firstDeckIn(row(eHoopRow));
