@@ -304,6 +304,7 @@ oxf::TakeEventStatus CUICEbyControl::handleEvent(oxf::OMEvent& ev) {
     case evUICEbyMoveHoopToThreadingPositionId:
       (void)input(EEbyInput::eMoveHoopToThreadingPosition);
       return oxf::eEventConsumed;
+    case evUICEbyEndlessEbyFillHoopId: (void)input(EEbyInput::eEndlessEbyFillHoop); return oxf::eEventConsumed;
     case evUICEbySkipStitchesId:
       (void)skipStitches(static_cast<evUICEbySkipStitches&>(ev).getAmount());
       return oxf::eEventConsumed;

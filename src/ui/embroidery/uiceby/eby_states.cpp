@@ -102,6 +102,7 @@ const char* nameOf(EEbyInput input) noexcept {
     case EEbyInput::eAdjustThreadTension: return "evUICEbyAdjustThreadTension";
     case EEbyInput::eCheckDesignPosition: return "a check of the design's position";
     case EEbyInput::eMoveHoopToThreadingPosition: return "evUICEbyMoveHoopToThreadingPosition";
+    case EEbyInput::eEndlessEbyFillHoop: return "evUICEbyEndlessEbyFillHoop";
   }
   return "?";
 }
@@ -171,6 +172,7 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
       return std::nullopt;
     case S::eEditDesign:
       if (input == I::eStitchOut) return checkedStitchOut(facts);
+      if (input == I::eEndlessEbyFillHoop) return S::eEndlessPrepare;
       if (input == I::eEscape) return S::eSelect;
       if (input == I::eEditDesign || input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
       return std::nullopt;
@@ -187,6 +189,15 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
       if (input == I::eOK) return checkedStart(facts);
       if (input == I::eEscape) return S::eStitchStopped;
       if (input == I::eSkipStitches || input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
+    case S::eEndlessPrepare:
+      if (input == I::eOK) return facts.recalculating ? S::eEndlessEbyFillHoopRecalculateStitches : S::eEditDesign;
+      if (input == I::eEscape) return S::eEditDesign;
+      if (input == I::eDesignsChanged || input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
+    case S::eEndlessEbyFillHoopRecalculateStitches:
+      if (input == I::eRecalculationEnded || input == I::eEscape) return S::eEditDesign;
+      if (input == I::eDesignsChanged || input == I::eHoopChanged) return state;
       return std::nullopt;
     case S::eReadyToStart:
       if (input == I::eStitchingStarted) return S::eRunning;

@@ -28,7 +28,11 @@
 // stitchStopped. A skip there (the stitch-out page's button skips none)
 // shows the skip-stitches page (skippingStitches, 23), where skips and
 // their undo move the stitch to start with; Escape returns to
-// stitchStopped, OK goes on as OK there does. Every other state of the
+// stitchStopped, OK goes on as OK there does. In editDesign the endless
+// embroidery's fill-hoop event shows its page (endlessPrepare, 27): Escape
+// edits again, OK (after the page placed the copies) edits again once no
+// recalculation runs, else waits for its end
+// (endlessEbyFillHoop_recalculateStitches, 21). Every other state of the
 // table shows its page only; no event leads into it.
 //
 // An event that the current state does not take is traced as a warning
@@ -100,6 +104,7 @@ enum class EEbyInput : std::int32_t {
   eAdjustThreadTension,
   eCheckDesignPosition,
   eMoveHoopToThreadingPosition,
+  eEndlessEbyFillHoop,
 };
 
 // The page a state shows.

@@ -205,7 +205,8 @@ void CCmdUEPControlEvent::doExecute() {
                                                                   {"OK", EEbyInput::eOK},
                                                                   {"Escape", EEbyInput::eEscape},
                                                                   {"EditDesign", EEbyInput::eEditDesign},
-                                                                  {"SkipStitches", EEbyInput::eSkipStitches}};
+                                                                  {"SkipStitches", EEbyInput::eSkipStitches},
+                                                                  {"EndlessEbyFillHoop", EEbyInput::eEndlessEbyFillHoop}};
   const auto* const found = std::find_if(std::begin(kEvents), std::end(kEvents),
                                          [this](const auto& event) { return Event == event.first; });
   if (found == std::end(kEvents)) {

@@ -23,7 +23,7 @@
 // - `CCmdUEPClearDesigns`: ends a running recalculation and removes every
 //   design.
 // - `CCmdUEPControlEvent` ("Event": "StitchOut", "OK", "Escape",
-//   "EditDesign" or "SkipStitches"; "Amount", optional, the stitches to
+//   "EditDesign", "EndlessEbyFillHoop" or "SkipStitches"; "Amount", optional, the stitches to
 //   skip): moves the control as the window's button would, and sets "Page"
 //   (the page of the state it is in then), "Stitches" (the records of the
 //   stitch-out) and "StitchIndex" (the stitch to start with); fails when the

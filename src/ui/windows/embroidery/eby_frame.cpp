@@ -3,6 +3,7 @@
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/endless_page.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
 #include "ui/windows/embroidery/layer_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
@@ -69,6 +70,7 @@ std::vector<SWidget> embroideryWindowRows() {
     if (number == kThreadTensionPage) appendThreadTensionPage(rows, 7);
     if (number == kSkipStitchesPage) appendSkipStitchesPage(rows, 7);
     if (number == kStitchSettingsPage) appendStitchSettingsPage(rows, 7);
+    if (number == kEndlessPage) appendEndlessPage(rows, 7);
     if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
       rows.back().look = &noticeLook(ENoticeLook::DIALOG);
       if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);

@@ -7,10 +7,13 @@
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/embroidery/uiceby/eby_presser_feet.h"
+#include "ui/embroidery/uiceby/eby_endless.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
+#include "ui/framework/uif/numeric_text_model.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/windows/embroidery/notice_pages.h"
+#include "ui/windows/embroidery/endless_page.h"
 #include "ui/windows/embroidery/skip_stitches_page.h"
 #include "ui/windows/embroidery/stitch_settings_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
@@ -40,6 +43,8 @@ constexpr const char* kPresserFootPrefix = "presser_foot_";
 constexpr std::int32_t kKnob1 = 1;
 constexpr std::int32_t kKnob2 = 2;
 constexpr float kMovePerTurn = 100.0f;
+// The endless embroidery's gap in millimetres, to one decimal.
+constexpr float kTenthsOfMillimetre = 0.1f;
 // The trace observables of the tension axis's position.
 constexpr const char* kTensionAxisPosition = "TTA-Pos";
 // The transformation kinds: set the position across and along, move by an
@@ -59,6 +64,7 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
   UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
   UICEby::CUICEbyControlModel* control = window_.getControl();
   UICEby::CUICEbyCombinedDesign* designs = window_.getCombinedDesign();
+  UICEby::CUICEbyEndlessEby* endless = window_.getEndlessEmbroidery();
   switch (id) {
     case eDrawer:
       return window_.getDrawer();
@@ -151,6 +157,28 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
                                                            : id == eSplitLength ? kSplitLengthKind : kDensityKind,
                                       false)
                                 : nullptr;
+    case eRepeatCount:
+      return endless != nullptr ? endless->getModelRepeatCount() : nullptr;
+    case eRepeatGap:
+      return endless != nullptr ? endless->getModelGap() : nullptr;
+    case eRepeatGapText:
+      return endless != nullptr ? new UIF::CUIFNumericTextPresentationModel(
+                                      new UIF::CUIFMultipliedValueModel(endless->getModelGap(), kTenthsOfMillimetre),
+                                      "%.1f", kTenthsOfMillimetre)
+                                : nullptr;
+    case eRepeatFit:
+      return endless != nullptr ? endless->getModelFitHoop() : nullptr;
+    case eFillHoopPreview:
+      return endless != nullptr ? endless->getModelFillHoop() : nullptr;
+    case eMarker1:
+    case eMarker2:
+    case eMarker3:
+    case eMarker4:
+    case eMarker5:
+    case eMarker6:
+    case eMarker7:
+    case eMarker8:
+      return endless != nullptr ? endless->getModelMarker(id - eMarker1 + 1) : nullptr;
     case eSetupActive:
       return window_.getModelSetupActive();
     case eTutorialActive:
@@ -235,6 +263,24 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
                                       *designs, id == eApplyStitchSettings)
                                 : nullptr;
     }
+    case eInitFillHoop:
+    case eApplyFillHoop: {
+      UICEby::CUICEbyEndlessEby* endless = window_.getEndlessEmbroidery();
+      if (endless == nullptr) return nullptr;
+      return id == eInitFillHoop ? static_cast<UIF::IUIFActionCB*>(endless->createActionInitFillHoop())
+                                 : endless->createActionApplyFillHoop();
+    }
+    case ePushCountKnob:
+    case ePushGapKnob: {
+      UICEby::CUICEbyEndlessEby* endless = knobs != nullptr ? window_.getEndlessEmbroidery() : nullptr;
+      if (endless == nullptr) return nullptr;
+      return knobs->createPushValueAction(id == ePushCountKnob ? kKnob1 : kKnob2,
+                                          id == ePushCountKnob ? endless->getModelRepeatCount()
+                                                               : endless->getModelGap(),
+                                          0.0f, 1.0f);
+    }
+    case eSelectHoop:
+      return window_.getActionSelectHoop();
     case eGoToUserStitch:
       return window_.getActionGoToUserStitch();
     case eUndoSkipStitches:

@@ -105,6 +105,23 @@ enum EModel : std::int32_t {
   eDensity,
   // A new list of the designs in the hoop (the value: the selected one).
   eNewDesignStack,
+  // The endless embroidery's count, gap (tenths of a millimetre), the gap
+  // in millimetres as text, the fit switch and the picture of the filled
+  // hoop.
+  eRepeatCount,
+  eRepeatGap,
+  eRepeatGapText,
+  eRepeatFit,
+  eFillHoopPreview,
+  // The endless markers at the link points 1 to 8, in this order.
+  eMarker1,
+  eMarker2,
+  eMarker3,
+  eMarker4,
+  eMarker5,
+  eMarker6,
+  eMarker7,
+  eMarker8,
 };
 
 enum EAction : std::int32_t {
@@ -168,6 +185,13 @@ enum EAction : std::int32_t {
   eCheckTopRight,
   eCheckBottomLeft,
   eCheckBottomRight,
+  // The endless embroidery started afresh, its copies placed; knob 1 on its
+  // count, knob 2 on its gap; the hoop selection opened.
+  eInitFillHoop,
+  eApplyFillHoop,
+  ePushCountKnob,
+  ePushGapKnob,
+  eSelectHoop,
 };
 
 enum EPositionAction : std::int32_t {

@@ -111,6 +111,14 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
        9},
       {"the designs went while skipping", EEbyState::eSkippingStitches, EEbyInput::eDesignsChanged, none,
        EEbyState::eSelect, 0},
+      {"endless from the edit", EEbyState::eEditDesign, EEbyInput::eEndlessEbyFillHoop, clear,
+       EEbyState::eEndlessPrepare, 27},
+      {"OK after placing the copies", EEbyState::eEndlessPrepare, EEbyInput::eOK, clear, EEbyState::eEditDesign, 6},
+      {"OK while the copies recalculate", EEbyState::eEndlessPrepare, EEbyInput::eOK, busy,
+       EEbyState::eEndlessEbyFillHoopRecalculateStitches, 21},
+      {"escape from endless", EEbyState::eEndlessPrepare, EEbyInput::eEscape, clear, EEbyState::eEditDesign, 6},
+      {"the copies recalculated", EEbyState::eEndlessEbyFillHoopRecalculateStitches, EEbyInput::eRecalculationEnded,
+       clear, EEbyState::eEditDesign, 6},
       {"started", EEbyState::eReadyToStart, EEbyInput::eStitchingStarted, clear, EEbyState::eRunning, 8},
       {"the hoop goes before the start", EEbyState::eReadyToStart, EEbyInput::eHoopChanged, noHoop,
        EEbyState::eNoHoopAttached, 9},
@@ -156,6 +164,8 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
       {"stitch-out twice", EEbyState::eStitchStopped, EEbyInput::eStitchOut, clear, std::nullopt, 7},
       {"tension while skipping", EEbyState::eSkippingStitches, EEbyInput::eAdjustThreadTension, clear, std::nullopt,
        23},
+      {"endless from the stitch-out", EEbyState::eStitchStopped, EEbyInput::eEndlessEbyFillHoop, clear, std::nullopt,
+       7},
   };
   for (const SRoadCase& c : cases) {
     const std::optional<EEbyState> next = UICEby::nextState(c.from, c.input, c.facts);

@@ -22,6 +22,7 @@
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
+#include "ui/windows/embroidery/endless_page.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
 #include "ui/windows/embroidery/hoop_positioning_pages.h"
 #include "ui/windows/embroidery/layer_pages.h"
@@ -74,7 +75,8 @@ TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
                                                                 UICMirel1::embroidery::layerLooks(),
                                                                 UICMirel1::embroidery::threadTensionLooks(),
                                                                 UICMirel1::embroidery::skipStitchesLooks(),
-                                                                UICMirel1::embroidery::stitchSettingsLooks()};
+                                                                UICMirel1::embroidery::stitchSettingsLooks(),
+                                                                UICMirel1::embroidery::endlessLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;
