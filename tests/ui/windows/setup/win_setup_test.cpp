@@ -20,6 +20,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "support/assertion_catcher.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/main/uicmirel1/system_window_fixture.h"
 #include "ui/windows/setup/setup_frame.h"
@@ -147,6 +148,19 @@ std::size_t widgetsBelow(const peg::PegThing* tree) {
   std::size_t count = 1;
   for (const peg::PegThing* child = tree->first(); child != nullptr; child = child->next()) count += widgetsBelow(child);
   return count;
+}
+
+TEST_F(SetupWindow, ANullSubApplicationIsAnAssertionFailureAtItsSourceAndLine) {
+  onUi([] {
+    vyxtest::CAssertionCatcher catcher;
+    try {
+      CUIWinSetup orphan(nullptr);
+      ADD_FAILURE() << "no assertion";
+    } catch (const vyxtest::CAssertionReport& report) {
+      EXPECT_EQ(report.sourcePath, "uicmirel1/defaultconfig/cuiwinsetup");
+      EXPECT_EQ(report.line, 184);
+    }
+  });
 }
 
 TEST_F(SetupWindow, ASecondBuildOnlyAsksForOneRedrawAndATakenDownTreeSavesAndStartsAgainOnTheMenu) {
