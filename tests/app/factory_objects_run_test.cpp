@@ -914,7 +914,7 @@ const std::vector<SObjectRow>& objectRows() {
                                           {31, 0, true},  {32, 5, true},  {33, 5, false}, {39, 1, true},
                                           {42, 7, true},
                                           {47, 0, true},  {48, 0, true},  {49, 0, true},
-                                          {38, 508, true}, {50, 509, true}};
+                                          {38, 508, true}, {50, 509, true}, {19, 800, true}};
          ASSERT_EQ(map.getEntries().size(), std::size(kFunctions));
          for (const SKeyed& f : kFunctions) {
            const VFM::CKeyCodeMapEntry* entry = map.findEntry(f.function);

@@ -3,7 +3,8 @@
 // input announces and the factory's key map turns into functions): key 509
 // opens the stitch editor's page over the main view of the sewing window and
 // its back button returns to the main view; key 508 opens the sewing advice
-// over the window until its cancel button closes it.
+// over the window until its cancel button closes it; key 800, the tutorial
+// key, opens the tutorial over the page and, pressed again, closes it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,8 @@
 #include "ui/framework/uif/clickable.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 #include "ui/main/uicmirel1/win_sewing_editor.h"
+#include "ui/sewing/uicsew/sew_control.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/win_threadwise.h"
 
 namespace {
@@ -58,6 +61,19 @@ TEST_F(SewingPanelKeys, ThePanelKeysOpenTheEditorOverTheMainViewAndTheAdvice) {
   // Its cancel button closes it.
   touch({448, 243});
   onWindowThread([&] { EXPECT_FALSE(UICSew::IUICSewWinThreadwise::isShown()); });
+}
+
+TEST_F(SewingPanelKeys, KeyEightHundredOpensTheTutorialOverThePageAndClosesItAgain) {
+  runEntry();
+  ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+  letPeriodsPass(2);
+  UICSew::CUICSewControl* sew = control();
+  ASSERT_NE(sew, nullptr);
+  onWindowThread([&] { EXPECT_EQ(sew->getModelTutorialIsActive()->getValue(), 0.0f); });
+  pressKey(800);
+  onWindowThread([&] { EXPECT_EQ(sew->getModelTutorialIsActive()->getValue(), 1.0f); });
+  pressKey(800);
+  onWindowThread([&] { EXPECT_EQ(sew->getModelTutorialIsActive()->getValue(), 0.0f); });
 }
 
 // The machine ends (as the operator's stop request ends it) while the advice

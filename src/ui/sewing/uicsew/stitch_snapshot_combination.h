@@ -173,6 +173,9 @@ class CUICSewStitchSnapshotCombination : public CUICSewStitchSnapshot,
   bool hasSidewayMotion() override;
   // Every observer of the selection, the pattern previews and the models.
   void notifyChanged() override;
+  // Each pattern through the view, repeated as the view's repeat count
+  // asks; the strip's band and chained layout are not drawn through a view:
+  // the one view of this system (the editor page's) asks for neither.
   void drawInView(UIF::CUIFWidget* widget, CUICSewStitchView* view) override;
   CModelSelectedPattern* getSelectedPatternModel() const noexcept { return selectedModel_; }
 

@@ -7,6 +7,11 @@
 // animated move of the mapping to the element the sewing controller is at
 // (parameter `SEW_ELEMENT_POINTER_INDEX`).
 //
+// In this system only the sewing window's editor page registers a view
+// ("EditorView"); no other widget of the generated windows is styled with a
+// view's name (their style names are "_background" and "self"), so every
+// preview draws by its own style bits.
+//
 // Fit modes (how `prepare` sets the transform for a widget):
 //   0 fit the snapshot's extent, keeping the aspect
 //   1 left as it is (a focus widget fits it once)

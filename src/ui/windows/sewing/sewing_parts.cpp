@@ -42,6 +42,9 @@ constexpr float kHalfStep = 0.5f;
 // click one kit tick later.
 constexpr float kScrollKnobSpan = 2000.0f;
 constexpr std::int32_t kOneTickMs = 50;
+// The tutorial's scroll steps in pixels for knobs 1 and 2.
+constexpr float kTutorialStep1 = 20.0f;
+constexpr float kTutorialStep2 = 40.0f;
 
 // A setting both knobs are put on: the knob, the parameter, the step.
 struct SKnobSetting {
@@ -375,16 +378,20 @@ UIF::IUIFActionPosCB* CSewingParts::positionAction(std::int32_t id) {
 
 UIF::IUIFActionCB* CSewingParts::widgetAction(std::int32_t id, UIF::CUIFWidget* widget) {
   UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
-  const auto scrollBy = [&](std::int32_t knob) -> UIF::IUIFActionCB* {
+  const auto scrollBy = [&](std::int32_t knob, float span, float step) -> UIF::IUIFActionCB* {
     auto* panel = dynamic_cast<UIF::CUIFPanel*>(widget);
     if (knobs == nullptr || panel == nullptr) return nullptr;
-    return knobs->createPushValueAction(knob, panel->getScrollModel(), kScrollKnobSpan, 0.0f);
+    return knobs->createPushValueAction(knob, panel->getScrollModel(), span, step);
   };
   switch (id) {
     case eScrollByWidthKnob:
-      return scrollBy(kWidthKnob);
+      return scrollBy(kWidthKnob, kScrollKnobSpan, 0.0f);
     case eScrollByLengthKnob:
-      return scrollBy(kLengthKnob);
+      return scrollBy(kLengthKnob, kScrollKnobSpan, 0.0f);
+    case eTutorialScrollKnob1:
+      return scrollBy(kWidthKnob, 0.0f, kTutorialStep1);
+    case eTutorialScrollKnob2:
+      return scrollBy(kLengthKnob, 0.0f, kTutorialStep2);
     case eClickATickLater: {
       auto* clickable = dynamic_cast<UIF::CUIFClickable*>(widget);
       return clickable != nullptr ? clickable->startTimedAction(kOneTickMs, 0, clickable->createClickAction())

@@ -186,6 +186,10 @@ enum EAction : std::int32_t {
   eScrollByLengthKnob,
   eClickATickLater,
   eStopClickLater,
+  // Knob 1 or 2 scrolls the panel in steps of 20 or 40 px, 32 steps a turn
+  // (the tutorial's text).
+  eTutorialScrollKnob1,
+  eTutorialScrollKnob2,
 };
 
 // The action that opens a stitch category: its number above this.
@@ -230,6 +234,9 @@ enum EKey : std::int32_t {
   eCombinationSaveList,
   ePatternSaveList,
   ePatternDeleteList,
+  // The tutorial's content deck (hourglass, text) and its HTML panel.
+  eTutorialContentDeck,
+  eTutorialPanel,
 };
 
 // The knobs and what a full turn of each covers.
