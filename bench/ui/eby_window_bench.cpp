@@ -1,6 +1,7 @@
 // The embroidery window's build and a page change, each against one full
 // redraw of the built window (the design selection page) in the same run,
-// on the factory's data set (its pictures and fonts) and a headless
+// and a status update of the running page against one full redraw of that
+// page, on the factory's data set (its pictures and fonts) and a headless
 // 480 x 272 display, on the UI's thread. The sub-application is made but not
 // created, so the window's models are absent and every widget takes its
 // own: the build makes, dresses and draws the whole tree as on the machine.
@@ -10,18 +11,25 @@
 // down and deleted by the kit.
 // PageChange: the main deck from the design selection (page 0) to the
 // stitch-out page (page 7) and back, each drawn.
+// Redraw: the built window invalidated whole and drawn.
 // TensionKnobStep: on the thread tension page (page 18), the tension's
 // picture one step on and back, as a knob step changes it, each drawn (the
 // picture's deck on a plain model of the distance from the default, -100
 // to 100, which steps by 30 across a card's boundary).
-// Redraw: the built window invalidated whole and drawn.
+// RunningStatus: on the running page (page 8), what one status of the
+// stitch-out changes: both bars move a stitch on and both times change
+// their text, drawn.
 //
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goals: a page change (one way) at most 2, a knob step at most 1.
+// goals: a page change (one way) at most 2, a knob step and a status
+// update at most 1.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
+#include "ui/framework/uif/bar_graph.h"
+#include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/value_model.h"
 #include "ui/main/uicmirel1/sub_app_embroidery.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
@@ -35,6 +43,54 @@ using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinEmbroidery, UICMirel1::C
 SScreen& screen() {
   static SScreen made;
   return made;
+}
+
+constexpr float kRunningPage = 8.0f;
+
+// The running page's two bars and its two times (the panels of the times'
+// size), found on the shown page.
+struct SStatusWidgets {
+  std::vector<UIF::CUIFBarGraph*> bars;
+  std::vector<UIF::CUIFWidget*> times;
+};
+SStatusWidgets statusWidgetsOf(peg::PegThing* page) {
+  SStatusWidgets found;
+  for (peg::PegThing* c = page != nullptr ? page->first() : nullptr; c != nullptr; c = c->next()) {
+    if (auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(c)) found.bars.push_back(bar);
+    auto* panel = dynamic_cast<UIF::CUIFPanel*>(c);
+    if (panel != nullptr && panel->getHeight() == 22 && panel->getWidth() >= 150) found.times.push_back(panel);
+  }
+  return found;
+}
+
+void measureRunningStatus(benchmark::State& state) {
+  SScreen& at = screen();
+  at.run([&] {
+    at.show();
+    UIF::CUIFCardDeck* pages = at.pages();
+    pages->getValueModel()->setValue(kRunningPage);
+    at.draw();
+    const SStatusWidgets status = statusWidgetsOf(pages->getCurrentWidget());
+    if (status.bars.size() != 2 || status.times.size() != 2) {
+      state.SkipWithError("the running page's bars and times were not found");
+      at.takeDown();
+      return;
+    }
+    for (UIF::CUIFBarGraph* bar : status.bars) bar->getValueModel()->setMax(1000.0f);
+    const double redraw = at.secondsPerRedraw();
+    const auto t0 = std::chrono::steady_clock::now();
+    float stitch = 0.0f;
+    for (auto _ : state) {
+      stitch = stitch >= 999.0f ? 0.0f : stitch + 1.0f;
+      for (UIF::CUIFBarGraph* bar : status.bars) bar->getValueModel()->setValue(stitch);
+      for (UIF::CUIFWidget* time : status.times) time->getModel()->notifyChanged();
+      at.draw();
+    }
+    pegbench::reportPerRedraw(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                              redraw);
+    pages->getValueModel()->setValue(0.0f);
+    at.takeDown();
+  });
 }
 
 // The thread tension page shown, and its deck of the tension's pictures
@@ -62,6 +118,7 @@ UIF::CUIFCardDeck* tensionPictures(SScreen& at) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("RunningStatus", measureRunningStatus)->UseRealTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("TensionKnobStep", [](benchmark::State& state) {
     screen().measureCardChange(state, &tensionPictures, 15.0f, -15.0f);
   })->UseRealTime()->Unit(benchmark::kMicrosecond);
