@@ -11,6 +11,7 @@
 #include "ui/windows/service/svc_menu_looks.h"
 #include "ui/windows/service/svc_parts.h"
 #include "ui/windows/service/svc_pictures.h"
+#include "ui/windows/service/svc_readout_looks.h"
 #include "ui/windows/service/svc_script_looks.h"
 
 namespace UICMirel1::service {
@@ -307,8 +308,73 @@ void appendAdjustmentsGroup(const CRows& deck) {
   menu.pageButtons(161, 193, eAdjustmentsPrevious, eAdjustmentsNext);
 }
 
-// The trace log, on the card of "1 Service Info": its list of six rows over
-// the log, scrolled a page at a time, the stick button that writes it.
+const SLook* look(EReadoutLook which) { return &readoutLook(which); }
+
+constexpr SShows infoCard(std::int32_t card) { return {eServiceInfoDeck, card}; }
+constexpr std::array<SAction, 1> kLanguageReset{{{EOn::eClick, eSaveParameterSettings}}};
+
+// "1 Service Info": the grid of its menu, in the order the tiles lie on
+// each other, with what each shows (a card of the group's deck, or the
+// machine's sub mode for "f"); "i" lies off its grid place.
+struct SInfoTile {
+  std::int16_t x;
+  std::int16_t y;
+  const SLook* which;
+  std::int32_t card = -1;
+  std::int32_t subMode = 0;
+};
+
+void appendInfoMenu(const CRows& deck) {
+  const CRows menu = deck.panel(0, 0, 482, 272, look(EFrameLook::CHAPTER_MENU));
+  const SInfoTile tiles[] = {
+      {378, 160, look(EMenuLook::BLANK_TILE)},
+      {288, 160, look(EFrameLook::EMPTY_TILE)},
+      {18, 37, look(EMenuLook::SERVICE_INFO_A), eInformationPage},
+      {108, 37, look(EMenuLook::SERVICE_INFO_B), eVersionsPage},
+      {198, 37, look(EMenuLook::SERVICE_INFO_C), eOperationTimesPage},
+      {288, 37, look(EMenuLook::SERVICE_INFO_D), eStitchCounterPage},
+  };
+  for (const SInfoTile& tile : tiles) {
+    menu.button(tile.x, tile.y, 83, 58, tile.which, tile.card < 0 ? SShows{} : infoCard(tile.card));
+  }
+  (void)menu.add({.kind = EWidget::eButton, .x = 378, .y = 99, .width = 83, .height = 58, .look = look(EMenuLook::LOG_TILE),
+            .options = builder::eContainer, .shows = infoCard(eLogPage)})
+      .panel(15, 16, 57, 29, look(EMenuLook::LOG_LABEL));
+  const SInfoTile more[] = {
+      {18, 99, look(EMenuLook::SERVICE_INFO_F), -1, 24},
+      {198, 99, look(EMenuLook::SERVICE_INFO_H), eCustomerPage},
+      {290, 100, look(EInfoLook::SERVICE_INFO_I), eDealerPage},
+      {108, 99, look(EInfoLook::SERVICE_INFO_G), eSaveLoadMenu},
+      {18, 160, look(EFrameLook::EMPTY_TILE)},
+      {108, 160, look(EFrameLook::EMPTY_TILE)},
+      {198, 160, look(EFrameLook::EMPTY_TILE)},
+      {378, 37, look(EInfoLook::SERVICE_INFO_E), eKLVPage},
+  };
+  for (const SInfoTile& tile : more) {
+    (void)menu.add({.kind = EWidget::eButton, .x = tile.x, .y = tile.y, .width = 83, .height = 58, .look = tile.which,
+                    .action = tile.subMode > 0 ? toSubMode(tile.subMode) : builder::kOwn,
+                    .shows = tile.card < 0 ? SShows{} : infoCard(tile.card)});
+  }
+  menu.panel(15, 3, 450, 28, look(EInfoLook::SERVICE_INFO_TITLE));
+  menu.escape(menuCard(eMainMenu));
+}
+
+// "1g Save- Load Settings": a one-card deck whose card asks for Idle each
+// time it shows, with the two commands to the test pages of the sub modes
+// 20 and 21.
+void appendSaveLoadMenu(const CRows& deck) {
+  const CRows card = deck.panel(0, 0, 482, 272, look(EFrameLook::PLAIN))
+                         .deck(0, 0, 480, 272, eSaveLoadDeck)
+                         .card(look(EFrameLook::PLAIN), kShowsIdle);
+  card.escape(infoCard(eInfoMenu), EFrameLook::ESCAPE_KEEPING_PICTURE);
+  card.button(18, 71, 441, 46, look(EInfoLook::SAVE_SETTINGS), {}, toSubMode(20));
+  card.button(18, 130, 441, 46, look(EInfoLook::LOAD_SETTINGS), {}, toSubMode(21));
+  card.panel(198, 213, 83, 53, look(EInfoLook::SAVE_LOAD_TILE));
+  card.panel(15, 9, 450, 35, look(EInfoLook::SAVE_LOAD_TITLE));
+}
+
+// The trace log: its list of six rows over the log, scrolled a page at a
+// time, the stick button that writes it; a new snapshot on every showing.
 void appendTraceLog(const CRows& deck) {
   const CRows card = deck.panel(0, 0, 482, 272, look(EFrameLook::PLAIN), kLogShown);
   const CRows list = card.add({.kind = EWidget::eList, .x = 5, .y = 3, .width = 471, .height = 218,
@@ -324,9 +390,157 @@ void appendTraceLog(const CRows& deck) {
   (void)card.add({.kind = EWidget::eButton, .x = 333, .y = 228, .width = 60, .height = 41,
                   .look = look(EInfoLook::TRACE_SCROLL_DOWN), .help = "w0219", .options = builder::eRepeat,
                   .scrolls = {eLogList, true}});
-  card.escape(menuCard(eMainMenu), EFrameLook::ESCAPE_KEEPING_PICTURE);
+  card.escape(infoCard(eInfoMenu), EFrameLook::ESCAPE_KEEPING_PICTURE);
   (void)card.add({.kind = EWidget::eButton, .x = 6, .y = 228, .width = 141, .height = 41,
                   .look = look(EInfoLook::TRACE_TO_STICK), .actions = kWriteLog});
+}
+
+// A field of the dealer's or the customer's page: its look and help.
+struct SPersonField {
+  std::int16_t y;
+  EInfoLook which;
+  const char* help;
+};
+constexpr std::array<SPersonField, 4> kPersonFields{{{0, EInfoLook::FIRST_NAME, "w4705"},
+                                                    {50, EInfoLook::LAST_NAME, "w4706"},
+                                                    {100, EInfoLook::TELEPHONE, "w4707"},
+                                                    {151, EInfoLook::MOBILE, "w4708"}}};
+
+// "1i) Dealer Information" and "1h) Customer Information": the escape, the
+// title and the icon; then the four fields over the parameters from `first`
+// on, each opening its editor.
+CRows appendPersonPage(const CRows& deck, EInfoLook title) {
+  const CRows card = deck.panel(0, 0, 482, 272, look(EFrameLook::PLAIN));
+  card.escape(infoCard(eInfoMenu));
+  card.panel(15, 2, 450, 21, look(title));
+  card.panel(5, 223, 62, 46, look(EInfoLook::PERSON_ICON));
+  return card;
+}
+void appendPersonFields(const CRows& card, std::int32_t first) {
+  const CRows fields = card.panel(6, 26, 467, 199, look(EFrameLook::PLAIN));
+  std::int32_t id = first;
+  for (const SPersonField& field : kPersonFields) {
+    (void)fields.add({.kind = EWidget::eButton, .x = 0, .y = field.y, .width = 467, .height = 46,
+                      .look = look(field.which), .model = parameterModel(id), .help = field.help,
+                      .action = editParameter(id)});
+    ++id;
+  }
+}
+
+void appendDealerPage(const CRows& deck) {
+  const CRows card = appendPersonPage(deck, EInfoLook::DEALER_TITLE);
+  card.button(78, 228, 141, 41, look(EInfoLook::DEALER_FROM_STICK), {}, eDealerDataFromStick);
+  appendPersonFields(card, 284);
+}
+
+void appendCustomerPage(const CRows& deck) {
+  const CRows card = appendPersonPage(deck, EInfoLook::CUSTOMER_TITLE);
+  appendPersonFields(card, 486);
+  (void)card.add({.kind = EWidget::eButton, .x = 77, .y = 228, .width = 279, .height = 41,
+                  .look = look(EInfoLook::RESET_LANGUAGE), .model = parameterModel(138),
+                  .action = eLanguageUndefined, .actions = kLanguageReset});
+}
+
+// "1a) Information": the purchase date to edit, the language to read.
+void appendInformationPage(const CRows& deck) {
+  const CRows card = deck.panel(0, 0, 482, 272, look(EFrameLook::PLAIN));
+  card.escape(infoCard(eInfoMenu));
+  card.panel(15, 8, 450, 21, look(EInfoLook::INFORMATION_TITLE));
+  const CRows rows = card.panel(6, 44, 467, 113, look(EFrameLook::PLAIN));
+  (void)rows.add({.kind = EWidget::eButton, .x = 0, .y = 52, .width = 467, .height = 46,
+                  .look = look(EMenuLook::PURCHASE_DATE_ROW), .model = parameterModel(453), .help = "w4706",
+                  .action = editParameter(453)});
+  (void)rows.add({.kind = EWidget::ePanel, .x = 0, .y = 0, .width = 467, .height = 46,
+                  .look = look(EInfoLook::LANGUAGE_ROW), .model = parameterModel(138), .help = "w4705"});
+}
+
+// A readout row: where it lies, its look and its parameter.
+struct SReadout {
+  std::int16_t x;
+  std::int16_t y;
+  std::uint16_t width;
+  const SLook* which;
+  std::int32_t parameter;
+};
+void appendReadouts(const CRows& panel, std::span<const SReadout> rows) {
+  for (const SReadout& row : rows) {
+    (void)panel.add({.kind = EWidget::ePanel, .x = row.x, .y = row.y, .width = row.width, .height = 28,
+                     .look = row.which, .model = parameterModel(row.parameter)});
+  }
+}
+
+// "1b)": the versions and the ten technical entries on a paged deck.
+void appendVersionsPage(const CRows& deck) {
+  const CRows card = deck.panel(0, 0, 482, 272, look(EFrameLook::PLAIN));
+  const CRows paged = card.deck(0, 0, 480, 227, eVersionsPages);
+  const CRows versions = paged.panel(0, 0, 480, 227, look(EFrameLook::PLAIN));
+  versions.panel(15, 5, 450, 21, look(EReadoutLook::VERSIONS_TITLE));
+  const SReadout kVersions[] = {{0, 1, 467, look(EReadoutLook::VERSION_SOFTWARE), 454},
+                                {0, 31, 467, look(EReadoutLook::VERSION_BOOTLOADER), 455},
+                                {0, 62, 467, look(EReadoutLook::MEMORY_KB), 457},
+                                {0, 92, 467, look(EReadoutLook::FLASH_KB), 456},
+                                {0, 122, 467, look(EReadoutLook::KLV_VERSION), 445},
+                                {0, 152, 467, look(EMenuLook::EMB_VERSION_ROW), 449}};
+  appendReadouts(versions.panel(8, 35, 467, 185, look(EFrameLook::PLAIN)), kVersions);
+  const CRows tech = paged.panel(0, 0, 480, 227, look(EFrameLook::PLAIN));
+  tech.panel(15, 5, 450, 21, look(EReadoutLook::TECH_INFO_TITLE));
+  constexpr std::array<std::int16_t, 5> kYs{29, 69, 108, 148, 187};
+  for (std::int32_t i = 0; i < 10; ++i) {
+    const auto which = static_cast<EReadoutLook>(static_cast<std::int32_t>(EReadoutLook::TECH_INFO_1) + i);
+    (void)tech.add({.kind = EWidget::eButton, .x = static_cast<std::int16_t>(i < 5 ? 5 : 243),
+                    .y = kYs[static_cast<std::size_t>(i % 5)], .width = 233, .height = 39, .look = look(which),
+                    .model = parameterModel(458 + i), .action = editParameter(458 + i)});
+  }
+  card.pageButtons(162, 228, eVersionsPrevious, eVersionsNext);
+  card.escape(infoCard(eInfoMenu));
+}
+
+// A page of six readouts, its escape and its title (and what follows).
+CRows appendReadoutPage(const CRows& deck, std::span<const SReadout> rows, std::int16_t titleY, EReadoutLook title) {
+  const CRows card = deck.panel(0, 0, 482, 272, look(EFrameLook::PLAIN));
+  appendReadouts(card, rows);
+  card.escape(infoCard(eInfoMenu));
+  card.panel(15, titleY, 450, 21, look(title));
+  return card;
+}
+
+void appendReadoutPages(const CRows& deck) {
+  const SReadout kTimes[] = {{6, 35, 467, look(EMenuLook::POWER_ON_ROW), 468},
+                             {6, 66, 467, look(EMenuLook::STANDBY_ROW), 469},
+                             {6, 97, 467, look(EMenuLook::WORKING_ROW), 470},
+                             {6, 129, 467, look(EReadoutLook::TIME_SEWING), 471},
+                             {6, 160, 467, look(EReadoutLook::TIME_KLV), 473},
+                             {6, 192, 467, look(EReadoutLook::TIME_EMBROIDERY), 472}};
+  (void)appendReadoutPage(deck, kTimes, 8, EReadoutLook::OPERATION_TIMES_TITLE);
+  const SReadout kStitches[] = {{6, 35, 467, look(EReadoutLook::STITCHES_TOTAL), 474},
+                                {6, 66, 467, look(EReadoutLook::STITCHES_SEWING), 475},
+                                {6, 97, 467, look(EReadoutLook::STITCHES_KLV), 477},
+                                {6, 129, 467, look(EReadoutLook::STITCHES_EMBROIDERY), 476},
+                                {6, 160, 467, look(EReadoutLook::STITCHES_SINCE_LUBRICATION), 490},
+                                {6, 192, 467, look(EReadoutLook::STITCHES_SINCE_SERVICE), 491}};
+  (void)appendReadoutPage(deck, kStitches, 8, EReadoutLook::STITCH_COUNTER_TITLE);
+  const SReadout kFoot[] = {{6, 29, 467, look(EReadoutLook::SERIAL_NUMBER), 441},
+                            {6, 60, 467, look(EReadoutLook::CHASSIS_NUMBER), 442},
+                            {6, 90, 467, look(EReadoutLook::PRODUCTION_DATE), 443},
+                            {6, 120, 467, look(EReadoutLook::HARDWARE_REVISION), 448},
+                            {6, 150, 467, look(EReadoutLook::BOOTLOADER_VERSION), 444},
+                            {6, 180, 467, look(EReadoutLook::APPLICATION_VERSION), 445}};
+  const SReadout kResolutions[] = {{6, 210, 384, look(EReadoutLook::SENSOR_RESOLUTION_X), 446},
+                                   {6, 241, 384, look(EReadoutLook::SENSOR_RESOLUTION_Y), 447}};
+  appendReadouts(appendReadoutPage(deck, kFoot, 5, EReadoutLook::KLV_TITLE), kResolutions);
+}
+
+// "1 Service Info": its deck of the menu and the pages, by `EInfoCard`.
+void appendServiceInfoGroup(const CRows& menus) {
+  const CRows deck = menus.card().deck(0, 0, 482, 272, eServiceInfoDeck);
+  appendInfoMenu(deck);
+  appendSaveLoadMenu(deck);
+  appendTraceLog(deck);
+  appendDealerPage(deck);
+  appendCustomerPage(deck);
+  appendInformationPage(deck);
+  appendVersionsPage(deck);
+  appendReadoutPages(deck);
 }
 
 // A list of scripts, four rows a page, with its pink scroll buttons.
@@ -391,7 +605,7 @@ std::vector<SWidget> serviceWindowRows() {
   appendDisplayGroup(menus);
   appendSignalsGroup(menus);
   appendAdjustmentsGroup(menus);
-  appendTraceLog(menus);
+  appendServiceInfoGroup(menus);
   appendScriptPages(menus);
   appendMachineGroup(menus, EMenuLook::SENSORS_TITLE, kSensorsTiles, 90);
   const CRows placeholder = menus.card(look(EScriptLook::NOT_IMPLEMENTED));

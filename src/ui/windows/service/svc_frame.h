@@ -13,8 +13,9 @@
 // the decks and page buttons the chapter moves by: a tile asks the machine
 // for the sub mode of its test page, "a" of "7 Embroidery" shows the "7a)"
 // pages (their titles only, for now) and "a" of "6 Adjustments" shows
-// "6a Test Sewing"; 5 the trace log, standing for the chapter "1 Service
-// Info" until its menu is built; 6 the list of the service scripts, 7 the
+// "6a Test Sewing"; 5 "1 Service Info", its deck (`EInfoCard`) of its menu
+// and its pages, whose entries show their cards there or ask the machine
+// for the sub modes of "1f" and "1g"; 6 the list of the service scripts, 7 the
 // browser of the kept script list with the page of the script selected
 // there; 9 the page "Not Yet Implemented!". No control leads to the cards
 // 6, 7 and 9.
@@ -53,6 +54,21 @@ enum EMenuCard : std::int32_t {
   kMenuCards,
 };
 
+// The cards of the deck of "1 Service Info".
+enum EInfoCard : std::int32_t {
+  eInfoMenu = 0,
+  eSaveLoadMenu,
+  eLogPage,
+  eDealerPage,
+  eCustomerPage,
+  eInformationPage,
+  eVersionsPage,
+  eOperationTimesPage,
+  eStitchCounterPage,
+  eKLVPage,
+  kInfoCards,
+};
+
 // A test page: its sub mode (the card's value) and its title.
 struct STestPage {
   std::int32_t subMode;
@@ -84,6 +100,14 @@ enum EKey : std::int32_t {
   // The trace log's list, and the lists of the script pages with the
   // browser's deck.
   eLogList,
+  // "1 Service Info": its deck of the menu and pages, the deck of the two
+  // "1b)" pages with their page buttons, and the inner deck of the
+  // save-load menu.
+  eServiceInfoDeck,
+  eVersionsPages,
+  eVersionsPrevious,
+  eVersionsNext,
+  eSaveLoadDeck,
   eScriptListList,
   eBrowserList,
   eBrowserDeck,

@@ -6,13 +6,30 @@
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/service/uicsrc/service_actions.h"
+#include "ui/service/uicsrc/service_records.h"
+#include "ui/util/uicutil/action_alter_parameter.h"
+#include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/file_container_model.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
 #include "ui/util/uicutil/trace_log.h"
 
 namespace UICMirel1::service {
 
+namespace {
+
+constexpr const char* kLanguageUndefinedScript =
+    "<OBJECT><CCmdComposite ID=\"0\" VERSION=\"0\"><Commands SIZE=\"1\"><Element "
+    "TYPE=\"CCmdPARChangeParameter\"><ParamName>\"VYX_CURRENT_LANGUAGE\"</ParamName><ParamValue "
+    "TYPE=\"VARIANT\"><VARIANT_TYPE>4</VARIANT_TYPE><VARIANT_VALUE>\"Undefined\"</VARIANT_VALUE></ParamValue>"
+    "</Element></Commands></CCmdComposite></OBJECT>";
+constexpr const char* kSaveSettingsScript =
+    "<OBJECT><CCmdComposite ID=\"0\" VERSION=\"0\"><Commands SIZE=\"1\"><Element TYPE=\"CCmdMsg\"><Message "
+    "TYPE = \"CMsgPARSaveParameterSettings\"></Message></Element></Commands></CCmdComposite></OBJECT>";
+
+}  // namespace
+
 UIF::CUIFPresentationModel* CSvcParts::model(std::int32_t id) {
+  if (id >= kParameterModel) return window_.getParameter(id - kParameterModel);
   switch (id) {
     case eSubMode:
       return window_.getModelSYMSubMode();
@@ -43,6 +60,7 @@ UIF::CUIFPresentationModel* CSvcParts::model(std::int32_t id) {
 }
 
 UIF::IUIFActionCB* CSvcParts::action(std::int32_t id, const char* /*text*/) {
+  if (id >= kEditParameter) return new UICUtil::CUIActionEditParameter(id - kEditParameter);
   if (id >= kToSubMode) return window_.createActionSrcMode(id - kToSubMode);
   switch (id) {
     case eToIdle:
@@ -59,6 +77,12 @@ UIF::IUIFActionCB* CSvcParts::action(std::int32_t id, const char* /*text*/) {
       return window_.getActionPTUserOKConfirmation();
     case eConfirmCancel:
       return window_.getActionPTUserCancelConfirmation();
+    case eDealerDataFromStick:
+      return new UICSrc::CUIActionFillDealerDataFromFile(UICSrc::CUIActionFillDealerDataFromFile::kServiceFile);
+    case eLanguageUndefined:
+      return new UICUtil::CUIActionExecuteCmd(kLanguageUndefinedScript);
+    case eSaveParameterSettings:
+      return new UICUtil::CUIActionExecuteCmd(kSaveSettingsScript);
     default:
       return nullptr;
   }

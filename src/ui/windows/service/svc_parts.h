@@ -33,6 +33,10 @@ enum EModel : std::int32_t {
   eTraceLog,
 };
 
+// The model of `kParameterModel + n` is the adapter's model of parameter n.
+inline constexpr std::int32_t kParameterModel = 20000;
+constexpr std::int32_t parameterModel(std::int32_t id) { return kParameterModel + id; }
+
 enum EAction : std::int32_t {
   // The machine asked for the service sub mode Idle.
   eToIdle = 1,
@@ -44,7 +48,17 @@ enum EAction : std::int32_t {
   // The operator's answers to a test page.
   eConfirmOk,
   eConfirmCancel,
+  // The dealer's data read from "PC_CARD\dealerdata.txt" on the stick.
+  eDealerDataFromStick,
+  // The language reset: the language set to "Undefined", then the
+  // parameter settings saved (a script each).
+  eLanguageUndefined,
+  eSaveParameterSettings,
 };
+
+// The action of `kEditParameter + n` opens the editor of parameter n.
+inline constexpr std::int32_t kEditParameter = 20000;
+constexpr std::int32_t editParameter(std::int32_t id) { return kEditParameter + id; }
 
 // The action of `kToSubMode + n` asks the machine for the service sub mode n.
 inline constexpr std::int32_t kToSubMode = 10000;

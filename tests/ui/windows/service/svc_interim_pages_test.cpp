@@ -1,6 +1,6 @@
-// The service window's pages built ahead of their chapters: the trace log
-// on the card of "1 Service Info" (a snapshot at each showing, the stick
-// button that writes it with the parameters); the reset pages, whose
+// The service window's pages built ahead of their chapters, and the trace
+// log of "1 Service Info" (a snapshot at each showing, the stick button
+// that writes it with the parameters); the reset pages, whose
 // second OK resets the parameters of their scope; the touch-screen page,
 // whose Calibrate runs the touch calibration and whose OK records it as
 // done and saves; the test pages of the keys, the foot control and the
@@ -35,8 +35,9 @@ using svcwindowtest::SvcWindow;
 constexpr std::uint32_t kRowGrey = 0xC0C0C0u, kOrange = 0xFF8000u, kRed = 0xFF0000u, kBlack = 0u;
 constexpr std::uint32_t kButtonGrey = 0xC0C0C0u;
 constexpr std::uint32_t kTitleBlue = 0x6699FFu, kNoticeYellow = 0xFFFF80u, kBadgeYellow = 0xFFFF00u;
-// The main menu's "1", the trace log's memory-stick button.
-constexpr int kChapter1X = 90, kChapter1Y = 68, kStoreX = 76, kStoreY = 248;
+// The main menu's "1", its chapter's "j" (the log), the log's memory-stick
+// button.
+constexpr int kChapter1X = 90, kChapter1Y = 68, kLogTileX = 419, kLogTileY = 128, kStoreX = 76, kStoreY = 248;
 
 // The value as the last one the parameter's owner published.
 template <class V>
@@ -128,6 +129,11 @@ class SvcInterimPages : public SvcWindow {
     touch(page.confirmationLeft + kOkLeft + 30, kConfirmationTop + kOkTop + 20);
   }
   std::string written() { return root_->read("PC_CARD/log.txt"); }
+  // The log through the menus: "1" of the main menu, then "j".
+  void openLog() {
+    touch(kChapter1X, kChapter1Y);
+    touch(kLogTileX, kLogTileY);
+  }
 
   uicutiltest::CRecordedLogMgr trace_;
   std::unique_ptr<CResetOrders> orders_;
@@ -148,6 +154,8 @@ TEST_F(SvcInterimPages, EachShowingOfTheLogListsTheTraceLinesNewestFirstColoured
   build();
   EXPECT_EQ(trace_.log.snapshots, 0) << "not before the page shows";
   touch(kChapter1X, kChapter1Y);
+  EXPECT_EQ(trace_.log.snapshots, 0) << "nor on the menu of its chapter";
+  touch(kLogTileX, kLogTileY);
   EXPECT_EQ(trace_.log.snapshots, 1);
   // The list stands on the newest line: the second page of six.
   EXPECT_EQ(rowText(0), "SRC/WinThread>line 6");
@@ -160,10 +168,11 @@ TEST_F(SvcInterimPages, EachShowingOfTheLogListsTheTraceLinesNewestFirstColoured
     EXPECT_EQ(shownAt(r.right, r.top + 18), kBlack) << "the black frame, row " << row;
     EXPECT_TRUE(anyShownIn(r.left + 2, r.top + 2, r.left + 120, r.bottom - 2, kBlack)) << "the text, row " << row;
   }
-  // Shown again after the main menu: what was logged in between.
+  // Shown again after the chapter's menu: what was logged in between.
   line(4, "line 8");
   touch(440, 248);
-  touch(kChapter1X, kChapter1Y);
+  EXPECT_EQ(trace_.log.snapshots, 1);
+  touch(kLogTileX, kLogTileY);
   EXPECT_EQ(trace_.log.snapshots, 2);
   EXPECT_EQ(rowText(2), "SRC/WinThread>line 8");
 }
@@ -176,7 +185,7 @@ TEST_F(SvcInterimPages, TheStickButtonWritesTheShownLinesWithTheParametersAndATo
   rememberValue(PARI::SEW_OFFSET_X, -1.256f);
   rememberValue(PARI::VYX_GUI_STYLE, std::int32_t{102});
   build();
-  touch(kChapter1X, kChapter1Y);
+  openLog();
   // Logged after the showing: the file holds what the page lists.
   line(1, "later");
   touch(6 + 141 + 4, kStoreY);

@@ -203,7 +203,7 @@ struct SNavigation {
   std::int32_t deck;
   std::int32_t card;
 };
-constexpr std::array<SNavigation, 22> kNavigation{{
+constexpr std::array<SNavigation, 40> kNavigation{{
     {"main menu: 1", eMainMenu, 0, 0, 90, 68, eMenuDeck, eServiceInfoGroup},
     {"main menu: 2", eMainMenu, 0, 0, 240, 68, eMenuDeck, eDisplayGroup},
     {"main menu: 3", eMainMenu, 0, 0, 390, 68, eMenuDeck, eSensorsGroup},
@@ -220,7 +220,26 @@ constexpr std::array<SNavigation, 22> kNavigation{{
     {"6 Adjustments: ESC", eAdjustmentsGroup, 0, 0, 440, 248, eMenuDeck, eMainMenu},
     {"6 Adjustments: a", eAdjustmentsGroup, 0, 0, 59, 66, eMenuDeck, eTestSewing},
     {"6a Test Sewing: ESC", eTestSewing, 0, 0, 440, 248, eMenuDeck, eAdjustmentsGroup},
-    {"1 Service Info (log): ESC", eServiceInfoGroup, 0, 0, 440, 248, eMenuDeck, eMainMenu},
+    {"1 Service Info: ESC", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 440, 248, eMenuDeck, eMainMenu},
+    {"1: a", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 59, 66, eServiceInfoDeck, eInformationPage},
+    {"1: b", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 149, 66, eServiceInfoDeck, eVersionsPage},
+    {"1: c", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 239, 66, eServiceInfoDeck, eOperationTimesPage},
+    {"1: d", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 329, 66, eServiceInfoDeck, eStitchCounterPage},
+    {"1: e", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 419, 66, eServiceInfoDeck, eKLVPage},
+    {"1: g", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 149, 128, eServiceInfoDeck, eSaveLoadMenu},
+    {"1: h", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 239, 128, eServiceInfoDeck, eCustomerPage},
+    {"1: i, off its grid place", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 372, 157, eServiceInfoDeck,
+     eDealerPage},
+    {"1: j", eServiceInfoGroup, eServiceInfoDeck, eInfoMenu, 419, 128, eServiceInfoDeck, eLogPage},
+    {"1a: ESC", eServiceInfoGroup, eServiceInfoDeck, eInformationPage, 440, 248, eServiceInfoDeck, eInfoMenu},
+    {"1b: ESC", eServiceInfoGroup, eServiceInfoDeck, eVersionsPage, 440, 248, eServiceInfoDeck, eInfoMenu},
+    {"1c: ESC", eServiceInfoGroup, eServiceInfoDeck, eOperationTimesPage, 440, 248, eServiceInfoDeck, eInfoMenu},
+    {"1d: ESC", eServiceInfoGroup, eServiceInfoDeck, eStitchCounterPage, 440, 248, eServiceInfoDeck, eInfoMenu},
+    {"1e: ESC", eServiceInfoGroup, eServiceInfoDeck, eKLVPage, 440, 248, eServiceInfoDeck, eInfoMenu},
+    {"1g: ESC", eServiceInfoGroup, eServiceInfoDeck, eSaveLoadMenu, 440, 248, eServiceInfoDeck, eInfoMenu},
+    {"1h: ESC", eServiceInfoGroup, eServiceInfoDeck, eCustomerPage, 440, 248, eServiceInfoDeck, eInfoMenu},
+    {"1i: ESC", eServiceInfoGroup, eServiceInfoDeck, eDealerPage, 440, 248, eServiceInfoDeck, eInfoMenu},
+    {"1 log: ESC", eServiceInfoGroup, eServiceInfoDeck, eLogPage, 440, 248, eServiceInfoDeck, eInfoMenu},
     {"script list: ESC", eScriptList, 0, 0, 440, 248, eMenuDeck, eMainMenu},
     {"script browser: ESC", eScriptBrowser, eBrowserDeck, 0, 440, 247, eMenuDeck, eMainMenu},
     {"3 Sensors: ESC", eSensorsGroup, 0, 0, 447, 248, eMenuDeck, eMainMenu},
@@ -284,6 +303,10 @@ constexpr STileTouch kTileTouches[] = {
     {eSensorsGroup, 151, 221, 46}, {eSensorsGroup, 279, 46, 48}, {eSensorsGroup, 379, 46, 45},
     {eMotorsGroup, 112, 138, 71}, {eMotorsGroup, 185, 51, 74}, {eMotorsGroup, 230, 152, 78},
     {eMotorsGroup, 409, 29, 84}, {eMotorsGroup, 118, 227, 70},
+    // "1 Service Info": "f" asks for the lubrication page, the blanks for
+    // nothing.
+    {eServiceInfoGroup, 59, 128, 24}, {eServiceInfoGroup, 59, 189, 0}, {eServiceInfoGroup, 149, 189, 0},
+    {eServiceInfoGroup, 239, 189, 0}, {eServiceInfoGroup, 329, 189, 0}, {eServiceInfoGroup, 419, 189, 0},
 };
 
 TEST_F(SvcWindowFrame, EveryTileOfTheChapterMenusAsksForTheSubModeOfItsPage) {
@@ -345,19 +368,37 @@ TEST_F(SvcWindowFrame, TheScriptBrowsersRowShowsTheSelectedScriptAndItsEscapeGoe
 
 TEST_F(SvcWindowFrame, PageButtonsAreEnabledOnlyWhileTheirDeckCanMove) {
   build();
-  showMenu(eEmbroideryGroup);
-  onUi([&] { dynamic_cast<UIF::CUIFCardDeck*>(window_->find(eEmbroideryDeck))->getValueModel()->setValue(1.0f); });
-  settle();
-  EXPECT_FALSE(enabled(eEmbroideryPrevious)) << "on the first page";
-  EXPECT_TRUE(enabled(eEmbroideryNext));
-  touch(282, 248);
-  EXPECT_EQ(shownCard(eEmbroideryPages), 1);
-  EXPECT_TRUE(enabled(eEmbroideryPrevious));
-  EXPECT_FALSE(enabled(eEmbroideryNext)) << "on the last page";
-  touch(282, 248);
-  EXPECT_EQ(shownCard(eEmbroideryPages), 1) << "no page after the last";
-  touch(192, 248);
-  EXPECT_EQ(shownCard(eEmbroideryPages), 0);
+  // The two-page decks: the chapter, the card of its deck that holds them,
+  // the pages' deck and its buttons.
+  const struct {
+    std::int32_t menu;
+    std::int32_t deck;
+    std::int32_t card;
+    std::int32_t pages;
+    std::int32_t previous;
+    std::int32_t next;
+  } twoPages[] = {{eEmbroideryGroup, eEmbroideryDeck, 1, eEmbroideryPages, eEmbroideryPrevious, eEmbroideryNext},
+                  {eServiceInfoGroup, eServiceInfoDeck, eVersionsPage, eVersionsPages, eVersionsPrevious,
+                   eVersionsNext}};
+  for (const auto& paged : twoPages) {
+    SCOPED_TRACE(paged.menu);
+    showMenu(paged.menu);
+    onUi([&] {
+      UIF::CUIFValueModel* cards = dynamic_cast<UIF::CUIFCardDeck*>(window_->find(paged.deck))->getValueModel();
+      cards->setValue(cards->getMin() + static_cast<float>(paged.card));
+    });
+    settle();
+    EXPECT_FALSE(enabled(paged.previous)) << "on the first page";
+    EXPECT_TRUE(enabled(paged.next));
+    touch(282, 248);
+    EXPECT_EQ(shownCard(paged.pages), 1);
+    EXPECT_TRUE(enabled(paged.previous));
+    EXPECT_FALSE(enabled(paged.next)) << "on the last page";
+    touch(282, 248);
+    EXPECT_EQ(shownCard(paged.pages), 1) << "no page after the last";
+    touch(192, 248);
+    EXPECT_EQ(shownCard(paged.pages), 0);
+  }
   // One card: both stay disabled.
   for (const auto& [menu, previous, next] : {std::tuple{eSignalsGroup, eSignalsPrevious, eSignalsNext},
                                              std::tuple{eAdjustmentsGroup, eAdjustmentsPrevious, eAdjustmentsNext}}) {
@@ -447,7 +488,7 @@ TEST_F(SvcWindowFrame, TheMenusAndScriptPagesLookAsReviewed) {
     const char* picture;
   } cases[] = {{eMainMenu, "svc_win_main.png"},       {eEmbroideryGroup, "svc_win_ch7.png"},
                {eDisplayGroup, "svc_win_ch2.png"},    {eSignalsGroup, "svc_win_ch4.png"},
-               {eAdjustmentsGroup, "svc_win_ch6.png"}, {eServiceInfoGroup, "svc_win_ch1_log.png"},
+               {eAdjustmentsGroup, "svc_win_ch6.png"}, {eServiceInfoGroup, "svc_win_ch1.png"},
                {eSensorsGroup, "svc_win_ch3.png"},    {eMotorsGroup, "svc_win_ch5.png"},
                {eTestSewing, "svc_win_6a.png"},       {eScriptList, "svc_win_scripts.png"},
                {eScriptBrowser, "svc_win_browser.png"}, {eNotImplemented, "svc_win_placeholder.png"}};
