@@ -15,12 +15,13 @@
 // redraw costs. Goal: at most 1 each. Measured in the RelWithDebInfo build
 // on a loaded machine (processor times): at first (the page 304 us) the
 // fabric 0.5, the slow tracks 2.3 and the busy ones 4.9, the tracks' cost
-// the walk over their 50,000 samples; with a column's samples after its
-// first read only for their times and heights, and plain colours filled
-// instead of blended (the page 263 us, the empty picture 56 us) the fabric
-// 0.3, the slow tracks 1.4 and the busy ones 3.5. What is left is the kit's
-// line per pixel column and track (4,120 of them, each finding its clip
-// anew) and, in the busy case, the pixels of the spans themselves.
+// the walk over their 50,000 samples; now (the page 258 us, the picture
+// without traces 56 us) the fabric 0.26, the slow tracks 1.06 and the busy
+// ones 2.7: a column's samples after its first are read only for their
+// times and heights, the columns' first times are found once for all
+// tracks, and plain colours are filled instead of blended. What is left is
+// the kit's line per pixel column and track (4,120 of them) and, in the
+// busy case, the pixels of those lines themselves.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -83,7 +83,7 @@ void L32Screen::put(const PegRect& clip, int x, int y, std::uint32_t color) noex
   p = pegBlend(p, color);
 }
 
-void L32Screen::fillRect(const PegRect& clip, const PegRect& rect, std::uint32_t color) noexcept {
+void L32Screen::fillRect(PegRect clip, PegRect rect, std::uint32_t color) noexcept {
   const PegRect r = rect & clip;
   if (r.isEmpty()) return;
   // A colour without transparency covers what was there: its rows are

@@ -53,7 +53,8 @@ class L32Screen : public PegScreen {
   std::uint32_t* rowOf(int y) noexcept;
   PegRect drawClip(const PegThing* caller) const noexcept;
   void put(const PegRect& clip, int x, int y, std::uint32_t color) noexcept;
-  void fillRect(const PegRect& clip, const PegRect& rect, std::uint32_t color) noexcept;
+  // By value: a rectangle just built stays in a register.
+  void fillRect(PegRect clip, PegRect rect, std::uint32_t color) noexcept;
 
   std::unique_ptr<std::uint32_t, Free> draw_;
   std::unique_ptr<std::uint32_t, Free> shown_;

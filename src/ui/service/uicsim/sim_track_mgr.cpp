@@ -145,20 +145,30 @@ struct STracePlot {
     const int y = wheel ? truncateToInt(middle - key * ky / 1024.0) : truncateToInt(bottom - (key - minimum) * ky);
     return y + index;
   }
-  // The smallest time distance from t0, after `from` (in column `column`)
-  // and up to `last`, whose column lies right of it; past `last` when none
-  // does.
-  std::uint64_t columnEnd(int column, std::uint32_t from, std::uint32_t last) const noexcept {
-    const std::uint64_t never = std::uint64_t{last} + 1;
-    if (column >= right || !(ks > 0.0) || from >= last) return never;
-    const double estimate = static_cast<double>(column + 1 - left) / ks;
-    std::uint64_t d = estimate > static_cast<double>(last) ? never : static_cast<std::uint64_t>(std::max(estimate, 0.0));
-    if (d <= from) d = from + 1;
-    // The estimate is off by a rounding at most: the exact columns decide.
+  // The column starts of this plot over time distances up to span (see
+  // CUICSimTrackMgr::SColumnStarts), unless they are those already.
+  void findColumnStarts(std::uint32_t span, CUICSimTrackMgr::SColumnStarts& columns) const {
+    // A column's start is a time distance: the same from any t0.
+    if (columns.span == span && columns.left == left && columns.right == right && !columns.starts.empty()) return;
+    columns.span = span;
+    columns.left = left;
+    columns.right = right;
+    const std::uint64_t never = std::uint64_t{span} + 1;
     const auto columnAt = [&](std::uint64_t distance) { return x(static_cast<std::uint32_t>(t0 + distance)); };
-    while (d > from + 1 && columnAt(d - 1) > column) --d;
-    while (d < never && columnAt(d) <= column) ++d;
-    return d;
+    columns.starts.assign(static_cast<std::size_t>(right - left) + 2, never);
+    columns.starts[0] = 0;
+    if (!(ks > 0.0)) return;
+    for (int column = left + 1; column <= right; ++column) {
+      const std::uint64_t from = columns.starts[static_cast<std::size_t>(column - left) - 1];
+      if (from >= never) return;
+      // The estimate is off by a rounding at most: the exact columns decide.
+      const double estimate = static_cast<double>(column - left) / ks;
+      std::uint64_t d = estimate >= static_cast<double>(never) ? never : static_cast<std::uint64_t>(estimate);
+      if (d < from) d = from;
+      while (d > from && columnAt(d - 1) >= column) --d;
+      while (d < never && columnAt(d) < column) ++d;
+      columns.starts[static_cast<std::size_t>(column - left)] = d;
+    }
   }
 };
 
@@ -187,8 +197,8 @@ void keyRange(const double* keys, std::size_t count, double& low, double& high) 
 // highest point (which the span of the column takes in as that walk's
 // lines do, the same pixels), its last sample as the point the next column
 // starts from.
-void drawByColumns(const STracePlot& plot, const std::uint32_t* times, const double* keys, std::size_t count,
-                   CColumnSpans& spans, int& px, int& py) {
+void drawByColumns(const STracePlot& plot, const std::vector<std::uint64_t>& columnStarts, const std::uint32_t* times,
+                   const double* keys, std::size_t count, CColumnSpans& spans, int& px, int& py) {
   constexpr std::uint32_t kJoinMs = CUICSimTrackMgr::kWheelJoinMs;
   bool previous = false;
   std::uint32_t previousTime = 0;
@@ -202,7 +212,7 @@ void drawByColumns(const STracePlot& plot, const std::uint32_t* times, const dou
       spans.line(px, py, x, py);
       spans.line(x, py, x, y);
     }
-    const std::uint64_t end = plot.columnEnd(x, times[k] - plot.t0, times[count - 1] - plot.t0);
+    const std::uint64_t end = columnStarts[static_cast<std::size_t>(x - plot.left) + 1];
     std::size_t e = k + 1;
     while (e < count && static_cast<std::uint64_t>(times[e] - plot.t0) < end) ++e;
     double low = 0.0;
@@ -391,8 +401,13 @@ void CUICSimTrackMgr::CTrack::draw(peg::PegThing* widget, std::uint32_t t0, std:
   const STracePlot plot{left, std::max(left, right), middle, bottom, i, wheel_, minimum_, t0, ks, ky};
   int px = left;
   int py = middle;
-  if (unplotted_ == 0 && backwards_ == 0 && times_.size() > first_ && times_[first_] >= t0) {
-    drawByColumns(plot, times_.data() + first_, keys_.data() + first_, times_.size() - first_, spans, px, py);
+  if (unplotted_ == 0 && backwards_ == 0 && times_.size() > first_ && times_[first_] >= t0 &&
+      times_.back() - t0 <= span) {
+    CUICSimTrackMgr::SColumnStarts own;
+    CUICSimTrackMgr::SColumnStarts& columns = manager_ != nullptr ? manager_->columnStarts() : own;
+    plot.findColumnStarts(span, columns);
+    drawByColumns(plot, columns.starts, times_.data() + first_, keys_.data() + first_, times_.size() - first_, spans,
+                  px, py);
   } else {
     const CHistory* previous = nullptr;
     for (const CHistory* sample : samples_) {

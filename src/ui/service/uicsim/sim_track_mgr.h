@@ -163,6 +163,18 @@ class CUICSimTrackMgr : public UIF::CUIFValueModel, public MSGI::CMsgTimerReceiv
     CUICSimTrackMgr& manager_;
   };
 
+  // Where the pixel columns of a trace begin: for each column of the plot
+  // area from its left, the least time distance from the range's start
+  // drawn there or right of it (beyond the range for the columns no time
+  // reaches). The same for every track drawn over one time range into one
+  // area: the manager keeps the last one.
+  struct SColumnStarts {
+    std::uint32_t span = 0;
+    int left = 0;
+    int right = -1;
+    std::vector<std::uint64_t> starts;
+  };
+
   // Makes the ten tracks and starts the redraw timer.
   CUICSimTrackMgr();
   ~CUICSimTrackMgr() override;
@@ -188,6 +200,7 @@ class CUICSimTrackMgr : public UIF::CUIFValueModel, public MSGI::CMsgTimerReceiv
   virtual void drawTracks(peg::PegThing* widget);
 
   void markDirty() noexcept { dirty_ = true; }
+  SColumnStarts& columnStarts() noexcept { return columns_; }
   bool isDirty() const noexcept { return dirty_; }
   std::size_t getTrackCount() const noexcept { return tracks_.size(); }
   CTrack* getTrack(std::size_t index) const noexcept {
@@ -199,6 +212,7 @@ class CUICSimTrackMgr : public UIF::CUIFValueModel, public MSGI::CMsgTimerReceiv
   bool shortToggle_ = false;
   MMU::CRcPtr<CDrawer> drawer_;
   std::vector<MMU::CRcPtr<CTrack>> tracks_;
+  SColumnStarts columns_;
 };
 
 }  // namespace UICSim

@@ -364,7 +364,8 @@ TEST_P(SimTrackSampleSets, TraceHasThePixelsOfTheSampleBySampleDrawing) {
     std::uint32_t t = 100000;
     for (int i = 0; i < c.count; ++i) {
       const double phase = 6.283185307179586 * i / c.period;
-      double v = wheel ? 0.5 + 0.5 * std::sin(phase) * (1.0 + c.beyond) : 650.0 + 650.0 * (1.0 + c.beyond) * std::sin(phase);
+      double v = wheel ? 0.5 + 0.5 * std::sin(phase) * (1.0 + c.beyond)
+                       : 650.0 + 650.0 * (1.0 + c.beyond) * std::sin(phase);
       if (i == c.noNumberAt) v = std::nan("");
       std::uint32_t at = t;
       if (i == c.backAt) at = t - 3 * c.step;
@@ -373,18 +374,28 @@ TEST_P(SimTrackSampleSets, TraceHasThePixelsOfTheSampleBySampleDrawing) {
       random = random * 1103515245u + 12345u;
       t += (c.burst > 0 && i % c.burst == 0) ? 0 : c.step + (c.spread == 0 ? 0 : (random >> 8) % (c.spread + 1));
     }
-    std::vector<std::uint32_t> trace;
-    {
-      uicsimtest::CCanvas canvas;
-      (void)canvas.paint(*tracks_->getBitmapProvider());
-      trace = canvas.pixelsLeftOf(437);
+    // Drawn twice: with every sample, then with the last four seconds (a
+    // shorter range than the first drawing's).
+    for (const bool shortened : {false, true}) {
+      if (shortened) {
+        tracks_->setValue(-1.0f);
+        const std::uint32_t newest = samples.back().first;
+        const std::uint32_t cut = newest > CUICSimTrackMgr::kWindowMs ? newest - CUICSimTrackMgr::kWindowMs : 0;
+        while (samples.size() > 1 && samples.front().first < cut) samples.erase(samples.begin());
+      }
+      std::vector<std::uint32_t> trace;
+      {
+        uicsimtest::CCanvas canvas;
+        (void)canvas.paint(*tracks_->getBitmapProvider());
+        trace = canvas.pixelsLeftOf(437);
+      }
+      uicsimtest::CCanvas expected;
+      (void)expected.paintWith([&](UIF::CUIFWidget& widget) { oracle.draw(widget, samples); });
+      const std::vector<std::uint32_t> wanted = expected.pixelsLeftOf(437);
+      std::size_t differing = 0;
+      for (std::size_t p = 0; p < wanted.size(); ++p) differing += trace[p] != wanted[p] ? 1 : 0;
+      EXPECT_EQ(differing, 0u) << (shortened ? "the last four seconds" : "every sample");
     }
-    uicsimtest::CCanvas expected;
-    (void)expected.paintWith([&](UIF::CUIFWidget& widget) { oracle.draw(widget, samples); });
-    const std::vector<std::uint32_t> wanted = expected.pixelsLeftOf(437);
-    std::size_t differing = 0;
-    for (std::size_t p = 0; p < wanted.size(); ++p) differing += trace[p] != wanted[p] ? 1 : 0;
-    EXPECT_EQ(differing, 0u);
   });
 }
 
