@@ -106,8 +106,10 @@ endfunction()
 # vyx_precompiled(<target> <kind>)
 #   With VYX_PCH (clang or GCC), the target's files start from a precompiled
 #   header of the standard headers nearly all of them include (kind "lib"), or
-#   of those and GoogleTest with its mocks (kind "test"), parsed once per
-#   build instead of once per file. The headers stay self-contained: builds
+#   of those and GoogleTest with its mocks (kind "test"), or of the first ones
+#   compiled with the fuzzer's instrumentation (kind "fuzz", the fuzz targets'
+#   files: clang refuses a precompiled header made without it), parsed once
+#   per build instead of once per file. The headers stay self-contained: builds
 #   without VYX_PCH (the release build) compile every file on its own
 #   includes.
 #
@@ -157,6 +159,9 @@ function(vyx_precompiled target kind)
     set_target_properties(${holder} PROPERTIES LINKER_LANGUAGE CXX)
     if(kind STREQUAL "test")
       target_link_libraries(${holder} PRIVATE GTest::gmock GTest::gtest Threads::Threads)
+    elseif(kind STREQUAL "fuzz")
+      target_link_libraries(${holder} PRIVATE Threads::Threads)
+      target_compile_options(${holder} PRIVATE -fsanitize=fuzzer)
     else()
       target_link_libraries(${holder} PRIVATE Threads::Threads)
       vyx_fuzzable(${holder})
