@@ -88,8 +88,22 @@ class CSewingScreenRun : public StartUpRun {
   static constexpr peg::PegPoint kModeSwitch{278, 243};
   static constexpr peg::PegPoint kRemover{222, 243};
   static constexpr peg::PegPoint kStrip{89, 150};
+  // Where the machine screen lies on the display: inside the front panel,
+  // or at the corner of the plain screen window.
+  static peg::PegPoint screenOrigin() {
+    UUII::IUUIMGR* manager = UUII::IUUIMGR::peekInstance();
+    const peg::PegThing* root = manager != nullptr ? manager->getWindowManager()->getRootWindow() : nullptr;
+    if (root == nullptr || root == peg::PegThing::presentation()) return peg::PegPoint{0, 0};
+    return peg::PegPoint{root->real().left, root->real().top};
+  }
+  static peg::PegPoint onDisplay(const peg::PegPoint& at) {
+    const peg::PegPoint origin = screenOrigin();
+    return peg::PegPoint{static_cast<std::int16_t>(at.x + origin.x), static_cast<std::int16_t>(at.y + origin.y)};
+  }
   // The widget the screen shows at the point (window thread).
-  static peg::PegThing* widgetAt(const peg::PegPoint& at) { return peg::PegThing::presentation()->thingAt(at); }
+  static peg::PegThing* widgetAt(const peg::PegPoint& at) {
+    return peg::PegThing::presentation()->thingAt(onDisplay(at));
+  }
   // The screen's display; null before the screen window opened.
   peg::PegHeadlessDisplay* display() {
     peg::PegHeadlessDisplay* found = nullptr;
@@ -108,7 +122,7 @@ class CSewingScreenRun : public StartUpRun {
     for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
       peg::PegDisplayEvent event;
       event.kind = kind;
-      event.point = at;
+      event.point = onDisplay(at);
       screen->inject(event);
       oxf::VirtualClock::drain();
     }
@@ -118,22 +132,29 @@ class CSewingScreenRun : public StartUpRun {
   // The middle of a widget on the screen.
   static peg::PegPoint middleOf(const peg::PegThing* widget) {
     const peg::PegRect r = widget->real();
-    return peg::PegPoint{static_cast<std::int16_t>((r.left + r.right) / 2),
-                         static_cast<std::int16_t>((r.top + r.bottom) / 2)};
+    const peg::PegPoint origin = screenOrigin();
+    return peg::PegPoint{static_cast<std::int16_t>((r.left + r.right) / 2 - origin.x),
+                         static_cast<std::int16_t>((r.top + r.bottom) / 2 - origin.y)};
   }
-  // What the screen shows now.
+  // What the machine screen shows now (within the front panel, when it is
+  // there).
   peg::PegImage shownScreen() {
     peg::PegImage image;
     peg::PegHeadlessDisplay* screen = display();
     if (screen == nullptr) return image;
     onWindowThread([&] {
-      image.width = screen->width();
-      image.height = screen->height();
-      image.pixels = screen->shown();
-      for (std::uint32_t& pixel : image.pixels) pixel &= 0xFFFFFFu;
+      const peg::PegPoint origin = screenOrigin();
+      image.width = screen->width() - origin.x < kMachineWidth ? screen->width() - origin.x : kMachineWidth;
+      image.height = screen->height() - origin.y < kMachineHeight ? screen->height() - origin.y : kMachineHeight;
+      image.pixels.clear();
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) image.pixels.push_back(screen->shownAt(x + origin.x, y + origin.y) & 0xFFFFFFu);
+      }
     });
     return image;
   }
+  static constexpr int kMachineWidth = 480;
+  static constexpr int kMachineHeight = 272;
   // Lets the controller's snapshot periods pass.
   static void letPeriodsPass(int periods) {
     for (int period = 0; period < periods; ++period) oxf::VirtualClock::advance(333);

@@ -130,7 +130,10 @@ class SewingScreen : public apptest::CSewingScreenRun {
   // The pixels the screen shows in the rectangle of the widget at the point.
   std::vector<std::uint32_t> pixelsAt(const peg::PegPoint& at) {
     peg::PegRect r;
-    onWindowThread([&] { r = widgetAt(at)->real(); });
+    onWindowThread([&] {
+      r = widgetAt(at)->real();
+      r.shift(-screenOrigin().x, -screenOrigin().y);
+    });
     const peg::PegImage screen = shownScreen();
     std::vector<std::uint32_t> pixels;
     for (int y = r.top; y <= r.bottom; ++y) {
@@ -153,7 +156,9 @@ class SewingScreen : public apptest::CSewingScreenRun {
       std::int32_t maxY = 0;
       preview->getExtent(minX, maxX, minY, maxY, false, true);
       const UICSew::SStitchPoint p = transform.map((minX + maxX) / 2, (minY + maxY) / 2);
-      at = peg::PegPoint{static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)};
+      // The strip's point on the kit's screen, as a touch of the machine screen.
+      at = peg::PegPoint{static_cast<std::int16_t>(p.x - screenOrigin().x),
+                         static_cast<std::int16_t>(p.y - screenOrigin().y)};
     });
     return at;
   }

@@ -1,7 +1,8 @@
 // The screen seen in a display: a linear 32-bit screen one row taller than
 // the display's client area (the window's 480 x 272 is a 480 x 273 screen),
 // which presents each shown area, less that extra row, in the display and
-// hands it to the VYX_SCREENSHOT writer when one is asked for.
+// hands it to the VYX_SCREENSHOT writer when one is asked for (and to the
+// writer of the whole window once the screenshot is narrowed to a part).
 #pragma once
 
 #include <memory>
@@ -26,6 +27,16 @@ class PegDisplayScreen : public L32Screen {
   void setScreenshot(std::unique_ptr<PegScreenshot> writer) noexcept { screenshot_ = std::move(writer); }
   // A writer of the client area's rows into the file.
   std::unique_ptr<PegScreenshot> makeScreenshot(std::string path) const;
+  // The screenshot writer takes only the area from now on (the machine
+  // screen within a larger window), and the whole client area goes to the
+  // writer that VYX_PANEL_SCREENSHOT asks for. An empty area (or one that
+  // is the whole) keeps the whole.
+  void narrowScreenshot(const PegRect& area);
+  // The writer of the whole client area, or null.
+  PegScreenshot* wholeScreenshot() noexcept { return whole_.get(); }
+  // Each writer that exists: serviced, kept, flushed.
+  std::int32_t serviceScreenshots();
+  void keepScreenshots();
 
  protected:
   void showInvalidArea(const PegRect& area) override;
@@ -35,6 +46,7 @@ class PegDisplayScreen : public L32Screen {
   int clientWidth_;
   int clientHeight_;
   std::unique_ptr<PegScreenshot> screenshot_;
+  std::unique_ptr<PegScreenshot> whole_;
 };
 
 }  // namespace peg

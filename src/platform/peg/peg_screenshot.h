@@ -27,6 +27,9 @@ class PegScreenshot {
 
   static constexpr const char* kScreenVariable = "VYX_SCREENSHOT";
   static constexpr const char* kDesktopVariable = "VYX_DEVELOPER_SCREENSHOT";
+  // The whole window, when the machine screen is only a part of it (a front
+  // panel around it).
+  static constexpr const char* kWholeVariable = "VYX_PANEL_SCREENSHOT";
 
   // The writer that the environment variable asks for, or null.
   static std::unique_ptr<PegScreenshot> fromEnvironment(const std::uint32_t* pixels, int pitch,

@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kSource = "uif/cuifdialog";
 constexpr int kMachineScreenLimit = 500;
+const peg::PegThing* gMachineScreen = nullptr;
 
 }  // namespace
 
@@ -99,7 +100,11 @@ void CUIFDialog::deleteNow(CUIFWidget* content) {
   delete dialog;
 }
 
+void setMachineScreen(const peg::PegThing* root) noexcept { gMachineScreen = root; }
+const peg::PegThing* machineScreen() noexcept { return gMachineScreen; }
+
 bool isLargeScreen() {
+  if (gMachineScreen != nullptr) return gMachineScreen->real().width() > kMachineScreenLimit;
   const peg::PegScreen* s = peg::PegThing::screen();
   return s != nullptr && s->xRes() > kMachineScreenLimit;
 }

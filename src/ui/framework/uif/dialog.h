@@ -6,8 +6,10 @@
 // Removing the content ends the dialog: an executed one closes its modal
 // run, an attached one destroys itself.
 //
-// `isLargeScreen` tells drawing code whether the screen is wider than the
-// machine's own 480 pixels (above 500).
+// `isLargeScreen` tells drawing code whether the machine screen is wider
+// than the machine's own 480 pixels (above 500): the root window that holds
+// the machine's windows when a window manager named one (a front panel
+// around the screen), else the kit's whole screen.
 //
 // Threads: the screen window thread only.
 #pragma once
@@ -56,5 +58,8 @@ class CUIFDialog : public peg::PegDialog {
 };
 
 bool isLargeScreen();
+// The thing whose width `isLargeScreen` reads; null: the kit's screen.
+void setMachineScreen(const peg::PegThing* root) noexcept;
+const peg::PegThing* machineScreen() noexcept;
 
 }  // namespace UIF

@@ -39,6 +39,7 @@ void IUUIMGR::registerInstance(IUUIMGR* manager) {
   TSlot::install(manager, "uuiwin32/defaultconfig/iuuimgr");
 }
 IUUIMGR* IUUIMGR::instance() { return TSlot::get(); }
+IUUIMGR* IUUIMGR::peekInstance() noexcept { return TSlot::peek(); }
 
 IUUIWindowManager* IUUIMGR::getWindowManager() {
   if (windowManager_ != nullptr) return windowManager_;

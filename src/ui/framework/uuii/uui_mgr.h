@@ -33,6 +33,8 @@ class IUUIMGR : public SYMI::ISubSystemMGR {
   static void registerInstance(IUUIMGR* manager);
   // The manager or null; reports that the caller's subsystem needs it.
   static IUUIMGR* instance();
+  // The manager or null, without a relation report.
+  static IUUIMGR* peekInstance() noexcept;
 
   // The installed window manager, else the default one (made on the first
   // call and kept). Window thread only.
@@ -40,6 +42,11 @@ class IUUIMGR : public SYMI::ISubSystemMGR {
   // Installs another window manager (not owned); null goes back to the
   // default. Window thread only.
   void setWindowManager(IUUIWindowManager* manager) noexcept { windowManager_ = manager; }
+  // Back to the default when the manager is the installed one (a window
+  // manager that goes).
+  void forgetWindowManager(const IUUIWindowManager* manager) noexcept {
+    if (windowManager_ == manager) windowManager_ = nullptr;
+  }
 
   // The window thread.
   virtual oxf::OMThread* getWinThread() = 0;

@@ -40,6 +40,15 @@ UUII::IUUIWindowManager* windowManager() {
   return manager != nullptr ? manager->getWindowManager() : &fallback;
 }
 
+// Where the machine screen (the window manager's root window) lies in the
+// window: touches count from there.
+peg::PegPoint screenOrigin() {
+  UUII::IUUIWindowManager* manager = windowManager();
+  const peg::PegThing* root = manager != nullptr ? manager->getRootWindow() : nullptr;
+  if (root == nullptr || root == peg::PegThing::presentation()) return peg::PegPoint{0, 0};
+  return peg::PegPoint{root->real().left, root->real().top};
+}
+
 std::string titleOf(UUII::IUUIWindowManager* manager) {
   if (manager != nullptr && manager->getName() != nullptr) return manager->getName();
   SYM::CSystemMGR* system = SYM::CSystemMGR::peekInstance();
@@ -113,6 +122,9 @@ void CWinMsgAdapter::run(SYMI::TConfirmationTokenPtr token) {
   // The window's first paint.
   push(peg::PegMessage(peg::eMsgDraw, presentationManager_.get()));
   if (manager != nullptr) manager->update();
+  // The screenshot is of the machine screen; the whole window's of its own.
+  peg::PegThing* root = manager != nullptr ? manager->getRootWindow() : nullptr;
+  screen_->narrowScreenshot(root != nullptr ? root->real() : peg::PegRect(0, 0, -1, -1));
   token = nullptr;
   (void)presentationManager_->execute();
 }
@@ -131,16 +143,15 @@ void CWinMsgAdapter::copyScreenToClipboard() {
 
 void CWinMsgAdapter::keepLastScreen() {
   if (!screen_) return;
-  if (peg::PegScreenshot* shot = screen_->screenshot()) shot->keep();
+  screen_->keepScreenshots();
 }
 
 void CWinMsgAdapter::flushRedraw() { UIF::CUIFWidget::flushRedraw(); }
 
 void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {
   std::int32_t timeout = messageQueue_->msUntilNextTick();
-  if (peg::PegScreenshot* shot = screen_->screenshot()) {
-    const std::int32_t due = shot->service();
-    if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
+  if (const std::int32_t due = screen_->serviceScreenshots(); due >= 0 && (timeout < 0 || due < timeout)) {
+    timeout = due;
   }
   if (desktop_) {
     const std::int32_t due = desktop_->service();
@@ -178,16 +189,18 @@ void CWinMsgAdapter::handle(const peg::PegDisplayEvent& event) {
       if (event.point.x == gLastMouse.x && event.point.y == gLastMouse.y) return;
       gLastMouse = event.point;
       if (MSGI::isMessageDeliveryStarted()) {
-        (void)sender_.send(PDCI::CMsgPDCPointingStateChanged::eMoved, kButton, x, y);
+        const peg::PegPoint origin = screenOrigin();
+        (void)sender_.send(PDCI::CMsgPDCPointingStateChanged::eMoved, kButton, x - origin.x, y - origin.y);
       }
       return;
     case peg::PegDisplayEvent::eButtonDown:
     case peg::PegDisplayEvent::eButtonUp:
       if (MSGI::isMessageDeliveryStarted()) {
+        const peg::PegPoint origin = screenOrigin();
         (void)sender_.send(event.kind == peg::PegDisplayEvent::eButtonDown
                                ? PDCI::CMsgPDCPointingStateChanged::ePressed
                                : PDCI::CMsgPDCPointingStateChanged::eReleased,
-                           kButton, x, y);
+                           kButton, x - origin.x, y - origin.y);
       }
       return;
     case peg::PegDisplayEvent::eWheel: {
@@ -230,7 +243,11 @@ void CWinMsgAdapter::handleKey(const peg::PegDisplayEvent& event) {
 void CWinMsgAdapter::onCMsgPDCPointingStateChanged(PDCI::CMsgPDCPointingStateChanged& message) {
   const PDCI::CMsgPDCPointingStateChanged::SState s = message.getState();
   peg::PegMessage m;
-  m.point = peg::PegPoint{static_cast<std::int16_t>(s.positionX), static_cast<std::int16_t>(s.positionY)};
+  // Touches count from the machine screen's corner; the kit's from the
+  // window's.
+  const peg::PegPoint origin = screenOrigin();
+  m.point = peg::PegPoint{static_cast<std::int16_t>(s.positionX + origin.x),
+                          static_cast<std::int16_t>(s.positionY + origin.y)};
   m.userMove[0] = static_cast<std::int16_t>(s.deltaX);
   m.userMove[1] = static_cast<std::int16_t>(s.deltaY);
   switch (s.action) {

@@ -12,7 +12,13 @@
 // it; the adapter is one receiver of that message and makes the kit's
 // pointer message from it, so every other receiver sees the same touches and
 // a click that a script sends reaches the kit like a mouse click. Nothing is
-// sent before message delivery has started.
+// sent before message delivery has started. Touches count from the machine
+// screen's top-left corner (the window manager's root window; the window's
+// own corner without a front panel around the screen): a mouse position is
+// sent less that corner, and a touch reaches the kit plus it.
+//
+// The screenshot (VYX_SCREENSHOT) is of the machine screen; with a front
+// panel around it, VYX_PANEL_SCREENSHOT takes the whole window.
 //
 // Threads: made, run and deleted on the window thread; `wake` may be called
 // from any thread.

@@ -1,8 +1,12 @@
 #include "ui/service/uicsimmirel2/uic_sim_mirel2_mgr.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "ui/framework/uici/ui_confirmation_token.h"
 #include "ui/framework/uuii/uui_mgr.h"
 #include "ui/service/uicsim/sim_application.h"
+#include "ui/service/uicsimmirel2/win_simulation.h"
 
 namespace UICSimMirel2 {
 
@@ -19,6 +23,11 @@ CUICSimMirel2MGR::CUICSimMirel2MGR() : TPassiveSubSystemMGR({"CUICSimNG1MGR", 29
 
 CUICSimMirel2MGR::~CUICSimMirel2MGR() = default;
 
+bool CUICSimMirel2MGR::panelWanted() {
+  const char* value = std::getenv(kSwitchVariable);
+  return value == nullptr || std::strcmp(value, "0") != 0;
+}
+
 void CUICSimMirel2MGR::setInstance(CUICSimMirel2MGR* manager) {
   TSlot::install(manager, "uicsimmirel2/defaultconfig/cuicsimmirel2mgr");
 }
@@ -28,11 +37,13 @@ void CUICSimMirel2MGR::doCreateSubSystem() {
   if (application_ != nullptr) return;
   application_ = std::make_unique<UICSim::CUISimulation>();
   (void)application_->create();
+  window_ = std::make_unique<CUIWinSimulation>(application_.get());
 }
 
 bool CUICSimMirel2MGR::doResolveRelations() {
   if (UUII::IUUIMGR::instance() == nullptr || application_ == nullptr) return false;
-  return application_->resolveRelations();
+  if (!application_->resolveRelations()) return false;
+  return !panelWanted() || window_->install();
 }
 
 void CUICSimMirel2MGR::doInitialize(SYMI::TConfirmationTokenPtr token) {

@@ -3,8 +3,12 @@
 // (`UICSim::CUISimulation`, which keeps the fabric and the bobbin winder
 // running), starts its statechart on the window thread when the system
 // initializes and takes it through the life cycle. Every run mode and every
-// other phase is done at once for it. The panel's window around the machine
-// screen is not built yet: the screen window stays the machine screen.
+// other phase is done at once for it. With the application it makes the
+// front panel's window (`CUIWinSimulation`), which it installs as the window
+// thread's window manager while it resolves its relations, before the
+// window thread opens the screen window: the screen window becomes the
+// front panel around the machine screen. VYX_SIMULATION=0 keeps the plain
+// machine screen (the application runs all the same).
 //
 // Threads: the phases run on the screen window thread.
 #pragma once
@@ -19,6 +23,8 @@ class CUISimulation;
 }
 
 namespace UICSimMirel2 {
+
+class CUIWinSimulation;
 
 class CUICSimMirel2MGR final
     : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CUICSimMirel2MGR>,
@@ -37,7 +43,8 @@ class CUICSimMirel2MGR final
 
   // Creates the application (once).
   void doCreateSubSystem() override;
-  // The window thread's manager is there and the application resolves.
+  // The window thread's manager is there and the application resolves;
+  // then the panel becomes the window manager, unless it is switched off.
   bool doResolveRelations() override;
   // The application's statechart on the window thread, then its
   // initialization; a fatal error without a window thread.
@@ -48,9 +55,16 @@ class CUICSimMirel2MGR final
 
   // Null before the create phase.
   UICSim::CUISimulation* getApplication() const noexcept { return application_.get(); }
+  CUIWinSimulation* getWindow() const noexcept { return window_.get(); }
+
+  // The switch of the panel: "0" shows the plain machine screen.
+  static constexpr const char* kSwitchVariable = "VYX_SIMULATION";
+  static bool panelWanted();
 
  private:
   std::unique_ptr<UICSim::CUISimulation> application_;
+  // After the application: it goes first.
+  std::unique_ptr<CUIWinSimulation> window_;
 };
 
 }  // namespace UICSimMirel2

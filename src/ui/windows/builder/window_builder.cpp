@@ -258,6 +258,9 @@ void CWindowBuilder::addActions(UIF::CUIFWidget* made, const SWidget& row) {
       case EOn::eMove:
         made->addMovePosAction(parts_.positionAction(action.id));
         break;
+      case EOn::eClickAt:
+        made->addClickPosAction(parts_.positionAction(action.id));
+        break;
     }
   }
 }

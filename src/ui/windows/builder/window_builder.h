@@ -199,6 +199,8 @@ enum class EOn : std::uint8_t {
   // On a press, with the point; on moves while pressed.
   ePress,
   eMove,
+  // On the release that ends a press, with the point.
+  eClickAt,
 };
 struct SAction {
   EOn on = EOn::eClick;

@@ -1,5 +1,7 @@
 // The simulation UI's manager on virtual time: its name and thread, the
-// application it creates (the fabric only on request), relations that need the window thread's manager,
+// application and front panel it creates (the fabric only on request),
+// relations that need the window thread's manager and install the panel as
+// its window manager unless VYX_SIMULATION is 0,
 // every phase done at once, a fatal error without a window thread, and the
 // bobbin winder of the running application filling a bobbin the emulator
 // reports back.
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "ui/service/uicsim/sim_application.h"
 #include "ui/service/uicsim/sim_bobbin_winder.h"
 #include "ui/service/uicsim/sim_fabric.h"
+#include "ui/service/uicsimmirel2/win_simulation.h"
 
 namespace {
 
@@ -92,6 +96,39 @@ TEST_F(SimManager, RelationsWaitForTheWindowThreadsManager) {
   EXPECT_FALSE(manager_->doResolveRelations());
   withWindowThread();
   EXPECT_TRUE(manager_->doResolveRelations());
+}
+
+TEST_F(SimManager, ResolvingInstallsThePanelAsTheWindowManagerUnlessItIsSwitchedOff) {
+  struct SCase {
+    const char* value;
+    bool panel;
+  };
+  const SCase cases[] = {{nullptr, true}, {"1", true}, {"0", false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
+    if (c.value != nullptr) {
+      ::setenv(CUICSimMirel2MGR::kSwitchVariable, c.value, 1);
+    } else {
+      ::unsetenv(CUICSimMirel2MGR::kSwitchVariable);
+    }
+    withWindowThread();
+    onUi([&] { manager_->doCreateSubSystem(); });
+    ASSERT_NE(manager_->getWindow(), nullptr);
+    EXPECT_TRUE(manager_->doResolveRelations());
+    onUi([&] {
+      UUII::IUUIWindowManager* installed = windows_->getWindowManager();
+      EXPECT_EQ(installed == manager_->getWindow(), c.panel);
+      int width = 0;
+      int height = 0;
+      installed->getScreenSize(width, height);
+      if (c.panel) {
+        EXPECT_EQ(width, 1020);
+        EXPECT_EQ(height, 735);
+      }
+    });
+    windows_.reset();
+  }
+  ::unsetenv(CUICSimMirel2MGR::kSwitchVariable);
 }
 
 TEST_F(SimManager, WithoutAWindowThreadInitializingIsAFatalError) {
