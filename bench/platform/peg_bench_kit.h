@@ -21,11 +21,11 @@ namespace pegbench {
 
 using Clock = std::chrono::steady_clock;
 
-// The kit on a headless 480 x 272 display.
+// The kit on a headless display, 480 x 272 unless another size is given.
 struct Kit {
-  Kit() {
+  explicit Kit(int width = 480, int height = 272) {
     std::string error;
-    display.open(480, 272, "bench", error);
+    display.open(width, height, "bench", error);
     screen = std::make_unique<peg::PegDisplayScreen>(display);
     peg::PegThing::setScreen(screen.get());
     peg::PegThing::setMessageQueue(&queue);

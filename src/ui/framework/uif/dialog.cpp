@@ -43,7 +43,8 @@ void CUIFDialog::attach(peg::PegThing* parent) {
 int CUIFDialog::execute(peg::PegThing* parent) {
   attach(parent);
   executing_ = true;
-  if (peg::PegPresentationManager* pm = presentation()) peg::PegThing::resize(pm->real());
+  // Over the whole of the window it runs on (the machine screen).
+  peg::PegThing::resize(parent->real());
   const int result = peg::PegDialog::execute();
   executing_ = false;
   // The modal run takes the dialog off its parent.

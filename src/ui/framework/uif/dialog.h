@@ -1,7 +1,8 @@
 // A widget shown as a dialog on top of a window: attached (the caller goes
-// on) or executed modally over the whole screen. The window's children that
-// were shown are hidden while the dialog is there, and shown again when it
-// goes, except those below another dialog.
+// on) or executed modally over the whole of that window (the machine
+// screen). The window's children that were shown are hidden while the
+// dialog is there, and shown again when it goes, except those below another
+// dialog.
 //
 // Removing the content ends the dialog: an executed one closes its modal
 // run, an attached one destroys itself.

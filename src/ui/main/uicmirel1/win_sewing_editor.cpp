@@ -93,15 +93,17 @@ void CUIWinSewingEditorPage::build(peg::PegThing& panel, UICSew::CUIStitchEditor
 
 void CUIWinSewingEditorPage::buildPage(const peg::PegRect& area, UICSew::CUIStitchEditor& editor) {
   page_ = new CPagePanel(area);
-  const int left = area.left + kViewLeft;
-  const int top = area.top + kViewTop;
+  // The widgets are placed within the page; the editor's drawing counts on
+  // the screen.
+  const int left = kViewLeft;
+  const int top = kViewTop;
   // The view the editor draws and takes touches through, made once for the
   // run; the editor keeps the needle's centre in the widget's middle.
   if (UICSew::CUICSewStitchView::find(kViewName) == nullptr) {
     UICSew::CUICSewStitchView* view = UICSew::CUICSewStitchView::getOrCreate(kViewName);
     view->getTransform().setScale(1, kViewMicronsPerPixel);
-    view->getTransform().setDstCx(left + kViewWidth / 2);
-    view->getTransform().setDstCy(top + kViewHeight / 2);
+    view->getTransform().setDstCx(area.left + left + kViewWidth / 2);
+    view->getTransform().setDstCy(area.top + top + kViewHeight / 2);
     view->setGridColor(UIF::CUIFColor(225, 225, 225));
     view->setShowPoints(true);
     view->setHighlightMode(1);
@@ -129,18 +131,18 @@ void CUIWinSewingEditorPage::buildPage(const peg::PegRect& area, UICSew::CUIStit
                                              {eButtonPlay, UICSew::CUIStitchEditor::eActionTogglePlayback, "Play"}}};
   for (const SAction& a : kActions) {
     UICSew::CUIStitchEditor::CModelAction* model = editor.createActionModel(a.code);
-    buttons_[a.button] = actionButton(area.left + kButtonLeft, buttonTop(a.button), kButtonWidth, kButtonHeight, model,
+    buttons_[a.button] = actionButton(kButtonLeft, buttonTop(a.button), kButtonWidth, kButtonHeight, model,
                                       new UIF::CUIFActionSelectValue(model, 1.0f), a.label);
   }
   // The touch mode steps round its four values.
-  auto* mode = new UIF::CUIFValueButton(static_cast<std::int16_t>(area.left + kButtonLeft),
+  auto* mode = new UIF::CUIFValueButton(static_cast<std::int16_t>(kButtonLeft),
                                         static_cast<std::int16_t>(buttonTop(eButtonMode)), kButtonWidth, kButtonHeight,
                                         editor.getTouchInput()->getModeModel(), 0, 0);
   mode->setMode(UIF::CUIFValueButton::eModeStep);
   mode->setStep(1.0f);
   mode->setWrap(true);
   buttons_[eButtonMode] = labelled(mode, "Mode");
-  buttons_[eButtonBack] = actionButton(area.left + kButtonLeft, buttonTop(eButtonBack), kButtonWidth, kButtonHeight,
+  buttons_[eButtonBack] = actionButton(kButtonLeft, buttonTop(eButtonBack), kButtonWidth, kButtonHeight,
                                        nullptr, new CActionShowPage(this, false), "Back");
   for (peg::PegThing* button : buttons_) page_->add(button, false);
 }
