@@ -93,7 +93,7 @@ def background():
     body.append(key_face(36, 530, 39, 40, "&#8597;", True))
     body.append(key_face(13, 579, 53, 49, "&#9986;", True))
     body.append('<rect x="360" y="470" width="478" height="262" rx="8" fill="#6f7680"/>')
-    body.append('<text x="985" y="455" font-family="sans-serif" font-size="11" text-anchor="middle" fill="%s">'
+    body.append('<text x="982" y="444" font-family="sans-serif" font-size="11" text-anchor="middle" fill="%s">'
                 'PRESSURE</text>' % INK)
     return doc(1020, 735, "".join(body))
 
