@@ -10,9 +10,10 @@
 // Redraw: the built panel invalidated whole and drawn.
 //
 // Counter per_redraw: how many full redraws of the panel one step costs;
-// goal: a card change within 2. Measured in the tests' ASan build on a
-// loaded machine (wall time, the panel's redraw 87 ms there): the build
-// 1.8, a card change 0.22.
+// goal: a card change within 2. Measured in the RelWithDebInfo build
+// pinned to 4 cores of the shared machine (the panel's redraw 2.46 ms): a
+// card change 0.16, the build 7.9 (its pictures decoded anew by each
+// build's providers; 19.6 ms).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
