@@ -199,6 +199,16 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
       if (input == I::eRecalculationEnded || input == I::eEscape) return S::eEditDesign;
       if (input == I::eDesignsChanged || input == I::eHoopChanged) return state;
       return std::nullopt;
+    case S::eBorderEbyMoveFabric:
+      if (input == I::eOK) return S::eBorderEbyRefStart;
+      if (input == I::eEndlessEbyFillHoop || input == I::eEscape) return S::eEditDesign;
+      if (input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
+    case S::eBorderEbyRefStart:
+      if (input == I::eEndlessEbyFillHoop) return S::eEditDesign;
+      if (input == I::eEscape) return S::eBorderEbyMoveFabric;
+      if (input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
     case S::eReadyToStart:
       if (input == I::eStitchingStarted) return S::eRunning;
       if (input == I::eEscape) return S::eStitchStopped;
@@ -217,6 +227,7 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
       return std::nullopt;
     case S::eDesignFinished:
       if (input == I::eOK || input == I::eEscape) return S::eEditDesign;
+      if (input == I::eEndlessEbyFillHoop) return S::eBorderEbyMoveFabric;
       if (input == I::eHoopChanged) return state;
       return std::nullopt;
     default:

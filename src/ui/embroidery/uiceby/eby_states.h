@@ -32,7 +32,12 @@
 // embroidery's fill-hoop event shows its page (endlessPrepare, 27): Escape
 // edits again, OK (after the page placed the copies) edits again once no
 // recalculation runs, else waits for its end
-// (endlessEbyFillHoop_recalculateStitches, 21). Every other state of the
+// (endlessEbyFillHoop_recalculateStitches, 21). A finished design goes on
+// as border embroidery on the same event: the fabric is moved on in the
+// hoop (borderEbyMoveFabric, 25; OK goes on, the event again or Escape
+// edits), then the next design is placed against the one before
+// (borderEbyRefStart, 26; Escape back to moving the fabric, the event
+// edits the placed design). Every other state of the
 // table shows its page only; no event leads into it.
 //
 // An event that the current state does not take is traced as a warning
