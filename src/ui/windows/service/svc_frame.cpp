@@ -3,6 +3,8 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "system/tcsi/assertion.h"
+#include "ui/windows/service/svc_dressers.h"
 #include "ui/windows/service/svc_families.h"
 #include "ui/windows/service/svc_adjust_looks.h"
 #include "ui/windows/service/svc_frame_looks.h"
@@ -591,6 +593,93 @@ void appendMachineGroup(const CRows& deck, EMenuLook title, std::span<const STil
 
 }  // namespace
 
+// A dresser of the test pages by its name; a name the table lacks is an
+// assertion failure.
+const SLook* dresser(std::string_view name) {
+  const SLook* found = findDresser(name);
+  TCSI::assertThat(found != nullptr, "uicmirel1/service/dressers");
+  return found;
+}
+
+constexpr std::array<SAction, 1> kResetLubrication{{{EOn::eClick, eResetLubrication}}};
+
+// "1f": the lubrication counter with its reset behind a question and the
+// service counter with the service record on the first page, the five
+// records on the second; both decks on their first card at every showing.
+void appendLubricationPage(const CRows& page) {
+  page.button(410, 228, 60, 41, dresser("dressOkButton"), {}, eConfirmOk);
+  const CRows paged = page.add({.kind = EWidget::eCardDeck, .width = 480, .height = 226,
+                                .look = look(EFrameLook::PLAIN),
+                                .options = builder::eContainer | builder::eFirstCardOnShow,
+                                .cards = builder::kCountCards, .key = eLubricationPages});
+  const CRows counters = paged.panel(0, 0, 480, 226, look(EFrameLook::PLAIN));
+  counters.panel(15, 8, 450, 21, dresser("dressTitle1fLubricate"));
+  (void)counters.add({.kind = EWidget::ePanel, .x = 6, .y = 49, .width = 467, .height = 28,
+                      .look = look(EReadoutLook::STITCHES_SINCE_LUBRICATION), .model = parameterModel(490)});
+  const CRows confirmation = counters.add({.kind = EWidget::eCardDeck, .x = 6, .y = 80, .width = 467, .height = 45,
+                                           .look = look(EFrameLook::PLAIN),
+                                           .options = builder::eContainer | builder::eFirstCardOnShow,
+                                           .cards = builder::kCountCards, .key = eLubricationConfirmation});
+  confirmation.panel(0, 0, 467, 45, look(EFrameLook::PLAIN))
+      .button(0, 0, 467, 45, dresser("dressConfirmResetLubricate"), {eLubricationConfirmation, 1});
+  const CRows question = confirmation.panel(0, 0, 467, 45, dresser("dressQuestionResetLubricate"));
+  question.button(404, 2, 60, 41, look(EFrameLook::ESCAPE), {eLubricationConfirmation, 0});
+  (void)question.add({.kind = EWidget::eButton, .x = 327, .y = 2, .width = 60, .height = 41,
+                      .look = dresser("dressOkButton"), .actions = kResetLubrication,
+                      .shows = {eLubricationConfirmation, 0}});
+  (void)counters.add({.kind = EWidget::ePanel, .x = 6, .y = 137, .width = 467, .height = 28,
+                      .look = look(EReadoutLook::STITCHES_SINCE_SERVICE), .model = parameterModel(491)});
+  counters.button(6, 168, 467, 45, dresser("dressConfirmResetServiceStitches"), {}, eRecordService);
+  const CRows records = paged.panel(0, 0, 480, 226, look(EFrameLook::PLAIN));
+  records.panel(15, 8, 450, 21, dresser("dressTitle1fServiceCheck"));
+  std::int32_t entry = 478;
+  for (const std::int16_t y : {33, 72, 111, 149, 187}) {
+    (void)records.add({.kind = EWidget::ePanel, .x = 6, .y = y, .width = 467, .height = 35,
+                       .look = dresser("dressInfoRowMaintained"), .model = parameterModel(entry++)});
+  }
+  page.pageButtons(162, 228, eLubricationPrevious, eLubricationNext);
+}
+
+// A page of the customer settings: its texts and the status messages of
+// the test states 0 to 4.
+struct SSettingsPage {
+  const char* title;
+  const char* confirm;
+  const char* badge;
+  std::uint16_t badgeWidth;
+  std::int32_t statusKey;
+  std::array<const char*, 5> status;
+  bool warns;
+};
+constexpr SSettingsPage kSavePage{"dressTitle1gSave", "dressConfirmSave", "dressBadge1gSave", 90, eSaveStatus,
+                                  {"dressMessageInsertUsbStick", "dressMessageSaving", "dressMessageSaving",
+                                   "dressMessageSaved", "dressMessageSaveFailed"},
+                                  false};
+constexpr SSettingsPage kLoadPage{"dressTitle1gLoad", "dressConfirmLoad", "dressBadge1gLoad", 83, eLoadStatus,
+                                  {"dressMessageInsertUsbStick", "dressMessageLoading", "dressMessageLoading",
+                                   "dressMessageLoaded", "dressMessageLoadFailed"},
+                                  true};
+
+// "1g Save/Load Customer Settings": the status deck follows the test's
+// state: ESC (cancel) while not started and after a failure, OK after the
+// success, nothing while the settings are saved or loaded; the confirm
+// field starts the test (steps it while it runs).
+void appendSettingsPage(const CRows& page, const SSettingsPage& texts) {
+  page.panel(15, 9, 450, 35, dresser(texts.title));
+  const CRows status = page.add({.kind = EWidget::eCardDeck, .y = 226, .width = 480, .height = 46,
+                                 .look = look(EFrameLook::PLAIN), .model = eTestState,
+                                 .options = builder::eContainer, .key = texts.statusKey});
+  for (std::size_t state = 0; state < texts.status.size(); ++state) {
+    const CRows card = status.panel(0, 0, 480, 46, dresser(texts.status[state]));
+    if (state == 3) card.button(410, 2, 60, 41, dresser("dressOkEscButton"), {}, eConfirmOk);
+    if (state == 0 || state == 4) card.button(410, 2, 60, 41, look(EFrameLook::ESCAPE), {}, eConfirmCancel);
+  }
+  (void)page.add({.kind = EWidget::eValueButton, .x = 15, .y = 113, .width = 450, .height = 58,
+                  .look = dresser(texts.confirm), .model = eTestStartStep});
+  if (texts.warns) page.panel(15, 177, 450, 41, dresser("dressMessageOverwriteWarning"));
+  page.panel(198, 49, texts.badgeWidth, 58, dresser(texts.badge));
+}
+
 std::vector<SWidget> serviceWindowRows() {
   std::vector<SWidget> rows;
   const CRows root = CRows(rows, 0).card(look(EFrameLook::TOP_PANEL));
@@ -627,6 +716,14 @@ std::vector<SWidget> serviceWindowRows() {
                                   .look = look(EFrameLook::PLAIN), .value = static_cast<float>(page.subMode),
                                   .options = builder::eContainer, .key = kTestPageKey + page.subMode});
     if (isInterimPage(page.subMode)) continue;
+    if (page.subMode == kLubricationPage) {
+      appendLubricationPage(card);
+      continue;
+    }
+    if (page.subMode == kSaveSettingsPage || page.subMode == kLoadSettingsPage) {
+      appendSettingsPage(card, page.subMode == kSaveSettingsPage ? kSavePage : kLoadPage);
+      continue;
+    }
     if (page.title != nullptr) card.panel(15, 9, 450, 35, testPageTitle(i));
     (void)card.add({.kind = EWidget::eButton, .x = 410, .y = 228, .width = 60, .height = 41,
                     .look = look(EFrameLook::OK), .action = eConfirmOk});

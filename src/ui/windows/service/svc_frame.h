@@ -21,7 +21,9 @@
 // 6, 7 and 9.
 //
 // The test pages are cards of their sub mode, in the order of
-// `kTestPages`, each with its title where it has one and the OK that
+// `kTestPages`. The lubrication and service check "1f" (24) and the save
+// (20) and load (21) of the customer settings are built with their
+// widgets; the others have their title where they have one and the OK that
 // confirms the test (which brings the machine back to Idle); the window
 // fills six of them with their widgets (svc_interim_pages.h), the others
 // come with their chapters.
@@ -75,6 +77,10 @@ struct STestPage {
   const char* title;
 };
 inline constexpr std::size_t kTestPageCount = 51;
+// The sub modes of "1f" and of the save and load of the customer settings.
+inline constexpr std::int32_t kLubricationPage = 24;
+inline constexpr std::int32_t kSaveSettingsPage = 20;
+inline constexpr std::int32_t kLoadSettingsPage = 21;
 // The test pages in the order of the deck's cards.
 extern const std::array<STestPage, kTestPageCount> kTestPages;
 
@@ -108,6 +114,15 @@ enum EKey : std::int32_t {
   eVersionsPrevious,
   eVersionsNext,
   eSaveLoadDeck,
+  // "1f": its two pages with their page buttons and the reset's
+  // confirmation on the first; the status decks of the save and the load
+  // of the customer settings.
+  eLubricationPages,
+  eLubricationPrevious,
+  eLubricationNext,
+  eLubricationConfirmation,
+  eSaveStatus,
+  eLoadStatus,
   eScriptListList,
   eBrowserList,
   eBrowserDeck,

@@ -7,6 +7,7 @@
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/service/uicsrc/service_actions.h"
 #include "ui/service/uicsrc/service_records.h"
+#include "ui/service/uicsrc/step_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/file_container_model.h"
@@ -54,6 +55,10 @@ UIF::CUIFPresentationModel* CSvcParts::model(std::int32_t id) {
       return window_.getModelServiceScripts()->getModelStartStopScript();
     case eTraceLog:
       return window_.getTraceLog();
+    case eTestState:
+      return window_.getModelState();
+    case eTestStartStep:
+      return window_.getModelStartStep();
     default:
       return nullptr;
   }
@@ -83,6 +88,12 @@ UIF::IUIFActionCB* CSvcParts::action(std::int32_t id, const char* /*text*/) {
       return new UICUtil::CUIActionExecuteCmd(kLanguageUndefinedScript);
     case eSaveParameterSettings:
       return new UICUtil::CUIActionExecuteCmd(kSaveSettingsScript);
+    case eResetLubrication: {
+      UICI::CUIParamAdapter* over = window_.getParameter(PARI::VYX_STITCHES_OVER_LUBRICATION);
+      return over != nullptr ? new UIF::CUIFActionSelectValue(over, 0.0f) : nullptr;
+    }
+    case eRecordService:
+      return new UICSrc::CUIActionResetServiceStitches;
     default:
       return nullptr;
   }

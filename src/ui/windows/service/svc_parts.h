@@ -31,6 +31,10 @@ enum EModel : std::int32_t {
   eSelectedScriptRuns,
   // The trace log's lines.
   eTraceLog,
+  // The state of the service test (0 not started to 4 failed), and the
+  // model that starts it, or steps it while it runs.
+  eTestState,
+  eTestStartStep,
 };
 
 // The model of `kParameterModel + n` is the adapter's model of parameter n.
@@ -54,6 +58,10 @@ enum EAction : std::int32_t {
   // parameter settings saved (a script each).
   eLanguageUndefined,
   eSaveParameterSettings,
+  // The stitches over the lubrication set to 0; a service recorded (its
+  // text asked for on the keyboard).
+  eResetLubrication,
+  eRecordService,
 };
 
 // The action of `kEditParameter + n` opens the editor of parameter n.

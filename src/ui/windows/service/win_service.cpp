@@ -55,6 +55,7 @@ void CUIWinService::createWidgets(peg::PegThing* parent) {
   bindPageButtons(build, eSignalsPages, eSignalsPrevious, eSignalsNext);
   bindPageButtons(build, eAdjustmentsPages, eAdjustmentsPrevious, eAdjustmentsNext);
   bindPageButtons(build, eVersionsPages, eVersionsPrevious, eVersionsNext);
+  bindPageButtons(build, eLubricationPages, eLubricationPrevious, eLubricationNext);
   fillInterimPages(*this, calibrate_, [&](std::int32_t subMode) { return find(kTestPageKey + subMode); });
   builder::showTree(root_, parent);
 }

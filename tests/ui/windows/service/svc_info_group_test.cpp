@@ -3,17 +3,25 @@
 // the language to "Undefined" and then saves the settings; the dealer's data
 // come from the stick's file, its first four lines; the save-load menu asks
 // for Idle each time it shows and its commands for the sub modes of the
-// customer-settings pages.
+// customer-settings pages. The lubrication page "1f" opens on its first
+// page with no question open; its confirmed reset sets the stitches over the
+// lubrication to 0, its escape writes nothing. The pages of the customer
+// settings follow the test's state with their status deck and answer the
+// test with OK or ESC where the state offers them; the confirm field starts
+// the test, and steps it while it runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "machine/maci/msg_mac_system_mode_changed.h"
 #include "parameters/pari/param_cmd_registration.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
 #include "scripts/cmdi/cmdi_registration.h"
+#include "scripts/srci/service_test_msgs.h"
+#include "system/symi/run_modes.h"
 #include "ui/windows/service/svc_frame.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
@@ -27,19 +35,25 @@ constexpr int kChapterX = 90, kChapterY = 68;
 
 // The change requests and the saves that reach the parameters' owners.
 class CInfoRequests final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-                            public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver {
+                            public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
+                            public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver {
  public:
   CInfoRequests() {
-    for (const std::int32_t id : {138, 284, 285, 286, 287}) setParamFilter(id, true);
+    for (const std::int32_t id : {138, 254, 284, 285, 286, 287}) setParamFilter(id, true);
   }
   void onMessage(PARI::CMsgPARChangeParameter& message) override {
     const PARI::TParameterConstPtr parameter = message.getParameter();
     const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
     std::string text = "none";
     if (value != nullptr) (void)value->toString(text);
+    // A number's text ends with a blank.
+    while (!text.empty() && text.back() == ' ') text.pop_back();
     seen.push_back(std::to_string(parameter->getId()) + "=" + text);
   }
   void onMessage(PARI::CMsgPARSaveParameterSettings&) override { seen.emplace_back("save"); }
+  void onMessage(SRCI::CMsgSRCTestUserConfirmed& message) override {
+    seen.push_back("confirmed " + std::to_string(message.getConfirmation()));
+  }
   std::vector<std::string> seen;
 };
 
@@ -144,6 +158,99 @@ TEST_F(SvcInfoGroup, TheSaveLoadMenuAsksForIdleOnEveryShowingAndItsCommandsForTh
     touch(step.x, step.y);
     EXPECT_EQ(busSent(), step.sent);
   }
+}
+
+// The lubrication page's reset confirmation: reset (239, 102), its
+// question's ESC (440, 102) and OK (363, 102).
+constexpr int kResetX = 239, kQuestionY = 102, kQuestionEscX = 440, kQuestionOkX = 363;
+
+TEST_F(SvcInfoGroup, TheLubricationResetWritesZeroOnlyWhenConfirmedAndThePageOpensWithoutItsQuestion) {
+  build();
+  enter(kLubricationPage);
+  ASSERT_EQ(shownTestPage(), kLubricationPage);
+  EXPECT_EQ(shownCard(eLubricationPages), 0);
+  EXPECT_EQ(shownCard(eLubricationConfirmation), 0);
+  touch(kResetX, kQuestionY);
+  EXPECT_EQ(shownCard(eLubricationConfirmation), 1) << "the question";
+  touch(kQuestionEscX, kQuestionY);
+  EXPECT_EQ(shownCard(eLubricationConfirmation), 0);
+  EXPECT_TRUE(requests().empty()) << "ESC writes nothing";
+  touch(kResetX, kQuestionY);
+  touch(kQuestionOkX, kQuestionY);
+  EXPECT_EQ(requests(), std::vector<std::string>{"254=0"});
+  EXPECT_EQ(shownCard(eLubricationConfirmation), 0) << "the question closed";
+  // Left with the question open and on the second page: both decks on
+  // their first card again at the next showing.
+  touch(kResetX, kQuestionY);
+  enter(1);
+  enter(kLubricationPage);
+  EXPECT_EQ(shownCard(eLubricationConfirmation), 0);
+  touch(282, 248);
+  EXPECT_EQ(shownCard(eLubricationPages), 1) << "the service records";
+  enter(1);
+  enter(kLubricationPage);
+  EXPECT_EQ(shownCard(eLubricationPages), 0);
+  EXPECT_TRUE(requests().empty());
+}
+
+// One row per test state: the status card shown, what the button at its
+// right (440, 248) answers (none: no button), the command the confirm field
+// (240, 142) sends.
+struct SStatusCase {
+  std::int32_t state;
+  const char* answer;
+  const char* command;
+};
+constexpr SStatusCase kStatusCases[] = {
+    {0, "confirmed 1", "MsgSrcCommand 0"}, {1, nullptr, "MsgSrcCommand 1"}, {2, nullptr, "MsgSrcCommand 1"},
+    {3, "confirmed 0", "MsgSrcCommand 0"}, {4, "confirmed 1", "MsgSrcCommand 0"}};
+
+TEST_F(SvcInfoGroup, TheCustomerSettingsPagesFollowTheTestStateAndAnswerOrStartTheTest) {
+  onUi([] {
+    MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender sender;
+    (void)sender.send(SYMI::eService, 1);
+  });
+  build();
+  for (const auto& [page, status] : {std::pair{kSaveSettingsPage, eSaveStatus}, std::pair{kLoadSettingsPage, eLoadStatus}}) {
+    for (const SStatusCase& c : kStatusCases) {
+      SCOPED_TRACE(std::to_string(page) + " in state " + std::to_string(c.state));
+      enter(page);
+      respond(c.state);
+      EXPECT_EQ(shownCard(status), c.state);
+      (void)busSent();
+      touch(240, 142);
+      EXPECT_EQ(busSent(), std::vector<std::string>{c.command});
+      touch(440, 248);
+      EXPECT_EQ(requests(), c.answer == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.answer});
+    }
+  }
+}
+
+TEST_F(SvcInfoGroup, TheCustomerSettingsPagesLookAsReviewed) {
+  build();
+  const struct {
+    std::int32_t page;
+    std::int32_t state;
+    const char* picture;
+  } cases[] = {{kSaveSettingsPage, 0, "svc_win_1g_save_0.png"}, {kSaveSettingsPage, 1, "svc_win_1g_save_1.png"},
+               {kSaveSettingsPage, 3, "svc_win_1g_save_3.png"}, {kSaveSettingsPage, 4, "svc_win_1g_save_4.png"},
+               {kLoadSettingsPage, 0, "svc_win_1g_load_0.png"}, {kLoadSettingsPage, 1, "svc_win_1g_load_1.png"},
+               {kLoadSettingsPage, 3, "svc_win_1g_load_3.png"}, {kLoadSettingsPage, 4, "svc_win_1g_load_4.png"}};
+  publish(490, std::int32_t{1234});
+  publish(491, std::int32_t{5678});
+  for (const std::int32_t id : {478, 479}) publish(id, std::string("Service ") + std::to_string(id));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    enter(c.page);
+    respond(c.state);
+    EXPECT_TRUE(screenMatches(c.picture));
+  }
+  enter(kLubricationPage);
+  EXPECT_TRUE(screenMatches("svc_win_1f.png"));
+  touch(kResetX, kQuestionY);
+  EXPECT_TRUE(screenMatches("svc_win_1f_question.png"));
+  touch(282, 248);
+  EXPECT_TRUE(screenMatches("svc_win_1f_records.png"));
 }
 
 }  // namespace
