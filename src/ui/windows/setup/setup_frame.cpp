@@ -17,6 +17,7 @@ constexpr const char* kBackHelp = "w4861";
 // help page.
 constexpr std::size_t kTestScriptCard = 8;
 constexpr std::size_t kEmbroideryCard = 4;
+constexpr std::size_t kTouchCard = 2;
 
 const builder::SLook* look(ESetupLook which) { return &setupLook(which); }
 
@@ -44,6 +45,9 @@ constexpr SCardActions kShowsReferencePoint = subModesOf(kReferencePoint, kNoSub
 std::span<const SAction> actionsOf(const SCardActions& actions) { return {actions.rows.data(), actions.count}; }
 
 constexpr std::array<SAction, 1> kSavesWhenHidden{{{EOn::eHide, eApplyAndSave}}};
+// Leaving the touch page marks the calibration as done and saves, before
+// the menu shows (the deck's card is selected after the row's actions).
+constexpr std::array<SAction, 2> kTouchBackActions{{{EOn::eClick, eMarkCalibrationDone}, {EOn::eClick, eApplyAndSave}}};
 constexpr std::array<SAction, 1> kOkActions{{{EOn::eClick, eApplyAndSave}}};
 constexpr std::array<SAction, 2> kCancelActions{{{EOn::eShow, eRememberOffsets}, {EOn::eClick, eRestoreOffsets}}};
 
@@ -92,6 +96,22 @@ void appendPlainPage(std::vector<SWidget>& rows, std::uint8_t depth, std::size_t
   const char* help = index != kTestScriptCard ? kBackHelp : nullptr;
   rows.push_back(opener(depth + 1, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, help,
                         eSetupDeck, 0));
+}
+
+// The touch calibration page: its sub mode, the button that starts the
+// calibration and the back button, which marks the calibration as done even
+// when none ran.
+void appendTouchPage(std::vector<SWidget>& rows, std::uint8_t depth, const SSetupCard& card) {
+  SWidget page = panel(depth, L::dressDialog);
+  page.actions = actionsOf(kCardActions[kTouchCard]);
+  rows.push_back(page);
+  SWidget calibrate = button(depth + 1, 134, 83, 211, 113, L::dressTileTouchCalibration, "w4610");
+  calibrate.action = eCalibrateTouch;
+  rows.push_back(calibrate);
+  SWidget back = opener(depth + 1, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp,
+                        eSetupDeck, 0);
+  back.actions = kTouchBackActions;
+  rows.push_back(back);
 }
 
 // The embroidery pages: the settings page (its sub mode, its back button,
@@ -145,6 +165,8 @@ std::vector<SWidget> setupWindowRows() {
   for (std::size_t card = 0; card < kSetupCards.size(); ++card) {
     if (card == 0) {
       appendMenu(rows, 6);
+    } else if (card == kTouchCard) {
+      appendTouchPage(rows, 6, kSetupCards[card]);
     } else if (card == kEmbroideryCard) {
       appendEmbroideryPages(rows, 6, kSetupCards[card]);
     } else {

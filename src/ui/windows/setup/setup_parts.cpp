@@ -34,6 +34,12 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
       UICUtil::CUIActionInvokeSYMModeFactory* modes = window_.getActionInvokeSYMModeFactory();
       return modes != nullptr ? modes->createEnterPreviousRunMode() : nullptr;
     }
+    case eCalibrateTouch:
+      return calibrate_;
+    case eMarkCalibrationDone: {
+      UICUtil::CUIActionAlterParameterFactory* factory = window_.getActionAlterParameterFactory();
+      return factory != nullptr ? factory->createActionChangeParameter(kCalibrationDone, 1.0F) : nullptr;
+    }
     case eRememberOffsets: {
       UICUtil::CUIActionSaveRestoreParams* offsets = window_.getActionSaveRestoreParams();
       return offsets != nullptr ? offsets->createSaveAction(kOffsetX, kOffsetY) : nullptr;

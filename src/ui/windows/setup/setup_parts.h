@@ -29,7 +29,13 @@ enum EAction : std::int32_t {
   // point shows, and sent back.
   eRememberOffsets,
   eRestoreOffsets,
+  // The touch-screen calibration started; the calibration marked as done.
+  eCalibrateTouch,
+  eMarkCalibrationDone,
 };
+
+// Set to 1 when the sewer leaves the touch calibration page.
+inline constexpr std::int32_t kCalibrationDone = 273;
 
 // The correction offsets of the embroidery module and their step.
 inline constexpr std::int32_t kOffsetX = 133;
@@ -45,13 +51,17 @@ inline constexpr std::int32_t kMoveOffsets = 20000;
 
 class CSetupParts final : public builder::IWindowParts {
  public:
-  explicit CSetupParts(UICStp::CUICStpWinSetup& window) : window_(window) {}
+  // `calibrate` starts the touch-screen calibration (none: the button does
+  // nothing).
+  explicit CSetupParts(UICStp::CUICStpWinSetup& window, UIF::IUIFActionCB* calibrate = nullptr)
+      : window_(window), calibrate_(calibrate) {}
 
   UIF::CUIFPresentationModel* model(std::int32_t id) override;
   UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
 
  private:
   UICStp::CUICStpWinSetup& window_;
+  UIF::IUIFActionCB* const calibrate_;
 };
 
 }  // namespace UICMirel1::setup

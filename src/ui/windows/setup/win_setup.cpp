@@ -19,7 +19,7 @@ CUIWinSetup::~CUIWinSetup() = default;
 
 void CUIWinSetup::createWidgets(peg::PegThing* parent) {
   (void)tree_.show(parent, [this] {
-    setup::CSetupParts parts(*this);
+    setup::CSetupParts parts(*this, calibrate_);
     builder::CWindowBuilder build(parts);
     const std::vector<builder::SWidget> rows = setup::setupWindowRows();
     auto* root = static_cast<UIF::CUIFPanel*>(build.build(rows));

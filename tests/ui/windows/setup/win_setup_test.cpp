@@ -40,7 +40,7 @@ class CSetupOrders final : public PARI::CMsgPARChangeParameter::CMsgPARChangePar
                            public MACI::CMsgMACChangeSystemMode::CMsgMACChangeSystemModeReceiver {
  public:
   CSetupOrders() {
-    for (const std::int32_t id : {kOffsetX, kOffsetY}) setParamFilter(id, true);
+    for (const std::int32_t id : {kOffsetX, kOffsetY, kCalibrationDone}) setParamFilter(id, true);
   }
   void onMessage(PARI::CMsgPARChangeParameter& message) override {
     const PARI::TParameterConstPtr parameter = message.getParameter();
@@ -239,7 +239,8 @@ TEST_F(SetupWindow, EachTileOpensItsCardWhichAsksForItsSubModeAndItsBackButtonRe
       {185, 23, "w4897", "EBY_COLOR_BIG", 10, {}, 6, 104, "EBY_COLOR_BIG", idle},
       {265, 23, "w4608", "AS5-A", 3, {"mode 3/138"}, 6, 104, "AS5-A", idle},
       {345, 23, "w4609", "EMBROIDERYMODULE", 4, {"mode 3/139"}, 5, 100, "EMBROIDERYMODULE", idle},
-      {105, 100, "w4610", "TOUCH_CALIBRATION", 2, {"mode 3/27"}, 2, 103, "TOUCH_CALIBRATION", idle},
+      {105, 100, "w4610", "TOUCH_CALIBRATION", 2, {"mode 3/27"}, 2, 103, "TOUCH_CALIBRATION",
+       {"change 273=1", "save", "mode 3/1"}},
       {185, 100, "w4611", "AUDIO_ON", 7, {"mode 3/141"}, 5, 100, "AUDIO_ON", idle},
       {265, 100, "w4902", "EYE", 11, {}, 3, 100, "EYE_OPEN", idle},
       {345, 100, "w4903", "BOBBIN_WINDING", 12, {}, 4, 98, "BOBBIN_WINDING", idle},
@@ -296,6 +297,46 @@ TEST_F(SetupWindow, TheHomePagesButtonAsksForTheRunModeBefore) {
   (void)busSent();
   touch(7 + 23, 105 + 41);
   EXPECT_EQ(busSent(), std::vector<std::string>{"MsgEnterPreviousRunMode"});
+}
+
+// ---- the touch calibration page ----
+
+// Counts the calibrations it was asked to start.
+class CCountedCalibration final : public UICI::IUIAction {
+ public:
+  using UICI::IUIAction::execute;
+  void execute(float /*value*/) override { ++started; }
+  int started = 0;
+};
+
+TEST_F(SetupWindow, TheTouchPagesButtonStartsTheCalibrationAndItsBackMarksItDoneAndSaves) {
+  auto* calibration = new CCountedCalibration;
+  calibration->addRef();
+  onUi([&] {
+    window_->deleteWidgetsNow();
+    window_ = std::make_unique<CUIWinSetup>(component_.get(), calibration);
+  });
+  showMode(1);
+  touch(105 + 35, 100 + 35);
+  ASSERT_EQ(shownCard(eSetupDeck), 2);
+  (void)sent();
+  EXPECT_EQ(helpAt(134 + 105, 83 + 56), "w4610");
+  EXPECT_EQ(shownAt(134 + 105, 83 + 56), vyxtest::uiTestColour("TOUCH_CALIBRATION"));
+  touch(134 + 105, 83 + 56);
+  EXPECT_EQ(calibration->started, 1);
+  EXPECT_TRUE(screenMatches("setup_touch.png"));
+  EXPECT_EQ(sent(), std::vector<std::string>{}) << "starting the calibration sends nothing of its own";
+  EXPECT_EQ(shownCard(eSetupDeck), 2);
+  touch(2 + 20, 103 + 40);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"change 273=1", "save", "mode 3/1"}));
+  EXPECT_EQ(calibration->started, 1);
+  onUi([&] {
+    window_->deleteWidgetsNow();
+    (void)kit_->root().execute();
+    window_ = std::make_unique<CUIWinSetup>(component_.get());
+  });
+  EXPECT_EQ(calibration->getRefCount(), 1) << "the taken-down tree let go of the calibration";
+  calibration->release();
 }
 
 // ---- the reference point of the embroidery module ----
