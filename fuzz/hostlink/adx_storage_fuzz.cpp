@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vyxfuzz::checkMessage(command->getReply());
   }
   command.reset();
+  rig.settle();
   rig.checkBeside();
   return 0;
 }

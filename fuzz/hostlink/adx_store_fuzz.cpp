@@ -86,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (started && command->isAsynchronous() && !done->wait()) std::abort();
   vyxfuzz::checkMessage(command->getReply());
   command.reset();
+  rig.settle();
   rig.checkBeside();
   for (const auto& [file, bytes] : kRootFiles) {
     const std::filesystem::path path = rig.root / file;

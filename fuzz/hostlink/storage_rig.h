@@ -1,7 +1,8 @@
 // What the data exchange's storage fuzz targets share: a data root of their
 // own beside files that must never be touched, the directory devices
 // ("PC_CARD", "EBY_PC_CARD") on it with the storage device manager on its
-// thread, and the wait for a command's end.
+// thread, the wait for a command's end, and the wait for that thread to
+// finish what the command left on it.
 #pragma once
 
 #include <algorithm>
@@ -99,6 +100,7 @@ class CStorageRig {
     FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
     SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
     SDDWin32::createStorageDevices();
+    deviceThread_ = new CThreadRunner(SDDI::IDeviceMGR::getInstance()->getThread());
     before = snapshot(beside, root);
   }
   // The data root as every input finds it.
@@ -107,6 +109,13 @@ class CStorageRig {
     fs::remove_all(root, ignored);
     for (const auto& [file, bytes] : files_) writeFile(root / file, bytes);
     for (const std::string& folder : folders_) fs::create_directories(root / folder);
+  }
+  // Waits until the storage device manager's thread has finished everything
+  // queued on it: a command tells it is done from within an event of that
+  // thread, which lets go of what it holds (pooled blocks among them) only
+  // after that. Left running, it could outlast the pools at exit.
+  void settle() const {
+    deviceThread_->run([] {});
   }
   // Aborts when anything beside the data root changed.
   void checkBeside() const {
@@ -120,6 +129,7 @@ class CStorageRig {
  private:
   TFiles files_;
   std::vector<std::string> folders_;
+  CThreadRunner* deviceThread_ = nullptr;
 };
 
 }  // namespace vyxfuzz
