@@ -1,6 +1,7 @@
 #include "ui/windows/embroidery/eby_frame.h"
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/embroidery/border_pages.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/endless_page.h"
@@ -71,6 +72,8 @@ std::vector<SWidget> embroideryWindowRows() {
     if (number == kSkipStitchesPage) appendSkipStitchesPage(rows, 7);
     if (number == kStitchSettingsPage) appendStitchSettingsPage(rows, 7);
     if (number == kEndlessPage) appendEndlessPage(rows, 7);
+    if (number == kBorderMoveFabricPage) appendBorderMoveFabricPage(rows, 7);
+    if (number == kBorderPlacePage) appendBorderPlacePage(rows, 7);
     if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
       rows.back().look = &noticeLook(ENoticeLook::DIALOG);
       if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);

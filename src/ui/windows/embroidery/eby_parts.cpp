@@ -1,5 +1,7 @@
 #include "ui/windows/embroidery/eby_parts.h"
 
+#include <cstdlib>
+
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
@@ -179,6 +181,10 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
     case eMarker7:
     case eMarker8:
       return endless != nullptr ? endless->getModelMarker(id - eMarker1 + 1) : nullptr;
+    case eNoHoop: {
+      UIF::CUIFPresentationModel* hoop = window_.getModelHoop();
+      return hoop != nullptr ? new UIF::CUIFSelectedValueModel(hoop, true) : nullptr;
+    }
     case eSetupActive:
       return window_.getModelSetupActive();
     case eTutorialActive:
@@ -198,6 +204,9 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
     case eHasEntries:
       return catalog != nullptr ? catalog->getModelHasEntries() : nullptr;
     default:
+      if (id >= eReferencePoint0 && id <= eReferencePoint8) {
+        return endless != nullptr ? endless->getModelReferenceLinkPoint(id - eReferencePoint0) : nullptr;
+      }
       return nullptr;
   }
 }
@@ -314,6 +323,13 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
       return window_.getActionAdjustThreadTension();
     case eOK:
       return window_.getActionOK();
+    case eEndlessFillHoop:
+      return window_.getActionEndlessFillHoop();
+    case eSelectReferencePoint: {
+      UICEby::CUICEbyEndlessEby* endless = window_.getEndlessEmbroidery();
+      return endless != nullptr && text != nullptr ? endless->createActionSelectReferenceLinkPoint(std::atoi(text))
+                                                   : nullptr;
+    }
     case eShowStopLayerPage:
     case eShowFolderPage:
     case eShowThreadChartPage: {
@@ -339,6 +355,7 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
 UIF::IUIFActionPosCB* CEbyParts::positionAction(std::int32_t id) {
   UICEby::CUICEbyDrawer* drawer = window_.getDrawer();
   if (id == eSelectStitch && drawer != nullptr) return drawer->createActionSelectStitch();
+  if (id == eSelectBorderEndPoint && drawer != nullptr) return drawer->getActionSelectBorderRefEndPoint();
   return nullptr;
 }
 

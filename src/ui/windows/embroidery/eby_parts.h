@@ -122,6 +122,11 @@ enum EModel : std::int32_t {
   eMarker6,
   eMarker7,
   eMarker8,
+  // 1 while no hoop is attached; the reference points 0 (the automatic
+  // choice) to 8, each selected while it is the chosen one.
+  eNoHoop,
+  eReferencePoint0,
+  eReferencePoint8 = eReferencePoint0 + 8,
 };
 
 enum EAction : std::int32_t {
@@ -192,11 +197,17 @@ enum EAction : std::int32_t {
   ePushCountKnob,
   ePushGapKnob,
   eSelectHoop,
+  // The fill-hoop event (it leaves or ends the border embroidery); the
+  // reference point the row's text numbers chosen.
+  eEndlessFillHoop,
+  eSelectReferencePoint,
 };
 
 enum EPositionAction : std::int32_t {
   // The design with a stitch nearest the touched point selected.
   eSelectStitch = 1,
+  // The touched point of the design set as the border's reference end.
+  eSelectBorderEndPoint,
 };
 
 class CEbyParts final : public builder::IWindowParts {

@@ -20,6 +20,7 @@
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/framework/uif/widget_fixture.h"
+#include "ui/windows/embroidery/border_pages.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 #include "ui/windows/embroidery/endless_page.h"
@@ -76,7 +77,8 @@ TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
                                                                 UICMirel1::embroidery::threadTensionLooks(),
                                                                 UICMirel1::embroidery::skipStitchesLooks(),
                                                                 UICMirel1::embroidery::stitchSettingsLooks(),
-                                                                UICMirel1::embroidery::endlessLooks()};
+                                                                UICMirel1::embroidery::endlessLooks(),
+                                                                UICMirel1::embroidery::borderLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;
