@@ -7,6 +7,7 @@
 #include "ui/windows/service/svc_dressers.h"
 #include "ui/windows/service/svc_families.h"
 #include "ui/windows/service/svc_adjust_looks.h"
+#include "ui/windows/service/svc_display_looks.h"
 #include "ui/windows/service/svc_frame_looks.h"
 #include "ui/windows/service/svc_info_looks.h"
 #include "ui/windows/service/svc_interim_pages.h"
@@ -680,6 +681,16 @@ void appendSettingsPage(const CRows& page, const SSettingsPage& texts) {
   page.panel(198, 49, texts.badgeWidth, 58, dresser(texts.badge));
 }
 
+namespace {
+// The page itself: all black for the dark screen, all white for the bright
+// one, plain for the others.
+const SLook* testPageLook(std::int32_t subMode) {
+  if (subMode == kDarkScreenPage) return &displayLook(EDisplayLook::BLACK_PAGE);
+  if (subMode == kBrightScreenPage) return &displayLook(EDisplayLook::WHITE_PAGE);
+  return look(EFrameLook::PLAIN);
+}
+}  // namespace
+
 std::vector<SWidget> serviceWindowRows() {
   std::vector<SWidget> rows;
   const CRows root = CRows(rows, 0).card(look(EFrameLook::TOP_PANEL));
@@ -713,7 +724,7 @@ std::vector<SWidget> serviceWindowRows() {
   for (std::size_t i = 0; i < kTestPages.size(); ++i) {
     const STestPage& page = kTestPages[i];
     const CRows card = tests.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
-                                  .look = look(EFrameLook::PLAIN), .value = static_cast<float>(page.subMode),
+                                  .look = testPageLook(page.subMode), .value = static_cast<float>(page.subMode),
                                   .options = builder::eContainer, .key = kTestPageKey + page.subMode});
     if (isInterimPage(page.subMode)) continue;
     if (page.subMode == kLubricationPage) {
@@ -725,6 +736,7 @@ std::vector<SWidget> serviceWindowRows() {
       continue;
     }
     if (page.title != nullptr) card.panel(15, 9, 450, 35, testPageTitle(i));
+    if (page.subMode == kRgbTestPage) card.panel(0, 45, 480, 178, dresser("dressPictureTestRgb"));
     (void)card.add({.kind = EWidget::eButton, .x = 410, .y = 228, .width = 60, .height = 41,
                     .look = look(EFrameLook::OK), .action = eConfirmOk});
   }

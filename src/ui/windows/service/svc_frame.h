@@ -23,7 +23,9 @@
 // The test pages are cards of their sub mode, in the order of
 // `kTestPages`. The lubrication and service check "1f" (24) and the save
 // (20) and load (21) of the customer settings are built with their
-// widgets; the others have their title where they have one and the OK that
+// widgets; the dark (30) and the bright (29) screen are the page itself in
+// black or white with only their OK, "2e Test RGB-Display" (34) its title,
+// the test picture below it and its OK; the others have their title where they have one and the OK that
 // confirms the test (which brings the machine back to Idle); the window
 // fills six of them with their widgets (svc_interim_pages.h), the others
 // come with their chapters.
@@ -81,6 +83,11 @@ inline constexpr std::size_t kTestPageCount = 51;
 inline constexpr std::int32_t kLubricationPage = 24;
 inline constexpr std::int32_t kSaveSettingsPage = 20;
 inline constexpr std::int32_t kLoadSettingsPage = 21;
+// The sub modes of the dark and the bright screen and of the RGB test
+// picture.
+inline constexpr std::int32_t kDarkScreenPage = 30;
+inline constexpr std::int32_t kBrightScreenPage = 29;
+inline constexpr std::int32_t kRgbTestPage = 34;
 // The test pages in the order of the deck's cards.
 extern const std::array<STestPage, kTestPageCount> kTestPages;
 

@@ -1,0 +1,100 @@
+// "2 Display" in the service window: the dark and the bright screen fill the
+// whole page with black or white and keep only their OK; "2e Test
+// RGB-Display" shows the test picture under its title. Each page's OK, and
+// nothing else on it, confirms the test.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "machine/maci/msg_mac_system_mode_changed.h"
+#include "scripts/srci/service_test_msgs.h"
+#include "system/symi/run_modes.h"
+#include "ui/windows/service/svc_frame.h"
+#include "ui/windows/service/svc_window_fixture.h"
+
+namespace {
+
+using namespace UICMirel1::service;
+using svcwindowtest::SvcWindow;
+
+// The confirmations that reach the machine's service test.
+class CDisplayConfirmations final : public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver {
+ public:
+  void onMessage(SRCI::CMsgSRCTestUserConfirmed& message) override { seen.push_back(message.getConfirmation()); }
+  std::vector<std::int32_t> seen;
+};
+
+class SvcDisplayGroup : public SvcWindow {
+ protected:
+  void SetUp() override {
+    SvcWindow::SetUp();
+    onUi([this] {
+      confirmations_ = std::make_unique<CDisplayConfirmations>();
+      MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender sender;
+      (void)sender.send(SYMI::eService, 1);
+    });
+  }
+  void TearDown() override {
+    onUi([this] { confirmations_.reset(); });
+    SvcWindow::TearDown();
+  }
+  std::vector<std::int32_t> confirmations() {
+    oxf::VirtualClock::drain();
+    std::vector<std::int32_t> seen;
+    onUi([&] { seen.swap(confirmations_->seen); });
+    return seen;
+  }
+
+  std::unique_ptr<CDisplayConfirmations> confirmations_;
+};
+
+constexpr std::uint32_t kBlack = 0x000000u, kWhite = 0xFFFFFFu, kTitleBlue = 0x6699FFu;
+
+// Where each page shows what: the page's colour (or the picture shown) far
+// from its OK, what lies where a title would be, and the reviewed picture.
+const struct SDisplayPage {
+  std::int32_t subMode;
+  std::uint32_t page;
+  const char* middlePicture;
+  std::uint32_t titleArea;
+  const char* picture;
+} kDisplayPages[] = {
+    {kDarkScreenPage, kBlack, nullptr, kBlack, "svc_win_2c.png"},
+    {kBrightScreenPage, kWhite, nullptr, kWhite, "svc_win_2d.png"},
+    {kRgbTestPage, 0, "SRC_TESTRGB", kTitleBlue, "svc_win_2e.png"},
+};
+
+TEST_F(SvcDisplayGroup, TheTestScreensShowTheirColourOrPictureAsReviewed) {
+  build();
+  for (const SDisplayPage& page : kDisplayPages) {
+    SCOPED_TRACE(page.picture);
+    enter(page.subMode);
+    ASSERT_EQ(shownTestPage(), page.subMode);
+    if (page.middlePicture != nullptr) {
+      EXPECT_EQ(shownAt(240, 134), vyxtest::uiTestColour(page.middlePicture));
+    } else {
+      EXPECT_EQ(shownAt(240, 134), page.page);
+      EXPECT_EQ(shownAt(1, 270), page.page) << "to the page's edge";
+      EXPECT_EQ(shownAt(478, 1), page.page) << "to the page's edge";
+    }
+    EXPECT_EQ(shownAt(17, 20), page.titleArea);
+    EXPECT_TRUE(screenMatches(page.picture));
+  }
+}
+
+TEST_F(SvcDisplayGroup, OnlyTheOkOfATestScreenConfirmsTheTest) {
+  build();
+  for (const SDisplayPage& page : kDisplayPages) {
+    SCOPED_TRACE(page.picture);
+    enter(page.subMode);
+    for (const auto& [x, y] : {std::pair{240, 134}, std::pair{17, 20}, std::pair{380, 248}}) touch(x, y);
+    EXPECT_TRUE(confirmations().empty()) << "beside OK";
+    touch(440, 248);
+    EXPECT_EQ(confirmations(), std::vector<std::int32_t>{0});
+  }
+}
+
+}  // namespace
