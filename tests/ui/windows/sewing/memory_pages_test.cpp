@@ -486,6 +486,31 @@ TEST_F(MemoryPages, ASaveGoesThroughTheHourglassAndTheOkControlClicksItselfBackT
   }
 }
 
+// While the setup runs over the sewing mode the busy card covers every page;
+// when it ends the save page left under it shows again and enters the save
+// mode anew (its escape ran meanwhile).
+TEST_F(MemoryPages, TheBusyCardCoversTheSetupAndTheSavePageReentersItsModeAfterIt) {
+  start(true);
+  onWindow([&] { show(kCombinationSavePage); });
+  ui_->run([&] { ASSERT_EQ(sew()->getState(), State::eSaveCombi); });
+  onWindow([&] { app_->onEnterSetup(); });
+  MMU::CRcPtr<UICSew::CUICSewControl::CAction> escape;
+  ui_->run([&] {
+    EXPECT_EQ(shownCard(rootDeck()), 1);
+    EXPECT_TRUE(dressedWith(cardOf(rootDeck(), 1), UICMirel1::sewing::ELook::SWGBACKGROUND_HOURGLASS));
+    escape = uiftest::make(sew()->createAction(4));
+  });
+  onWindow([&] { escape->execute(nullptr); });
+  ui_->run([&] { ASSERT_NE(sew()->getState(), State::eSaveCombi); });
+  onWindow([&] { app_->onExitSetup(); });
+  ui_->run([&] {
+    EXPECT_EQ(shownCard(rootDeck()), 0);
+    EXPECT_EQ(shownCard(pageDeck()), kCombinationSavePage);
+    EXPECT_EQ(sew()->getState(), State::eSaveCombi) << "the begin event posted again";
+    escape = {};
+  });
+}
+
 // With the storage full the save control is refused and stays; with room
 // again the same touch stores.
 TEST_F(MemoryPages, WithTheStorageFullTheStripKeepsTheSaveControl) {
