@@ -48,7 +48,7 @@ ENV_READ = re.compile(r'\b(?:getenv|numberFromEnvironment|env|isSwitchedOn)\(\s*
 ENV_CONSTANT = re.compile(r'\bk\w*(?:Env|Variable)\s*=\s*"([A-Z][A-Z0-9_]*)"')
 # A getenv of anything else than a literal: the names that stand for one of
 # the above. Another form needs its reading taught to this test.
-INDIRECT = {"name", "variable", "kVariable", "kStopAtEnv", "kCtrlHeldVariable"}
+INDIRECT = {"name", "variable", "kVariable", "kStopAtEnv", "kCtrlHeldVariable", "kSwitchVariable"}
 GETENV_ARGUMENT = re.compile(r"\bgetenv\(\s*([^)\s]+)\s*\)")
 # A script reads a variable where it takes a default for it: ${NAME:-...}.
 SCRIPT_READ = re.compile(r"\$\{([A-Z][A-Z0-9_]*):?-")
