@@ -9,6 +9,9 @@
 //   1.xml straight stitch          4.xml zigzag of the family "Zigzag"
 //   2.xml zigzag                   5.xml sideways (the feed moves across)
 //   3.xml three-step zigzag        6.xml straight, with a thumbnail
+// Each pattern offers the thread tension, the balance, the mirrors, the
+// repeat, the long stitch and the stitch counter; the zigzag comes in three
+// sizes and the three-step zigzag in two.
 //
 // The members are stored without compression and without dates, so that the
 // archive depends on nothing but this program.
@@ -59,6 +62,7 @@ struct SProgram {
   bool sideways;
   bool allowedInCombination;
   bool thumbnail;
+  std::int32_t sizes;     // 0: one size only; else 2 or 3 sizes to choose from
   std::vector<SStep> steps;
 };
 
@@ -71,16 +75,16 @@ std::vector<SStep> repeated(const std::vector<SStep>& cycle, int times) {
 
 std::vector<SProgram> programs() {
   return {
-      {"1.xml", 1, "P1", "Straight stitch", "", false, true, false, repeated({{0.0F, 2.5F}}, 4)},
-      {"2.xml", 2, "P2", "Zigzag", "", false, true, false,
+      {"1.xml", 1, "P1", "Straight stitch", "", false, true, false, 0, repeated({{0.0F, 2.5F}}, 4)},
+      {"2.xml", 2, "P2", "Zigzag", "", false, true, false, 3,
        repeated({{-2.0F, 0.5F}, {2.0F, 0.5F}}, 4)},
-      {"3.xml", 3, "P3", "Three-step zigzag", "", false, true, false,
+      {"3.xml", 3, "P3", "Three-step zigzag", "", false, true, false, 2,
        repeated({{-0.5F, 0.4F}, {0.5F, 0.4F}, {1.5F, 0.4F}, {0.5F, 0.4F}, {-0.5F, 0.4F}, {-1.5F, 0.4F}}, 2)},
-      {"4.xml", 4, "P4", "Narrow zigzag", "Zigzag", false, true, false,
+      {"4.xml", 4, "P4", "Narrow zigzag", "Zigzag", false, true, false, 0,
        repeated({{-1.0F, 0.5F}, {1.0F, 0.5F}}, 4)},
-      {"5.xml", 5, "P5", "Sideways straight stitch", "", true, false, false,
+      {"5.xml", 5, "P5", "Sideways straight stitch", "", true, false, false, 0,
        repeated({{0.0F, 0.0F, 2.0F}}, 4)},
-      {"6.xml", 6, "P6", "Triple straight stitch", "", false, true, true,
+      {"6.xml", 6, "P6", "Triple straight stitch", "", false, true, true, 0,
        repeated({{0.0F, 2.5F}, {0.0F, -2.5F}, {0.0F, 2.5F}}, 2)},
   };
 }
@@ -153,12 +157,47 @@ constexpr SElementValue kPatternValues[] = {
     {PARI::SEW_PATTERN_OFFSET_X, 0.0F, -1.0F, 1.0F},
 };
 
+// The settings every stored pattern offers the sewer, at the stitch
+// program's built-in defaults and limits: the thread tension, the balance
+// along the seam and the repeat count as numbers, the long stitch (the
+// stitches skipped) as a whole number, the two mirrors and the stitch
+// counter as switches.
+constexpr SElementValue kPatternSettings[] = {
+    {PARI::SEW_THREAD_TENSION, 0.5F, 0.0F, 1.0F},
+    {PARI::SEW_BALANCE_Y, 0.0F, -0.5F, 0.5F},
+};
+constexpr std::int32_t kRepeatCountLimit = 10;
+constexpr std::int32_t kSkipStitchesLimit = 99999;
+
 void setValues(const REZ::TElementPtr& element, std::span<const SElementValue> values) {
   for (const SElementValue& value : values) {
     element->setProperty(PARI::TParameterPtr(new PARI::CParameter(value.id, new PARI::CVariant(value.value),
                                                                   new PARI::CVariant(value.minimum),
                                                                   new PARI::CVariant(value.maximum))));
   }
+}
+
+void setWhole(const REZ::TElementPtr& element, std::int32_t id, std::int32_t value, std::int32_t minimum,
+              std::int32_t maximum) {
+  element->setProperty(PARI::TParameterPtr(new PARI::CParameter(
+      id, new PARI::CVariant(value), new PARI::CVariant(minimum), new PARI::CVariant(maximum))));
+}
+
+void setSwitch(const REZ::TElementPtr& element, std::int32_t id) {
+  element->setProperty(PARI::TParameterPtr(new PARI::CParameter(
+      id, new PARI::CVariant(false), new PARI::CVariant(false), new PARI::CVariant(true))));
+}
+
+void setPatternSettings(const SProgram& program, const REZ::TElementPtr& pattern) {
+  setValues(pattern, kPatternSettings);
+  setWhole(pattern, PARI::SEW_PATTERN_REPEAT_COUNT, 0, 0, kRepeatCountLimit);
+  setWhole(pattern, PARI::SEW_SKIP_STITCHES_COUNT, 0, 0, kSkipStitchesLimit);
+  for (const std::int32_t id :
+       {PARI::SEW_PATTERN_MIRROR_HORIZONTAL, PARI::SEW_PATTERN_MIRROR_VERTICAL, PARI::SEW_STITCH_COUNTER_IS_ACTIVE}) {
+    setSwitch(pattern, id);
+  }
+  // The size chosen, counted from 0: the first of two or three.
+  if (program.sizes > 1) setWhole(pattern, PARI::SEW_PATTERN_SIBLING_INDEX, 0, 0, program.sizes - 1);
 }
 
 REZ::TElementPtr combinationOf(const SProgram& program) {
@@ -171,6 +210,7 @@ REZ::TElementPtr combinationOf(const SProgram& program) {
   pattern->setProperty(PARI::TParameterPtr(new PARI::CParameter(
       PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, new PARI::CVariant(program.allowedInCombination))));
   setValues(pattern, kPatternValues);
+  setPatternSettings(program, pattern);
   const REZ::TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
   // The segment's own offset and scales, unchanged, as every stored
   // segment carries them: the sewing processor links the user's offset,

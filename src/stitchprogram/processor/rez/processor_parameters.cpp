@@ -93,10 +93,12 @@ AElement* CProcessor::elementAt(std::int32_t pattern, std::int32_t segment,
 PARI::TParameterConstPtr CProcessor::getControlInput(std::int32_t id, bool saved) {
   const TOperandPtr operand = findControlInput(id);
   if (operand.isNull()) return PARI::TParameterConstPtr();
-  const PARI::TParameterPtr parameter =
-      saved ? operand->getInitialParameter() : operand->getParameter();
-  TCSI::assertThat(parameter.isNull() || parameter->getId() == id, kAssertSource);
-  return PARI::TParameterConstPtr(parameter);
+  const PARI::TParameterPtr current = operand->getParameter();
+  TCSI::assertThat(current.isNull() || current->getId() == id, kAssertSource);
+  // The saved parameter is the copy the link keeps beside its current one,
+  // under the id of what it was copied from: the thread tension's may be a
+  // copy of the tension's backup.
+  return PARI::TParameterConstPtr(saved ? operand->getInitialParameter() : current);
 }
 
 PARI::TParameterConstPtr CProcessor::getControlInput(std::int32_t id, std::int32_t pattern,

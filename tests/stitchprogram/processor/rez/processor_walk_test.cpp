@@ -51,6 +51,26 @@ TEST_F(ProcessorWalk, LookupsGoUpTheTreeFromThePositionIntoTheMachineTables) {
   EXPECT_EQ(listener.calls.back(), "onRewound true");
 }
 
+// The saved thread tension of a pattern of a combination is the copy of its
+// backup, which the link keeps under the backup's id; the current one is
+// the tension itself.
+TEST_F(ProcessorWalk, TheSavedTensionIsTheBackupsCopyAndTheCurrentOneTheTension) {
+  const REZ::TElementPtr combination = threeSegments();
+  const REZ::TElementPtr pattern = combination->getChild(0);
+  pattern->setProperty(floatParameter(PARI::SEW_THREAD_TENSION, 0.7F, 0.0F, 1.0F));
+  pattern->setProperty(floatParameter(PARI::SEW_THREAD_TENSION_BACKUP, 0.5F, 0.0F, 1.0F));
+  ASSERT_TRUE(load(combination));
+  ASSERT_TRUE(processor.rewind(0, 0, 0, false));
+  const PARI::TParameterConstPtr current = processor.getControlInput(PARI::SEW_THREAD_TENSION, false);
+  const PARI::TParameterConstPtr saved = processor.getControlInput(PARI::SEW_THREAD_TENSION, true);
+  ASSERT_FALSE(current.isNull());
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(current->getId(), PARI::SEW_THREAD_TENSION);
+  EXPECT_NEAR(temporary(current), 0.7, 1e-4);
+  EXPECT_EQ(saved->getId(), PARI::SEW_THREAD_TENSION_BACKUP);
+  EXPECT_NEAR(temporary(saved), 0.5, 1e-4);
+}
+
 // The lookups keep what they found between calls: each answer still follows
 // every change of the segment's links and of the position, and comes back
 // when the change is taken back.

@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/variant.h"
 #include "sew_control_fixture.h"
 #include "stitchprogram/processor/rez/processor.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
@@ -130,6 +134,55 @@ TEST_F(SewControlOverFactoryPatterns, ATypedNumberLoadsThatFactoryPattern) {
     EXPECT_EQ(sewing_->take(), (Lines{c.loaded})) << c.number;
     ASSERT_FALSE(control_->getCurrentEntry().isNull());
     EXPECT_EQ(control_->getCurrentEntry()->getName(), c.entry);
+  }
+}
+
+// The settings a factory pattern offers the sewer, as the stitch supply
+// holds them once the pattern is loaded: the value, then the limits (for
+// a switch false and true); none where the pattern has no such setting.
+TEST_F(SewControlOverFactoryPatterns, EachFactoryPatternOffersItsSettingsWithTheirLimits) {
+  showPractical();
+  sewing_->take();
+  struct SSetting {
+    std::int32_t id;
+    const char* value;  // "value min max"; "" for none
+  };
+  struct SCase {
+    std::int32_t number;
+    std::vector<SSetting> settings;
+  };
+  const std::vector<SSetting> common = {{PARI::SEW_THREAD_TENSION, "0.5 0 1"},
+                                        {PARI::SEW_BALANCE_Y, "0 -0.5 0.5"},
+                                        {PARI::SEW_PATTERN_MIRROR_HORIZONTAL, "0 0 1"},
+                                        {PARI::SEW_PATTERN_MIRROR_VERTICAL, "0 0 1"},
+                                        {PARI::SEW_PATTERN_REPEAT_COUNT, "0 0 10"},
+                                        {PARI::SEW_SKIP_STITCHES_COUNT, "0 0 99999"},
+                                        {PARI::SEW_STITCH_COUNTER_IS_ACTIVE, "0 0 1"}};
+  const auto with = [&common](SSetting sizes) {
+    std::vector<SSetting> all = common;
+    all.push_back(sizes);
+    return all;
+  };
+  const SCase cases[] = {{1, with({PARI::SEW_PATTERN_SIBLING_INDEX, ""})},
+                         {2, with({PARI::SEW_PATTERN_SIBLING_INDEX, "0 0 2"})},
+                         {3, with({PARI::SEW_PATTERN_SIBLING_INDEX, "0 0 1"})},
+                         {5, with({PARI::SEW_PATTERN_SIBLING_INDEX, ""})}};
+  const auto shown = [](const PARI::CVariant* value) {
+    if (value == nullptr) return std::string("?");
+    std::ostringstream text;
+    text << (value->isBool() ? (value->getBool() ? 1.0F : 0.0F) : value->getFloat());
+    return text.str();
+  };
+  for (const SCase& c : cases) {
+    onControl([&] { (void)control_->selectPatternByNumber(c.number); });
+    ASSERT_EQ(sewing_->take().size(), 1u) << c.number;
+    for (const SSetting& setting : c.settings) {
+      const PARI::TParameterConstPtr held = supply_->getParameter(setting.id, 0, -1, -1, false);
+      const PARI::CVariant* const value = held.isNull() ? nullptr : held->getValue(PARI::TEMP, true);
+      const std::string found =
+          value == nullptr ? std::string() : shown(value) + " " + shown(held->getMin()) + " " + shown(held->getMax());
+      EXPECT_EQ(found, setting.value) << "pattern " << c.number << ", parameter " << setting.id;
+    }
   }
 }
 
