@@ -164,11 +164,14 @@ TCatalogEntryPtr CSynchronousStorageDeviceCatalog::createCatalogEntry(
 }
 
 bool CSynchronousStorageDeviceCatalog::deleteCatalogEntry(const TCatalogEntryPtr& entry) {
-  if (!startOperation(!entry.isNull())) return false;
-  const TCatalogFolderPtr parent = mutableOf(entry->getParent());
-  if (parent.isNull()) return false;
+  if (entry.isNull()) return startOperation(false);
+  return deleteCatalogEntry(mutableOf(entry->getParent()), entry->getName());
+}
+
+bool CSynchronousStorageDeviceCatalog::deleteCatalogEntry(const TCatalogFolderPtr& folder, const std::string& name) {
+  if (!startOperation(!folder.isNull())) return false;
   requireWaitingThread("CSynchronousStorageDeviceCatalog");
-  device_->deleteCatalogEntry(entry->getName().c_str(), parent, this);
+  device_->deleteCatalogEntry(name.c_str(), folder, this);
   waitFlag_.wait();
   return true;
 }

@@ -82,6 +82,9 @@ class CSynchronousStorageDeviceCatalog : public IDeviceNotificationCB, public IL
   // True once the device has answered, also with an error; false for a null
   // entry, one without a parent folder, or a catalog without root folder.
   bool deleteCatalogEntry(const TCatalogEntryPtr& entry);
+  // The same for the entry of the name in the folder, whether the folder
+  // lists it or not (a colour file beside a design).
+  bool deleteCatalogEntry(const TCatalogFolderPtr& folder, const std::string& name);
 
   // ---- ILogicDeviceClientCB: the answers, on the "SDD" thread ----
   void logicDeviceCatalogChanged(const TCatalogFolderPtr&) override {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "designs/hgd/get_hoop.h"
@@ -143,6 +144,10 @@ UEPI::TStitchIteratorAccess outlineOf(std::int32_t hoopId) {
 // bound it.
 constexpr double kPositionLimit = 8388607.0;
 
+// The module's defined position the threading position moves the hoop to:
+// its centre, which the threading page shows.
+constexpr std::int32_t kThreadingPosition = 2;
+
 bool isPlacing(const STransformRequest& request) {
   for (const double value : {request.scaleX, request.scaleY, request.angle, request.moveX, request.moveY}) {
     if (!std::isfinite(value)) return false;
@@ -194,6 +199,8 @@ class CUICEbyControl::CModuleLink final
   EBYI::CMsgEBYStitchData::CMsgEBYStitchDataSender stitchData;
   EBYI::CMsgEBYMoveHoopToPositionAndSetStitchIndex::CMsgEBYMoveHoopToPositionAndSetStitchIndexSender start;
   EBYI::CMsgEBYRunningIsAllowed::CMsgEBYRunningIsAllowedSender running;
+  EBYI::CMsgEBYMoveHoopToPosition::CMsgEBYMoveHoopToPositionSender move;
+  EBYI::CMsgEBYMoveToDefinedPosition::CMsgEBYMoveToDefinedPositionSender definedPosition;
 
  private:
   CUICEbyControl& control_;
@@ -300,10 +307,20 @@ oxf::TakeEventStatus CUICEbyControl::handleEvent(oxf::OMEvent& ev) {
     case evUICEbyCheckDesignTopRightId:
     case evUICEbyCheckDesignBottomLeftId:
     case evUICEbyCheckDesignBottomRightId:
-    case evUICEbyCheckDesignCenterId: (void)input(EEbyInput::eCheckDesignPosition); return oxf::eEventConsumed;
-    case evUICEbyMoveHoopToThreadingPositionId:
-      (void)input(EEbyInput::eMoveHoopToThreadingPosition);
+    case evUICEbyCheckDesignCenterId:
+      if (input(EEbyInput::eCheckDesignPosition)) moveToCheckedPosition(ev.getId());
       return oxf::eEventConsumed;
+    case evUICEbyMoveHoopToThreadingPositionId:
+      if (input(EEbyInput::eMoveHoopToThreadingPosition) && link_ != nullptr) {
+        (void)link_->definedPosition.send(kThreadingPosition);
+      }
+      return oxf::eEventConsumed;
+    case evUICEbyNewDesignId: (void)input(EEbyInput::eNewDesign); return oxf::eEventConsumed;
+    case evUICEbyAddDesignId: (void)input(EEbyInput::eAddDesign); return oxf::eEventConsumed;
+    case evUICEbySaveDesignId: (void)saveDesigns(); return oxf::eEventConsumed;
+    case evUICEbyDeleteDesignId: (void)input(EEbyInput::eDeleteDesign); return oxf::eEventConsumed;
+    case evUICEbyChangeStitchSettingsId: (void)input(EEbyInput::eChangeStitchSettings); return oxf::eEventConsumed;
+    case evUICEbyChangeThreadBrandId: (void)input(EEbyInput::eChangeThreadBrand); return oxf::eEventConsumed;
     case evUICEbyEndlessEbyFillHoopId: (void)input(EEbyInput::eEndlessEbyFillHoop); return oxf::eEventConsumed;
     case evUICEbySkipStitchesId:
       (void)skipStitches(static_cast<evUICEbySkipStitches&>(ev).getAmount());
@@ -314,7 +331,7 @@ oxf::TakeEventStatus CUICEbyControl::handleEvent(oxf::OMEvent& ev) {
     default: break;
   }
   if (ev.getId() > evUICEbyStitchOutId && ev.getId() <= evUICEbySkipStitchesId) {
-    // The component's other events lead to pages that are not built yet.
+    // An id of the component's range that names none of its events.
     traceLine(TCSI::eTraceWarning, "CUICEbyControl: event " + std::to_string(ev.getId()) + " is not taken in " +
                                        nameOf(status_.state) + "; it is dropped.");
     return oxf::eEventConsumed;
@@ -571,6 +588,129 @@ void CUICEbyControl::tellStatus() {
   std::erase_if(statusListeners_, [this](const TStatusListener& listener) { return !listener(status_); });
 }
 
+// ---- the designs' own pages
+
+std::string CUICEbyControl::nextDesignName(const std::vector<std::string>& names) {
+  constexpr std::string_view kStem = "mydesign";
+  std::int64_t largest = 0;
+  for (std::string name : names) {
+    SERI::toLowerCase(name);
+    if (name.rfind(kStem, 0) != 0) continue;
+    std::int64_t number = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = kStem.size(); i < name.size() && digits < 9 && name[i] >= '0' && name[i] <= '9'; ++i, ++digits) {
+      number = number * 10 + (name[i] - '0');
+    }
+    if (digits > 0) largest = std::max(largest, number);
+  }
+  return "MyDesign" + std::to_string(largest + 1) + ".exp";
+}
+
+bool CUICEbyControl::chooseDesign(const std::string& path) {
+  constexpr const char* kWho = "CUICEbyControl::chooseDesign";
+  if (!input(EEbyInput::eDesignChosen)) return false;
+  const EEbyState state = status_.state;
+  if (state == EEbyState::eDeleteDesign || state == EEbyState::eCreateDesignDeleteDesign) {
+    const bool deleted = deleteStoredDesign(path);
+    tellStatus();
+    return deleted;
+  }
+  // The designs in the hoop before the new one: a new design takes their
+  // place once it has loaded.
+  std::vector<std::int32_t> replaced;
+  UEPI::ICombinedDesign* const combined = designs(kWho);
+  if (state == EEbyState::eNewDesign && combined != nullptr) {
+    const UEPI::TDesignIteratorAccess walk = combined->getDesignIterator();
+    while (UEPI::IDesign* const design = walk.get()->next()) replaced.push_back(design->getDesignId());
+  }
+  SDesignFacts facts;
+  if (!loadDesign(path, facts)) {
+    (void)input(EEbyInput::eDesignNotLoaded);
+    return false;
+  }
+  if (!replaced.empty() && combined != nullptr) {
+    stopRecalculation();
+    for (const std::int32_t id : replaced) combined->removeDesign(id);
+    tellDesignsChanged();
+  }
+  return true;
+}
+
+bool CUICEbyControl::deleteStoredDesign(const std::string& path) {
+  constexpr const char* kWho = "CUICEbyControl::deleteStoredDesign";
+  return withFolder(kWho, path, [&](SDDI::CSynchronousStorageDeviceCatalog& catalog, const SPlace& place) {
+    const SDDI::TCatalogEntryPtr entry = entryAt(kWho, place);
+    if (entry.isNull()) return false;
+    const std::string name = entry->getName();
+    const MMU::CRcPtrConst<PARI::CParameter> readOnly = entry->getProperty(PARI::VYX_CATALOG_IS_READ_ONLY);
+    const PARI::CVariant* const flag = readOnly.isNull() ? nullptr : readOnly->getValue(PARI::TEMP, true);
+    if (flag != nullptr && flag->isBool() && flag->getBool()) {
+      traceLine(TCSI::eTraceError, std::string(kWho) + ": the design <" + name + "> is read-only; it stays.");
+      return false;
+    }
+    (void)catalog.deleteCatalogEntry(entry);
+    MMU::CRcPtrConst<PCC::CCatalogNode> after;
+    if (childNamed(place.folder, name, false, after) != nullptr) {
+      traceLine(TCSI::eTraceError, std::string(kWho) + ": the file <" + name + "> could not be deleted.");
+      return false;
+    }
+    // The colour file beside it, which no listing shows; none is no fault.
+    (void)catalog.deleteCatalogEntry(place.folder, colourFileName(name));
+    traceLine(TCSI::eTraceInfo, std::string(kWho) + ": <" + name + "> is deleted.");
+    return true;
+  });
+}
+
+bool CUICEbyControl::saveDesigns() {
+  constexpr const char* kWho = "CUICEbyControl::saveDesigns";
+  if (!input(EEbyInput::eSaveDesign)) return false;
+  // From the editing it only opens the save page.
+  if (status_.state != EEbyState::eSaving) return true;
+  UEPI::ICombinedDesign* const combined = designs(kWho);
+  // The folder's names decide the new one; a path with a placeholder file
+  // finds the folder.
+  const bool saved =
+      combined != nullptr &&
+      withFolder(kWho, shownFolder_ + "/" + nextDesignName({}),
+                 [&](SDDI::CSynchronousStorageDeviceCatalog& catalog, const SPlace& folder) {
+                   std::vector<MMU::CRcPtrConst<PCC::CCatalogNode>> children;
+                   folder.folder->listChildren(-1, true, children);
+                   std::vector<std::string> taken;
+                   for (const auto& child : children) taken.push_back(child->getName());
+                   SPlace place = folder;
+                   place.leaf = nextDesignName(taken);
+                   if (!writeDesigns(kWho, *combined, catalog, place, EExportKind::eExp, 0)) return false;
+                   traceLine(TCSI::eTraceInfo, std::string(kWho) + ": the designs are saved as <" + place.leaf + ">.");
+                   return true;
+                 });
+  (void)input(saved ? EEbyInput::eSaved : EEbyInput::eSaveFailed);
+  return saved;
+}
+
+void CUICEbyControl::moveToCheckedPosition(oxf::OMEventId check) {
+  UEPI::ICombinedDesign* const combined = designs("CUICEbyControl::moveToCheckedPosition");
+  if (combined == nullptr || link_ == nullptr || countDesigns() == 0) return;
+  const UEPI::CDesignRect extent = combined->getExtent(false);
+  const auto at = [](double value) {
+    return static_cast<std::int32_t>(std::lround(std::clamp(value, -kPositionLimit, kPositionLimit)));
+  };
+  const std::int32_t left = at(extent.getLeft());
+  const std::int32_t right = at(extent.getRight());
+  const std::int32_t top = at(extent.getTop());
+  const std::int32_t bottom = at(extent.getBottom());
+  std::vector<std::pair<std::int32_t, std::int32_t>> points;
+  switch (check) {
+    case evUICEbyCheckDesignTopLeftId: points = {{left, top}}; break;
+    case evUICEbyCheckDesignTopRightId: points = {{right, top}}; break;
+    case evUICEbyCheckDesignBottomLeftId: points = {{left, bottom}}; break;
+    case evUICEbyCheckDesignBottomRightId: points = {{right, bottom}}; break;
+    case evUICEbyCheckDesignCenterId: points = {{at(extent.getCentreX()), at(extent.getCentreY())}}; break;
+    // Around the outline, back to where it began.
+    default: points = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}; break;
+  }
+  for (const auto& [x, y] : points) (void)link_->move.send(x, y);
+}
+
 // ---- paths
 
 bool CUICEbyControl::findPlace(const char* who, const std::string& path, std::string& device,
@@ -611,26 +751,37 @@ bool CUICEbyControl::walkFolders(const char* who, const std::string& device,
 
 // ---- the operations
 
-bool CUICEbyControl::withFile(const char* who, const std::string& path, const TUseFile& use) {
+bool CUICEbyControl::withFolder(const char* who, const std::string& path, const TUseFolder& use) {
   std::string device;
   std::vector<std::string> names;
   if (!findPlace(who, path, device, names)) return false;
   SDDI::CSynchronousStorageDeviceCatalog catalog(device);
   SPlace place;
   if (!walkFolders(who, device, catalog, names, place)) return false;
+  return use(catalog, place);
+}
+
+SDDI::TCatalogEntryPtr CUICEbyControl::entryAt(const char* who, const SPlace& place) {
   MMU::CRcPtrConst<PCC::CCatalogNode> held;
   PCC::CCatalogNode* const node = childNamed(place.folder, place.leaf, true, held);
   if (node == nullptr || !node->isEntry()) {
     traceLine(TCSI::eTraceError, std::string(who) + ": there is no file <" + place.leaf + ">.");
-    return false;
+    return {};
   }
-  const SDDI::TCatalogEntryPtr entry(static_cast<PCC::CCatalogEntry*>(node));
-  const SDDI::TCatalogReaderPtr reader = catalog.openCatalogEntryReader(entry);
-  if (reader.isNull()) {
-    traceLine(TCSI::eTraceError, std::string(who) + ": the file <" + place.leaf + "> cannot be read.");
-    return false;
-  }
-  return use(entry, reader);
+  return SDDI::TCatalogEntryPtr(static_cast<PCC::CCatalogEntry*>(node));
+}
+
+bool CUICEbyControl::withFile(const char* who, const std::string& path, const TUseFile& use) {
+  return withFolder(who, path, [&](SDDI::CSynchronousStorageDeviceCatalog& catalog, const SPlace& place) {
+    const SDDI::TCatalogEntryPtr entry = entryAt(who, place);
+    if (entry.isNull()) return false;
+    const SDDI::TCatalogReaderPtr reader = catalog.openCatalogEntryReader(entry);
+    if (reader.isNull()) {
+      traceLine(TCSI::eTraceError, std::string(who) + ": the file <" + place.leaf + "> cannot be read.");
+      return false;
+    }
+    return use(entry, reader);
+  });
 }
 
 bool CUICEbyControl::factsOf(const char* who, const std::string& path, UEPI::IDesign* design,
@@ -805,36 +956,38 @@ bool CUICEbyControl::writeFile(const char* who, SDDI::CSynchronousStorageDeviceC
 
 bool CUICEbyControl::exportDesigns(const std::string& path, EExportKind kind, std::int32_t hoopId) {
   constexpr const char* kWho = "CCmdUEPExportDesign";
-  std::string device;
-  std::vector<std::string> names;
-  if (!findPlace(kWho, path, device, names)) return false;
   UEPI::ICombinedDesign* const combined = designs(kWho);
   if (combined == nullptr) return false;
-  SDDI::CSynchronousStorageDeviceCatalog catalog(device);
-  SPlace place;
-  if (!walkFolders(kWho, device, catalog, names, place)) return false;
+  return withFolder(kWho, path, [&](SDDI::CSynchronousStorageDeviceCatalog& catalog, const SPlace& place) {
+    return writeDesigns(kWho, *combined, catalog, place, kind, hoopId);
+  });
+}
+
+bool CUICEbyControl::writeDesigns(const char* who, UEPI::ICombinedDesign& combined,
+                                  SDDI::CSynchronousStorageDeviceCatalog& catalog, const SPlace& place,
+                                  EExportKind kind, std::int32_t hoopId) {
   if (kind == EExportKind::eSvg) {
     CBytesWriter picture;
-    combined->exportSvg(picture, outlineOf(hoopId));
-    return writeFile(kWho, catalog, place, place.leaf, picture.bytes());
+    combined.exportSvg(picture, outlineOf(hoopId));
+    return writeFile(who, catalog, place, place.leaf, picture.bytes());
   }
   std::string stream;
   {
     SERI::CBinaryBufferWriter out(stream);
     SERI::CObj2ByteStream streamer(&out);
-    combined->writeTo(streamer);
+    combined.writeTo(streamer);
     streamer.flush();
   }
-  if (!writeFile(kWho, catalog, place, place.leaf, stream)) return false;
-  const UEPI::ICombinedDesign::TParameterPtr colours = combined->getColourInformation();
+  if (!writeFile(who, catalog, place, place.leaf, stream)) return false;
+  const UEPI::ICombinedDesign::TParameterPtr colours = combined.getColourInformation();
   const PARI::CVariant* const value = colours.isNull() ? nullptr : colours->getValue(PARI::TEMP, true);
   if (value == nullptr || !value->isByteArray()) {
-    traceLine(TCSI::eTraceError, std::string(kWho) + ": the designs' colour data cannot be made.");
+    traceLine(TCSI::eTraceError, std::string(who) + ": the designs' colour data cannot be made.");
     return false;
   }
   const BTI::CByteArray& bytes = value->getByteArray();
   const std::string data(reinterpret_cast<const char*>(bytes.getDataPtr()), bytes.getSize());
-  return writeFile(kWho, catalog, place, colourFileName(place.leaf), data);
+  return writeFile(who, catalog, place, colourFileName(place.leaf), data);
 }
 
 void CUICEbyControl::clearDesigns() {

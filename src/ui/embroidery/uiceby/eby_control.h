@@ -29,6 +29,15 @@
 // which hoop is attached, by the screens' hoop-type table (eby_hoop_types.h),
 // which `start` reads.
 //
+// The designs' own pages (eby_states.h): a stored design chosen on a page
+// (`chooseDesign`) is loaded after the last design, in place of the designs
+// in the hoop for a new design, or deleted on a deletion page; a save writes
+// the designs into the folder the window's catalog shows
+// (`setShownFolder`). The checks of the design's positions move the hoop
+// (`CMsgEBYMoveHoopToPosition`) to the corner, the centre or around the
+// outline of the designs' extent; the threading position to the module's
+// defined position 2, its centre (`CMsgEBYMoveToDefinedPosition`).
+//
 // After each change the control tells its status listeners (on its thread)
 // what the windows show of it (eby_control_status.h).
 //
@@ -171,6 +180,26 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   // Ends the recalculation that runs: its caller hears false.
   void stopRecalculation();
 
+  // ---- the designs' own pages, on the control's thread
+  // A stored design chosen on a page of the window (the path as for
+  // `loadDesign`): on a selection page it is loaded, after the last design
+  // or, for a new design, in place of the designs in the hoop (they stay
+  // when it does not load); on a deletion page the file and its colour file
+  // are deleted (a read-only design is refused). False, with a warning,
+  // when the state takes no design, or when the work failed (an error line
+  // says why).
+  bool chooseDesign(const std::string& path);
+  // On the save page: writes the designs, with their colour file, into the
+  // folder the catalog shows, under the next free name "MyDesign<n>.exp";
+  // false when the state does not take it or the writing failed.
+  bool saveDesigns();
+  // The folder the window's catalog shows ("EBY_PC_CARD/FLOWERS"), where a
+  // save writes.
+  void setShownFolder(const std::string& path) { shownFolder_ = path; }
+  const std::string& getShownFolder() const noexcept { return shownFolder_; }
+  // The name a save in the folder (as its children are now) takes.
+  static std::string nextDesignName(const std::vector<std::string>& names);
+
   // ---- the stitch-out, on the control's thread
   // Moves the control by the input; false, with a warning, when its state
   // does not take it.
@@ -232,6 +261,17 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   // read.
   using TUseFile = std::function<bool(const SDDI::TCatalogEntryPtr&, const SDDI::TCatalogReaderPtr&)>;
   bool withFile(const char* who, const std::string& path, const TUseFile& use);
+  // Hands the open catalog of the path's device and the place of its file
+  // (the folder, the file's name) to `use`, and answers what it answered;
+  // false (an error line) when a name is refused or a folder is missing.
+  using TUseFolder = std::function<bool(SDDI::CSynchronousStorageDeviceCatalog&, const SPlace&)>;
+  bool withFolder(const char* who, const std::string& path, const TUseFolder& use);
+  // The entry of the file at the place; none (an error line) when missing.
+  static SDDI::TCatalogEntryPtr entryAt(const char* who, const SPlace& place);
+  // Writes the designs to the file at the place (the expanded format with
+  // its colour file beside it, or the picture with the hoop's outline).
+  bool writeDesigns(const char* who, UEPI::ICombinedDesign& combined, SDDI::CSynchronousStorageDeviceCatalog& catalog,
+                    const SPlace& place, EExportKind kind, std::int32_t hoopId);
   // What a script learns of the design loaded (none: false), with an
   // information line.
   // Places the designs as one and starts the recalculation they need.
@@ -244,6 +284,11 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
                  const SPlace& place, const std::string& name, const std::string& bytes);
 
   void tellDesignsChanged();
+  // Deletes the stored design and its colour file; false (an error line)
+  // when it is missing, read-only or stays.
+  bool deleteStoredDesign(const std::string& path);
+  // Has the hoop moved to where the check of the design's position asks.
+  void moveToCheckedPosition(oxf::OMEventId check);
 
   class CModuleLink;
   // Where the control's facts stand now.
@@ -273,6 +318,7 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   std::int32_t startY_ = 0;
   std::unique_ptr<CModuleLink> link_;
   CUICEbyHoopTypes hoopTypes_;
+  std::string shownFolder_;
 
   static std::mutex instanceLock_;
   static CUICEbyControl* instance_;

@@ -74,6 +74,24 @@ bool isStitchOutPage(EEbyState state) noexcept {
          state == EEbyState::eThreadingPosition;
 }
 
+// The pages of the designs' own work, left by Escape for the editing.
+bool isDesignPage(EEbyState state) noexcept {
+  return state == EEbyState::eNewDesignSelect || state == EEbyState::eSaveDesign ||
+         state == EEbyState::eCreateDesignDeleteDesign || state == EEbyState::eChange ||
+         state == EEbyState::eChangeThreadBrand;
+}
+
+// The states of the designs' own work: their pages and the loading and
+// saving behind them.
+bool isOwnDesignState(EEbyState state) noexcept {
+  return isDesignPage(state) || state == EEbyState::eNewDesignFindByNumber || state == EEbyState::eAddDesign ||
+         state == EEbyState::eNewDesign || state == EEbyState::eSaving || state == EEbyState::eDeleteDesign ||
+         state == EEbyState::eApply;
+}
+
+// What leads out of them.
+std::optional<EEbyState> nextOnDesignPage(EEbyState state, EEbyInput input, const SEbyFacts& facts) noexcept;
+
 // Without designs the control selects; with them it edits.
 EEbyState byDesigns(const SEbyFacts& facts) noexcept {
   return facts.designs > 0 ? EEbyState::eEditDesign : EEbyState::eSelect;
@@ -103,6 +121,16 @@ const char* nameOf(EEbyInput input) noexcept {
     case EEbyInput::eCheckDesignPosition: return "a check of the design's position";
     case EEbyInput::eMoveHoopToThreadingPosition: return "evUICEbyMoveHoopToThreadingPosition";
     case EEbyInput::eEndlessEbyFillHoop: return "evUICEbyEndlessEbyFillHoop";
+    case EEbyInput::eNewDesign: return "evUICEbyNewDesign";
+    case EEbyInput::eAddDesign: return "evUICEbyAddDesign";
+    case EEbyInput::eSaveDesign: return "evUICEbySaveDesign";
+    case EEbyInput::eDeleteDesign: return "evUICEbyDeleteDesign";
+    case EEbyInput::eChangeStitchSettings: return "evUICEbyChangeStitchSettings";
+    case EEbyInput::eChangeThreadBrand: return "evUICEbyChangeThreadBrand";
+    case EEbyInput::eDesignChosen: return "a design chosen";
+    case EEbyInput::eDesignNotLoaded: return "a design that did not load";
+    case EEbyInput::eSaved: return "the designs saved";
+    case EEbyInput::eSaveFailed: return "a failed save";
   }
   return "?";
 }
@@ -138,8 +166,12 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
     }
     // A design chosen by its number is edited.
     if (state == S::eFindByNumber) return facts.designs > 0 ? S::eEditDesign : state;
+    // The design chosen has loaded.
+    if (state == S::eAddDesign || state == S::eNewDesign) return byDesigns(facts);
+    if (isDesignPage(state) || state == S::eNewDesignFindByNumber || state == S::eApply) return byDesigns(facts);
     return state;
   }
+  if (isOwnDesignState(state)) return nextOnDesignPage(state, input, facts);
   if (isStitchOutPage(state)) {
     if (input == I::eOK || input == I::eEscape) return S::eStitchStopped;
     if (input == I::eCheckDesignPosition && state == S::eCheckDesignPositions) return state;
@@ -160,12 +192,15 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
   }
   switch (state) {
     case S::eSelect:
-      if (input == I::eEditDesign && facts.designs > 0) return S::eEditDesign;
+      if ((input == I::eEditDesign || input == I::eEscape) && facts.designs > 0) return S::eEditDesign;
       if (input == I::eSelectDesignByNumber) return S::eFindByNumber;
+      if (input == I::eDesignChosen) return S::eAddDesign;
+      if (input == I::eDeleteDesign) return S::eDeleteDesign;
       if (input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
       return std::nullopt;
     case S::eFindByNumber:
       if (input == I::eEscape) return S::eSelect;
+      if (input == I::eDesignChosen) return S::eAddDesign;
       if (input == I::eSelectDesignByNumber || input == I::eHoopChanged || input == I::eRecalculationEnded) {
         return state;
       }
@@ -175,6 +210,12 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
       if (input == I::eEndlessEbyFillHoop) return S::eEndlessPrepare;
       if (input == I::eEscape) return S::eSelect;
       if (input == I::eEditDesign || input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      if (input == I::eNewDesign) return S::eNewDesignSelect;
+      if (input == I::eAddDesign) return S::eSelect;
+      if (input == I::eSaveDesign) return S::eSaveDesign;
+      if (input == I::eDeleteDesign) return S::eCreateDesignDeleteDesign;
+      if (input == I::eChangeStitchSettings) return S::eChange;
+      if (input == I::eChangeThreadBrand) return S::eChangeThreadBrand;
       return std::nullopt;
     case S::eStitchStopped:
       if (input == I::eOK) return checkedStart(facts);
@@ -238,6 +279,65 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
       return std::nullopt;
   }
 }
+
+namespace {
+
+std::optional<EEbyState> nextOnDesignPage(EEbyState state, EEbyInput input, const SEbyFacts& facts) noexcept {
+  using S = EEbyState;
+  using I = EEbyInput;
+  // The module's changes leave these pages where they are.
+  const bool passing = input == I::eHoopChanged || input == I::eRecalculationEnded;
+  switch (state) {
+    case S::eNewDesignSelect:
+      if (input == I::eDesignChosen) return S::eNewDesign;
+      if (input == I::eSelectDesignByNumber) return S::eNewDesignFindByNumber;
+      if (input == I::eDeleteDesign) return S::eCreateDesignDeleteDesign;
+      if (input == I::eEscape || input == I::eEditDesign) return byDesigns(facts);
+      break;
+    case S::eNewDesignFindByNumber:
+      if (input == I::eDesignChosen) return S::eNewDesign;
+      if (input == I::eEscape) return S::eNewDesignSelect;
+      if (input == I::eSelectDesignByNumber) return state;
+      break;
+    case S::eAddDesign:
+      if (input == I::eDesignNotLoaded) return S::eSelect;
+      break;
+    case S::eNewDesign:
+      if (input == I::eDesignNotLoaded) return S::eNewDesignSelect;
+      break;
+    case S::eSaveDesign:
+      if (input == I::eSaveDesign) return S::eSaving;
+      if (input == I::eEscape || input == I::eEditDesign) return byDesigns(facts);
+      break;
+    case S::eSaving:
+      if (input == I::eSaved) return byDesigns(facts);
+      if (input == I::eSaveFailed) return S::eSaveDesign;
+      break;
+    case S::eDeleteDesign:
+      if (input == I::eDesignChosen) return state;
+      if (input == I::eEscape || input == I::eEditDesign) return S::eSelect;
+      break;
+    case S::eCreateDesignDeleteDesign:
+      if (input == I::eDesignChosen) return state;
+      if (input == I::eEscape || input == I::eEditDesign) return byDesigns(facts);
+      break;
+    case S::eChange:
+      if (input == I::eOK) return facts.recalculating ? S::eApply : byDesigns(facts);
+      if (input == I::eEscape) return byDesigns(facts);
+      break;
+    case S::eApply:
+      if (input == I::eRecalculationEnded) return facts.recalculating ? state : byDesigns(facts);
+      break;
+    case S::eChangeThreadBrand:
+      if (input == I::eOK || input == I::eEscape) return byDesigns(facts);
+      break;
+    default: break;
+  }
+  if (passing) return state;
+  return std::nullopt;
+}
+
+}  // namespace
 
 bool allowsRunning(EEbyState state) noexcept { return state == EEbyState::eReadyToStart || state == EEbyState::eRunning; }
 

@@ -37,8 +37,25 @@
 // hoop (borderEbyMoveFabric, 25; OK goes on, the event again or Escape
 // edits), then the next design is placed against the one before
 // (borderEbyRefStart, 26; Escape back to moving the fabric, the event
-// edits the placed design). Every other state of the
-// table shows its page only; no event leads into it.
+// edits the placed design).
+//
+// The designs' own pages. From editDesign: a new design (newDesign_select,
+// 0; by its number newDesign_findByNumber, 1), where the design chosen
+// takes the place of the designs in the hoop (newDesign, 28, while it
+// loads) and Escape keeps them; adding a design (back to select, where a
+// design chosen is added after the last: addDesign, 28, while it loads);
+// saving (saveDesign, 2, the folder to save into, then saving, 3, while the
+// designs are written); deleting stored designs (createDesign_deleteDesign,
+// 4); the stitch settings (change, 24: OK applies them, apply, 21, while the
+// stitches are recalculated; Escape drops them); the thread chart
+// (changeThreadBrand, 22). From select the stored designs are deleted on
+// deleteDesign (5). A design chosen on a deletion page is deleted and the
+// page stays; its cancel (Escape or the edit action) returns to where the
+// deletion began. A design that does not load returns to the selection it
+// was chosen on; saving that fails returns to saveDesign.
+//
+// Every other state of the table shows its page only; no event leads into
+// it.
 //
 // An event that the current state does not take is traced as a warning
 // and dropped: the state and its page stay.
@@ -110,6 +127,19 @@ enum class EEbyInput : std::int32_t {
   eCheckDesignPosition,
   eMoveHoopToThreadingPosition,
   eEndlessEbyFillHoop,
+  eNewDesign,
+  eAddDesign,
+  eSaveDesign,
+  eDeleteDesign,
+  eChangeStitchSettings,
+  eChangeThreadBrand,
+  // A stored design chosen on a selection or deletion page.
+  eDesignChosen,
+  // The design chosen did not load.
+  eDesignNotLoaded,
+  // The designs were written, or could not be.
+  eSaved,
+  eSaveFailed,
 };
 
 // The page a state shows.

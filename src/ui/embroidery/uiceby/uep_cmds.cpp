@@ -198,25 +198,44 @@ void CCmdUEPControlEvent::describe(SERI::ISerContext& context) {
   describeValue(context, "Event", Event);
   SERI::CSimpleOptionalAttribute<std::int32_t> amount("Amount", &Amount, 0);
   context.addSimple(amount);
+  SERI::CSimpleOptionalAttribute<std::string> path("Path", &Path, std::string());
+  context.addSimple(path);
 }
 
 void CCmdUEPControlEvent::doExecute() {
-  static constexpr std::pair<const char*, EEbyInput> kEvents[] = {{"StitchOut", EEbyInput::eStitchOut},
-                                                                  {"OK", EEbyInput::eOK},
-                                                                  {"Escape", EEbyInput::eEscape},
-                                                                  {"EditDesign", EEbyInput::eEditDesign},
-                                                                  {"SkipStitches", EEbyInput::eSkipStitches},
-                                                                  {"EndlessEbyFillHoop", EEbyInput::eEndlessEbyFillHoop}};
+  static constexpr std::pair<const char*, EEbyInput> kEvents[] = {
+      {"StitchOut", EEbyInput::eStitchOut},
+      {"OK", EEbyInput::eOK},
+      {"Escape", EEbyInput::eEscape},
+      {"EditDesign", EEbyInput::eEditDesign},
+      {"SkipStitches", EEbyInput::eSkipStitches},
+      {"EndlessEbyFillHoop", EEbyInput::eEndlessEbyFillHoop},
+      {"SelectDesignByNumber", EEbyInput::eSelectDesignByNumber},
+      {"NewDesign", EEbyInput::eNewDesign},
+      {"AddDesign", EEbyInput::eAddDesign},
+      {"SaveDesign", EEbyInput::eSaveDesign},
+      {"DeleteDesign", EEbyInput::eDeleteDesign},
+      {"ChangeStitchSettings", EEbyInput::eChangeStitchSettings},
+      {"ChangeThreadBrand", EEbyInput::eChangeThreadBrand},
+      {"ChooseDesign", EEbyInput::eDesignChosen}};
   const auto* const found = std::find_if(std::begin(kEvents), std::end(kEvents),
                                          [this](const auto& event) { return Event == event.first; });
   if (found == std::end(kEvents)) {
-    traceLine(TCSI::eTraceError, "CCmdUEPControlEvent: the event <" + Event +
-                                     "> is none of StitchOut, OK, Escape, EditDesign and SkipStitches.");
+    std::string known;
+    for (const auto& event : kEvents) known += (known.empty() ? "" : ", ") + std::string(event.first);
+    traceLine(TCSI::eTraceError, "CCmdUEPControlEvent: the event <" + Event + "> is none of " + known + ".");
     notifyFailed();
     return;
   }
-  request([input = found->second, amount = Amount](CUICEbyControl& control, const std::shared_ptr<CAnswer>& reply) {
-    const bool taken = input == EEbyInput::eSkipStitches ? control.skipStitches(amount) : control.input(input);
+  request([input = found->second, amount = Amount, path = Path](CUICEbyControl& control,
+                                                                const std::shared_ptr<CAnswer>& reply) {
+    bool taken = false;
+    switch (input) {
+      case EEbyInput::eSkipStitches: taken = control.skipStitches(amount); break;
+      case EEbyInput::eSaveDesign: taken = control.saveDesigns(); break;
+      case EEbyInput::eDesignChosen: taken = control.chooseDesign(path); break;
+      default: taken = control.input(input); break;
+    }
     SDesignFacts facts;
     facts.page = control.getStatus().page;
     facts.stitches = static_cast<std::int32_t>(control.getStatus().stitchCount);

@@ -23,8 +23,11 @@
 // - `CCmdUEPClearDesigns`: ends a running recalculation and removes every
 //   design.
 // - `CCmdUEPControlEvent` ("Event": "StitchOut", "OK", "Escape",
-//   "EditDesign", "EndlessEbyFillHoop" or "SkipStitches"; "Amount", optional, the stitches to
-//   skip): moves the control as the window's button would, and sets "Page"
+//   "EditDesign", "SkipStitches", "EndlessEbyFillHoop", "SelectDesignByNumber", "NewDesign",
+//   "AddDesign", "SaveDesign", "DeleteDesign", "ChangeStitchSettings",
+//   "ChangeThreadBrand" or "ChooseDesign"; "Amount", optional, the stitches
+//   to skip; "Path", the design "ChooseDesign" chooses as a touch on its
+//   tile would): moves the control as the window's button would, and sets "Page"
 //   (the page of the state it is in then), "Stitches" (the records of the
 //   stitch-out) and "StitchIndex" (the stitch to start with); fails when the
 //   state does not take the event (a warning says so) or the event is none
@@ -134,6 +137,7 @@ class CCmdUEPControlEvent final : public CUEPDesignCmd {
 
   std::string Event;
   std::int32_t Amount = 0;
+  std::string Path;
 
  private:
   void onAnswer(bool success, const SDesignFacts& facts) override;

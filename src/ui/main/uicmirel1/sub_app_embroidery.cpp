@@ -26,11 +26,18 @@ void CUISubAppEmbroidery::CDesignChoice::visitEntry(const MMU::CRcPtrConst<PCC::
   if (catalog == nullptr || entry.isNull()) return;
   const std::string path = pathOf(catalog->getDeviceName(), *entry);
   if (path.empty()) return;
-  // A design that does not load is logged by the control.
-  (void)UICEby::CUICEbyControl::post([path](UICEby::CUICEbyControl& control) {
-    UICEby::SDesignFacts facts;
-    (void)control.loadDesign(path, facts);
-  });
+  // The control's state says what becomes of it; a design that does not
+  // load is logged by the control.
+  (void)UICEby::CUICEbyControl::post([path](UICEby::CUICEbyControl& control) { (void)control.chooseDesign(path); });
+}
+
+void CUISubAppEmbroidery::CDesignChoice::onFolderChanged(const SDDI::TCatalogFolderPtr& folder) {
+  UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+  if (catalog == nullptr || folder.isNull() || catalog->getDeviceName() == nullptr) return;
+  // The device's root has no parent and no name in the path.
+  const std::string path = folder->getParent().isNull() ? std::string(catalog->getDeviceName())
+                                                        : pathOf(catalog->getDeviceName(), *folder);
+  (void)UICEby::CUICEbyControl::post([path](UICEby::CUICEbyControl& control) { control.setShownFolder(path); });
 }
 
 void CUISubAppEmbroidery::CDesignChoice::visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) {

@@ -6,10 +6,11 @@
 // hoop-selection window, made at its first showing.
 //
 // The designs' catalog hands what a touch chooses to the sub-application:
-// a folder is opened, a design is loaded into the hoop by the embroidery
-// control (on its thread; the control then edits the designs). The path is
-// the catalog's device and the entry's folders from the device's root
-// ("EBY_PC_CARD/FLOWERS/ROSE.EXP").
+// a folder is opened, a design goes to the embroidery control (on its
+// thread), which loads it into the hoop or, on a deletion page, deletes
+// it. The path is the catalog's device and the entry's folders from the
+// device's root ("EBY_PC_CARD/FLOWERS/ROSE.EXP"). The control hears each
+// folder the catalog shows, where a save writes.
 //
 // At activation it keeps no list's scroll controls shown when they are not
 // needed, sets the embroidery component's presentation (both switches on,
@@ -39,6 +40,8 @@ class CUISubAppEmbroidery final : public UICEby::CUICEbyApp {
    public:
     void visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) override;
     void visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) override;
+    // The control saves into the folder shown.
+    void onFolderChanged(const SDDI::TCatalogFolderPtr& folder) override;
     // The path the control loads the entry by; "" without a device.
     static std::string pathOf(const char* device, const PCC::CCatalogNode& node);
   };

@@ -511,9 +511,10 @@ TEST_F(EmbroideryControl, TheStitchOutActionPostsItsEventToTheRunningControlOnly
 // The control's events from a script: each answers the page it leads to; an
 // event the state does not take, or no event of the list, fails.
 TEST_F(EmbroideryControl, AScriptMovesTheControlByItsEventsAndLearnsThePage) {
-  const auto event = [](const std::string& name, int amount = 0) {
-    return CXmlCommand{"CCmdUEPControlEvent",
-                       value("Event", quoted(name)) + (amount != 0 ? value("Amount", std::to_string(amount)) : "")};
+  const auto event = [](const std::string& name, int amount = 0, const std::string& path = "") {
+    return CXmlCommand{"CCmdUEPControlEvent", value("Event", quoted(name)) +
+                                                  (amount != 0 ? value("Amount", std::to_string(amount)) : "") +
+                                                  (path.empty() ? "" : value("Path", quoted(path)))};
   };
   struct SStep {
     CXmlCommand command;
@@ -528,6 +529,13 @@ TEST_F(EmbroideryControl, AScriptMovesTheControlByItsEventsAndLearnsThePage) {
       {event("OK"), "successful@0", 9},
       {event("Escape"), "successful@0", 6},
       {event("Escape"), "successful@0", 0},
+      {event("NewDesign"), "failed@0", 0},
+      {event("Escape"), "successful@0", 6},
+      {event("NewDesign"), "successful@0", 0},
+      {event("ChooseDesign", 0, "EBY_PC_CARD/Roses/NONE.EXP"), "failed@0", 0},
+      {event("ChooseDesign", 0, "EBY_PC_CARD/Roses/ROSE.EXP"), "successful@0", 6},
+      {event("SaveDesign"), "successful@0", 2},
+      {event("Escape"), "successful@0", 6},
   };
   for (const SStep& step : steps) {
     EXPECT_EQ(runScript({step.command}), step.outcome) << step.command.type;
@@ -537,8 +545,9 @@ TEST_F(EmbroideryControl, AScriptMovesTheControlByItsEventsAndLearnsThePage) {
   }
   lines_->clear();
   EXPECT_EQ(runScript({event("Start")}), "failed@0");
-  EXPECT_TRUE(traced("CCmdUEPControlEvent: the event <Start> is none of StitchOut, OK, Escape, EditDesign and "
-                     "SkipStitches."));
+  EXPECT_TRUE(traced("CCmdUEPControlEvent: the event <Start> is none of StitchOut, OK, Escape, EditDesign, "
+                     "SkipStitches, EndlessEbyFillHoop, SelectDesignByNumber, NewDesign, AddDesign, SaveDesign, DeleteDesign, "
+                     "ChangeStitchSettings, ChangeThreadBrand, ChooseDesign."));
 }
 
 TEST_F(EmbroideryControl, WithoutARunningControlEveryCommandFailsAtOnce) {

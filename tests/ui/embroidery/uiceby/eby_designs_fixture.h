@@ -36,8 +36,35 @@
 #include "system/sym/manager_slot.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/embroidery/uiceby/eby_control.h"
+#include "ui/embroidery/uiceby/eby_states.h"
 
 namespace vyxtest {
+
+// One row of the control's state table: from a state, by an input, with
+// the facts, to a state (none: the input is refused) and the page shown.
+struct SEbyRoadCase {
+  const char* what;
+  UICEby::EEbyState from;
+  UICEby::EEbyInput input;
+  UICEby::SEbyFacts facts;
+  std::optional<UICEby::EEbyState> to;
+  int page;
+};
+
+// Checks each row against the table: a refused input leaves the state,
+// and so its page.
+template <std::size_t N>
+void expectRoad(const SEbyRoadCase (&cases)[N]) {
+  for (const SEbyRoadCase& c : cases) {
+    const std::optional<UICEby::EEbyState> next = UICEby::nextState(c.from, c.input, c.facts);
+    ASSERT_EQ(next.has_value(), c.to.has_value()) << c.what;
+    const UICEby::EEbyState shown = next.value_or(c.from);
+    if (c.to) {
+      EXPECT_EQ(UICEby::nameOf(shown), std::string(UICEby::nameOf(*c.to))) << c.what;
+    }
+    EXPECT_EQ(UICEby::pageOf(shown), c.page) << c.what;
+  }
+}
 
 // The real design manager, noting the OS threads that ask it for its
 // combined design (every design call starts there).
@@ -156,6 +183,18 @@ class EbyDesignsTest : public ChannelRuntime {
   // Runs the job on the control's thread and lets the process rest.
   void onControl(std::function<void(UICEby::CUICEbyControl&)> job) {
     ASSERT_TRUE(UICEby::CUICEbyControl::post(std::move(job)));
+    oxf::VirtualClock::drain();
+  }
+  // The control's status, and its state's name, as they stand now.
+  UICEby::SEbyControlStatus status() {
+    UICEby::SEbyControlStatus now;
+    onControl([&](UICEby::CUICEbyControl& control) { now = control.getStatus(); });
+    return now;
+  }
+  std::string state() { return UICEby::nameOf(status().state); }
+  // Posts the event to the control and lets the process rest.
+  void post(oxf::OMEvent* event) {
+    ASSERT_TRUE(UICEby::CUICEbyControl::post(event));
     oxf::VirtualClock::drain();
   }
   // Whether a captured trace line holds the text.

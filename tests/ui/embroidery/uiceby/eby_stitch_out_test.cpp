@@ -49,15 +49,6 @@ SEbyFacts allClear() {
   return facts;
 }
 
-struct SRoadCase {
-  const char* what;
-  EEbyState from;
-  EEbyInput input;
-  SEbyFacts facts;
-  std::optional<EEbyState> to;
-  int page;
-};
-
 SEbyFacts with(void (*change)(SEbyFacts&)) {
   SEbyFacts facts = allClear();
   change(facts);
@@ -72,7 +63,7 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
   const SEbyFacts busy = with([](SEbyFacts& f) { f.recalculating = true; });
   const SEbyFacts outside = with([](SEbyFacts& f) { f.startStitchInHoop = false; });
   const SEbyFacts none = with([](SEbyFacts& f) { f.designs = 0; });
-  const SRoadCase cases[] = {
+  const vyxtest::SEbyRoadCase cases[] = {
       {"a design chosen", EEbyState::eSelect, EEbyInput::eDesignsChanged, clear, EEbyState::eEditDesign, 6},
       {"no design yet", EEbyState::eSelect, EEbyInput::eDesignsChanged, none, EEbyState::eSelect, 0},
       {"the designs went", EEbyState::eEditDesign, EEbyInput::eDesignsChanged, none, EEbyState::eSelect, 0},
@@ -182,15 +173,7 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
       {"endless from the stitch-out", EEbyState::eStitchStopped, EEbyInput::eEndlessEbyFillHoop, clear, std::nullopt,
        7},
   };
-  for (const SRoadCase& c : cases) {
-    const std::optional<EEbyState> next = UICEby::nextState(c.from, c.input, c.facts);
-    ASSERT_EQ(next.has_value(), c.to.has_value()) << c.what;
-    const EEbyState shown = next.value_or(c.from);
-    if (c.to) {
-      EXPECT_EQ(UICEby::nameOf(shown), std::string(UICEby::nameOf(*c.to))) << c.what;
-    }
-    EXPECT_EQ(UICEby::pageOf(shown), c.page) << c.what;
-  }
+  vyxtest::expectRoad(cases);
 }
 
 TEST(EbyStateTable, EveryStateShowsItsPageUnderItsName) {
@@ -282,16 +265,6 @@ class EbyStitchOut : public vyxtest::EbyDesignsTest {
   void TearDown() override {
     onWindow([this] { feed_.reset(); });
     EbyDesignsTest::TearDown();
-  }
-  UICEby::SEbyControlStatus status() {
-    UICEby::SEbyControlStatus now;
-    onControl([&](UICEby::CUICEbyControl& control) { now = control.getStatus(); });
-    return now;
-  }
-  std::string state() { return UICEby::nameOf(status().state); }
-  void post(oxf::OMEvent* event) {
-    ASSERT_TRUE(UICEby::CUICEbyControl::post(event));
-    oxf::VirtualClock::drain();
   }
   template <class TMessage, class... A>
   void publish(A... values) {

@@ -121,7 +121,6 @@ struct STouch {
 TEST_F(EbySelectionPage, EachTouchPostsItsEventOrChoosesADesignAndClicksItsType) {
   const STouch cases[] = {
       {"escape", 450, 242, -1.0f, 0.0f, 0.0f, "evUICEbyEscape is not taken in select"},
-      {"delete", 450, 30, -1.0f, 0.0f, 0.0f, "event 31215 is not taken in select"},
       {"the third design tile", 5 + 206 + 50, 63 + 50, 2.0f, 6.0f, 1.0f, nullptr},
   };
   // By number: the control shows the design-by-number page; its Escape (not
@@ -144,6 +143,14 @@ TEST_F(EbySelectionPage, EachTouchPostsItsEventOrChoosesADesignAndClicksItsType)
       EXPECT_TRUE(traced(t.traced)) << t.traced;
     }
   }
+  EXPECT_EQ(designsInTheHoop(), 1u);
+  // Back on the selection to add a design, delete opens the deletion of
+  // stored designs.
+  ASSERT_TRUE(UICEby::CUICEbyControl::post(new UICEby::evUICEbyAddDesign()));
+  settle();
+  onWindow([&] { EXPECT_EQ(app_->getControl()->getValue(), 0.0f); });
+  touch(450, 30);
+  onWindow([&] { EXPECT_EQ(app_->getControl()->getValue(), 5.0f) << "delete"; });
   EXPECT_EQ(designsInTheHoop(), 1u);
 }
 
