@@ -641,6 +641,21 @@ void appendLubricationPage(const CRows& page) {
   page.pageButtons(162, 228, eLubricationPrevious, eLubricationNext);
 }
 
+constexpr std::array<SAction, 3> kTouchScreenOk{
+    {{EOn::eClick, eConfirmOk}, {EOn::eClick, eTouchScreenCalibrated}, {EOn::eClick, eApplyAndSave}}};
+
+// "2a Display": its title and badge, "Calibrate" that runs the touch
+// calibration, OK that confirms the test, records the calibration as done
+// (whatever it gave) and saves, and ESC that cancels the test.
+void appendTouchScreenPage(const CRows& page) {
+  page.panel(15, 9, 450, 35, &displayLook(EDisplayLook::DISPLAY_A_TITLE));
+  page.panel(198, 48, 90, 58, &displayLook(EDisplayLook::DISPLAY_A_ICON));
+  page.button(87, 126, 300, 46, &displayLook(EDisplayLook::CALIBRATE), {}, eCalibrateTouch);
+  (void)page.add({.kind = EWidget::eButton, .x = kTouchOkLeft, .y = kTouchOkTop, .width = 60, .height = 41,
+                  .look = look(EFrameLook::OK), .actions = kTouchScreenOk});
+  page.button(410, 228, 60, 41, look(EFrameLook::ESCAPE), {}, eConfirmCancel);
+}
+
 // A page of the customer settings: its texts and the status messages of
 // the test states 0 to 4.
 struct SSettingsPage {
@@ -729,6 +744,10 @@ std::vector<SWidget> serviceWindowRows() {
     if (isInterimPage(page.subMode)) continue;
     if (page.subMode == kLubricationPage) {
       appendLubricationPage(card);
+      continue;
+    }
+    if (page.subMode == kTouchScreenPage) {
+      appendTouchScreenPage(card);
       continue;
     }
     if (page.subMode == kSaveSettingsPage || page.subMode == kLoadSettingsPage) {

@@ -23,11 +23,13 @@
 // The test pages are cards of their sub mode, in the order of
 // `kTestPages`. The lubrication and service check "1f" (24) and the save
 // (20) and load (21) of the customer settings are built with their
-// widgets; the dark (30) and the bright (29) screen are the page itself in
+// widgets; "2a Display" (27) with its calibration button, its OK (the
+// confirmation, the calibration recorded as done, the settings saved) and
+// its ESC (the cancel confirmation); the dark (30) and the bright (29) screen are the page itself in
 // black or white with only their OK, "2e Test RGB-Display" (34) its title,
 // the test picture below it and its OK; the others have their title where they have one and the OK that
 // confirms the test (which brings the machine back to Idle); the window
-// fills six of them with their widgets (svc_interim_pages.h), the others
+// fills five of them with their widgets (svc_interim_pages.h), the others
 // come with their chapters.
 //
 // Threads: none; the rows are read on the screen window thread.
@@ -88,6 +90,12 @@ inline constexpr std::int32_t kLoadSettingsPage = 21;
 inline constexpr std::int32_t kDarkScreenPage = 30;
 inline constexpr std::int32_t kBrightScreenPage = 29;
 inline constexpr std::int32_t kRgbTestPage = 34;
+// "2a Display": its sub mode, its OK (ESC beside it) and the flag that OK
+// sets (`SRC_CALIBRATION_PDC_DONE`).
+inline constexpr std::int32_t kTouchScreenPage = 27;
+inline constexpr std::int16_t kTouchOkLeft = 335;
+inline constexpr std::int16_t kTouchOkTop = 228;
+inline constexpr std::int32_t kTouchScreenDone = 273;
 // The test pages in the order of the deck's cards.
 extern const std::array<STestPage, kTestPageCount> kTestPages;
 

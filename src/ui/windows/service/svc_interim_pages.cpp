@@ -11,7 +11,6 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/service/uicsrc/step_models.h"
-#include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/small_models.h"
 
@@ -104,24 +103,6 @@ void resetPage(UIF::CUIFWidget* page, const SResetPage& kind, UIF::IUIFActionCB*
   (void)okButton(question, kOkLeft, kOkTop, {reset});
   confirmation->addCard(question);
   (void)addTo(page, confirmation);
-}
-
-// The touch-screen page: its title and badge, the button that runs the
-// touch calibration, and OK, which records the calibration as done and
-// saves the settings.
-void touchScreenPage(UIF::CUIFWidget* page, UIF::IUIFActionCB* calibrate, UIF::IUIFActionCB* applyAndSave) {
-  titled(page, "2a Display");
-  pageBadge(page, 48, "a", "AS2-A");
-  UIF::CUIFActionButton* start = addTo(page, button(87, 126, 300, 46));
-  for (const auto& [state, mode, fill] :
-       {std::tuple{0, 4, parts::kYellow}, std::tuple{2, 6, UIF::CUIFColor(0, 255, 0)}}) {
-    UIF::CUIFVisualAspect* aspect = start->getVisualAspect(state);
-    parts::shape(aspect, mode, fill);
-    label(aspect, kCalibrateText, centred(), parts::kBlack, kFontBold);
-  }
-  start->addAction(calibrate);
-  (void)okButton(page, kTouchOkLeft, kTouchOkTop,
-                 {new UICUtil::CUIActionChangeParameter(kTouchScreenDone, 1.0F), applyAndSave});
 }
 
 // The pale yellow of a quiet field and the light cyan of a lit one.
@@ -232,7 +213,7 @@ void klvSensorPage(UIF::CUIFWidget* page, UICSrc::CUICSrcWinService& window) {
 
 }  // namespace
 
-void fillInterimPages(UICSrc::CUICSrcWinService& window, UIF::IUIFActionCB* calibrate,
+void fillInterimPages(UICSrc::CUICSrcWinService& window,
                       const std::function<UIF::CUIFWidget*(std::int32_t subMode)>& card) {
   const auto fill = [&](std::int32_t subMode, const auto& build) {
     if (UIF::CUIFWidget* page = card(subMode)) build(page);
@@ -241,8 +222,6 @@ void fillInterimPages(UICSrc::CUICSrcWinService& window, UIF::IUIFActionCB* cali
        [&](UIF::CUIFWidget* page) { resetPage(page, kResetTensionPage, window.getActionResetTensionToFactory()); });
   fill(kResetAllPage.subMode,
        [&](UIF::CUIFWidget* page) { resetPage(page, kResetAllPage, window.getActionResetAllToFactory()); });
-  fill(kTouchScreenPage,
-       [&](UIF::CUIFWidget* page) { touchScreenPage(page, calibrate, window.getActionParamApplyAndSave()); });
   fill(kKeysPage, [&](UIF::CUIFWidget* page) { keysPage(page, window); });
   fill(kFootControlPage, [&](UIF::CUIFWidget* page) { footControlPage(page, window); });
   fill(kKLVSensorPage, [&](UIF::CUIFWidget* page) { klvSensorPage(page, window); });

@@ -5,8 +5,6 @@
 //   whose second OK runs the service component's reset (scope 16, or scope
 //   12 with the stitch settings); the question goes back to the first OK
 //   each time the page shows;
-// - the touch screen (27, "2a Display"): "Calibrate" runs the touch
-//   calibration; OK records it as done (273 := 1) and saves the settings;
 // - three test pages, each with its title, badge and an OK that confirms
 //   the test step (which brings Service/Idle back): the machine's keys
 //   (39, "4b Buttons"), a lamp each for seven of them that lights while the
@@ -57,13 +55,6 @@ inline constexpr std::int16_t kOkTop = 2;
 inline constexpr std::uint16_t kOkWidth = 60;
 inline constexpr std::uint16_t kOkHeight = 41;
 inline constexpr const char* kQuestion = "Do you really want to reset?";
-// The touch-screen page: its sub mode, its button's text, its OK and the
-// flag that OK sets.
-inline constexpr std::int32_t kTouchScreenPage = 27;
-inline constexpr const char* kCalibrateText = "Calibrate";
-inline constexpr std::int16_t kTouchOkLeft = 335;
-inline constexpr std::int16_t kTouchOkTop = 228;
-inline constexpr std::int32_t kTouchScreenDone = 273;
 // The test pages' sub modes and the OK they share.
 inline constexpr std::int32_t kKeysPage = 39;
 inline constexpr std::int32_t kFootControlPage = 41;
@@ -93,12 +84,12 @@ inline constexpr peg::PegRect kDirectionBox{276, 112, 466, 223};
 
 // Whether the sub mode's page is one of these.
 constexpr bool isInterimPage(std::int32_t subMode) {
-  return subMode == kResetTensionPage.subMode || subMode == kResetAllPage.subMode || subMode == kTouchScreenPage ||
+  return subMode == kResetTensionPage.subMode || subMode == kResetAllPage.subMode ||
          subMode == kKeysPage || subMode == kFootControlPage || subMode == kKLVSensorPage;
 }
 
 // The pages filled on their cards; `card` answers the card of a sub mode.
-void fillInterimPages(UICSrc::CUICSrcWinService& window, UIF::IUIFActionCB* calibrate,
+void fillInterimPages(UICSrc::CUICSrcWinService& window,
                       const std::function<UIF::CUIFWidget*(std::int32_t subMode)>& card);
 
 }  // namespace UICMirel1::service

@@ -10,9 +10,11 @@
 #include "ui/service/uicsrc/step_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/param_list_models.h"
+#include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/file_container_model.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
 #include "ui/util/uicutil/trace_log.h"
+#include "ui/windows/service/svc_frame.h"
 
 namespace UICMirel1::service {
 
@@ -94,6 +96,12 @@ UIF::IUIFActionCB* CSvcParts::action(std::int32_t id, const char* /*text*/) {
     }
     case eRecordService:
       return new UICSrc::CUIActionResetServiceStitches;
+    case eCalibrateTouch:
+      return calibrate_;
+    case eTouchScreenCalibrated:
+      return new UICUtil::CUIActionChangeParameter(kTouchScreenDone, 1.0F);
+    case eApplyAndSave:
+      return window_.getActionParamApplyAndSave();
     default:
       return nullptr;
   }

@@ -62,6 +62,12 @@ enum EAction : std::int32_t {
   // text asked for on the keyboard).
   eResetLubrication,
   eRecordService,
+  // The touch-screen calibration run; the calibration recorded as done
+  // (`SRC_CALIBRATION_PDC_DONE` := 1); the changed parameters applied and
+  // saved.
+  eCalibrateTouch,
+  eTouchScreenCalibrated,
+  eApplyAndSave,
 };
 
 // The action of `kEditParameter + n` opens the editor of parameter n.
@@ -74,13 +80,17 @@ constexpr std::int32_t toSubMode(std::int32_t subMode) { return kToSubMode + sub
 
 class CSvcParts final : public builder::IWindowParts {
  public:
-  explicit CSvcParts(UICSrc::CUICSrcWinService& window) : window_(window) {}
+  // `calibrate` runs the touch-screen calibration (none: the page's button
+  // does nothing).
+  CSvcParts(UICSrc::CUICSrcWinService& window, UIF::IUIFActionCB* calibrate)
+      : window_(window), calibrate_(calibrate) {}
 
   UIF::CUIFPresentationModel* model(std::int32_t id) override;
   UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
 
  private:
   UICSrc::CUICSrcWinService& window_;
+  UIF::IUIFActionCB* const calibrate_;
 };
 
 }  // namespace UICMirel1::service

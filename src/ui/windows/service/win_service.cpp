@@ -43,7 +43,7 @@ void CUIWinService::createWidgets(peg::PegThing* parent) {
     return;
   }
   if (parent == nullptr) return;
-  CSvcParts parts(*this);
+  CSvcParts parts(*this, calibrate_);
   builder::CWindowBuilder build(parts);
   const std::vector<builder::SWidget> rows = serviceWindowRows();
   root_ = static_cast<UIF::CUIFPanel*>(build.build(rows));
@@ -56,7 +56,7 @@ void CUIWinService::createWidgets(peg::PegThing* parent) {
   bindPageButtons(build, eAdjustmentsPages, eAdjustmentsPrevious, eAdjustmentsNext);
   bindPageButtons(build, eVersionsPages, eVersionsPrevious, eVersionsNext);
   bindPageButtons(build, eLubricationPages, eLubricationPrevious, eLubricationNext);
-  fillInterimPages(*this, calibrate_, [&](std::int32_t subMode) { return find(kTestPageKey + subMode); });
+  fillInterimPages(*this, [&](std::int32_t subMode) { return find(kTestPageKey + subMode); });
   builder::showTree(root_, parent);
 }
 

@@ -1,4 +1,7 @@
-// "2 Display" in the service window: the dark and the bright screen fill the
+// "2 Display" in the service window: "2a Display" runs the touch
+// calibration from its button; its OK confirms the test, records the
+// calibration as done and saves, in that order, its ESC cancels the test.
+// The dark and the bright screen fill the
 // whole page with black or white and keep only their OK; "2e Test
 // RGB-Display" shows the test picture under its title. Each page's OK, and
 // nothing else on it, confirms the test.
@@ -6,10 +9,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "machine/maci/msg_mac_system_mode_changed.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/variant.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/symi/run_modes.h"
 #include "ui/windows/service/svc_frame.h"
@@ -25,6 +31,25 @@ class CDisplayConfirmations final : public SRCI::CMsgSRCTestUserConfirmed::CMsgS
  public:
   void onMessage(SRCI::CMsgSRCTestUserConfirmed& message) override { seen.push_back(message.getConfirmation()); }
   std::vector<std::int32_t> seen;
+};
+
+// Everything the touch-screen page sends, in its order: the confirmations,
+// the change of the calibration's flag and the saves.
+class CTouchScreenOrders final : public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver,
+                                 public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                                 public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver {
+ public:
+  CTouchScreenOrders() { setParamFilter(kTouchScreenDone, true); }
+  void onMessage(SRCI::CMsgSRCTestUserConfirmed& message) override {
+    seen.push_back("confirmed " + std::to_string(message.getConfirmation()));
+  }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::CVariant* value = message.getParameter()->getValue(PARI::TEMP, true);
+    seen.push_back("change " + std::to_string(message.getParameter()->getId()) + "=" +
+                   (value == nullptr ? "none" : value->getBool() ? "true" : "false"));
+  }
+  void onMessage(PARI::CMsgPARSaveParameterSettings&) override { seen.emplace_back("save"); }
+  std::vector<std::string> seen;
 };
 
 class SvcDisplayGroup : public SvcWindow {
@@ -95,6 +120,43 @@ TEST_F(SvcDisplayGroup, OnlyTheOkOfATestScreenConfirmsTheTest) {
     touch(440, 248);
     EXPECT_EQ(confirmations(), std::vector<std::int32_t>{0});
   }
+}
+
+TEST_F(SvcDisplayGroup, TheTouchScreenPagesOkConfirmsRecordsTheCalibrationAndSavesItsEscCancels) {
+  std::unique_ptr<CTouchScreenOrders> orders;
+  onUi([&] { orders = std::make_unique<CTouchScreenOrders>(); });
+  const auto sent = [&] {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> seen;
+    onUi([&] { seen.swap(orders->seen); });
+    return seen;
+  };
+  build();
+  enter(kTouchScreenPage);
+  ASSERT_EQ(shownTestPage(), kTouchScreenPage);
+  EXPECT_TRUE(screenMatches("svc_win_2a.png"));
+  const struct {
+    const char* what;
+    int x;
+    int y;
+    std::size_t calibrations;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"Calibrate", 237, 149, 1, {}},
+      {"left of Calibrate", 80, 149, 0, {}},
+      {"the badge", 240, 77, 0, {}},
+      {"OK", kTouchOkLeft + 30, kTouchOkTop + 20, 0, {"confirmed 0", "change 273=true", "save"}},
+      {"OK again", kTouchOkLeft + 30, kTouchOkTop + 20, 0, {"confirmed 0", "change 273=true", "save"}},
+      {"ESC", 440, 248, 0, {"confirmed 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    onUi([&] { calibrate_->values.clear(); });
+    touch(c.x, c.y);
+    EXPECT_EQ(sent(), c.sent);
+    onUi([&] { EXPECT_EQ(calibrate_->values.size(), c.calibrations); });
+  }
+  onUi([&] { orders.reset(); });
 }
 
 }  // namespace

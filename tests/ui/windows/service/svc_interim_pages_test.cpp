@@ -1,10 +1,8 @@
 // The service window's pages built ahead of their chapters, and the trace
 // log of "1 Service Info" (a snapshot at each showing, the stick button
 // that writes it with the parameters); the reset pages, whose
-// second OK resets the parameters of their scope; the touch-screen page,
-// whose Calibrate runs the touch calibration and whose OK records it as
-// done and saves; the test pages of the keys, the foot control and the
-// stitch-regulator sensor.
+// second OK resets the parameters of their scope; the test pages of the
+// keys, the foot control and the stitch-regulator sensor.
 #include "ui/windows/service/svc_interim_pages.h"
 
 #include <gtest/gtest.h>
@@ -46,20 +44,11 @@ void rememberValue(std::int32_t id, V value) {
       PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value), nullptr, nullptr)));
 }
 
-// The orders that reach the parameter owners: resets, saves, clears and
-// the change requests of the touch calibration's flag.
+// The orders that reach the parameter owners: resets, saves and clears.
 class CResetOrders final : public PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver,
                            public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
-                           public PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver,
-                           public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+                           public PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver {
  public:
-  CResetOrders() { setParamFilter(kTouchScreenDone, true); }
-  void onMessage(PARI::CMsgPARChangeParameter& message) override {
-    const PARI::TParameterConstPtr parameter = message.getParameter();
-    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
-    seen.push_back("change " + std::to_string(parameter->getId()) + "=" +
-                   (value == nullptr ? "none" : value->getBool() ? "true" : "false"));
-  }
   void onMessage(PARI::CMsgPARResetParameterToFactory& message) override {
     seen.push_back("reset " + std::to_string(message.getAppScope()));
   }
@@ -260,42 +249,6 @@ TEST_F(SvcInterimPages, AResetPageShownAgainAsksAgainAndATouchBesideOkResetsNoth
   EXPECT_TRUE(sent().empty());
   touchOk(page);
   EXPECT_EQ(sent(), std::vector<std::string>{"reset 16"});
-}
-
-TEST_F(SvcInterimPages, OkOfTheTouchScreenPageRecordsTheCalibrationAsDoneAndSaves) {
-  build();
-  enter(kTouchScreenPage);
-  (void)sent();
-  EXPECT_EQ(shownTestPage(), kTouchScreenPage);
-  EXPECT_EQ(shownAt(17, 20), kTitleBlue);
-  EXPECT_EQ(shownAt(200, 50), kBadgeYellow);
-  EXPECT_EQ(shownAt(92, 130), kBadgeYellow) << "the calibration button";
-  touch(kTouchOkLeft - 10, kTouchOkTop + 20);
-  EXPECT_TRUE(sent().empty()) << "beside OK";
-  touch(kTouchOkLeft + 30, kTouchOkTop + 20);
-  EXPECT_EQ(sent(), (std::vector<std::string>{"change 273=true", "save"}));
-  touch(kTouchOkLeft + 30, kTouchOkTop + 20);
-  EXPECT_EQ(sent(), (std::vector<std::string>{"change 273=true", "save"})) << "each OK again";
-}
-
-TEST_F(SvcInterimPages, TheCalibrateButtonRunsTheTouchCalibrationAndATouchBesideItDoesNot) {
-  build();
-  enter(kTouchScreenPage);
-  (void)sent();
-  // The button is 300 x 46 at (87, 126).
-  const struct {
-    const char* where;
-    int x;
-    int y;
-    std::size_t runs;
-  } cases[] = {{"the button's middle", 237, 149, 1}, {"left of the button", 80, 149, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.where);
-    onUi([&] { calibrate_->values.clear(); });
-    touch(c.x, c.y);
-    EXPECT_TRUE(sent().empty()) << "the parameter owners hear nothing";
-    onUi([&] { EXPECT_EQ(calibrate_->values.size(), c.runs); });
-  }
 }
 
 // The foot control's position as its owner publishes it, with its limits
