@@ -6,7 +6,10 @@
 // made on the screen thread; the message bus tapped (each message sent on it
 // as a line: its name, and the number it carries for the service-mode and
 // test-command messages), and a message handed to the bus's subscribers as
-// the bus would (a test state from the test's runner, `respond`); a
+// the bus would (a test state from the test's runner, `respond`); channels
+// tapped the same way (`tapChannel`, `tapParameterChanges`: each message a
+// line as it is sent, on the sending thread), and the bus's and the
+// channels' lines together in the order sent (`sentInOrder`); a
 // parameter's value published as its owner publishes it; the knobs' action
 // map as a main application offers it, keeping each knob's stack of
 // bindings (`useKnobStacks`); the finger down, moved and up at screen
@@ -20,8 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/msbi/msg_types.h"
@@ -44,6 +50,23 @@
 #include "ui/windows/window_screens.h"
 
 namespace windowstest {
+
+// A receiver of one channel that writes each message it takes as a line,
+// at once on the sending thread, so that its lines and the bus's keep the
+// order the window sent them in.
+template <class Receiver, class Message>
+class TChannelTap final : public Receiver {
+ public:
+  TChannelTap(std::function<std::string(Message&)> line, std::function<void(std::string)> write)
+      : line_(std::move(line)), write_(std::move(write)) {
+    this->setSynchronous(true);
+  }
+  void onMessage(Message& message) override { write_(line_(message)); }
+
+ private:
+  std::function<std::string(Message&)> line_;
+  std::function<void(std::string)> write_;
+};
 
 class WindowBed : public vyxtest::ChannelRuntime {
  protected:
@@ -68,7 +91,7 @@ class WindowBed : public vyxtest::ChannelRuntime {
       } else if (auto* command = dynamic_cast<MSBI::CMsgSrcCommand*>(&message)) {
         line += " " + std::to_string(command->getCommand());
       }
-      busLines_.push_back(line);
+      write(true, std::move(line));
     };
     ui_ = &thread("UI", 10);
     onUi([this] {
@@ -79,6 +102,7 @@ class WindowBed : public vyxtest::ChannelRuntime {
   void TearDown() override {
     knobApp_.reset();
     onUi([this] {
+      taps_.clear();
       (void)kit_->root().execute();
       UIF::CUIFStreamedBitmapProvider::unloadAll();
       fonts_.reset();
@@ -156,14 +180,44 @@ class WindowBed : public vyxtest::ChannelRuntime {
   // window is built.
   void useKnobStacks() { knobApp_ = std::make_unique<mirel1test::CKnobMainApp>(&knobs_); }
 
-  // The lines of the bus since the last call.
-  std::vector<std::string> busSent() {
-    oxf::VirtualClock::drain();
-    std::vector<std::string> lines;
-    lines.swap(busLines_);
-    bus_.sent.clear();
-    return lines;
+  // From now on the channel's messages written as lines, as `line` writes
+  // them; `prepare` readies the receiver (a parameter message's filter).
+  template <class Receiver, class Message>
+  void tapChannel(std::function<std::string(Message&)> line, std::function<void(Receiver&)> prepare = {}) {
+    onUi([&] {
+      auto tap = std::make_shared<TChannelTap<Receiver, Message>>(
+          std::move(line), [this](std::string text) { write(false, std::move(text)); });
+      if (prepare) prepare(*tap);
+      taps_.push_back(std::move(tap));
+    });
   }
+  // The change requests of the parameters, each "ID=VALUE" (the value's
+  // text, "none" without one).
+  void tapParameterChanges(std::initializer_list<std::int32_t> ids) {
+    using Receiver = PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver;
+    const std::vector<std::int32_t> filter(ids);
+    tapChannel<Receiver, PARI::CMsgPARChangeParameter>(
+        [](PARI::CMsgPARChangeParameter& message) {
+          const PARI::TParameterConstPtr parameter = message.getParameter();
+          const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+          std::string text = "none";
+          if (value != nullptr) (void)value->toString(text);
+          // A number's text ends with a blank.
+          while (!text.empty() && text.back() == ' ') text.pop_back();
+          return std::to_string(parameter->getId()) + "=" + text;
+        },
+        [filter](Receiver& receiver) {
+          for (const std::int32_t id : filter) receiver.setParamFilter(id, true);
+        });
+  }
+
+  // The lines of the bus since the last call.
+  std::vector<std::string> busSent() { return takeSent(true, false); }
+  // The lines of the tapped channels since the last call.
+  std::vector<std::string> channelSent() { return takeSent(false, true); }
+  // The lines of the bus and the tapped channels since the last call, in
+  // the order sent.
+  std::vector<std::string> sentInOrder() { return takeSent(true, true); }
   std::uint32_t shownAt(int x, int y) {
     std::uint32_t rgb = 0;
     onUi([&] { rgb = shownPixel(kit_->screen(), x, y); });
@@ -195,8 +249,28 @@ class WindowBed : public vyxtest::ChannelRuntime {
   mirel1test::CKnobStacks knobs_;
 
  private:
+  void write(bool bus, std::string line) {
+    const std::lock_guard<std::mutex> hold(linesLock_);
+    sentLines_.emplace_back(bus, std::move(line));
+  }
+  std::vector<std::string> takeSent(bool bus, bool channels) {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> lines;
+    const std::lock_guard<std::mutex> hold(linesLock_);
+    std::erase_if(sentLines_, [&](const std::pair<bool, std::string>& sent) {
+      if (sent.first ? !bus : !channels) return false;
+      lines.push_back(sent.second);
+      return true;
+    });
+    if (bus) bus_.sent.clear();
+    return lines;
+  }
+
   std::unique_ptr<mirel1test::CKnobMainApp> knobApp_;
-  std::vector<std::string> busLines_;
+  std::vector<std::shared_ptr<void>> taps_;
+  std::mutex linesLock_;
+  // Each line, true for the bus's, in the order sent.
+  std::vector<std::pair<bool, std::string>> sentLines_;
 };
 
 }  // namespace windowstest

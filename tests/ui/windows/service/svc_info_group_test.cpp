@@ -33,30 +33,6 @@ using svcwindowtest::SvcWindow;
 // The main menu's "1".
 constexpr int kChapterX = 90, kChapterY = 68;
 
-// The change requests and the saves that reach the parameters' owners.
-class CInfoRequests final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-                            public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
-                            public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver {
- public:
-  CInfoRequests() {
-    for (const std::int32_t id : {138, 254, 284, 285, 286, 287}) setParamFilter(id, true);
-  }
-  void onMessage(PARI::CMsgPARChangeParameter& message) override {
-    const PARI::TParameterConstPtr parameter = message.getParameter();
-    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
-    std::string text = "none";
-    if (value != nullptr) (void)value->toString(text);
-    // A number's text ends with a blank.
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    seen.push_back(std::to_string(parameter->getId()) + "=" + text);
-  }
-  void onMessage(PARI::CMsgPARSaveParameterSettings&) override { seen.emplace_back("save"); }
-  void onMessage(SRCI::CMsgSRCTestUserConfirmed& message) override {
-    seen.push_back("confirmed " + std::to_string(message.getConfirmation()));
-  }
-  std::vector<std::string> seen;
-};
-
 class SvcInfoGroup : public SvcWindow {
  protected:
   static void SetUpTestSuite() {
@@ -64,21 +40,20 @@ class SvcInfoGroup : public SvcWindow {
     PARI::registerCCmdPARChangeParameter();
     PARI::CMsgPARSaveParameterSettings::registerCreator();
   }
+  // The change requests and the saves that reach the parameters' owners,
+  // and the confirmations that reach the test.
   void SetUp() override {
     SvcWindow::SetUp();
     std::filesystem::create_directories(root_->file("PC_CARD"));
-    onUi([this] { requests_ = std::make_unique<CInfoRequests>(); });
+    tapParameterChanges({138, 254, 284, 285, 286, 287});
+    tapChannel<PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
+               PARI::CMsgPARSaveParameterSettings>([](PARI::CMsgPARSaveParameterSettings&) { return "save"; });
+    tapChannel<SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver, SRCI::CMsgSRCTestUserConfirmed>(
+        [](SRCI::CMsgSRCTestUserConfirmed& message) {
+          return "confirmed " + std::to_string(message.getConfirmation());
+        });
   }
-  void TearDown() override {
-    onUi([this] { requests_.reset(); });
-    SvcWindow::TearDown();
-  }
-  std::vector<std::string> requests() {
-    oxf::VirtualClock::drain();
-    std::vector<std::string> seen;
-    onUi([&] { seen.swap(requests_->seen); });
-    return seen;
-  }
+  std::vector<std::string> requests() { return channelSent(); }
   // The group's card shown, as its menu entry would.
   void showInfoCard(std::int32_t card) {
     onUi([&] {
@@ -87,8 +62,6 @@ class SvcInfoGroup : public SvcWindow {
     });
     settle();
   }
-
-  std::unique_ptr<CInfoRequests> requests_;
 };
 
 TEST_F(SvcInfoGroup, EveryCardLooksAsReviewedWithTheMachinesValues) {

@@ -38,44 +38,17 @@ using svcwindowtest::SvcWindow;
 
 constexpr std::uint32_t kSilverRgb = 0xC0C0C0u;
 
-// The parameter changes the window asks for, by id and value.
-class CChangeRequests final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
- public:
-  CChangeRequests() { setParamFilter(90, true); }
-  void onMessage(PARI::CMsgPARChangeParameter& message) override {
-    const PARI::TParameterConstPtr parameter = message.getParameter();
-    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
-    seen.push_back(std::to_string(parameter->getId()) + "=" +
-                   (value == nullptr ? "none" : value->getBool() ? "true" : "false"));
-  }
-  std::vector<std::string> seen;
-};
-
 class SvcWindowFrame : public SvcWindow {
  protected:
   static void SetUpTestSuite() { CMDI::registerCommands(); }
-  void TearDown() override {
-    onUi([this] { changes_.reset(); });
-    SvcWindow::TearDown();
-  }
-  std::vector<std::string> changes() {
-    oxf::VirtualClock::drain();
-    std::vector<std::string> seen;
-    onUi([&] {
-      if (changes_ == nullptr) return;
-      seen.swap(changes_->seen);
-    });
-    return seen;
-  }
-  void listenToChanges() {
-    onUi([this] { changes_ = std::make_unique<CChangeRequests>(); });
-  }
+  // The change requests of the upper-thread monitor's switch.
+  void listenToChanges() { tapParameterChanges({90}); }
+  std::vector<std::string> changes() { return channelSent(); }
   bool enabled(std::int32_t key) {
     bool on = false;
     onUi([&] { on = window_->find(key) != nullptr && window_->find(key)->isEnabled(); });
     return on;
   }
-  std::unique_ptr<CChangeRequests> changes_;
 };
 
 TEST_F(SvcWindowFrame, ANullSubApplicationIsAnAssertionFailureAtItsLine) {
@@ -325,16 +298,10 @@ TEST_F(SvcWindowFrame, EveryTileOfTheChapterMenusAsksForTheSubModeOfItsPage) {
 
 // The OK of a test page that still has only its skeleton confirms the
 // test, as the machine's service test expects.
-class CConfirmations final : public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver {
- public:
-  void onMessage(SRCI::CMsgSRCTestUserConfirmed& message) override { seen.push_back(message.getConfirmation()); }
-  std::vector<std::int32_t> seen;
-};
-
 TEST_F(SvcWindowFrame, TheOkOfATestPagesSkeletonConfirmsTheTest) {
-  std::unique_ptr<CConfirmations> confirmations;
+  tapChannel<SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver, SRCI::CMsgSRCTestUserConfirmed>(
+      [](SRCI::CMsgSRCTestUserConfirmed& message) { return "confirmed " + std::to_string(message.getConfirmation()); });
   onUi([&] {
-    confirmations = std::make_unique<CConfirmations>();
     MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender sender;
     (void)sender.send(SYMI::eService, 120);
   });
@@ -342,15 +309,11 @@ TEST_F(SvcWindowFrame, TheOkOfATestPagesSkeletonConfirmsTheTest) {
   enter(120);
   ASSERT_EQ(shownTestPage(), 120);
   EXPECT_EQ(shownAt(17, 20), 0x6699FFu) << "its title";
+  (void)sentInOrder();
   touch(400, 248);
-  oxf::VirtualClock::drain();
-  onUi([&] { EXPECT_TRUE(confirmations->seen.empty()) << "beside OK"; });
+  EXPECT_TRUE(channelSent().empty()) << "beside OK";
   touch(440, 248);
-  oxf::VirtualClock::drain();
-  onUi([&] {
-    EXPECT_EQ(confirmations->seen, std::vector<std::int32_t>{0});
-    confirmations.reset();
-  });
+  EXPECT_EQ(sentInOrder(), std::vector<std::string>{"confirmed 0"});
 }
 
 // The script browser's own way: a row to the selected script's card and
@@ -412,16 +375,29 @@ TEST_F(SvcWindowFrame, PageButtonsAreEnabledOnlyWhileTheirDeckCanMove) {
 // The showings that ask for Idle: the main menu (which also switches the
 // upper-thread monitor on), again on every return from a test page; the
 // chapters 2, 4, 6 and 7 and the script pages; not the chapters 3 and 5.
+// The main menu asks for Idle before it switches the monitor on, at its
+// first showing and on every return from a test page.
+TEST_F(SvcWindowFrame, TheMainMenuAsksForIdleBeforeItSwitchesTheMonitorOn) {
+  listenToChanges();
+  const std::vector<std::string> inOrder{"MsgEnterServiceMode 1", "90=1"};
+  build();
+  EXPECT_EQ(sentInOrder(), inOrder) << "first showing";
+  enter(39);
+  EXPECT_TRUE(sentInOrder().empty()) << "a test page";
+  enter(1);
+  EXPECT_EQ(sentInOrder(), inOrder) << "back from the test page";
+}
+
 TEST_F(SvcWindowFrame, TheMenusShowingsAskForIdleAndTheMainMenuSwitchesTheMonitorOn) {
   listenToChanges();
   build();
   EXPECT_EQ(busSent(), std::vector<std::string>{"MsgEnterServiceMode 1"});
-  EXPECT_EQ(changes(), std::vector<std::string>{"90=true"});
+  EXPECT_EQ(changes(), std::vector<std::string>{"90=1"});
   enter(39);
   EXPECT_TRUE(busSent().empty()) << "a test page asks for nothing";
   enter(1);
   EXPECT_EQ(busSent(), std::vector<std::string>{"MsgEnterServiceMode 1"}) << "back from the test page";
-  EXPECT_EQ(changes(), std::vector<std::string>{"90=true"});
+  EXPECT_EQ(changes(), std::vector<std::string>{"90=1"});
   const struct {
     std::int32_t card;
     bool asks;
