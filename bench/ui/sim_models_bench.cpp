@@ -15,13 +15,17 @@
 // redraw costs. Goal: at most 1 each. Measured in the RelWithDebInfo build
 // on a loaded machine (processor times): at first (the page 304 us) the
 // fabric 0.5, the slow tracks 2.3 and the busy ones 4.9, the tracks' cost
-// the walk over their 50,000 samples; now (the page 258 us, the picture
+// the walk over their 50,000 samples; later (the page 258 us, the picture
 // without traces 56 us) the fabric 0.26, the slow tracks 1.06 and the busy
 // ones 2.7: a column's samples after its first are read only for their
 // times and heights, the columns' first times are found once for all
-// tracks, and plain colours are filled instead of blended. What is left is
-// the kit's line per pixel column and track (4,120 of them) and, in the
-// busy case, the pixels of those lines themselves.
+// tracks, and plain colours are filled instead of blended. Then (the page
+// 250 us, load 29) slow 1.05 and busy 3.2; now (the page 264 us, load 22)
+// the slow tracks 0.87 and the busy ones 1.68: a trace's column spans go to
+// the kit in batches of 256, clipped once per batch and written as straight
+// runs down their columns, instead of a line call for each column. What is
+// left in the busy case is the pixels themselves (most of every column of
+// every trace, written a column at a time).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

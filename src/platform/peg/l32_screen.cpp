@@ -154,6 +154,28 @@ void L32Screen::line(PegThing* caller, int x1, int y1, int x2, int y2, const Peg
   }
 }
 
+void L32Screen::columnSpans(PegThing* caller, const PegColumnSpan* spans, std::size_t count,
+                            const PegColor& color) {
+  const PegRect clip = drawClip(caller);
+  if (clip.isEmpty()) return;
+  const std::uint32_t c = color.foreground;
+  const bool opaque = (c >> 24) == 0;
+  const std::ptrdiff_t step = into_ ? into_->width : pitch();
+  for (std::size_t i = 0; i < count; ++i) {
+    const PegColumnSpan& s = spans[i];
+    if (s.x < clip.left || s.x > clip.right) continue;
+    const int top = std::max(s.top, static_cast<int>(clip.top));
+    const int bottom = std::min(s.bottom, static_cast<int>(clip.bottom));
+    if (top > bottom) continue;
+    std::uint32_t* p = rowOf(top) + s.x;
+    if (opaque) {
+      for (int y = top; y <= bottom; ++y, p += step) *p = c & 0xFFFFFFu;
+    } else {
+      for (int y = top; y <= bottom; ++y, p += step) *p = pegBlend(*p, c);
+    }
+  }
+}
+
 void L32Screen::rectangle(PegThing* caller, const PegRect& rect, const PegColor& color,
                           int frameWidth) {
   const PegRect clip = drawClip(caller);

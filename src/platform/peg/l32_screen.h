@@ -28,6 +28,9 @@ class L32Screen : public PegScreen {
 
   void line(PegThing* caller, int x1, int y1, int x2, int y2, const PegColor& color,
             int width) override;
+  // Clipped once for all spans; each span a straight run down its column.
+  void columnSpans(PegThing* caller, const PegColumnSpan* spans, std::size_t count,
+                   const PegColor& color) override;
   void rectangle(PegThing* caller, const PegRect& rect, const PegColor& color,
                  int frameWidth) override;
   void ellipse(PegThing* caller, const PegRect& rect, const PegColor& color,

@@ -28,6 +28,14 @@ PegScreen::PegScreen(const PegRect& rect) noexcept
 
 PegScreen::~PegScreen() = default;
 
+void PegScreen::columnSpans(PegThing* caller, const PegColumnSpan* spans, std::size_t count,
+                            const PegColor& color) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const PegColumnSpan& s = spans[i];
+    if (s.top <= s.bottom) line(caller, s.x, s.top, s.x, s.bottom, color, 1);
+  }
+}
+
 void PegScreen::invalidate(const PegRect& rect) noexcept {
   const PegRect r = rect & screenRect();
   if (r.isEmpty()) return;

@@ -9,6 +9,7 @@
 // or of a headless run overrides; then nothing is invalid any more.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +20,13 @@
 namespace peg {
 
 class PegThing;
+
+// A run of pixels down one column, from top to bottom inclusive.
+struct PegColumnSpan {
+  int x;
+  int top;
+  int bottom;
+};
 
 class PegScreen {
  public:
@@ -49,6 +57,10 @@ class PegScreen {
 
   virtual void line(PegThing* caller, int x1, int y1, int x2, int y2, const PegColor& color,
                     int width) = 0;
+  // Many one-pixel vertical lines of one colour in one call: the same pixels
+  // as a line for each span (a span with top below bottom draws nothing).
+  virtual void columnSpans(PegThing* caller, const PegColumnSpan* spans, std::size_t count,
+                           const PegColor& color);
   virtual void rectangle(PegThing* caller, const PegRect& rect, const PegColor& color,
                          int frameWidth) = 0;
   virtual void ellipse(PegThing* caller, const PegRect& rect, const PegColor& color,

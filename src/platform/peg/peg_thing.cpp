@@ -250,6 +250,10 @@ void PegThing::line(int x1, int y1, int x2, int y2, const PegColor& color, int w
   if (PegScreen* s = surface()) s->line(this, x1, y1, x2, y2, color, width);
 }
 
+void PegThing::columnSpans(const PegColumnSpan* spans, std::size_t count, const PegColor& color) {
+  if (PegScreen* s = surface()) s->columnSpans(this, spans, count, color);
+}
+
 void PegThing::rectangle(const PegRect& rect, const PegColor& color, int frameWidth) {
   if (PegScreen* s = surface()) s->rectangle(this, rect, color, frameWidth);
 }

@@ -102,6 +102,8 @@ class PegThing {
   void beginDraw() noexcept;
   void endDraw();
   void line(int x1, int y1, int x2, int y2, const PegColor& color, int width = 1);
+  // One-pixel vertical lines of one colour, handed to the screen at once.
+  void columnSpans(const PegColumnSpan* spans, std::size_t count, const PegColor& color);
   void rectangle(const PegRect& rect, const PegColor& color, int frameWidth = 1);
   void ellipse(const PegRect& rect, const PegColor& color, int frameWidth = 1);
   void bitmap(PegPoint where, const PegBitmap& bitmap, std::uint8_t effect = eEffectNone);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "peg_fixture.h"
 
@@ -125,3 +127,78 @@ TEST_F(ScreenBracket, ABitmapWithoutThirtyTwoBitPixelsTakesNoDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Spans at and across every edge of the clip rectangle (10, 20)..(40, 50).
+const PegRect kSpanClip(10, 20, 40, 50);
+constexpr std::array<peg::PegColumnSpan, 14> kClipEdgeSpans{{
+    {25, 30, 35},    // inside
+    {9, 25, 30},     // left of the clip
+    {10, 25, 30},    // on its left column
+    {40, 25, 30},    // on its right column
+    {41, 25, 30},    // right of it
+    {12, 5, 25},     // down across the top
+    {14, 45, 70},    // down across the bottom
+    {16, -900, 900},  // through both, far beyond the screen
+    {18, 0, 19},     // ending just above
+    {20, 51, 60},    // starting just below
+    {22, 20, 20},    // one pixel on the top row
+    {24, 50, 50},    // one pixel on the bottom row
+    {26, 33, 32},    // top below bottom: nothing
+    {25, 28, 40},    // over the first one: drawn twice
+}};
+
+// The screen's pixels after the spans, drawn either at once or as a line
+// each, onto the screen's invalid area or into a bitmap.
+std::vector<std::uint32_t> spanPixels(bool atOnce, bool intoBitmap, const PegColor& colour) {
+  peg::L32Screen screen(PegRect(0, 0, 63, 63));
+  peg::PegThing thing(kSpanClip);
+  // Rows narrower than the screen's.
+  std::vector<std::uint32_t> pixels(52 * 64, 0x00808080u);
+  peg::PegBitmap target;
+  target.width = 52;
+  target.height = 64;
+  target.pixels = reinterpret_cast<std::uint8_t*>(pixels.data());
+  std::fill(screen.drawingBuffer(), screen.drawingBuffer() + 64 * 64, 0x00808080u);
+  if (intoBitmap) {
+    screen.beginDrawInto(&thing, &target);
+  } else {
+    screen.beginDraw(&thing);
+    screen.invalidate(PegRect(0, 0, 63, 63));
+  }
+  if (atOnce) {
+    screen.columnSpans(&thing, kClipEdgeSpans.data(), kClipEdgeSpans.size(), colour);
+  } else {
+    for (const auto& s : kClipEdgeSpans) {
+      if (s.top <= s.bottom) screen.line(&thing, s.x, s.top, s.x, s.bottom, colour, 1);
+    }
+  }
+  if (intoBitmap) {
+    screen.endDrawInto(&thing, &target);
+    return pixels;
+  }
+  std::vector<std::uint32_t> drawn(screen.drawingBuffer(), screen.drawingBuffer() + 64 * 64);
+  screen.endDraw(&thing);
+  return drawn;
+}
+
+}  // namespace
+
+// Column spans drawn at once have the pixels of a one-pixel line each: cut
+// at the clip rectangle's every edge, plain and half-transparent colours
+// (a span over another blends twice), on the screen and into a bitmap.
+TEST(L32Screen, ColumnSpansAtOnceHaveThePixelsOfALineEach) {
+  for (const bool intoBitmap : {false, true}) {
+    for (const PegColor& colour : {PegColor(0x00FF0000u, 0, peg::eColorNoFill),
+                                   PegColor(0x800000FFu, 0, peg::eColorNoFill)}) {
+      const auto lines = spanPixels(false, intoBitmap, colour);
+      const auto spans = spanPixels(true, intoBitmap, colour);
+      const auto changed =
+          std::count_if(lines.begin(), lines.end(), [](std::uint32_t p) { return p != 0x00808080u; });
+      // 6 + 6 + 6 + 6 + 6 + 31 + 1 + 1 + 7 (the last one's new pixels).
+      EXPECT_EQ(changed, 70) << "bitmap " << intoBitmap << " colour " << std::hex << colour.foreground;
+      EXPECT_EQ(spans, lines) << "bitmap " << intoBitmap << " colour " << std::hex << colour.foreground;
+    }
+  }
+}

@@ -1,6 +1,7 @@
 #include "ui/service/uicsim/sim_track_mgr.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -66,7 +67,8 @@ void writeVisible(const std::string& name, bool visible) {
 // Lines of one colour, drawn as the same pixels with far fewer calls of the
 // kit: the vertical ones on one pixel column are joined into one span, and
 // a horizontal one gives its ends to the spans of their columns and draws
-// only the pixels between them.
+// only the pixels between them. The spans, kept to the lines' margin around
+// the area as a line is, go to the kit a batch at a time.
 class CColumnSpans {
  public:
   CColumnSpans(peg::PegThing& thing, const peg::PegRect& area, const peg::PegColor& colour)
@@ -81,7 +83,7 @@ class CColumnSpans {
       if (from <= to) drawLine(thing_, area_, from, y1, to, y1, colour_);
       span(x2, y2, y2);
     } else {
-      flush();
+      closeSpan();
       drawLine(thing_, area_, x1, y1, x2, y2, colour_);
     }
   }
@@ -93,10 +95,10 @@ class CColumnSpans {
     if (high > high_) high_ = high;
     return true;
   }
+  // Draws every span still kept.
   void flush() {
-    if (!open_) return;
-    open_ = false;
-    drawLine(thing_, area_, x_, low_, x_, high_, colour_);
+    closeSpan();
+    sendBatch();
   }
 
  private:
@@ -106,11 +108,25 @@ class CColumnSpans {
       high_ = std::max(high_, high);
       return;
     }
-    flush();
+    closeSpan();
     open_ = true;
     x_ = x;
     low_ = low;
     high_ = high;
+  }
+  void closeSpan() {
+    if (!open_) return;
+    open_ = false;
+    if (x_ < area_.left - kLineMargin || x_ > area_.right + kLineMargin) return;
+    const int top = std::max(low_, area_.top - kLineMargin);
+    const int bottom = std::min(high_, area_.bottom + kLineMargin);
+    if (top > bottom) return;
+    batch_[kept_++] = peg::PegColumnSpan{x_, top, bottom};
+    if (kept_ == batch_.size()) sendBatch();
+  }
+  void sendBatch() {
+    if (kept_ != 0) thing_.columnSpans(batch_.data(), kept_, colour_);
+    kept_ = 0;
   }
 
   peg::PegThing& thing_;
@@ -120,6 +136,8 @@ class CColumnSpans {
   int x_ = 0;
   int low_ = 0;
   int high_ = 0;
+  std::array<peg::PegColumnSpan, 256> batch_{};
+  std::size_t kept_ = 0;
 };
 
 // Where a sample lands in the plot area of one trace.
