@@ -656,6 +656,21 @@ void appendTouchScreenPage(const CRows& page) {
   page.button(410, 228, 60, 41, look(EFrameLook::ESCAPE), {}, eConfirmCancel);
 }
 
+constexpr std::array<SAction, 2> kLightOk{{{EOn::eClick, eConfirmOk}, {EOn::eClick, eApplyAndSave}}};
+
+// "2g Light": its title and badge, the switch that toggles the sewing light
+// (each touch steps it by one, round from on to off), OK that confirms the
+// test and saves, and ESC that cancels the test.
+void appendLightPage(const CRows& page) {
+  page.panel(15, 9, 450, 35, dresser("dressTitle2g"));
+  page.panel(198, 48, 90, 58, dresser("dressBadge2g"));
+  (void)page.add({.kind = EWidget::eValueButton, .x = 214, .y = 127, .width = 50, .height = 44,
+                  .look = dresser("dressLightToggle"), .model = parameterModel(kSewingLightOn)});
+  (void)page.add({.kind = EWidget::eButton, .x = kTouchOkLeft, .y = kTouchOkTop, .width = 60, .height = 41,
+                  .look = look(EFrameLook::OK), .actions = kLightOk});
+  page.button(410, 228, 60, 41, look(EFrameLook::ESCAPE), {}, eConfirmCancel);
+}
+
 // A page of the customer settings: its texts and the status messages of
 // the test states 0 to 4.
 struct SSettingsPage {
@@ -748,6 +763,10 @@ std::vector<SWidget> serviceWindowRows() {
     }
     if (page.subMode == kTouchScreenPage) {
       appendTouchScreenPage(card);
+      continue;
+    }
+    if (page.subMode == kLightPage) {
+      appendLightPage(card);
       continue;
     }
     if (page.subMode == kSaveSettingsPage || page.subMode == kLoadSettingsPage) {

@@ -25,7 +25,9 @@
 // (20) and load (21) of the customer settings are built with their
 // widgets; "2a Display" (27) with its calibration button, its OK (the
 // confirmation, the calibration recorded as done, the settings saved) and
-// its ESC (the cancel confirmation); the dark (30) and the bright (29) screen are the page itself in
+// its ESC (the cancel confirmation); "2g Light" (31) with the sewing
+// light's switch, its OK (the confirmation, the settings saved) and its ESC
+// (the cancel confirmation); the dark (30) and the bright (29) screen are the page itself in
 // black or white with only their OK, "2e Test RGB-Display" (34) its title,
 // the test picture below it and its OK; the others have their title where they have one and the OK that
 // confirms the test (which brings the machine back to Idle); the window
@@ -96,6 +98,10 @@ inline constexpr std::int32_t kTouchScreenPage = 27;
 inline constexpr std::int16_t kTouchOkLeft = 335;
 inline constexpr std::int16_t kTouchOkTop = 228;
 inline constexpr std::int32_t kTouchScreenDone = 273;
+// "2g Light": its sub mode and the parameter its switch toggles
+// (`VYX_SEWING_LIGHT_IS_ON`).
+inline constexpr std::int32_t kLightPage = 31;
+inline constexpr std::int32_t kSewingLightOn = 322;
 // The test pages in the order of the deck's cards.
 extern const std::array<STestPage, kTestPageCount> kTestPages;
 

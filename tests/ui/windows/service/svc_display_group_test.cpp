@@ -1,4 +1,5 @@
-// "2 Display" in the service window: "2a Display" runs the touch
+// "2 Display" in the service window: "2g Light" toggles the sewing light,
+// its OK confirms the test and saves, its ESC cancels it. "2a Display" runs the touch
 // calibration from its button; its OK confirms the test, records the
 // calibration as done and saves, in that order, its ESC cancels the test.
 // The dark and the bright screen fill the
@@ -33,13 +34,17 @@ class CDisplayConfirmations final : public SRCI::CMsgSRCTestUserConfirmed::CMsgS
   std::vector<std::int32_t> seen;
 };
 
-// Everything the touch-screen page sends, in its order: the confirmations,
-// the change of the calibration's flag and the saves.
-class CTouchScreenOrders final : public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver,
+// Everything the touch-screen and the light page send, in its order: the
+// confirmations, the changes of the calibration's flag and of the light, and
+// the saves.
+class CDisplayOrders final : public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver,
                                  public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
                                  public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver {
  public:
-  CTouchScreenOrders() { setParamFilter(kTouchScreenDone, true); }
+  CDisplayOrders() {
+    setParamFilter(kTouchScreenDone, true);
+    setParamFilter(kSewingLightOn, true);
+  }
   void onMessage(SRCI::CMsgSRCTestUserConfirmed& message) override {
     seen.push_back("confirmed " + std::to_string(message.getConfirmation()));
   }
@@ -58,12 +63,16 @@ class SvcDisplayGroup : public SvcWindow {
     SvcWindow::SetUp();
     onUi([this] {
       confirmations_ = std::make_unique<CDisplayConfirmations>();
+      orders_ = std::make_unique<CDisplayOrders>();
       MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender sender;
       (void)sender.send(SYMI::eService, 1);
     });
   }
   void TearDown() override {
-    onUi([this] { confirmations_.reset(); });
+    onUi([this] {
+      confirmations_.reset();
+      orders_.reset();
+    });
     SvcWindow::TearDown();
   }
   std::vector<std::int32_t> confirmations() {
@@ -73,7 +82,15 @@ class SvcDisplayGroup : public SvcWindow {
     return seen;
   }
 
+  std::vector<std::string> sent() {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> seen;
+    onUi([&] { seen.swap(orders_->seen); });
+    return seen;
+  }
+
   std::unique_ptr<CDisplayConfirmations> confirmations_;
+  std::unique_ptr<CDisplayOrders> orders_;
 };
 
 constexpr std::uint32_t kBlack = 0x000000u, kWhite = 0xFFFFFFu, kTitleBlue = 0x6699FFu;
@@ -123,14 +140,6 @@ TEST_F(SvcDisplayGroup, OnlyTheOkOfATestScreenConfirmsTheTest) {
 }
 
 TEST_F(SvcDisplayGroup, TheTouchScreenPagesOkConfirmsRecordsTheCalibrationAndSavesItsEscCancels) {
-  std::unique_ptr<CTouchScreenOrders> orders;
-  onUi([&] { orders = std::make_unique<CTouchScreenOrders>(); });
-  const auto sent = [&] {
-    oxf::VirtualClock::drain();
-    std::vector<std::string> seen;
-    onUi([&] { seen.swap(orders->seen); });
-    return seen;
-  };
   build();
   enter(kTouchScreenPage);
   ASSERT_EQ(shownTestPage(), kTouchScreenPage);
@@ -156,7 +165,31 @@ TEST_F(SvcDisplayGroup, TheTouchScreenPagesOkConfirmsRecordsTheCalibrationAndSav
     EXPECT_EQ(sent(), c.sent);
     onUi([&] { EXPECT_EQ(calibrate_->values.size(), c.calibrations); });
   }
-  onUi([&] { orders.reset(); });
+}
+
+TEST_F(SvcDisplayGroup, TheLightPagesSwitchTogglesTheLightItsOkConfirmsAndSavesItsEscCancels) {
+  build();
+  enter(kLightPage);
+  ASSERT_EQ(shownTestPage(), kLightPage);
+  EXPECT_TRUE(screenMatches("svc_win_2g.png"));
+  // Each touch steps the light from the value its owner published last,
+  // round from on to off.
+  const struct {
+    bool on;
+    const char* touched;
+  } shown[] = {{false, "change 322=true"}, {true, "change 322=false"}};
+  for (const auto& c : shown) {
+    SCOPED_TRACE(c.touched);
+    publish(kSewingLightOn, c.on);
+    touch(239, 149);
+    EXPECT_EQ(sent(), std::vector<std::string>{c.touched});
+  }
+  touch(210, 149);
+  EXPECT_TRUE(sent().empty()) << "beside the switch";
+  touch(kTouchOkLeft + 30, kTouchOkTop + 20);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"confirmed 0", "save"}));
+  touch(440, 248);
+  EXPECT_EQ(sent(), std::vector<std::string>{"confirmed 1"});
 }
 
 }  // namespace
