@@ -2,17 +2,12 @@
 
 #include <array>
 
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_pictures.h"
 
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::kCentred;
-
 
 constexpr std::array<SAspect, 1> kSWGBACKGROUND{{{.state = 0, .drawMode = 1, .background = "SWGBACKGROUND",
                                                    .backgroundAt = kCentred}}};

@@ -3,21 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_pictures.h"
 
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EWidget;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::SWidget;
-using builder::kCentred;
-using builder::rgba;
-using builder::text;
 
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -10,19 +11,6 @@
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::SWidget;
-using builder::kBlack;
-using builder::kCentred;
-using builder::kKeep;
-using builder::rgba;
-using builder::text;
 
 constexpr auto kBlue = rgba(0, 0, 255, 0);
 constexpr SPlace kLow{1, 0, 2, 1, false};

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -12,18 +13,6 @@
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::SWidget;
-using builder::kBlack;
-using builder::kCentred;
-using builder::rgba;
-using builder::text;
 
 // A symbol centred in the foreground, pressed or not.
 constexpr std::array<SAspect, 2> symbol(const char* name) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -10,17 +11,6 @@
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::SWidget;
-using builder::kCentred;
-using builder::rgba;
-
 
 // clang-format off
 constexpr std::array<SAspect, 2> kHEAD_BUTTONS{{{.state = 0, .drawMode = 1, .background = "DIALOG", .backgroundAt = kCentred,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -11,16 +12,6 @@
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SAspect;
-using builder::SLook;
-using builder::SWidget;
-using builder::kBlack;
-using builder::kCentred;
-using builder::text;
 
 // A picture on the plain button in both states.
 constexpr std::array<SAspect, 2> onButton(const char* normal, const char* selected, const char* symbol) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -11,16 +12,6 @@
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EWidget;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::SWidget;
-using builder::kBlack;
-using builder::kCentred;
-using builder::rgba;
-using builder::text;
 
 constexpr auto kSilver = rgba(192, 192, 192, 0);
 constexpr auto kCyan = rgba(128, 255, 255, 0);

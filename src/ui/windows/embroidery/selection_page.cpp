@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -10,16 +11,6 @@
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EWidget;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::SWidget;
-using builder::kCentred;
-using builder::kKeep;
-using builder::rgba;
-using builder::text;
 
 // A tile's number at its top right, and a folder's lower down.
 constexpr SPlace kTileNumber{2, 3, 0, 1, true};

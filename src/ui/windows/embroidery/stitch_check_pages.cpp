@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -12,15 +13,6 @@
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EWidget;
-using builder::SAspect;
-using builder::SLook;
-using builder::SWidget;
-using builder::kBlack;
-using builder::kCentred;
-using builder::rgba;
-using builder::text;
 
 constexpr auto kBlue = rgba(0, 0, 255, 0);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -13,19 +14,9 @@ namespace UICMirel1::embroidery {
 
 namespace {
 
-using builder::EWidget;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::SWidget;
-using builder::kBlack;
-using builder::kCentred;
 using builder::kHidden;
-using builder::kKeep;
 using builder::kModelPicture;
 using builder::kWhite;
-using builder::rgba;
-using builder::text;
 
 constexpr auto kRed = rgba(255, 0, 0, 0);
 

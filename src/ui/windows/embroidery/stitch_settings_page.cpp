@@ -3,25 +3,13 @@
 #include <array>
 
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
 
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::SWidget;
-using builder::kBlack;
-using builder::kCentred;
-using builder::kKeep;
-using builder::rgba;
-using builder::text;
 
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 

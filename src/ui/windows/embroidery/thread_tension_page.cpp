@@ -4,6 +4,7 @@
 
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -11,18 +12,6 @@
 namespace UICMirel1::embroidery {
 
 namespace {
-
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SAspect;
-using builder::SLook;
-using builder::SPlace;
-using builder::SWidget;
-using builder::kBlack;
-using builder::kCentred;
-using builder::rgba;
-using builder::text;
 
 constexpr auto kGrey = rgba(128, 128, 128, 0);
 constexpr auto kWhiteFill = rgba(255, 255, 255, 0);
