@@ -890,6 +890,23 @@ const std::vector<SObjectRow>& objectRows() {
          const PARI::CVariant* value = published->getValue(PARI::TEMP, true);
          ASSERT_NE(value, nullptr);
          EXPECT_EQ(value->getLong(), 101);
+         // The sewing light, on, and the technician's ten notes, empty: the
+         // service pages "2g Light" and "1b) TechInfo" show their controls
+         // only over published values.
+         const PARI::TParameterConstPtr light = PARI::getLastParameterChanged(PARI::VYX_SEWING_LIGHT_IS_ON);
+         ASSERT_FALSE(light.isNull()) << "the sewing light is published";
+         const PARI::CVariant* on = light->getValue(PARI::TEMP, true);
+         ASSERT_NE(on, nullptr);
+         EXPECT_TRUE(on->isBool());
+         EXPECT_TRUE(on->getBool());
+         for (std::int32_t id = PARI::SRC_TECHNICAL_INFO1; id <= PARI::SRC_TECHNICAL_INFO10; ++id) {
+           const PARI::TParameterConstPtr note = PARI::getLastParameterChanged(id);
+           ASSERT_FALSE(note.isNull()) << "technical information " << id << " is published";
+           const PARI::CVariant* text = note->getValue(PARI::TEMP, true);
+           ASSERT_NE(text, nullptr) << id;
+           ASSERT_TRUE(text->isString()) << id;
+           EXPECT_EQ(text->getString(), "") << id;
+         }
        },
        savedUserValue("MAC", PARI::VYX_WELCOME_TEXT, std::string("Hello"))},
       {"MAC_RotaryHookConfiguration", 1, 1, "MAC/MAC_RotaryHookConfiguration%u.xml", false,
