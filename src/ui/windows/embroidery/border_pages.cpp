@@ -29,9 +29,6 @@ constexpr std::array<SAspect, 2> raisedSymbol(const char* symbol) {
   return {{{.state = 0, .drawMode = 4, .fill = kGrey, .foreground = symbol, .foregroundAt = kCentred},
            {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = symbol, .foregroundAt = kCentred}}};
 }
-constexpr std::array<SAspect, 1> picture(const char* name, SPlace at = kCentred) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = at}}};
-}
 // A knob button: the knob low, the position as text above it, blue while
 // selected.
 constexpr std::array<SAspect, 3> knobButton(const char* knob) {

@@ -1,6 +1,9 @@
 // The window builder's names that the embroidery window's page files write
-// their widget and look tables with, taken into the package once.
+// their widget and look tables with, taken into the package once, and the
+// look of a single picture that every page file makes.
 #pragma once
+
+#include <array>
 
 #include "ui/windows/builder/window_builder.h"
 
@@ -18,5 +21,10 @@ using builder::kCentred;
 using builder::kKeep;
 using builder::rgba;
 using builder::text;
+
+// A picture alone, centred unless placed otherwise.
+constexpr std::array<SAspect, 1> picture(const char* name, SPlace at = kCentred) {
+  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = at}}};
+}
 
 }  // namespace UICMirel1::embroidery

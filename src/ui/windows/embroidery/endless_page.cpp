@@ -22,9 +22,6 @@ constexpr std::array<SAspect, 2> raised(const char* symbol) {
   return {{{.state = 0, .drawMode = 4, .fill = kGrey, .foreground = symbol, .foregroundAt = kCentred},
            {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = symbol, .foregroundAt = kCentred}}};
 }
-constexpr std::array<SAspect, 1> picture(const char* name, SPlace at = kCentred) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = at}}};
-}
 // A value beside its picture, in bold blue.
 constexpr std::array<SAspect, 1> valueBeside(const char* name) {
   return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kLeftTaken,

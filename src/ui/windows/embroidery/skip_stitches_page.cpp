@@ -17,9 +17,6 @@ constexpr std::array<SAspect, 2> bar(builder::SColour frame, builder::SColour fi
   return {{{.state = 0, .drawMode = 7, .frame = frame, .value = text(kBlack, 3, kCentred)},
            {.state = 2, .drawMode = 2, .fill = filled, .frame = filled, .value = text(kBlack, 3, kCentred)}}};
 }
-constexpr std::array<SAspect, 1> picture(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
-}
 constexpr std::array<SAspect, 2> twice(const char* normal, const char* selected, const char* symbol) {
   return {{{.state = 0, .drawMode = 1, .background = normal, .backgroundAt = kCentred, .foreground = symbol,
             .foregroundAt = kCentred},

@@ -28,10 +28,6 @@ constexpr std::array<SAspect, 2> symbolButton(const char* symbol) {
            {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentred, .foreground = symbol,
             .foregroundAt = kCentred}}};
 }
-// One picture centred as the background, in the normal state only.
-constexpr std::array<SAspect, 1> picture(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
-}
 
 // clang-format off
 constexpr std::array<SAspect, 1> kTABSTITCH{{{.state = 0, .drawMode = 1, .background = "EBYTABSTITCH", .backgroundAt = {2, 0, 1, 0, false}}}};

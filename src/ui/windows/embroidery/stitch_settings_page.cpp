@@ -13,9 +13,6 @@ namespace {
 
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 
-constexpr std::array<SAspect, 1> picture(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
-}
 // A button on its normal and selected pictures under one symbol.
 constexpr std::array<SAspect, 2> symbol(const char* selected, const char* name) {
   return {{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = name,

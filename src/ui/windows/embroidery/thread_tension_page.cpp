@@ -24,9 +24,6 @@ constexpr std::array<SAspect, 1> debugLine(const char* name) {
   return {{{.state = 0, .drawMode = 7, .frame = kGrey, .label = text(kBlack, 3, kLabelAt, name),
             .value = text(kBlack, 3, kValueAt)}}};
 }
-constexpr std::array<SAspect, 1> picture(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
-}
 // The normal and selected states alike.
 constexpr std::array<SAspect, 2> both(SAspect aspect) {
   SAspect selected = aspect;
