@@ -12,13 +12,14 @@
 #include "../storage/stored_round_trip.h"
 #include "axes/ffyom2/ffy_handler.h"
 #include "axes/ffyom2/ffy_stepper_adjustment.h"
+#include "fuzz_target.h"
 #include "io/iopi/iopi_statics.h"
 #include "io/pdu/pdu_registration.h"
 #include "serialization/seri/stored_values.h"
 
 using vyxfuzz::check;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
     IOPI::registerRampStrategies();
     PDU::registerTypes();
@@ -48,3 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(ffy_configuration_fuzz, fuzzOneInput, nullptr);

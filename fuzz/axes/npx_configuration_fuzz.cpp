@@ -12,12 +12,13 @@
 #include "../storage/stored_round_trip.h"
 #include "axes/npxom2/npx_handler.h"
 #include "axes/npxom2/npxom2_statics.h"
+#include "fuzz_target.h"
 #include "io/iopi/iopi_statics.h"
 #include "serialization/seri/stored_values.h"
 
 using vyxfuzz::check;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
     IOPI::registerRampStrategies();
     NPXOM2::registerTypes();
@@ -42,3 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(npx_configuration_fuzz, fuzzOneInput, nullptr);

@@ -10,12 +10,13 @@
 
 #include "../storage/stored_round_trip.h"
 #include "axes/ttang1/tta_handler.h"
+#include "fuzz_target.h"
 #include "io/iopi/iopi_statics.h"
 #include "serialization/seri/stored_values.h"
 
 using vyxfuzz::check;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
     IOPI::registerRampStrategies();
     return true;
@@ -46,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* name : {"Default", "Calibrate"}) (void)values.StepperRampStrategies->findStrategy(name);
   return 0;
 }
+
+VYX_FUZZ_TARGET(tta_configuration_fuzz, fuzzOneInput, nullptr);

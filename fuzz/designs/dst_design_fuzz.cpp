@@ -14,6 +14,7 @@
 
 #include "designs/uepexp/dst_design.h"
 #include "designs/uepexp/uepexp_trace.h"
+#include "fuzz_target.h"
 #include "round_trip_rule.h"
 #include "serialization/seri/trace.h"
 
@@ -56,14 +57,14 @@ std::string refusalOf(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
   // A damaged design's refusal is the streamer's warning.
   SERI::getTraceSource().setLevel(TCSI::eTraceOff);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   std::string refusal;
   const auto combined = vyxtest::decodeBytes<UEPExp::CDSTDesign>(data, size, &refusal);
   vyxfuzz::check(refusal == refusalOf(data, size));
@@ -88,3 +89,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vyxfuzz::checkRoundTrip(*combined);
   return 0;
 }
+
+VYX_FUZZ_TARGET(dst_design_fuzz, fuzzOneInput, fuzzInitialize);

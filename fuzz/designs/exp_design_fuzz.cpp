@@ -8,17 +8,18 @@
 #include <cstdlib>
 
 #include "designs/uepexp/uepexp_trace.h"
+#include "fuzz_target.h"
 #include "round_trip_rule.h"
 #include "serialization/seri/trace.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
   // A damaged design's refusal is the streamer's warning.
   SERI::getTraceSource().setLevel(TCSI::eTraceOff);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const auto first = vyxtest::decodeBytes(data, size);
   for (const auto& design : vyxtest::designsOf(*first)) {
     vyxfuzz::check(!design.empty());
@@ -34,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vyxfuzz::check(vyxtest::designsOf(*third) == vyxtest::designsOf(*second));
   return 0;
 }
+
+VYX_FUZZ_TARGET(exp_design_fuzz, fuzzOneInput, fuzzInitialize);

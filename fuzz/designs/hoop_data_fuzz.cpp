@@ -10,6 +10,7 @@
 #include "../storage/stored_round_trip.h"
 #include "designs/hgd/hoop.h"
 #include "designs/hgd/vastrim.h"
+#include "fuzz_target.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void askAbout(HGD::CHoop& hoop) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   if ((data[0] & 2) != 0) {
@@ -55,3 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(hoop_data_fuzz, fuzzOneInput, nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "designs/uepexp/uepexp_trace.h"
+#include "fuzz_target.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "round_trip_rule.h"
@@ -49,12 +50,12 @@ bool isThreadNumber(const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFF) return 0;
   // An exact copy on the heap, so that the sanitizer sees every read past it.
   std::vector<std::uint8_t> copy(data, data + size);
@@ -77,3 +78,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vyxfuzz::check(threadsOf(*fresh) == expected);
   return 0;
 }
+
+VYX_FUZZ_TARGET(inf_colour_fuzz, fuzzOneInput, fuzzInitialize);

@@ -19,6 +19,7 @@
 #include "designs/uepexp/lettering_design.h"
 #include "designs/uepexp/stitch_iterator.h"
 #include "designs/uepexp/uepexp_trace.h"
+#include "fuzz_target.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
@@ -59,7 +60,7 @@ void checkPositions(const UEPExp::CLetteringDesign& design) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
   // A damaged design's refusal is the streamer's warning.
   SERI::getTraceSource().setLevel(TCSI::eTraceOff);
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 void layOut(const std::uint8_t* data, std::size_t size);
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   // Every entry made is given back with the design.
   const std::size_t used = UEPExp::CStitchCoord::getPool().getUsedCount();
   layOut(data, size);
@@ -123,3 +124,5 @@ void layOut(const std::uint8_t* data, std::size_t size) {
   auto again = vyxtest::decodeBytes(written);
   vyxfuzz::check(entries == 0 || UEPExp::CStitchIterator(again->getFirstDesign()).getCount() == entries);
 }
+
+VYX_FUZZ_TARGET(lettering_font_fuzz, fuzzOneInput, fuzzInitialize);

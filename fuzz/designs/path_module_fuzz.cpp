@@ -14,6 +14,7 @@
 
 #include "designs/esp/path_module.h"
 #include "designs/esp/recording_provider.h"
+#include "fuzz_target.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void check(bool rule) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   // Scales 0.05 to 3.2 (a few beyond 3, which count as 1), length factors
   // 0.05 to 4.1; maximum length none (0 or below), tiny (1e-9 up to about
@@ -77,3 +78,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(fromBlock.output == throughTable.output);
   return 0;
 }
+
+VYX_FUZZ_TARGET(path_module_fuzz, fuzzOneInput, nullptr);

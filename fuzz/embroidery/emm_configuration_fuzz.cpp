@@ -29,6 +29,7 @@
 #include "embroidery/emmcmd/ef_signal_utility.h"
 #include "embroidery/emmcmd/module_eeprom_parameters.h"
 #include "embroidery/emmcmd/speed_stitch_length.h"
+#include "fuzz_target.h"
 #include "parameters/pari/param_info.h"
 
 namespace {
@@ -174,7 +175,7 @@ void loadAndAsk(std::uint16_t classId, const std::uint8_t* data, std::size_t siz
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   if ((data[0] & 16) != 0) {
@@ -201,3 +202,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(emm_configuration_fuzz, fuzzOneInput, nullptr);

@@ -29,6 +29,7 @@
 #include "../emulator/uart_fuzz_harness.h"
 #include "embroidery/ebyi/eby_messages.h"
 #include "embroidery/emm/module_cmd_executor.h"
+#include "fuzz_target.h"
 #include "support/phase_recorder.h"
 #include "system/symi/sub_system_mgr.h"
 
@@ -147,8 +148,10 @@ class CLinkHarness {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static CLinkHarness harness;
   harness.play(data, size);
   return 0;
 }
+
+VYX_FUZZ_TARGET(module_link_fuzz, fuzzOneInput, nullptr);

@@ -39,6 +39,7 @@
 #include "embroidery/emmcmdans/module_eeprom_parameters_ans.h"
 #include "embroidery/emmcmdans/module_movers.h"
 #include "embroidery/emmcmdans/move_ans_module.h"
+#include "fuzz_target.h"
 #include "machine/ccvi/ccv_condition_msgs.h"
 #include "machine/ccvi/condition_items.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
@@ -439,7 +440,7 @@ void playModuleCommand(CRig& rig, std::uint8_t selector, std::int32_t x, std::in
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static CRig rig;
   if (size < 10) return 0;
   const std::uint8_t kind = data[0] % 11;
@@ -508,3 +509,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(module_reply_fuzz, fuzzOneInput, nullptr);

@@ -6,10 +6,13 @@
 #include <cstdint>
 
 #include "emulator/pfe/klv_point.h"
+#include "fuzz_target.h"
 #include "uart_fuzz_harness.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static uartfuzz::CHarness harness("KlvOutputPoint", "uartKlv", {"Connected", "PositionX", "PositionY", "ResolutionX", "ResolutionY", "Behavior"});
   harness.play(data, size, [] { PFE::CKlvOutputPoint::resetShared(); });
   return 0;
 }
+
+VYX_FUZZ_TARGET(klv_sensor_fuzz, fuzzOneInput, nullptr);

@@ -12,6 +12,7 @@
 #include "core/mmu/bad_alloc.h"
 #include "core/osswin32/os_service_mgr.h"
 #include "emulator/pfe/expression_namespace.h"
+#include "fuzz_target.h"
 #include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/oxf.h"
@@ -76,7 +77,7 @@ void checkNamed(const PFE::CExpression& node) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static CRunner& runner = setUp();
   const std::string text(reinterpret_cast<const char*>(data), size);
   runner.run([&] {
@@ -98,3 +99,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   return 0;
 }
+
+VYX_FUZZ_TARGET(network_file_fuzz, fuzzOneInput, nullptr);

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_target.h"
 #include "uart_fuzz_harness.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static uartfuzz::CHarness harness("EmbroideryModuleNGOutputPoint", "uartEmbroidery", {"Connected", "HoopType", "EFControl"});
   harness.play(data, size, [] {});
   return 0;
 }
+
+VYX_FUZZ_TARGET(ng_module_fuzz, fuzzOneInput, nullptr);

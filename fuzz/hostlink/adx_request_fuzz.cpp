@@ -13,6 +13,7 @@
 #include "core/mmu/bad_alloc.h"
 #include "core/osswin32/os_service_mgr.h"
 #include "adx_message_check.h"
+#include "fuzz_target.h"
 #include "hostlink/adx/adx_input_stream.h"
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/adx_trace.h"
@@ -39,7 +40,7 @@ struct CSetUp {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   // Ends with the process, closing port 4 before the host goes.
   static CSetUp setUpOnce;
   CSetUp* setUp = &setUpOnce;
@@ -59,3 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (stream.isGood()) std::abort();
   return 0;
 }
+
+VYX_FUZZ_TARGET(adx_request_fuzz, fuzzOneInput, nullptr);

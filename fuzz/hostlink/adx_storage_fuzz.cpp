@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "adx_message_check.h"
+#include "fuzz_target.h"
 #include "hostlink/adx/adx_input_stream.h"
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/command_factory.h"
@@ -44,7 +45,7 @@ const std::vector<std::string> kRootFolders{"PC_CARD/Empty", "EBY_PC_CARD/OLD", 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static vyxfuzz::CStorageRig rig("vyx-storage-fuzz", kRootFiles, kRootFolders);
   // Only the delete commands change the data root.
   static bool changed = false;
@@ -81,3 +82,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig.checkBeside();
   return 0;
 }
+
+VYX_FUZZ_TARGET(adx_storage_fuzz, fuzzOneInput, nullptr);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "adx_message_check.h"
+#include "fuzz_target.h"
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/command_factory.h"
 #include "hostlink/spdi/protokoll_port.h"
@@ -65,7 +66,7 @@ bool movedWhole(const std::filesystem::path& root, const std::filesystem::path& 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static vyxfuzz::CStorageRig rig("vyx-store-fuzz", allFiles(), kRootFolders);
   if (size < 3) return 0;
   rig.lay();
@@ -98,3 +99,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(adx_store_fuzz, fuzzOneInput, nullptr);

@@ -18,6 +18,7 @@
 
 #include "app/application_main.h"
 #include "core/msgi/msg_factory.h"
+#include "fuzz_target.h"
 #include "host_user_rig.h"
 #include "hostlink/mgc/message_controller_mgr.h"
 #include "serialization/seri/buffer_readers.h"
@@ -124,7 +125,7 @@ void checkStrings(vyxtest::CHostPort& port, std::size_t expected) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static CRig rig;
   if (size == 0) return 0;
   vyxtest::CHostPort& injections = *rig.host->port(6);
@@ -154,3 +155,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(mgc_request_fuzz, fuzzOneInput, nullptr);

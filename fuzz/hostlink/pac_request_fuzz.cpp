@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_target.h"
 #include "host_user_rig.h"
 #include "hostlink/pac/parameter_controller_mgr.h"
 #include "parameters/pari/param_messages.h"
@@ -74,7 +75,7 @@ void check(const std::string& message) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static CRig rig;
   rig.runner->run([&] {
     SPDI::CSpdReader request(std::string(reinterpret_cast<const char*>(data), size));
@@ -87,3 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig.runner->run([&] { rig.manager->getController()->stopListeningAll(); });
   return 0;
 }
+
+VYX_FUZZ_TARGET(pac_request_fuzz, fuzzOneInput, nullptr);

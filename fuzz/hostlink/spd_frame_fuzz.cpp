@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_target.h"
 #include "hostlink/spds/serial_protokoll_mgr.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/oxf.h"
@@ -46,7 +47,7 @@ struct CLink {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static CLink* const link = new CLink();
   link->host.connect();
   oxf::VirtualClock::drain();
@@ -61,3 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   link->host.clearSent();
   return 0;
 }
+
+VYX_FUZZ_TARGET(spd_frame_fuzz, fuzzOneInput, nullptr);

@@ -9,10 +9,11 @@
 #include <cstdint>
 
 #include "../storage/stored_round_trip.h"
+#include "fuzz_target.h"
 #include "machine/ccv/condition_sets.h"
 #include "machine/ccvi/condition_items.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   CCV::CConditionSetDescriptorList first;
@@ -31,3 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)first.validateConditionNames();
   return 0;
 }
+
+VYX_FUZZ_TARGET(ccv_condition_sets_fuzz, fuzzOneInput, nullptr);

@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "../storage/stored_round_trip.h"
+#include "fuzz_target.h"
 #include "machine/vfm/key_code_map.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   VFM::CKeyCodeMap first;
@@ -29,3 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(key_code_map_fuzz, fuzzOneInput, nullptr);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "../storage/record_archive.h"
+#include "fuzz_target.h"
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/stored_configs.h"
 #include "serialization/seri/buffer_readers.h"
@@ -99,7 +100,7 @@ void useCurrent(const UMS::SCurrentValues& values) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   vyxfuzz::CRecordArchive archive(kClassId);
@@ -122,3 +123,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(ums_configuration_fuzz, fuzzOneInput, nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../storage/record_archive.h"
+#include "fuzz_target.h"
 #include "maindrive/ums/window_encoder_manager.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
@@ -48,7 +49,7 @@ std::uint32_t widthOf(const UMS::CManager2Encoder& window, std::uint32_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   vyxfuzz::CRecordArchive archive(kClassId);
   archive.record.assign(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -78,3 +79,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(bytesOf(second) == stored);
   return 0;
 }
+
+VYX_FUZZ_TARGET(window_encoder_configuration_fuzz, fuzzOneInput, nullptr);

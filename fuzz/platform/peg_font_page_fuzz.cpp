@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_target.h"
 #include "platform/peg/l32_screen.h"
 #include "platform/peg/peg_thing.h"
 
@@ -38,7 +39,7 @@ struct Reader {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   Reader in{data, size};
   peg::PegFont page;
   page.type = static_cast<std::uint8_t>(in.take(1));
@@ -86,3 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(peg_font_page_fuzz, fuzzOneInput, nullptr);

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_target.h"
 #include "platform/peg/peg_png.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   peg::PegImage image;
   std::string error;
   if (!peg::decodePng(data, size, image, error)) {
@@ -28,3 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!peg::decodePng(again.data(), again.size(), back, error) || back.pixels != image.pixels) std::abort();
   return 0;
 }
+
+VYX_FUZZ_TARGET(peg_png_fuzz, fuzzOneInput, nullptr);

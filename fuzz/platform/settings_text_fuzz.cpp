@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_target.h"
 #include "platform/os/internal/settings_text.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool sameContent(const CSettingsContent& a, const CSettingsContent& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1 << 20) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   CSettingsContent first;
@@ -53,3 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (second.serialize() != written) std::abort();
   return 0;
 }
+
+VYX_FUZZ_TARGET(settings_text_fuzz, fuzzOneInput, nullptr);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "../storage/stored_round_trip.h"
+#include "fuzz_target.h"
 #include "regulator/asl/asl_configurations.h"
 #include "regulator/asl/get_sensor_data.h"
 #include "regulator/asl/klv_commands.h"
@@ -59,7 +60,7 @@ int loadConfiguration(const std::uint8_t* data, std::size_t size, bool compresse
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   if ((data[0] & 2) != 0) return loadConfiguration(data + 1, size - 1, compressed);
@@ -77,3 +78,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vyxfuzz::check(first.Versions.empty() && !first.isUpdateNecessary());
   return 0;
 }
+
+VYX_FUZZ_TARGET(asl_stored_record_fuzz, fuzzOneInput, nullptr);

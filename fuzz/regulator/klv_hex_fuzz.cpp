@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/mmu/bad_alloc.h"
+#include "fuzz_target.h"
 #include "regulator/asl/asl_trace.h"
 #include "regulator/asl/download.h"
 #include "regulator/asl/firmware_image.h"
@@ -33,7 +34,7 @@ void onPoolReport(const char* /*name*/, std::int32_t /*count*/) {}
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   ASL::getTraceSource().setLevel(0);
   MMU::CBadAlloc::setMemoryPoolEmptyCallback(onPoolReport);
@@ -79,3 +80,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(klv_hex_fuzz, fuzzOneInput, nullptr);

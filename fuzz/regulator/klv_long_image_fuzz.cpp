@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/mmu/bad_alloc.h"
+#include "fuzz_target.h"
 #include "regulator/asl/asl_trace.h"
 #include "regulator/asl/download.h"
 #include "regulator/asl/firmware_image.h"
@@ -94,7 +95,7 @@ SRecipe cook(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   ASL::getTraceSource().setLevel(0);
   MMU::CBadAlloc::setMemoryPoolEmptyCallback(onPoolEmpty);
   MMU::CBadAlloc::setMemoryPoolLowCallback(onPoolLow);
@@ -128,3 +129,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(klv_long_image_fuzz, fuzzOneInput, nullptr);

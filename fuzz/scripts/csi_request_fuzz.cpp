@@ -13,6 +13,7 @@
 
 #include "core/mmu/bad_alloc.h"
 #include "core/osswin32/os_service_mgr.h"
+#include "fuzz_target.h"
 #include "scripts/cmdi/cmd_control.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/csi/command_script_interpreter.h"
@@ -68,7 +69,7 @@ void variableRequest(const std::string& stream) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = (setUp(), true);
   (void)ready;
   if (size == 0) return 0;
@@ -80,3 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(csi_request_fuzz, fuzzOneInput, nullptr);

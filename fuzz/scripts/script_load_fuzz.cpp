@@ -15,6 +15,7 @@
 #include "embroidery/emfi/emf_cmds.h"
 #include "embroidery/emmcmd/emmcmd_registration.h"
 #include "embroidery/emmcmdans/module_cmds_ans.h"
+#include "fuzz_target.h"
 #include "platform/oxf/om_thread.h"
 #include "scripts/cmdi/cmd_control.h"
 #include "scripts/cmdi/cmd_tracer.h"
@@ -45,7 +46,7 @@ oxf::OMThread& setUp() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static oxf::OMThread& thread = setUp();
   const std::string text(reinterpret_cast<const char*>(data), size);
 
@@ -75,3 +76,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   root.abort();
   return 0;
 }
+
+VYX_FUZZ_TARGET(script_load_fuzz, fuzzOneInput, nullptr);

@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "../storage/stored_round_trip.h"
+#include "fuzz_target.h"
 #include "sensors/lmsfum/lms_fum_configuration.h"
 #include "serialization/seri/stored_values.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   SERI::TStoredValues<LMSFum::SLMSFumValues> first(LMSFum::CLMSFumConfiguration::kClassName);
@@ -18,3 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)vyxfuzz::loadAndRoundTrip(1704, "UserSettings.oba", data + 1, size - 1, compressed, first, second);
   return 0;
 }
+
+VYX_FUZZ_TARGET(lms_configuration_fuzz, fuzzOneInput, nullptr);

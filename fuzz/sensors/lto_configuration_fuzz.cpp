@@ -11,10 +11,11 @@
 #include <cstring>
 
 #include "../storage/stored_round_trip.h"
+#include "fuzz_target.h"
 #include "sensors/ltoom3/lower_thread_observer.h"
 #include "sensors/ltoom3/thread_break_detectors.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   LTOOM3::CLowerThreadObserverRecord first;
@@ -34,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(lto_configuration_fuzz, fuzzOneInput, nullptr);

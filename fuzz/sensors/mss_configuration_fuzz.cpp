@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "../storage/stored_round_trip.h"
+#include "fuzz_target.h"
 #include "sensors/mssom2/foot_control_observers.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "serialization/seri/stored_values.h"
@@ -28,7 +29,7 @@ bool loadAndRoundTrip(std::uint16_t classId, const std::uint8_t* data, std::size
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   if ((data[0] & 2) != 0) {
@@ -46,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(mss_configuration_fuzz, fuzzOneInput, nullptr);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "../storage/stored_round_trip.h"
+#include "fuzz_target.h"
 #include "sensors/pfrsorel2/presser_foot_id_detection.h"
 #include "sensors/pfrsorel2/presser_foot_loader.h"
 #include "serialization/seri/stored_values.h"
@@ -26,7 +27,7 @@ bool loadAndRoundTrip(std::uint16_t classId, const char* className, const std::u
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   if ((data[0] & 2) != 0) {
@@ -46,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(pfr_configuration_fuzz, fuzzOneInput, nullptr);

@@ -6,9 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_target.h"
 #include "serialization/seri/utilities.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::uint8_t* decoded = nullptr;
   const std::int32_t length = SERI::base64Decode(text, decoded);
@@ -29,3 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   delete[] again;
   return 0;
 }
+
+VYX_FUZZ_TARGET(base64_fuzz, fuzzOneInput, nullptr);

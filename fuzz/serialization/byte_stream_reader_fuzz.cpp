@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_target.h"
 #include "round_trip.h"
 #include "serialization/seri/byte_stream.h"
 
@@ -33,7 +34,9 @@ std::string writeRoot(fuzztypes::CRoot& root) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   fuzztypes::checkRoundTrip(data, size, &readRoot, &writeRoot, 1);
   return 0;
 }
+
+VYX_FUZZ_TARGET(byte_stream_reader_fuzz, fuzzOneInput, nullptr);

@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_target.h"
 #include "round_trip.h"
 #include "serialization/seri/text_stream.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   fuzztypes::checkRoundTrip(data, size, &fuzztypes::readText<SERI::CString2ObjStreamer>,
                             &fuzztypes::writeText<SERI::CObj2StringStreamer>, 2);
   return 0;
 }
+
+VYX_FUZZ_TARGET(text_stream_reader_fuzz, fuzzOneInput, nullptr);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "fuzz_types.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
@@ -53,7 +54,7 @@ void walk(SERI::CXMLENVNode& top) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   fuzztypes::registerTypes();
   const std::string input(reinterpret_cast<const char*>(data), size);
 
@@ -82,3 +83,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (writeRoot(third) != twice) std::abort();
   return 0;
 }
+
+VYX_FUZZ_TARGET(xmlenv_parser_fuzz, fuzzOneInput, nullptr);

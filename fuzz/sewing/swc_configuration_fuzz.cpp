@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "../storage/stored_round_trip.h"
+#include "fuzz_target.h"
 #include "sewing/controller/swc/swc_configuration.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr std::uint16_t kClassId = 40;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   SWC::CSwcConfiguration first;
@@ -23,3 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)vyxfuzz::loadAndRoundTrip(kClassId, "SwcConfiguration.oba", data + 1, size - 1, compressed, first, second);
   return 0;
 }
+
+VYX_FUZZ_TARGET(swc_configuration_fuzz, fuzzOneInput, nullptr);

@@ -13,6 +13,7 @@
 #include <limits>
 #include <vector>
 
+#include "fuzz_target.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/byte_stream.h"
 #include "sewing/execution/swc/swc_thread_tension_strategy.h"
@@ -66,7 +67,7 @@ std::vector<double> keysOf(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   CRecordStore store(data, size);
   TSlot::keep(&store, "fuzz/sewing/thread_tension_table_fuzz");
   const std::vector<double> keys = keysOf(data, size);
@@ -95,3 +96,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(thread_tension_table_fuzz, fuzzOneInput, nullptr);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "../storage/stored_round_trip.h"
+#include "fuzz_target.h"
 #include "shaftcontrol/ussom2/upper_shaft_security.h"
 #include "serialization/seri/stored_values.h"
 
@@ -22,7 +23,7 @@ using CStoredValues = SERI::TStoredValues<USSOM2::SUpperShaftSecurityValues>;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   CStoredValues first(USSOM2::CUpperShaftSecurity::kClassName);
@@ -35,3 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         first.TimeOutMonoFlopMs >= 1);
   return 0;
 }
+
+VYX_FUZZ_TARGET(uss_configuration_fuzz, fuzzOneInput, nullptr);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "live_objects.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
@@ -121,7 +122,7 @@ void readAndCheck(EForm form, const std::string& input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   REZ::COperandFactory::getInstance()->setMachineDefaultFactory(
       REZ::CMachineDefaultFactory::getInstance());
   REZ::CElementFactory* factory = REZ::CElementFactory::getInstance();
@@ -138,7 +139,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const auto before = fuzzlive::liveObjects();
   const std::string input(reinterpret_cast<const char*>(data), size);
   for (const EForm form : {EForm::eBytes, EForm::eBytesWithList, EForm::eXmlenv}) {
@@ -148,3 +149,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(fuzzlive::liveObjects() == before);
   return 0;
 }
+
+VYX_FUZZ_TARGET(element_tree_packer_fuzz, fuzzOneInput, fuzzInitialize);

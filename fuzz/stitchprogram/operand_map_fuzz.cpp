@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/byte_stream.h"
@@ -129,7 +130,7 @@ void readAndCheck(REZ::COperandMap& map, bool good) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   REZ::COperandFactory::getInstance()->setMachineDefaultFactory(
       REZ::CMachineDefaultFactory::getInstance());
   std::atexit([] {
@@ -139,7 +140,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   {
     REZ::COperandMap map = newMap();
@@ -153,3 +154,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(operand_map_fuzz, fuzzOneInput, fuzzInitialize);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "live_objects.h"
@@ -128,7 +129,7 @@ void readAndCheck(const std::string& input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   REZ::CElementFactory::getInstance();
   std::atexit([] {
     REZ::CElementTreePacker::destroyInstance();
@@ -137,9 +138,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const auto before = fuzzlive::liveObjects();
   readAndCheck(std::string(reinterpret_cast<const char*>(data), size));
   check(fuzzlive::liveObjects() == before);
   return 0;
 }
+
+VYX_FUZZ_TARGET(properties_buffer_fuzz, fuzzOneInput, fuzzInitialize);

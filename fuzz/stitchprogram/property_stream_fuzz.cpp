@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "live_objects.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
@@ -65,9 +66,11 @@ void exercise(const std::string& input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const auto live = fuzzlive::liveObjects();
   exercise(std::string(reinterpret_cast<const char*>(data), size));
   check(fuzzlive::liveObjects() == live);
   return 0;
 }
+
+VYX_FUZZ_TARGET(property_stream_fuzz, fuzzOneInput, nullptr);

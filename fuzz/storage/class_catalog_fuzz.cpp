@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "record_archive.h"
 #include "serialization/seri/utilities.h"
 #include "storage/pla/class_class.h"
@@ -42,7 +43,7 @@ std::string namesOf(const CCatalog& catalog) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   vyxfuzz::CRecordArchive archive(1);
@@ -70,3 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(namesOf(second) == namesOf(first));
   return 0;
 }
+
+VYX_FUZZ_TARGET(class_catalog_fuzz, fuzzOneInput, nullptr);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "emulator/pfe/sim_iic_device.h"
+#include "fuzz_target.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "parameters/pari/param_eeprom_archive.h"
@@ -69,7 +70,7 @@ void checkValuesStream(const std::string& bytes) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "vyx-eeprom-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   gRoot = pattern;
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 2 * kImageSize) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   checkValuesStream(bytes);
@@ -129,3 +130,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(eeprom_image_fuzz, fuzzOneInput, fuzzInitialize);

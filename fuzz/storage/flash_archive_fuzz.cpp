@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "fuzz_target.h"
 #include "storage/pla/flash_file_archive.h"
 #include "fuzz_data_root.h"
 
@@ -38,12 +39,12 @@ TObjects objectsOf(PLA::CFlashFileArchive& archive) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   vyxfuzz::makeDataRoot("vyx-flash-fuzz");
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   // A damaged archive is copied aside before it is written anew; the copies
   // of earlier inputs would take every free name.
   for (const char* leftover : {"xxA.oba", "yyA.oba", "A.oba.bad"}) {
@@ -78,3 +79,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(objectsOf(reloaded) == expected);
   return 0;
 }
+
+VYX_FUZZ_TARGET(flash_archive_fuzz, fuzzOneInput, fuzzInitialize);

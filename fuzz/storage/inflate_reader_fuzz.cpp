@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "serialization/bti/byte_array.h"
 #include "storage/pla/deflate_buffer.h"
 
@@ -93,7 +94,7 @@ bool zlibInflate(const std::uint8_t* data, std::size_t size, std::string& plain)
   return result == Z_STREAM_END;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   (void)readValues(data + 1, size - 1, data[0]);
   std::string plain;
@@ -122,3 +123,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(back == plain);
   return 0;
 }
+
+VYX_FUZZ_TARGET(inflate_reader_fuzz, fuzzOneInput, nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/osswin32/os_service_mgr.h"
+#include "fuzz_target.h"
 #include "storage/pla/xml_file_device.h"
 #include "storage/pla/zip_file_handler.h"
 #include "storage/sddi/node_name.h"
@@ -34,7 +35,7 @@ std::vector<std::string> listing(PCC::IChildNodeFactory& factory) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
   vyxfuzz::makeDataRoot("vyx-xml-device-fuzz");
   // Kept for the run: the statics it uses go before any exit handler of
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   PLA::CZIPFileHandler::releaseContainer("");
   std::ofstream(vyxfuzz::dataRootPath() + "/Practical.zip", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -65,3 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PLA::CZIPFileHandler::releaseContainer("");
   return 0;
 }
+
+VYX_FUZZ_TARGET(xml_device_listing_fuzz, fuzzOneInput, fuzzInitialize);

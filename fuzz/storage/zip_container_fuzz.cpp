@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_target.h"
 #include "storage/pla/zip_file_container.h"
 #include "fuzz_data_root.h"
 
@@ -38,13 +39,13 @@ std::string readSteps(FSAI::IReader& reader, std::int32_t step, std::int32_t lef
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+static int fuzzInitialize(int*, char***) {
   vyxfuzz::makeDataRoot("vyx-zip-fuzz");
   std::filesystem::create_directories(vyxfuzz::dataRootPath() + "/in");
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   std::ofstream(vyxfuzz::dataRootPath() + "/in/f.zip", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   // A name with a folder: nothing is imported.
@@ -87,3 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(listed == container.getMemberCount());
   return 0;
 }
+
+VYX_FUZZ_TARGET(zip_container_fuzz, fuzzOneInput, fuzzInitialize);

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_target.h"
 #include "system/tcs/log_decoder.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1 << 20) return 0;
   std::vector<TCSI::TraceLogEntry> entries;
   TCS::decodeTraceLog(data, static_cast<std::int32_t>(size),
@@ -18,3 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& e : entries) (void)e.format();
   return 0;
 }
+
+VYX_FUZZ_TARGET(log_decoder_fuzz, fuzzOneInput, nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/osswin32/os_service_mgr.h"
+#include "fuzz_target.h"
 #include "platform/os/system_path.h"
 #include "platform/oxf/oxf.h"
 #include "platform/oxf/virtual_clock.h"
@@ -56,7 +57,7 @@ struct CTraceRig {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static CTraceRig* const rig = new CTraceRig();
   if (size == 0) return 0;
   const std::size_t pieces = (data[0] % 4) + 1;
@@ -70,3 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig->host->port(80)->clearSent();
   return 0;
 }
+
+VYX_FUZZ_TARGET(monitor_command_fuzz, fuzzOneInput, nullptr);

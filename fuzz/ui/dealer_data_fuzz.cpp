@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "ui/service/uicsrc/service_records.h"
 
 namespace {
@@ -18,7 +19,7 @@ void require(bool condition) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   UICSrc::CDealerDataLines lines;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (const char byte : bytes) lines.take(byte);
@@ -43,3 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(dealer_data_fuzz, fuzzOneInput, nullptr);

@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_target.h"
 #include "ui/embroidery/uiceby/thread_chart.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   UICEby::SThreadChart chart{"fuzz", UICEby::readThreadChart(text, "fuzz")};
   for (const UICEby::SThreadChartEntry& thread : chart.threads) {
@@ -27,3 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((nearest == nullptr) != chart.threads.empty()) std::abort();
   return 0;
 }
+
+VYX_FUZZ_TARGET(eby_thread_chart_fuzz, fuzzOneInput, nullptr);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../../bench/core/bench_threads.h"
+#include "fuzz_target.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
 #include "storage/pcc/catalog_node.h"
@@ -44,7 +45,7 @@ std::int32_t loadedItems(UICSew::CUICSewControl* control) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static benchsupport::CWorkingThreads threads({"UI"});
   const std::string& file = rootFile();
   {
@@ -79,3 +80,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   return 0;
 }
+
+VYX_FUZZ_TARGET(sew_history_fuzz, fuzzOneInput, nullptr);

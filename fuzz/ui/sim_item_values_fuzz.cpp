@@ -23,6 +23,7 @@
 #include "../../bench/core/bench_threads.h"
 #include "embroidery/ebyi/eby_messages.h"
 #include "emulator/pfei/item_messages.h"
+#include "fuzz_target.h"
 #include "platform/peg/l32_screen.h"
 #include "platform/peg/peg_message.h"
 #include "platform/peg/peg_presentation_manager.h"
@@ -176,7 +177,7 @@ void step(CInput& in, CEmulator& emulator, SKit& kit, SModels& models) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static benchsupport::CWorkingThreads threads({"UI"});
   // The tracks' choices go to a store of the run's own.
   static vyxtest::CSettingsFile settings;
@@ -215,3 +216,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   return 0;
 }
+
+VYX_FUZZ_TARGET(sim_item_values_fuzz, fuzzOneInput, nullptr);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_target.h"
 #include "ui/util/uicutil/font_file.h"
 #include "../storage/fuzz_data_root.h"
 
@@ -26,7 +27,7 @@ const std::string& rootFile() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   {
     std::ofstream out(rootFile(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -44,3 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UICUtil::detail::releaseLoadedFonts();
   return 0;
 }
+
+VYX_FUZZ_TARGET(ui_font_fuzz, fuzzOneInput, nullptr);

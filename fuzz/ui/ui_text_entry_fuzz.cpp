@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../../bench/core/bench_threads.h"
+#include "fuzz_target.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
 #include "parameters/pari/variant.h"
@@ -81,7 +82,7 @@ class CChecker final : public UICUtil::CUIModelText::ITextCB {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static benchsupport::CWorkingThreads threads({"UI"});
   if (size == 0) return 0;
   const std::int32_t id = kIds[data[0] % 4];
@@ -156,3 +157,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   return 0;
 }
+
+VYX_FUZZ_TARGET(ui_text_entry_fuzz, fuzzOneInput, nullptr);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/mmu/rc_ptr.h"
+#include "fuzz_target.h"
 #include "platform/peg/l32_screen.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "support/page_factory.h"
@@ -95,7 +96,7 @@ void show(vyxtest::OnePageFactory& factory, const std::string& page) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static peg::L32Screen screen(peg::PegRect(0, 0, 479, 272));
   static peg::PegMessageQueue queue;
   static vyxtest::OnePageFactory factory;
@@ -128,3 +129,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   show(factory, page);
   return 0;
 }
+
+VYX_FUZZ_TARGET(uif_html_fuzz, fuzzOneInput, nullptr);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_target.h"
 #include "platform/peg/l32_screen.h"
 #include "platform/peg/peg_image_convert.h"
 #include "platform/peg/peg_thing.h"
@@ -60,7 +61,7 @@ void exercise(UIF::CUIFStreamedBitmapProvider& provider, peg::PegThing& area) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static peg::L32Screen screen(peg::PegRect(0, 0, 479, 272));
   static peg::PegMessageQueue queue;
   static bool ready = [] {
@@ -84,3 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(uif_image_fuzz, fuzzOneInput, nullptr);

@@ -15,6 +15,7 @@
 
 #include "../storage/fuzz_data_root.h"
 #include "core/osswin32/os_service_mgr.h"
+#include "fuzz_target.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/oxf.h"
 #include "platform/oxf/virtual_clock.h"
@@ -91,7 +92,7 @@ struct CRuntime {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static CRuntime runtime;
   if (size == 0) return 0;
   const std::uint8_t mode = data[0];
@@ -118,3 +119,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AUC::CAUCVersion::releaseThread();
   return 0;
 }
+
+VYX_FUZZ_TARGET(auc_device_record_fuzz, fuzzOneInput, nullptr);

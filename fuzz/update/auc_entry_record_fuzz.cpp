@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../storage/fuzz_data_root.h"
+#include "fuzz_target.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/byte_stream.h"
@@ -73,7 +74,7 @@ void checkEntry(bool xml, bool design, AUC::CAUCEntry& entry) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static AUC::CAUCVersion* version = [] {
     vyxfuzz::makeDataRoot("auc-entry-record-fuzz");
     std::filesystem::create_directories(vyxfuzz::dataRootPath() + "/PC_CARD/Backup");
@@ -104,3 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(auc_entry_record_fuzz, fuzzOneInput, nullptr);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "../storage/fuzz_data_root.h"
+#include "fuzz_target.h"
 #include "parameters/pari/param_eeprom_archive.h"
 #include "storage/pla/archive_check.h"
 #include "storage/pla/class_class.h"
@@ -63,7 +64,7 @@ void readsAsTheStartDoes(const std::string& copy) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
     vyxfuzz::makeDataRoot("auc-settings-check-fuzz");
     std::filesystem::create_directories(vyxfuzz::dataRootPath() + "/PC_CARD/Backup");
@@ -101,3 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+VYX_FUZZ_TARGET(auc_settings_check_fuzz, fuzzOneInput, nullptr);

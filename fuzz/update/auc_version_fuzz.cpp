@@ -9,9 +9,10 @@
 #include <string>
 
 #include "../storage/fuzz_data_root.h"
+#include "fuzz_target.h"
 #include "update/auc/auc_version.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
     vyxfuzz::makeDataRoot("auc-version-fuzz");
     std::filesystem::create_directories(vyxfuzz::dataRootPath() + "/PC_CARD/Backup");
@@ -27,3 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vyxfuzz::check(AUC::CAUCVersion::hasUpdater() == (AUC::CAUCVersion::getDataVersion() == 1));
   return 0;
 }
+
+VYX_FUZZ_TARGET(auc_version_fuzz, fuzzOneInput, nullptr);
