@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/value_button.h"
 #include "system/tcsi/assertion.h"
 #include "ui/windows/service/svc_dressers.h"
 #include "ui/windows/service/svc_families.h"
@@ -671,6 +672,65 @@ void appendLightPage(const CRows& page) {
   page.button(410, 228, 60, 41, look(EFrameLook::ESCAPE), {}, eConfirmCancel);
 }
 
+constexpr std::array<SAction, 2> kBrightnessOk{{{EOn::eClick, eConfirmOk}, {EOn::eClick, eApplyAndSave}}};
+constexpr std::array<SAction, 2> kBrightnessEscape{{{EOn::eClick, eConfirmCancel}, {EOn::eClick, eDiscardChanges}}};
+constexpr std::array<SAction, 2> kBrightnessKnob{{{EOn::eShow, eBrightnessOnKnob1}, {EOn::eHide, ePopKnob1}}};
+
+// "2b Display": its title and badge, the brightness's group (its bar, the
+// minus and plus that repeat while held and stop at the limits, "Default",
+// the knob's picture that binds knob 1 to the brightness while it shows,
+// and the thin bar that marks the default), OK that confirms the test and
+// saves, and ESC that cancels it and drops the unsaved brightness.
+void appendBrightnessPage(const CRows& page) {
+  page.panel(15, 9, 450, 35, &displayLook(EDisplayLook::DISPLAY_B_TITLE));
+  page.panel(198, 48, 90, 58, &displayLook(EDisplayLook::DISPLAY_B_ICON));
+  const CRows group = page.panel(6, 122, 465, 68, &displayLook(EDisplayLook::BRIGHTNESS_PANEL));
+  const std::int32_t brightness = parameterModel(kBrightness);
+  (void)group.add({.kind = EWidget::eBarGraph, .x = 5, .y = 31, .width = 192, .height = 18,
+                   .look = &displayLook(EDisplayLook::BRIGHTNESS_BAR), .model = brightness});
+  (void)group.add({.kind = EWidget::eValueButton, .x = 203, .y = 13, .width = 60, .height = 46,
+                   .look = &displayLook(EDisplayLook::MINUS), .model = brightness,
+                   .options = builder::eNoWrap | builder::eRepeat, .step = -1.0F});
+  (void)group.add({.kind = EWidget::eValueButton, .x = 312, .y = 13, .width = 60, .height = 46,
+                   .look = &displayLook(EDisplayLook::PLUS), .model = brightness,
+                   .options = builder::eNoWrap | builder::eRepeat, .step = 1.0F});
+  // The style name is none the window knows: it gives no style.
+  (void)group.add({.kind = EWidget::eValueButton, .x = 377, .y = 13, .width = 83, .height = 46,
+                   .look = &displayLook(EDisplayLook::DEFAULT), .model = brightness, .style = "reset",
+                   .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  (void)group.add({.kind = EWidget::ePanel, .x = 266, .y = 14, .width = 44, .height = 45,
+                   .look = &displayLook(EDisplayLook::STITCH_WIDTH_KNOB), .actions = kBrightnessKnob});
+  (void)group.add({.kind = EWidget::eBarGraph, .x = 5, .y = 49, .width = 192, .height = 7,
+                   .look = &displayLook(EDisplayLook::BRIGHTNESS_MARK), .model = brightness,
+                   .options = builder::eShowDefault});
+  (void)page.add({.kind = EWidget::eButton, .x = kTouchOkLeft, .y = kTouchOkTop, .width = 60, .height = 41,
+                  .look = look(EFrameLook::OK), .actions = kBrightnessOk});
+  (void)page.add({.kind = EWidget::eButton, .x = 410, .y = 228, .width = 60, .height = 41,
+                  .look = look(EFrameLook::ESCAPE), .actions = kBrightnessEscape});
+}
+
+constexpr std::array<SAction, 2> kPatternEndLight{{{EOn::ePress, eLed2On}, {EOn::eClickAt, eLed2Off}}};
+constexpr std::array<SAction, 3> kFirstStartStopLight{
+    {{EOn::eShow, eLed4Off}, {EOn::ePress, eLed4On}, {EOn::eClickAt, eLed4Off}}};
+constexpr std::array<SAction, 3> kSecondStartStopLight{
+    {{EOn::eShow, eLed3Off}, {EOn::ePress, eLed3On}, {EOn::eClickAt, eLed3Off}}};
+
+// "2f Keyboard Lights": its title, the panel of its badge and the three
+// keys, each lighting its LED from the finger's press to its lift (the
+// start/stop keys' LEDs switched off as the page shows), and OK.
+void appendKeyboardLightsPage(const CRows& page) {
+  page.panel(15, 9, 450, 35, dresser("dressTitle2f"));
+  const CRows keys = page.panel(0, 45, 480, 178, look(EFrameLook::PLAIN));
+  keys.panel(198, 2, 90, 58, dresser("dressBadge2f"));
+  (void)keys.add({.kind = EWidget::eButton, .x = 54, .y = 89, .width = 120, .height = 50,
+                  .look = dresser("dressKeyboardLightPatternEnd"), .actions = kPatternEndLight});
+  (void)keys.add({.kind = EWidget::eButton, .x = 269, .y = 83, .width = 75, .height = 58,
+                  .look = dresser("dressStartStopLampGreen"), .actions = kFirstStartStopLight});
+  (void)keys.add({.kind = EWidget::eButton, .x = 362, .y = 83, .width = 75, .height = 58,
+                  .look = dresser("dressStartStopLampRed"), .actions = kSecondStartStopLight});
+  page.button(410, 228, 60, 41, look(EFrameLook::OK), {}, eConfirmOk);
+}
+
 // A page of the customer settings: its texts and the status messages of
 // the test states 0 to 4.
 struct SSettingsPage {
@@ -767,6 +827,14 @@ std::vector<SWidget> serviceWindowRows() {
     }
     if (page.subMode == kLightPage) {
       appendLightPage(card);
+      continue;
+    }
+    if (page.subMode == kBrightnessPage) {
+      appendBrightnessPage(card);
+      continue;
+    }
+    if (page.subMode == kKeyboardLightsPage) {
+      appendKeyboardLightsPage(card);
       continue;
     }
     if (page.subMode == kSaveSettingsPage || page.subMode == kLoadSettingsPage) {

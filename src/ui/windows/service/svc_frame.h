@@ -25,7 +25,12 @@
 // (20) and load (21) of the customer settings are built with their
 // widgets; "2a Display" (27) with its calibration button, its OK (the
 // confirmation, the calibration recorded as done, the settings saved) and
-// its ESC (the cancel confirmation); "2g Light" (31) with the sewing
+// its ESC (the cancel confirmation); "2b Display" (28) with the
+// brightness's bar, minus, plus and default buttons and knob 1 bound to it
+// while the page shows, its OK (the confirmation, the settings saved) and its
+// ESC (the cancel confirmation, the unsaved changes dropped); "2f Keyboard
+// Lights" (33) with its three keys, each lighting its key's LED while held
+// (LEDs 3 and 4 off as the page shows); "2g Light" (31) with the sewing
 // light's switch, its OK (the confirmation, the settings saved) and its ESC
 // (the cancel confirmation); the dark (30) and the bright (29) screen are the page itself in
 // black or white with only their OK, "2e Test RGB-Display" (34) its title,
@@ -102,6 +107,12 @@ inline constexpr std::int32_t kTouchScreenDone = 273;
 // (`VYX_SEWING_LIGHT_IS_ON`).
 inline constexpr std::int32_t kLightPage = 31;
 inline constexpr std::int32_t kSewingLightOn = 322;
+// "2b Display": its sub mode and the parameter it sets
+// (`VYX_DISPLAY_BRIGHTNESS`).
+inline constexpr std::int32_t kBrightnessPage = 28;
+inline constexpr std::int32_t kBrightness = 75;
+// "2f Keyboard Lights": its sub mode.
+inline constexpr std::int32_t kKeyboardLightsPage = 33;
 // The test pages in the order of the deck's cards.
 extern const std::array<STestPage, kTestPageCount> kTestPages;
 

@@ -1,11 +1,16 @@
 #include "ui/windows/service/svc_parts.h"
 
+#include <array>
+#include <string>
+
 #include "parameters/pari/param_ids.h"
 #include "system/symi/run_modes.h"
 #include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uif/action.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/service/uicsrc/service_actions.h"
+#include "ui/service/uicsrc/script_runner.h"
 #include "ui/service/uicsrc/service_records.h"
 #include "ui/service/uicsrc/step_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
@@ -28,6 +33,26 @@ constexpr const char* kLanguageUndefinedScript =
 constexpr const char* kSaveSettingsScript =
     "<OBJECT><CCmdComposite ID=\"0\" VERSION=\"0\"><Commands SIZE=\"1\"><Element TYPE=\"CCmdMsg\"><Message "
     "TYPE = \"CMsgPARSaveParameterSettings\"></Message></Element></Commands></CCmdComposite></OBJECT>";
+
+// Knob 1 and how far it turns the brightness through its whole range, in
+// degrees: no rounding to steps.
+constexpr std::int32_t kKnob1 = 1;
+constexpr float kBrightnessTurn = 360.0F;
+
+// The script that switches a key light (LED 2, 3 or 4) on or off.
+const char* ledScript(std::int32_t led, bool on) {
+  static const std::array<std::string, 6> kScripts = [] {
+    std::array<std::string, 6> made;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      made[i] = "<OBJECT><CCmdComposite ID=\"0\" VERSION=\"0\"><Commands SIZE=\"1\"><Element "
+                "TYPE=\"CCmdMsg\"><Message TYPE=\"CMsgKICActivateLED\"><LEDID>" +
+                std::to_string(2 + i / 2) + "</LEDID><Activate>" + (i % 2 == 0 ? "1" : "0") +
+                "</Activate></Message></Element></Commands></CCmdComposite></OBJECT>";
+    }
+    return made;
+  }();
+  return kScripts[static_cast<std::size_t>((led - 2) * 2 + (on ? 0 : 1))].c_str();
+}
 
 }  // namespace
 
@@ -61,6 +86,12 @@ UIF::CUIFPresentationModel* CSvcParts::model(std::int32_t id) {
       return window_.getModelState();
     case eTestStartStep:
       return window_.getModelStartStep();
+    case eTestStartStop:
+      return window_.getModelStartStop();
+    case eScriptRunnerStatus:
+      return window_.getModelScriptRunner();
+    case eCancelVisible:
+      return window_.getModelPTUserCancelConfirmation();
     default:
       return nullptr;
   }
@@ -102,9 +133,40 @@ UIF::IUIFActionCB* CSvcParts::action(std::int32_t id, const char* /*text*/) {
       return new UICUtil::CUIActionChangeParameter(kTouchScreenDone, 1.0F);
     case eApplyAndSave:
       return window_.getActionParamApplyAndSave();
+    case eDiscardChanges:
+      return window_.getActionParamClearSettings();
+    case eBrightnessOnKnob1: {
+      UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+      UICI::CUIParamAdapter* brightness =
+          knobs != nullptr ? window_.getParameter(PARI::VYX_DISPLAY_BRIGHTNESS) : nullptr;
+      return brightness != nullptr ? knobs->createPushParamAction(kKnob1, brightness, kBrightnessTurn, 0.0F)
+                                   : nullptr;
+    }
+    case ePopKnob1: {
+      UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+      return knobs != nullptr ? knobs->createPopAction(kKnob1) : nullptr;
+    }
+    case eLed2On:
+    case eLed2Off:
+    case eLed3On:
+    case eLed3Off:
+    case eLed4On:
+    case eLed4Off: {
+      const std::int32_t index = id - eLed2On;
+      return new UICUtil::CUIActionExecuteCmd(ledScript(2 + index / 2, index % 2 == 0));
+    }
+    case eStartTest: {
+      UIF::CUIFValueModel* startStop = window_.getModelStartStop();
+      return startStop != nullptr ? new UIF::CUIFActionSelectValue(startStop, 1.0F) : nullptr;
+    }
     default:
       return nullptr;
   }
+}
+
+UIF::IUIFActionPosCB* CSvcParts::positionAction(std::int32_t id) {
+  if (id < eLed2On || id > eLed4Off) return nullptr;
+  return new UIF::CUIFActionPosToActionCB(action(id, nullptr));
 }
 
 }  // namespace UICMirel1::service

@@ -35,6 +35,13 @@ enum EModel : std::int32_t {
   // model that starts it, or steps it while it runs.
   eTestState,
   eTestStartStep,
+  // The test's start and stop (1 and selected while it runs or steps;
+  // setting 1 starts it, 0 stops it), the standard script runner's status
+  // text, and the visibility of the button that cancels the test (hidden
+  // while the test runs or steps).
+  eTestStartStop,
+  eScriptRunnerStatus,
+  eCancelVisible,
 };
 
 // The model of `kParameterModel + n` is the adapter's model of parameter n.
@@ -68,6 +75,21 @@ enum EAction : std::int32_t {
   eCalibrateTouch,
   eTouchScreenCalibrated,
   eApplyAndSave,
+  // The unsaved parameter changes dropped (the temporary layer cleared).
+  eDiscardChanges,
+  // Knob 1 bound to the display's brightness, its whole range in one turn,
+  // and knob 1 given back its binding from before.
+  eBrightnessOnKnob1,
+  ePopKnob1,
+  // A key light switched on or off by its script: LED 2, 3 and 4.
+  eLed2On,
+  eLed2Off,
+  eLed3On,
+  eLed3Off,
+  eLed4On,
+  eLed4Off,
+  // The service test of the page shown started (`eStart`).
+  eStartTest,
 };
 
 // The action of `kEditParameter + n` opens the editor of parameter n.
@@ -87,6 +109,8 @@ class CSvcParts final : public builder::IWindowParts {
 
   UIF::CUIFPresentationModel* model(std::int32_t id) override;
   UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
+  // The key lights' actions as press and release actions.
+  UIF::IUIFActionPosCB* positionAction(std::int32_t id) override;
 
  private:
   UICSrc::CUICSrcWinService& window_;

@@ -1,4 +1,8 @@
-// "2 Display" in the service window: "2g Light" toggles the sewing light,
+// "2 Display" in the service window: "2b Display" sets the brightness by its
+// buttons and by knob 1 while it shows, its OK confirms and saves, its ESC
+// cancels and drops the change; "2f Keyboard Lights" lights each key's LED
+// while the key is held, the start/stop keys' LEDs off as it shows; "2g
+// Light" toggles the sewing light,
 // its OK confirms the test and saves, its ESC cancels it. "2a Display" runs the touch
 // calibration from its button; its OK confirms the test, records the
 // calibration as done and saves, in that order, its ESC cancels the test.
@@ -14,9 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "machine/kici/kici_statics.h"
+#include "machine/kici/msg_kic_activate_led.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
+#include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/symi/run_modes.h"
 #include "ui/windows/service/svc_frame.h"
@@ -190,6 +197,199 @@ TEST_F(SvcDisplayGroup, TheLightPagesSwitchTogglesTheLightItsOkConfirmsAndSavesI
   EXPECT_EQ(sent(), (std::vector<std::string>{"confirmed 0", "save"}));
   touch(440, 248);
   EXPECT_EQ(sent(), std::vector<std::string>{"confirmed 1"});
+}
+
+// "2b Display": the brightness group's touches, one row each: the value the
+// owner published, where the finger goes down and up, and the requests that
+// follow, in the order sent (the parameter's range is 20 to 100, its
+// default 80).
+class SvcBrightnessPage : public SvcDisplayGroup {
+ protected:
+  void SetUp() override {
+    SvcDisplayGroup::SetUp();
+    tapParameterChanges({kBrightness});
+    tapChannel<PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
+               PARI::CMsgPARSaveParameterSettings>([](PARI::CMsgPARSaveParameterSettings&) { return "save"; });
+    tapChannel<PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver,
+               PARI::CMsgPARClearParameterLayer>([](PARI::CMsgPARClearParameterLayer& message) {
+      return "clear layer " + std::to_string(message.getLayer());
+    });
+    tapChannel<SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver, SRCI::CMsgSRCTestUserConfirmed>(
+        [](SRCI::CMsgSRCTestUserConfirmed& message) {
+          return "confirmed " + std::to_string(message.getConfirmation());
+        });
+  }
+  // The brightness as its owner publishes it, with its range and default.
+  void publishBrightness(std::int32_t value) {
+    auto* parameter = new PARI::CParameter(kBrightness, new PARI::CVariant(std::int32_t{80}));
+    parameter->setMin(new PARI::CVariant(std::int32_t{20}));
+    parameter->setMax(new PARI::CVariant(std::int32_t{100}));
+    parameter->setTemp(new PARI::CVariant(value));
+    publish(parameter);
+  }
+};
+
+// The group lies at 6, 122; minus at 209..269, plus at 318..378, "Default"
+// at 383..466, all 135..181 high.
+constexpr int kMinusX = 239, kPlusX = 348, kDefaultX = 424, kGroupButtonsY = 158;
+
+TEST_F(SvcBrightnessPage, ItsButtonsStepTheBrightnessStopAtItsLimitsAndSetItsDefault) {
+  build();
+  enter(kBrightnessPage);
+  ASSERT_EQ(shownTestPage(), kBrightnessPage);
+  const struct {
+    const char* what;
+    std::int32_t shown;
+    int x;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"plus", 50, kPlusX, {"75=51"}},
+      {"minus", 50, kMinusX, {"75=49"}},
+      {"plus at the maximum", 100, kPlusX, {}},
+      {"minus below it", 100, kMinusX, {"75=99"}},
+      {"minus at the minimum", 20, kMinusX, {}},
+      {"plus above it", 20, kPlusX, {"75=21"}},
+      {"Default", 50, kDefaultX, {"75=80"}},
+      {"Default at the default", 80, kDefaultX, {}},
+      {"the knob's picture", 50, 294, {}},
+      {"the bar", 50, 100, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    publishBrightness(c.shown);
+    (void)sentInOrder();
+    touch(c.x, c.x == 100 ? 162 : kGroupButtonsY);
+    EXPECT_EQ(channelSent(), c.sent);
+  }
+}
+
+TEST_F(SvcBrightnessPage, HoldingPlusRepeatsItsStep) {
+  build();
+  enter(kBrightnessPage);
+  publishBrightness(50);
+  (void)sentInOrder();
+  down(kPlusX, kGroupButtonsY);
+  tick(8 * 3);
+  up(kPlusX, kGroupButtonsY);
+  const std::vector<std::string> sent = channelSent();
+  // The owner publishes nothing in between: each repeat asks for 51 again.
+  EXPECT_GE(sent.size(), 3u) << "the press and the repeats";
+  for (const std::string& line : sent) EXPECT_EQ(line, "75=51");
+}
+
+TEST_F(SvcBrightnessPage, ItsEscCancelsThenDropsTheChangesAndItsOkConfirmsThenSaves) {
+  build();
+  enter(kBrightnessPage);
+  publishBrightness(50);
+  EXPECT_TRUE(screenMatches("svc_win_2b.png"));
+  (void)sentInOrder();
+  touch(440, 248);
+  EXPECT_EQ(channelSent(), (std::vector<std::string>{"confirmed 1", "clear layer 2"}));
+  touch(kTouchOkLeft + 30, kTouchOkTop + 20);
+  EXPECT_EQ(channelSent(), (std::vector<std::string>{"confirmed 0", "save"}));
+}
+
+// Knob 1 turns the brightness, its whole range in one turn and unrounded,
+// only while the page shows: bound as it shows, given back as it goes.
+TEST_F(SvcBrightnessPage, KnobOneDrivesTheBrightnessOnlyWhileThePageShows) {
+  useKnobStacks();
+  build();
+  UIF::CUIFValueModel* brightness = nullptr;
+  onUi([&] { brightness = window_->getParameter(kBrightness); });
+  ASSERT_NE(brightness, nullptr);
+  EXPECT_TRUE(knobs_.stacks[1].empty());
+  enter(kBrightnessPage);
+  ASSERT_EQ(knobs_.stacks[1].size(), 1u);
+  EXPECT_EQ(knobs_.stacks[1].back(), (mirel1test::SKnobBinding{brightness, 360.0F, 0.0F}));
+  EXPECT_TRUE(knobs_.stacks[2].empty()) << "knob 2 untouched";
+  enter(SYMI::eSubModeIdle);
+  EXPECT_TRUE(knobs_.stacks[1].empty());
+  enter(kBrightnessPage);
+  enter(kLightPage);
+  EXPECT_TRUE(knobs_.stacks[1].empty());
+  EXPECT_EQ(knobs_.log, (std::vector<std::pair<std::int32_t, char>>{{1, '+'}, {1, '-'}, {1, '+'}, {1, '-'}}));
+}
+
+// "2f Keyboard Lights": every lamp message, as "LED=on" or "LED=off".
+class CLampLog final : public KICI::CMsgKICActivateLED::CMsgKICActivateLEDReceiver {
+ public:
+  void onCMsgKICActivateLED(KICI::CMsgKICActivateLED& message) override {
+    lamps.push_back(std::to_string(message.getLEDID()) + (message.getActivate() ? "=on" : "=off"));
+  }
+  std::vector<std::string> lamps;
+};
+
+class SvcKeyboardLightsPage : public SvcDisplayGroup {
+ protected:
+  static void SetUpTestSuite() {
+    CMDI::registerCommands();
+    KICI::registerMessages();
+  }
+  void SetUp() override {
+    SvcDisplayGroup::SetUp();
+    onUi([this] { log_ = std::make_unique<CLampLog>(); });
+  }
+  void TearDown() override {
+    onUi([this] { log_.reset(); });
+    SvcDisplayGroup::TearDown();
+  }
+  std::vector<std::string> lamps() {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> taken;
+    onUi([&] { taken.swap(log_->lamps); });
+    return taken;
+  }
+  std::unique_ptr<CLampLog> log_;
+};
+
+using Lamps = std::vector<std::string>;
+
+TEST_F(SvcKeyboardLightsPage, TheStartStopKeysLightsGoOffEachTimeThePageShows) {
+  build();
+  EXPECT_TRUE(lamps().empty());
+  for (int showing = 0; showing < 2; ++showing) {
+    SCOPED_TRACE(showing);
+    enter(kKeyboardLightsPage);
+    ASSERT_EQ(shownTestPage(), kKeyboardLightsPage);
+    // The kit shows the front-most key first.
+    EXPECT_EQ(lamps(), (Lamps{"3=off", "4=off"}));
+    enter(SYMI::eSubModeIdle);
+    EXPECT_TRUE(lamps().empty()) << "nothing as the page goes";
+  }
+}
+
+// One row per key: where it lies and its LED; each lights from the press
+// to the lift and nothing else does.
+TEST_F(SvcKeyboardLightsPage, EachKeyLightsItsLedFromThePressToTheLift) {
+  build();
+  enter(kKeyboardLightsPage);
+  EXPECT_TRUE(screenMatches("svc_win_2f.png"));
+  (void)lamps();
+  const struct {
+    const char* what;
+    int x;
+    int y;
+    Lamps pressed;
+    Lamps lifted;
+  } cases[] = {
+      {"the pattern-end key", 114, 159, {"2=on"}, {"2=off"}},
+      {"the first start/stop key", 306, 157, {"4=on"}, {"4=off"}},
+      {"the second start/stop key", 399, 157, {"3=on"}, {"3=off"}},
+      {"the badge", 243, 77, {}, {}},
+      {"between the keys", 220, 157, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    down(c.x, c.y);
+    settle();
+    EXPECT_EQ(lamps(), c.pressed);
+    up(c.x, c.y);
+    settle();
+    EXPECT_EQ(lamps(), c.lifted);
+  }
+  EXPECT_TRUE(confirmations().empty());
+  touch(440, 248);
+  EXPECT_EQ(confirmations(), std::vector<std::int32_t>{0});
 }
 
 }  // namespace
