@@ -8,7 +8,9 @@
 #include "ui/windows/service/svc_dressers.h"
 #include "ui/windows/service/svc_families.h"
 #include "ui/windows/service/svc_adjust_looks.h"
+#include "ui/windows/service/svc_adjust_pages.h"
 #include "ui/windows/service/svc_display_looks.h"
+#include "ui/windows/service/svc_embroidery_pages.h"
 #include "ui/windows/service/svc_frame_looks.h"
 #include "ui/windows/service/svc_info_looks.h"
 #include "ui/windows/service/svc_interim_pages.h"
@@ -16,6 +18,7 @@
 #include "ui/windows/service/svc_parts.h"
 #include "ui/windows/service/svc_pictures.h"
 #include "ui/windows/service/svc_readout_looks.h"
+#include "ui/windows/service/svc_rows.h"
 #include "ui/windows/service/svc_script_looks.h"
 
 namespace UICMirel1::service {
@@ -99,66 +102,11 @@ const SLook* testPageTitle(std::size_t page) {
   return &kTitles[page];
 }
 
-const SLook* look(EFrameLook which) { return &frameLook(which); }
-const SLook* look(EMenuLook which) { return &menuLook(which); }
-const SLook* look(EInfoLook which) { return &infoLook(which); }
-const SLook* look(EScriptLook which) { return &scriptLook(which); }
-const SLook* look(EAdjustLook which) { return &adjustLook(which); }
 
-constexpr SShows menuCard(std::int32_t card) { return {eMenuDeck, card}; }
 
-constexpr std::array<SAction, 1> kShowsIdle{{{EOn::eShow, eToIdle}}};
 constexpr std::array<SAction, 2> kMainMenuShown{{{EOn::eShow, eToIdle}, {EOn::eShow, eUpperThreadMonitorOn}}};
 constexpr std::array<SAction, 1> kLogShown{{{EOn::eShow, eTakeLogSnapshot}}};
 constexpr std::array<SAction, 1> kWriteLog{{{EOn::eClick, eWriteLogToStick}}};
-
-// Appends rows one level below the row it stands for.
-class CRows {
- public:
-  CRows(std::vector<SWidget>& rows, std::uint8_t depth) : rows_(rows), depth_(depth) {}
-
-  // The row at this level; its children follow through the answer.
-  CRows add(SWidget row) const {
-    row.depth = depth_;
-    rows_.push_back(row);
-    return {rows_, static_cast<std::uint8_t>(depth_ + 1)};
-  }
-  CRows panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const SLook* which,
-              std::span<const SAction> actions = {}) const {
-    return add({.kind = EWidget::ePanel, .x = x, .y = y, .width = w, .height = h, .look = which,
-                .options = builder::eContainer, .actions = actions});
-  }
-  // A full card of the screen.
-  CRows card(const SLook* which = look(EFrameLook::PLAIN), std::span<const SAction> actions = {}) const {
-    return panel(0, 0, 480, 272, which, actions);
-  }
-  // A deck on its own card index, its cards counted from its rows.
-  CRows deck(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, std::int32_t key,
-             const SLook* which = look(EFrameLook::PLAIN)) const {
-    return add({.kind = EWidget::eCardDeck, .x = x, .y = y, .width = w, .height = h, .look = which,
-                .options = builder::eContainer, .cards = builder::kCountCards, .key = key});
-  }
-  void button(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const SLook* which,
-              SShows shows = {}, std::int32_t action = builder::kOwn) const {
-    (void)add({.kind = EWidget::eButton, .x = x, .y = y, .width = w, .height = h, .look = which, .action = action,
-               .shows = shows});
-  }
-  // An escape button of the standard size and place.
-  void escape(SShows back, EFrameLook which = EFrameLook::ESCAPE, std::int16_t y = 228) const {
-    button(410, y, 60, 41, look(which), back);
-  }
-  // The page buttons of a deck, repeating while held.
-  void pageButtons(std::int16_t previousX, std::int16_t y, std::int32_t previousKey, std::int32_t nextKey) const {
-    (void)add({.kind = EWidget::eButton, .x = previousX, .y = y, .width = 60, .height = 41,
-               .look = look(EFrameLook::PREVIOUS_PAGE), .options = builder::eRepeat, .key = previousKey});
-    (void)add({.kind = EWidget::eButton, .x = 252, .y = y, .width = 60, .height = 41,
-               .look = look(EFrameLook::NEXT_PAGE), .options = builder::eRepeat, .key = nextKey});
-  }
-
- private:
-  std::vector<SWidget>& rows_;
-  std::uint8_t depth_;
-};
 
 // A tile of a chapter menu: its place, its look and the sub mode of the
 // test page it asks for (none: the tile does nothing).
@@ -263,10 +211,7 @@ void appendEmbroideryGroup(const CRows& deck) {
   appendTiles(menu, kEmbroideryTiles, 83, 58);
   menu.escape(menuCard(eMainMenu));
   const CRows pages = inner.card();
-  const CRows paged = pages.deck(0, 0, 480, 227, eEmbroideryPages);
-  paged.panel(0, 0, 480, 227, look(EFrameLook::PLAIN)).panel(15, 5, 450, 21, look(EMenuLook::VERSION_TITLE));
-  paged.panel(0, 0, 480, 227, look(EFrameLook::PLAIN))
-      .panel(15, 5, 450, 21, look(EMenuLook::OPERATION_TIMES_TITLE));
+  appendModulePages(pages.deck(0, 0, 480, 227, eEmbroideryPages));
   pages.pageButtons(162, 228, eEmbroideryPrevious, eEmbroideryNext);
   pages.escape({eEmbroideryDeck, 0});
 }
@@ -312,7 +257,6 @@ void appendAdjustmentsGroup(const CRows& deck) {
   menu.pageButtons(161, 193, eAdjustmentsPrevious, eAdjustmentsNext);
 }
 
-const SLook* look(EReadoutLook which) { return &readoutLook(which); }
 
 constexpr SShows infoCard(std::int32_t card) { return {eServiceInfoDeck, card}; }
 constexpr std::array<SAction, 1> kLanguageReset{{{EOn::eClick, eSaveParameterSettings}}};
@@ -595,8 +539,6 @@ void appendMachineGroup(const CRows& deck, EMenuLook title, std::span<const STil
 
 }  // namespace
 
-// A dresser of the test pages by its name; a name the table lacks is an
-// assertion failure.
 const SLook* dresser(std::string_view name) {
   const SLook* found = findDresser(name);
   TCSI::assertThat(found != nullptr, "uicmirel1/service/dressers");
@@ -815,8 +757,12 @@ std::vector<SWidget> serviceWindowRows() {
     const STestPage& page = kTestPages[i];
     const CRows card = tests.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
                                   .look = testPageLook(page.subMode), .value = static_cast<float>(page.subMode),
-                                  .options = builder::eContainer, .key = kTestPageKey + page.subMode});
-    if (isInterimPage(page.subMode)) continue;
+                                  .options = builder::eContainer, .key = kTestPageKey + page.subMode,
+                                  .actions = adjustmentPageActions(page.subMode)});
+    if (isInterimPage(page.subMode) || appendAdjustmentPage(card, page.subMode) ||
+        appendEmbroideryPage(card, page.subMode)) {
+      continue;
+    }
     if (page.subMode == kLubricationPage) {
       appendLubricationPage(card);
       continue;

@@ -12,7 +12,7 @@
 // 11 "6a Test Sewing", each with its title, its tiles, its escape back and
 // the decks and page buttons the chapter moves by: a tile asks the machine
 // for the sub mode of its test page, "a" of "7 Embroidery" shows the "7a)"
-// pages (their titles only, for now) and "a" of "6 Adjustments" shows
+// pages of the module (svc_embroidery_pages.h) and "a" of "6 Adjustments" shows
 // "6a Test Sewing"; 5 "1 Service Info", its deck (`EInfoCard`) of its menu
 // and its pages, whose entries show their cards there or ask the machine
 // for the sub modes of "1f" and "1g"; 6 the list of the service scripts, 7 the
@@ -34,9 +34,11 @@
 // light's switch, its OK (the confirmation, the settings saved) and its ESC
 // (the cancel confirmation); the dark (30) and the bright (29) screen are the page itself in
 // black or white with only their OK, "2e Test RGB-Display" (34) its title,
-// the test picture below it and its OK; the others have their title where they have one and the OK that
+// the test picture below it and its OK; the pages of the chapters 6 and 7
+// with their widgets (svc_adjust_pages.h, svc_embroidery_pages.h); the
+// others have their title where they have one and the OK that
 // confirms the test (which brings the machine back to Idle); the window
-// fills five of them with their widgets (svc_interim_pages.h), the others
+// fills three of them with their widgets (svc_interim_pages.h), the others
 // come with their chapters.
 //
 // Threads: none; the rows are read on the screen window thread.
@@ -158,6 +160,19 @@ enum EKey : std::int32_t {
   eScriptListList,
   eBrowserList,
   eBrowserDeck,
+  // "6b": the list of the combinations; "6c", "6e" and "6o": their decks of
+  // the test's state; "6f" and "6g": their confirmation decks.
+  eBalanceList,
+  eButtonholeStatus,
+  eThreadCutterStatus,
+  eFirmwareStatus,
+  eResetTensionConfirmation,
+  eResetAllConfirmation,
+  // "7d": the deck of the attached hoop (0 its pictures, 1 none attached)
+  // and the pictures' deck by the hoop; "7h": the jog pad's deck.
+  eHoopDeck,
+  eHoopPictures,
+  eJogDeck,
   // The test page of sub mode n has the key `kTestPageKey + n`.
   kTestPageKey = 1000,
 };

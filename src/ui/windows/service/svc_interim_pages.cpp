@@ -57,14 +57,6 @@ void pageBadge(UIF::CUIFWidget* page, std::int16_t top, const char* letter, cons
   label(aspect, letter, placed(kLeft, kTop, 7, 0), UIF::CUIFColor(34, 106, 255), kFontBold);
 }
 
-// Rounded pale yellow, the text bold and centred.
-void notice(UIF::CUIFWidget* page, const char* text) {
-  UIF::CUIFPanel* row = addTo(page, parts::panel(18, 129, 441, 58));
-  UIF::CUIFVisualAspect* aspect = row->getVisualAspect(0);
-  shape(aspect, 7, UIF::CUIFColor(255, 255, 128));
-  label(aspect, text, centred(), parts::kBlack, kFontBold);
-}
-
 // At the place, the "OK" picture centred, its text where the data set
 // lacks it; it runs the actions in their order.
 UIF::CUIFActionButton* okButton(UIF::CUIFWidget* parent, std::int16_t x, std::int16_t y,
@@ -80,29 +72,6 @@ UIF::CUIFActionButton* okButton(UIF::CUIFWidget* parent, std::int16_t x, std::in
   });
   for (UIF::IUIFActionCB* action : actions) made->addAction(action);
   return made;
-}
-
-// A reset page: the title, the badge, the notice and the two-step
-// confirmation: the first card's OK turns to the question, whose OK runs
-// the reset. The confirmation deck starts on its first card at every
-// showing.
-void resetPage(UIF::CUIFWidget* page, const SResetPage& kind, UIF::IUIFActionCB* reset) {
-  titled(page, kind.title);
-  pageBadge(page, 52, kind.letter, kind.picture);
-  notice(page, kind.notice);
-  auto* confirmation = new UIF::CUIFCardDeck(kind.confirmationLeft, kConfirmationTop, kConfirmationWidth,
-                                             kConfirmationHeight, 0, 0);
-  UIF::CUIFValueModel* step = confirmation->getValueModel();
-  offerCards(confirmation, 2);
-  confirmation->addShowAction(new UIF::CUIFActionSelectValue(step, step->getMin()));
-  UIF::CUIFPanel* offer = wholeCard(confirmation, 0);
-  (void)okButton(offer, kOkLeft, kOkTop, {new UIF::CUIFActionSelectValue(step, step->getMin() + 1.0F)});
-  confirmation->addCard(offer);
-  UIF::CUIFPanel* question = wholeCard(confirmation, 1);
-  label(question->getVisualAspect(0), kQuestion, left(10, false), parts::kBlack, kFontBold);
-  (void)okButton(question, kOkLeft, kOkTop, {reset});
-  confirmation->addCard(question);
-  (void)addTo(page, confirmation);
 }
 
 // The pale yellow of a quiet field and the light cyan of a lit one.
@@ -218,10 +187,6 @@ void fillInterimPages(UICSrc::CUICSrcWinService& window,
   const auto fill = [&](std::int32_t subMode, const auto& build) {
     if (UIF::CUIFWidget* page = card(subMode)) build(page);
   };
-  fill(kResetTensionPage.subMode,
-       [&](UIF::CUIFWidget* page) { resetPage(page, kResetTensionPage, window.getActionResetTensionToFactory()); });
-  fill(kResetAllPage.subMode,
-       [&](UIF::CUIFWidget* page) { resetPage(page, kResetAllPage, window.getActionResetAllToFactory()); });
   fill(kKeysPage, [&](UIF::CUIFWidget* page) { keysPage(page, window); });
   fill(kFootControlPage, [&](UIF::CUIFWidget* page) { footControlPage(page, window); });
   fill(kKLVSensorPage, [&](UIF::CUIFWidget* page) { klvSensorPage(page, window); });

@@ -5,6 +5,8 @@
 
 #include "parameters/pari/param_ids.h"
 #include "system/symi/run_modes.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/action.h"
 #include "ui/framework/uif/clickable.h"
@@ -17,6 +19,7 @@
 #include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/file_container_model.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
 #include "ui/util/uicutil/trace_log.h"
 #include "ui/windows/service/svc_frame.h"
@@ -33,6 +36,12 @@ constexpr const char* kLanguageUndefinedScript =
 constexpr const char* kSaveSettingsScript =
     "<OBJECT><CCmdComposite ID=\"0\" VERSION=\"0\"><Commands SIZE=\"1\"><Element TYPE=\"CCmdMsg\"><Message "
     "TYPE = \"CMsgPARSaveParameterSettings\"></Message></Element></Commands></CCmdComposite></OBJECT>";
+// The buttonhole sensor's calibration, run when its page shows.
+constexpr const char* kCalibrateButtonholeScript = "servicescriptsstandard.zip|CalibrateLMSSubmode.xml";
+// The feed-dog balance (`SEW_FEED_DOG_BALANCE_ADJUSTMENT`), turned by knob
+// 1 while its page shows: its whole range in 120 degrees, no rounding step.
+constexpr std::int32_t kFeedDogBalance = 161;
+constexpr float kBalanceTurn = 120.0F;
 
 // Knob 1 and how far it turns the brightness through its whole range, in
 // degrees: no rounding to steps.
@@ -92,12 +101,35 @@ UIF::CUIFPresentationModel* CSvcParts::model(std::int32_t id) {
       return window_.getModelScriptRunner();
     case eCancelVisible:
       return window_.getModelPTUserCancelConfirmation();
+    case eOkConfirmationShown:
+      return window_.getModelPTUserOKConfirmation();
+    case eHoop:
+      return window_.getHoopModel();
+    case eNoHoopAttached:
+      return new UIF::CUIFSelectedValueModel(window_.getHoopModel(), true);
+    case eFreeArmAttached:
+      return window_.getHoopModel()->getModelFreeArmAttached();
+    case eXSensorDetected:
+      return window_.getHoopModel()->getModelXSensorDetected();
+    case eYSensorDetected:
+      return window_.getHoopModel()->getModelYSensorDetected();
+    case eSewingCatalog:
+      return window_.getModelSewCatalog();
     default:
       return nullptr;
   }
 }
 
 UIF::IUIFActionCB* CSvcParts::action(std::int32_t id, const char* /*text*/) {
+  if (id >= kJog) {
+    // The factory's increment action, which needs nothing of the factory.
+    const auto step = static_cast<std::size_t>(id - kJog);
+    if (step >= kJogSteps.size()) return nullptr;
+    const SJogStep& jogs = kJogSteps[step];
+    return new UICUtil::CUIActionAlterParameterFactory::CActionIncrementParameter(jogs.first, jogs.firstStep,
+                                                                                 jogs.second, jogs.secondStep);
+  }
+  if (id >= kSetFlag) return new UICUtil::CUIActionChangeParameter(id - kSetFlag, 1.0F);
   if (id >= kEditParameter) return new UICUtil::CUIActionEditParameter(id - kEditParameter);
   if (id >= kToSubMode) return window_.createActionSrcMode(id - kToSubMode);
   switch (id) {
@@ -155,9 +187,22 @@ UIF::IUIFActionCB* CSvcParts::action(std::int32_t id, const char* /*text*/) {
       const std::int32_t index = id - eLed2On;
       return new UICUtil::CUIActionExecuteCmd(ledScript(2 + index / 2, index % 2 == 0));
     }
+    case eResetTensions:
+      return window_.getActionResetTensionToFactory();
+    case eResetAllSettings:
+      return window_.getActionResetAllToFactory();
     case eStartTest: {
       UIF::CUIFValueModel* startStop = window_.getModelStartStop();
       return startStop != nullptr ? new UIF::CUIFActionSelectValue(startStop, 1.0F) : nullptr;
+    }
+    case eStopTest:
+      return window_.createActionSrcCommand(2);
+    case eCalibrateButtonhole:
+      return new UICUtil::CUIActionExecuteCmd(kCalibrateButtonholeScript);
+    case eBalanceOnKnob1: {
+      UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+      UICI::CUIParamAdapter* balance = knobs != nullptr ? window_.getParameter(kFeedDogBalance) : nullptr;
+      return balance != nullptr ? knobs->createPushParamAction(kKnob1, balance, kBalanceTurn, 0.0F) : nullptr;
     }
     default:
       return nullptr;

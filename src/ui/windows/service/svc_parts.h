@@ -8,6 +8,8 @@
 // Threads: the screen window thread, while the window builds.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/service/uicsrc/src_win.h"
@@ -42,6 +44,20 @@ enum EModel : std::int32_t {
   eTestStartStop,
   eScriptRunnerStatus,
   eCancelVisible,
+  // The visibility of the OK bound to the confirmation (only after a
+  // pass).
+  eOkConfirmationShown,
+  // The embroidery module's hoop (its value the hoop's index), 1 while no
+  // hoop is attached, and the free arm and the X and Y sensors (selected
+  // while attached or detected).
+  eHoop,
+  eNoHoopAttached,
+  eFreeArmAttached,
+  eXSensorDetected,
+  eYSensorDetected,
+  // The sewing control's catalog of combinations (its value the selected
+  // entry).
+  eSewingCatalog,
 };
 
 // The model of `kParameterModel + n` is the adapter's model of parameter n.
@@ -90,7 +106,48 @@ enum EAction : std::int32_t {
   eLed4Off,
   // The service test of the page shown started (`eStart`).
   eStartTest,
+  // The thread tensions reset to their factory values; every sewing and
+  // embroidery setting reset, then the stitch settings.
+  eResetTensions,
+  eResetAllSettings,
+  // The service test stopped (the stop command, whatever the test's
+  // state).
+  eStopTest,
+  // The buttonhole sensor's calibration script run.
+  eCalibrateButtonhole,
+  // Knob 1 bound to the feed-dog balance (`ePopKnob1` unbinds it).
+  eBalanceOnKnob1,
 };
+
+// The action of `kSetFlag + n` changes parameter n to 1.
+inline constexpr std::int32_t kSetFlag = 30000;
+constexpr std::int32_t setFlag(std::int32_t id) { return kSetFlag + id; }
+
+// A button of the embroidery reference point's jog pad: the change of the
+// offset Y (134) and of the offset X (133), a straight one changing only
+// its first parameter (the second -1).
+struct SJogStep {
+  std::int32_t first;
+  float firstStep;
+  std::int32_t second;
+  float secondStep;
+};
+inline constexpr std::int32_t kOffsetX = 133;
+inline constexpr std::int32_t kOffsetY = 134;
+// The pad's buttons from the top left, row by row (the middle has none).
+inline constexpr std::array<SJogStep, 8> kJogSteps{{
+    {kOffsetY, 5.0F, kOffsetX, -5.0F},
+    {kOffsetY, 5.0F, -1, 0.0F},
+    {kOffsetY, 5.0F, kOffsetX, 5.0F},
+    {kOffsetX, -5.0F, -1, 0.0F},
+    {kOffsetX, 5.0F, -1, 0.0F},
+    {kOffsetY, -5.0F, kOffsetX, -5.0F},
+    {kOffsetY, -5.0F, -1, 0.0F},
+    {kOffsetY, -5.0F, kOffsetX, 5.0F},
+}};
+// The action of `kJog + k` runs the jog step k of `kJogSteps`.
+inline constexpr std::int32_t kJog = 40000;
+constexpr std::int32_t jog(std::size_t step) { return kJog + static_cast<std::int32_t>(step); }
 
 // The action of `kEditParameter + n` opens the editor of parameter n.
 inline constexpr std::int32_t kEditParameter = 20000;

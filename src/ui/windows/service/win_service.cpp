@@ -47,7 +47,7 @@ void CUIWinService::createWidgets(peg::PegThing* parent) {
   builder::CWindowBuilder build(parts);
   const std::vector<builder::SWidget> rows = serviceWindowRows();
   root_ = static_cast<UIF::CUIFPanel*>(build.build(rows));
-  for (std::int32_t key = eMainDeck; key <= eBrowserDeck; ++key) {
+  for (std::int32_t key = eMainDeck; key < kTestPageKey; ++key) {
     if (UIF::CUIFWidget* found = build.find(key)) keyed_[key] = found;
   }
   for (const STestPage& page : kTestPages) keyed_[kTestPageKey + page.subMode] = build.find(kTestPageKey + page.subMode);

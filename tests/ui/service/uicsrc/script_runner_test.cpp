@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scripts/script_fixture.h"
 #include "serialization/seri/buffer_writers.h"
+#include "support/factory_dir.h"
 #include "service_test_runtime.h"
 #include "support/zip_archive.h"
 #include "system/tcsi/observables_admin.h"
@@ -324,5 +327,25 @@ TEST_F(ServiceScriptRunner, TheOwnersEndAbandonsARunningScriptWithoutAnOutcome) 
   EXPECT_TRUE(deleted);
 }
 
-}  // namespace
+// The factory's archive: the tests of the adjustment and embroidery-module
+// pages show their status lines, then pass.
+TEST_F(ServiceScriptRunner, TheFactorysTestsOfTheAdjustmentAndModulePagesPass) {
+  std::ifstream archive(vyxtest::factoryDir() + "/" + CUICSrcScriptRunner::kArchive, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << archive.rdbuf();
+  ASSERT_FALSE(bytes.str().empty());
+  root_->write(CUICSrcScriptRunner::kArchive, bytes.str());
+  for (const std::int32_t subMode : {86, 87, 105, 81, 82, 103, 119, 120, 121, 122, 123, 124, 125}) {
+    SCOPED_TRACE(CUICSrcScriptRunner::getScriptName(subMode));
+    notes_->statuses.clear();
+    run(subMode, kStart);
+    ASSERT_TRUE(runner_->isRunning());
+    advance(3000);
+    EXPECT_FALSE(runner_->isRunning());
+    ASSERT_GE(notes_->statuses.size(), 3u) << "the start and a status line before the end";
+    EXPECT_EQ(notes_->statuses.front(), "Running...");
+    EXPECT_EQ(notes_->statuses.back(), "Successful!");
+  }
+}
 
+}  // namespace

@@ -1,8 +1,7 @@
 // The service window's pages built ahead of their chapters, and the trace
 // log of "1 Service Info" (a snapshot at each showing, the stick button
-// that writes it with the parameters); the reset pages, whose
-// second OK resets the parameters of their scope; the test pages of the
-// keys, the foot control and the stitch-regulator sensor.
+// that writes it with the parameters); the test pages of the keys, the foot
+// control and the stitch-regulator sensor.
 #include "ui/windows/service/svc_interim_pages.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,7 @@ using svcwindowtest::SvcWindow;
 
 constexpr std::uint32_t kRowGrey = 0xC0C0C0u, kOrange = 0xFF8000u, kRed = 0xFF0000u, kBlack = 0u;
 constexpr std::uint32_t kButtonGrey = 0xC0C0C0u;
-constexpr std::uint32_t kTitleBlue = 0x6699FFu, kNoticeYellow = 0xFFFF80u, kBadgeYellow = 0xFFFF00u;
+constexpr std::uint32_t kTitleBlue = 0x6699FFu;
 // The main menu's "1", its chapter's "j" (the log), the log's memory-stick
 // button.
 constexpr int kChapter1X = 90, kChapter1Y = 68, kLogTileX = 419, kLogTileY = 128, kStoreX = 76, kStoreY = 248;
@@ -112,10 +111,6 @@ class SvcInterimPages : public SvcWindow {
     onUi([&] { seen.swap(orders_->seen); });
     for (const std::string& name : busSent()) seen.push_back("bus " + name);
     return seen;
-  }
-  // The OK of the page's confirmation, at its middle.
-  void touchOk(const SResetPage& page) {
-    touch(page.confirmationLeft + kOkLeft + 30, kConfirmationTop + kOkTop + 20);
   }
   std::string written() { return root_->read("PC_CARD/log.txt"); }
   // The log through the menus: "1" of the main menu, then "j".
@@ -199,56 +194,6 @@ TEST_F(SvcInterimPages, TheStickButtonWritesTheShownLinesWithTheParametersAndATo
             "SEW_OFFSET_X: -1.26\r\n"
             "VYX_GUI_STYLE: 3\r\n" + kListed);
   EXPECT_EQ(trace_.log.snapshots, 1);
-}
-
-struct SResetCase {
-  const char* name;
-  SResetPage page;
-  std::vector<std::string> reset;
-};
-
-const SResetCase kResetCases[] = {
-    {"thread tensions", kResetTensionPage, {"reset 16"}},
-    {"all settings", kResetAllPage, {"reset 12", "bus MsgSewResetStitchSettings"}},
-};
-
-TEST_F(SvcInterimPages, TheSecondOkOfAResetPageResetsItsScopeAndTheFirstOnlyAsks) {
-  build();
-  (void)sent();
-  for (const SResetCase& c : kResetCases) {
-    SCOPED_TRACE(c.name);
-    enter(c.page.subMode);
-    EXPECT_EQ(shownTestPage(), c.page.subMode);
-    EXPECT_EQ(shownAt(17, 20), kTitleBlue);
-    EXPECT_EQ(shownAt(200, 54), kBadgeYellow);
-    EXPECT_EQ(shownAt(40, 158), kNoticeYellow);
-    const int left = c.page.confirmationLeft;
-    EXPECT_FALSE(anyShownIn(left + 5, kConfirmationTop + 5, left + 320, kConfirmationTop + 40, kBlack))
-        << "no question before the first OK";
-    touchOk(c.page);
-    EXPECT_TRUE(sent().empty()) << "the first OK only asks";
-    EXPECT_TRUE(anyShownIn(left + 5, kConfirmationTop + 5, left + 320, kConfirmationTop + 40, kBlack))
-        << "the question";
-    touchOk(c.page);
-    EXPECT_EQ(sent(), c.reset);
-  }
-}
-
-TEST_F(SvcInterimPages, AResetPageShownAgainAsksAgainAndATouchBesideOkResetsNothing) {
-  const SResetPage& page = kResetTensionPage;
-  build();
-  enter(page.subMode);
-  touchOk(page);
-  enter(1);
-  enter(page.subMode);
-  (void)sent();
-  touchOk(page);
-  EXPECT_TRUE(sent().empty()) << "back on the first OK after the page was left";
-  touch(page.confirmationLeft + kOkLeft - 10, kConfirmationTop + 22);
-  touch(420, 250);
-  EXPECT_TRUE(sent().empty());
-  touchOk(page);
-  EXPECT_EQ(sent(), std::vector<std::string>{"reset 16"});
 }
 
 // The foot control's position as its owner publishes it, with its limits

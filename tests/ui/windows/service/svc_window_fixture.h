@@ -5,14 +5,21 @@
 // calibration. A test sets the sub mode as the
 // sub-application does when the machine enters it; the machine's own answer
 // to the window's requests (a sub mode entered after `CMsgEnterServiceMode`)
-// is the test's to give.
+// is the test's to give. The orders of the test pages can be tapped as
+// lines.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "machine/maci/msg_mac_system_mode_changed.h"
+#include "parameters/pari/param_messages.h"
+#include "scripts/srci/service_test_msgs.h"
+#include "system/symi/run_modes.h"
 #include "ui/framework/uici/recording_action.h"
 #include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/card_deck.h"
@@ -115,6 +122,43 @@ class SvcWindow : public windowstest::WindowBed {
       cards->setValue(cards->getMin() + static_cast<float>(card));
     });
     settle();
+  }
+
+  // From now on the orders of the test pages written as lines, in their
+  // order with the bus's: the saves ("save"), the clears ("clear LAYER"),
+  // the resets ("reset SCOPE") and the operator's answers ("confirmed 0" or
+  // "1"); and the machine in the run mode Service, where the answers go
+  // out.
+  void tapTestPageOrders() {
+    tapChannel<PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
+               PARI::CMsgPARSaveParameterSettings>([](PARI::CMsgPARSaveParameterSettings&) { return "save"; });
+    tapChannel<PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver,
+               PARI::CMsgPARClearParameterLayer>(
+        [](PARI::CMsgPARClearParameterLayer& message) { return "clear " + std::to_string(message.getLayer()); });
+    tapChannel<PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver,
+               PARI::CMsgPARResetParameterToFactory>([](PARI::CMsgPARResetParameterToFactory& message) {
+      return "reset " + std::to_string(message.getAppScope());
+    });
+    tapChannel<SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver, SRCI::CMsgSRCTestUserConfirmed>(
+        [](SRCI::CMsgSRCTestUserConfirmed& message) {
+          return "confirmed " + std::to_string(message.getConfirmation());
+        });
+    onUi([] {
+      MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender sender;
+      (void)sender.send(SYMI::eService, 1);
+    });
+  }
+  // The tapped lines since the last call, and of the bus's only the test
+  // commands and the reset of the stitch settings.
+  std::vector<std::string> orders() {
+    std::vector<std::string> kept;
+    for (std::string& line : sentInOrder()) {
+      if (line.rfind("Msg", 0) != 0 || line.rfind("MsgSrcCommand", 0) == 0 ||
+          line.rfind("MsgSewResetStitchSettings", 0) == 0) {
+        kept.push_back(std::move(line));
+      }
+    }
+    return kept;
   }
 
   vyxtest::CTokenWatch tokens_;
