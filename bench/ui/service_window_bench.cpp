@@ -11,12 +11,27 @@
 // PageChange: the menu deck from the main menu (card 0) to "2 Display"
 // (card 2) and back, each drawn.
 // Redraw: the built window invalidated whole and drawn.
+// JogRepeat: on "7h Calibrate Embroidery Reference Point" with the oval
+// hoop, a jog button held down: one repeat step (the kit's eight ticks of
+// the repeat, the button's change of the offset Y from its last value) to
+// the next drawn frame.
 //
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goal: a page change (one way) at most 2.
+// goals: a page change (one way) at most 2, a jog repeat at most 2.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
+
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "platform/peg/peg_message.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/main/uicmirel1/sub_app_service.h"
+#include "ui/windows/service/svc_embroidery_pages.h"
+#include "ui/windows/service/svc_frame.h"
+#include "ui/windows/service/svc_parts.h"
 #include "ui/windows/service/win_service.h"
 #include "window_screen.h"
 
@@ -31,8 +46,63 @@ SScreen& screen() {
 
 UIF::CUIFCardDeck* menuDeck(SScreen& at) { return at.window->getMenuDeck(); }
 
+// A deck's own model set to the value (its range widened to hold it).
+void showValue(UIF::CUIFCardDeck* deck, float value) {
+  UIF::CUIFValueModel* model = deck->getValueModel();
+  if (model->getMax() < value) model->setMax(value);
+  model->setValue(value);
+}
+
+void pointer(SScreen& at, std::uint16_t type) {
+  peg::PegMessage m(type, nullptr);
+  m.point = peg::PegPoint{239, 76};
+  at.kit->queue.push(m);
+  (void)at.kit->pm->execute();
+}
+
+void measureJogRepeat(benchmark::State& state) {
+  using namespace UICMirel1::service;
+  SScreen& at = screen();
+  at.run([&] {
+    at.show();
+    const double redraw = at.secondsPerRedraw();
+    UICEby::CUICEbyModelHoop::getInstance()->setValue(static_cast<float>(kJogHoop));
+    PARI::detail::rememberLastParameterValue(
+        PARI::TParameterConstPtr(new PARI::CParameter(kOffsetY, new PARI::CVariant(0), nullptr, nullptr)));
+    auto* main = dynamic_cast<UIF::CUIFCardDeck*>(at.window->find(eMainDeck));
+    showValue(main, main->getValueModel()->getMin() + 1.0F);
+    showValue(at.window->getTestPages(), static_cast<float>(kReferencePointPage));
+    at.draw();
+    // The button above the pad's middle, held: it shows its pressed look
+    // instead of its yellow.
+    const std::uint32_t released = at.kit->display.shownAt(212, 56);
+    pointer(at, peg::eMsgLButtonDown);
+    at.draw();
+    if (at.kit->display.shownAt(212, 56) == released) {
+      state.SkipWithError("the jog button is not held");
+      at.takeDown();
+      return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+      for (int tick = 0; tick < 8; ++tick) at.kit->queue.timerTick();
+      (void)at.kit->pm->execute();
+      at.draw();
+      ++steps;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["per_redraw"] = seconds / static_cast<double>(steps) / redraw;
+    state.counters["redraw_us"] = redraw * 1e6;
+    pointer(at, peg::eMsgLButtonUp);
+    at.takeDown();
+    UICEby::CUICEbyModelHoop::getInstance()->reset();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("JogRepeat", measureJogRepeat)->UseRealTime()->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, 2.0f, 0.0f, &menuDeck);
 }
