@@ -12,10 +12,26 @@
 // PageChange: the setup deck from the main menu (card 0) to the display page
 // (card 1) and back, each drawn.
 // Redraw: the built window invalidated whole and drawn.
+// SliderDrag: on the display page, one step of a drag along the
+// brightness row's touch bar: the finger moved, the value the move asks
+// for published as the parameter's owner publishes it (the sub-application
+// has no owner that would answer), and the screen drawn; the drag goes
+// back and forth over the bar.
 //
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goal: a page change (one way) at most 2.
+// goals: a page change (one way) and a drag step each at most 2.
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "platform/peg/peg_message.h"
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uif/bar_graph.h"
 
 #include "ui/main/uicmirel1/sub_app_setup.h"
 #include "ui/windows/setup/setup_frame.h"
@@ -33,8 +49,62 @@ SScreen& screen() {
 
 UIF::CUIFCardDeck* setupDeck(SScreen& at) { return at.window->findDeck(UICMirel1::setup::eSetupDeck); }
 
+// The brightness as its owner publishes it: 0 ... 100, by default 50.
+void publishBrightness(UICI::CUIParamAdapter* brightness, std::int32_t value) {
+  auto* made = new PARI::CParameter(PARI::VYX_DISPLAY_BRIGHTNESS, new PARI::CVariant(std::int32_t{50}),
+                                    new PARI::CVariant(std::int32_t{0}), new PARI::CVariant(std::int32_t{100}));
+  made->setTemp(new PARI::CVariant(value));
+  brightness->setParameter(PARI::TParameterConstPtr(made));
+}
+
+void measureSliderDrag(benchmark::State& state) {
+  SScreen& at = screen();
+  at.run([&] {
+    at.show();
+    UICI::CUIParamAdapter* brightness = at.window->getParameter(PARI::VYX_DISPLAY_BRIGHTNESS);
+    publishBrightness(brightness, 50);
+    setupDeck(at)->getValueModel()->setValue(static_cast<float>(UICMirel1::setup::kDisplayCard));
+    at.draw();
+    // The touch bar: 250 pixels from x 195 over the row at y 23.
+    constexpr std::int16_t kLeft = 195;
+    constexpr std::int16_t kY = 48;
+    auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(at.kit->pm->thingAt(peg::PegPoint{kLeft + 125, kY}));
+    if (bar == nullptr) {
+      state.SkipWithError("no touch bar on the display page");
+      at.takeDown();
+      return;
+    }
+    peg::PegMessage press(peg::eMsgLButtonDown, bar);
+    press.point = peg::PegPoint{kLeft + 125, kY};
+    (void)bar->handleMessage(press);
+    at.draw();
+    const double redraw = at.secondsPerRedraw();
+    constexpr std::array<std::int16_t, 8> kSteps{10, 40, 80, 120, 160, 200, 240, 120};
+    std::int64_t steps = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      const std::int16_t x = kSteps[static_cast<std::size_t>(steps) % kSteps.size()];
+      peg::PegMessage move(peg::eMsgPointerMove, bar);
+      move.point = peg::PegPoint{static_cast<std::int16_t>(kLeft + x), kY};
+      move.data = 1;
+      (void)bar->handleMessage(move);
+      publishBrightness(brightness, x * 100 / 250);
+      at.draw();
+      ++steps;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    peg::PegMessage lift(peg::eMsgLButtonUp, bar);
+    lift.point = peg::PegPoint{kLeft + 120, kY};
+    (void)bar->handleMessage(lift);
+    state.counters["per_redraw"] = seconds / static_cast<double>(steps) / redraw;
+    state.counters["redraw_us"] = redraw * 1e6;
+    at.takeDown();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("SliderDrag", measureSliderDrag)->UseRealTime()->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, 1.0f, 0.0f, &setupDeck);
 }

@@ -16,7 +16,6 @@
 #include "system/symi/run_modes.h"
 #include "system/tcsi/trace_source.h"
 #include "ui/framework/uici/ui_param_adapter.h"
-#include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/context_help_dialog.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/main/uicmirel1/uicmirel1_trace.h"
@@ -68,8 +67,6 @@ CUIMainApp::~CUIMainApp() {
   deleteModelWindows();
   deleteSystemModeWindow();
   deleteClockAndHelp();
-  knobPushes_.clear();
-  knobPops_.clear();
   // The windows let go of their models first.
   violatedConditionsWin_.reset();
   exceptionsWin_.reset();
@@ -191,7 +188,6 @@ bool CUIMainApp::create() {
   addSubApp(setup_, eSubAppSetup);
   addSubApp(service_, eSubAppService);
   addSubApp(embroidery_, eSubAppEmbroidery);
-  parameters_ = std::make_unique<UICI::CUIParameters>();
   encoderMap_ = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction;
   for (const std::uint16_t code : {1, 2}) encoders_.push_back(std::make_unique<UICUtil::CUIManualIncrementEncoder>(code));
   // The clock's window is the default action that its alarm runs.
@@ -227,17 +223,6 @@ bool CUIMainApp::create() {
   // Made here, on the window thread, which takes its change requests.
   test_ = std::make_unique<CUISubAppTest>();
   children.addThing(test_.get());
-  // The setup window's bindings of the two knobs.
-  const struct {
-    std::int32_t code;
-    std::int32_t id;
-    float angle;
-    float step;
-  } bindings[] = {{1, PARI::SEW_SPEED_LIMIT, 360.0f, 10.0f}, {2, PARI::SEW_THREAD_TENSION_OFFSET, 200.0f, 0.025f}};
-  for (const auto& b : bindings) {
-    knobPushes_.emplace_back(encoderMap_->createPushParamAction(b.code, parameters_->getParam(b.id), b.angle, b.step));
-    knobPops_.emplace_back(encoderMap_->createPopAction(b.code));
-  }
   // The UI statechart's own create leaves the children alone.
   return subAppContainer_.create() && children.create() && IUIMainApp::create();
 }
@@ -250,10 +235,6 @@ bool CUIMainApp::resolveRelations() { return IUIMainApp::resolveRelations() && s
 
 bool CUIMainApp::startBehavior(oxf::OMThread* thread) {
   return IUIMainApp::startBehavior(thread) && subAppContainer_.startBehavior(thread);
-}
-
-void CUIMainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions) {
-  for (const auto& action : actions) action->execute(0.0f);
 }
 
 void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
@@ -276,7 +257,6 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
   if (contrastWatch_ == nullptr) contrastWatch_ = std::make_unique<CUIContrastWatch>();
   if (encoderMap_ != nullptr) {
     for (const auto& encoder : encoders_) encoderMap_->registerEncoder(encoder.get());
-    runKnobActions(knobPushes_);
   }
   if (bitmaps_ != nullptr) bitmaps_->initialize();
   getContainer().initialize(token);
@@ -296,7 +276,6 @@ void CUIMainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
   // while the UI is taken down.
   if (msgBox_ != nullptr) msgBox_->closeAll();
   if (encoderMap_ != nullptr) {
-    runKnobActions(knobPops_);
     for (const auto& encoder : encoders_) encoderMap_->unregisterEncoder(encoder.get());
   }
   if (bitmaps_ != nullptr) bitmaps_->deinitialize();

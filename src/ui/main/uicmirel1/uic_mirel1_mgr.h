@@ -67,8 +67,7 @@ namespace UICMirel1 {
 // keys, knobs and sounds: the key-function delegator (the
 // favourite key, function 14, clicks the favourite button), the knob action
 // map with the encoders of knobs 1 and 2, the audio output and the favourite
-// registry. Until windows bind the knobs, knob 1 turns `SEW_SPEED_LIMIT`
-// and knob 2 `SEW_THREAD_TENSION_OFFSET`, as the setup window does.
+// registry. The knobs turn what the windows shown bind them to.
 class CUIMainApp final : public UICI::IUIMainApp {
  public:
   // The virtual function of the favourite key.
@@ -172,7 +171,6 @@ class CUIMainApp final : public UICI::IUIMainApp {
   void deleteModelWindows();
   void deleteSystemModeWindow();
   void deleteClockAndHelp();
-  void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
   ESubApp kindOf(const UICI::IUISubApp* subApp) const noexcept;
 
   // By `ESubApp`; not owned, null where a sub-application is not there.
@@ -202,7 +200,6 @@ class CUIMainApp final : public UICI::IUIMainApp {
   std::unique_ptr<CUIWinViolatedConditions> violatedConditionsWin_;
   std::unique_ptr<CUIWinExceptions> exceptionsWin_;
   std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
-  std::unique_ptr<UICI::CUIParameters> parameters_;
   // Deleted by its own terminate (then null), else by the destructor.
   UICUtil::CUIManualIncrementEncoder::CMIEMapAction* encoderMap_ = nullptr;
   std::vector<std::unique_ptr<UICUtil::CUIManualIncrementEncoder>> encoders_;
@@ -220,8 +217,6 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // Holds a reference to itself, given back by its close and release.
   CUIWinClock* clockWindow_ = nullptr;
   MMU::CRcPtr<CUIActionContextHelp> contextHelp_;
-  std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
-  std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
   // Shown from the activation; its tree goes at termination.
   std::unique_ptr<CUIWinWelcome> welcome_;
 };

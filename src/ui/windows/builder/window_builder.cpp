@@ -287,9 +287,19 @@ void CWindowBuilder::wireLinks() {
   }
   links_.clear();
   for (const auto& [control, scrolls] : scrollLinks_) {
-    auto* list = dynamic_cast<UIF::CUIFList*>(find(scrolls.list));
+    UIF::CUIFWidget* scrolled = find(scrolls.list);
+    // The "up" control of a list moves it on to its later entries, that of
+    // a deck to its next card.
+    if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(scrolled)) {
+      if (scrolls.later) {
+        deck->setScrollUpButton(control);
+      } else {
+        deck->setScrollDownButton(control);
+      }
+      continue;
+    }
+    auto* list = dynamic_cast<UIF::CUIFList*>(scrolled);
     TCSI::assertThat(list != nullptr, kSource);
-    // The list's "up" control moves it on to its later entries.
     if (scrolls.later) {
       list->setScrollUpButton(control);
     } else {

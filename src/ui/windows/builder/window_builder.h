@@ -218,9 +218,9 @@ struct SShows {
   std::int32_t card = 0;
 };
 
-// A control that scrolls a list: the list's key and the way it moves it,
-// to the later entries or back to the earlier ones. Wired with the controls
-// that show a card.
+// A control that scrolls a list or steps a deck: its key and the way it
+// moves it, to the later entries (the next card) or back to the earlier
+// ones (the previous card). Wired with the controls that show a card.
 struct SScrolls {
   std::int32_t list = 0;
   bool later = false;
@@ -325,7 +325,7 @@ class CWindowBuilder {
   // Builds the rows (the first of depth 0), then wires the controls that show
   // a card, and answers the root; an empty table, a second root, a row
   // deeper than one below its parent, a key given twice, a card shown on a
-  // deck no row keys, a scroll control of a list no row keys or a history
+  // deck no row keys, a scroll control of a list or deck no row keys or a history
   // control that is no button or names no HTML panel is an assertion
   // failure.
   UIF::CUIFWidget* build(std::span<const SWidget> rows);

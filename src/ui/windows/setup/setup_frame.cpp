@@ -2,6 +2,9 @@
 
 #include <span>
 
+#include "ui/windows/setup/setup_rows.h"
+#include "ui/windows/setup/setup_setting_pages.h"
+
 namespace UICMirel1::setup {
 
 namespace {
@@ -12,14 +15,9 @@ using builder::SAction;
 using builder::SWidget;
 using L = ESetupLook;
 
-constexpr const char* kBackHelp = "w4861";
 // The test script page: no background of its own, its escape without a
 // help page.
 constexpr std::size_t kTestScriptCard = 8;
-constexpr std::size_t kEmbroideryCard = 4;
-constexpr std::size_t kTouchCard = 2;
-
-const builder::SLook* look(ESetupLook which) { return &setupLook(which); }
 
 // The actions a card runs as it shows and hides: the sub modes it asks for.
 struct SCardActions {
@@ -40,38 +38,12 @@ constexpr std::array<SCardActions, kSetupCardCount> cardActions() {
   return made;
 }
 constexpr std::array<SCardActions, kSetupCardCount> kCardActions = cardActions();
-constexpr SCardActions kShowsSettingsEmbroidery = subModesOf(kSettingsEmbroidery, kNoSubMode);
-constexpr SCardActions kShowsReferencePoint = subModesOf(kReferencePoint, kNoSubMode);
 std::span<const SAction> actionsOf(const SCardActions& actions) { return {actions.rows.data(), actions.count}; }
 
 constexpr std::array<SAction, 1> kSavesWhenHidden{{{EOn::eHide, eApplyAndSave}}};
 // Leaving the touch page marks the calibration as done and saves, before
 // the menu shows (the deck's card is selected after the row's actions).
 constexpr std::array<SAction, 2> kTouchBackActions{{{EOn::eClick, eMarkCalibrationDone}, {EOn::eClick, eApplyAndSave}}};
-constexpr std::array<SAction, 1> kOkActions{{{EOn::eClick, eApplyAndSave}}};
-constexpr std::array<SAction, 2> kCancelActions{{{EOn::eShow, eRememberOffsets}, {EOn::eClick, eRestoreOffsets}}};
-
-SWidget panel(std::uint8_t depth, ESetupLook which, std::int16_t x = 0, std::int16_t y = 0,
-              std::uint16_t width = 480, std::uint16_t height = 272) {
-  return {.depth = depth, .kind = EWidget::ePanel, .x = x, .y = y, .width = width, .height = height,
-          .look = look(which), .options = builder::eContainer};
-}
-SWidget deck(std::uint8_t depth, std::int32_t key, std::int32_t model = builder::kOwn) {
-  return {.depth = depth, .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = look(L::dressPlain),
-          .model = model, .options = builder::eContainer, .cards = builder::kCountCards, .key = key};
-}
-SWidget button(std::uint8_t depth, std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
-               ESetupLook which, const char* help) {
-  return {.depth = depth, .kind = EWidget::eButton, .x = x, .y = y, .width = width, .height = height,
-          .look = look(which), .help = help};
-}
-// A button that opens a card of a deck.
-SWidget opener(std::uint8_t depth, std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
-               ESetupLook which, const char* help, std::int32_t deckKey, std::int32_t card) {
-  SWidget made = button(depth, x, y, width, height, which, help);
-  made.shows = {deckKey, card};
-  return made;
-}
 
 void appendMenu(std::vector<SWidget>& rows, std::uint8_t depth) {
   SWidget menu = panel(depth, L::dressDialog);
@@ -114,41 +86,6 @@ void appendTouchPage(std::vector<SWidget>& rows, std::uint8_t depth, const SSetu
   rows.push_back(back);
 }
 
-// The embroidery pages: the settings page (its sub mode, its back button,
-// the hoop button to the reference point) and the reference point (its sub
-// mode, the offset pad, OK, the hoop badge and Cancel).
-void appendEmbroideryPages(std::vector<SWidget>& rows, std::uint8_t depth, const SSetupCard& card) {
-  rows.push_back(panel(depth, L::dressPlain));
-  rows.push_back(deck(depth + 1, eEmbroideryDeck));
-  SWidget settings = panel(depth + 2, L::dressDialog);
-  settings.actions = actionsOf(kShowsSettingsEmbroidery);
-  rows.push_back(settings);
-  rows.push_back(opener(depth + 3, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp,
-                        eSetupDeck, 0));
-  rows.push_back(opener(depth + 3, 400, 164, 50, 68, L::dressBigButtonAs6H, "w4948", eEmbroideryDeck, 1));
-  rows.push_back(panel(depth + 2, L::dressPlain));
-  rows.push_back(deck(depth + 3, 0));
-  SWidget point = panel(depth + 4, L::dressPlain);
-  point.actions = actionsOf(kShowsReferencePoint);
-  rows.push_back(point);
-  rows.push_back(panel(depth + 5, L::dressPlain, 0, 0, 480, 207));
-  for (std::size_t i = 0; i < kOffsetArrows.size(); ++i) {
-    const SOffsetArrow& arrow = kOffsetArrows[i];
-    SWidget made = button(depth + 6, arrow.x, arrow.y, 50, 50, arrow.look, nullptr);
-    made.action = kMoveOffsets + static_cast<std::int32_t>(i);
-    made.options = builder::eRepeat;
-    rows.push_back(made);
-  }
-  rows.push_back(panel(depth + 6, L::dressPictureOvalHoopInfo, 214, 55, 66, 94));
-  SWidget ok = opener(depth + 5, 343, 213, 60, 50, L::dressPictureButtonOk, "w0315", eEmbroideryDeck, 0);
-  ok.actions = kOkActions;
-  rows.push_back(ok);
-  rows.push_back(panel(depth + 5, L::dressFramedPictureAs6H, 6, 203, 55, 66));
-  SWidget cancel = opener(depth + 5, 413, 213, 60, 50, L::dressPictureButtonCancel, "w0266", eEmbroideryDeck, 0);
-  cancel.actions = kCancelActions;
-  rows.push_back(cancel);
-}
-
 }  // namespace
 
 std::vector<SWidget> setupWindowRows() {
@@ -165,10 +102,14 @@ std::vector<SWidget> setupWindowRows() {
   for (std::size_t card = 0; card < kSetupCards.size(); ++card) {
     if (card == 0) {
       appendMenu(rows, 6);
+    } else if (card == kDisplayCard) {
+      appendDisplayPage(rows, 6);
     } else if (card == kTouchCard) {
       appendTouchPage(rows, 6, kSetupCards[card]);
+    } else if (card == kSewingCard) {
+      appendSewingPages(rows, 6);
     } else if (card == kEmbroideryCard) {
-      appendEmbroideryPages(rows, 6, kSetupCards[card]);
+      appendEmbroideryPages(rows, 6);
     } else {
       appendPlainPage(rows, 6, card);
     }

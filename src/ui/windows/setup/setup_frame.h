@@ -14,14 +14,11 @@
 // page asks for its own sub mode (`kSetupCards`), so the machine knows which
 // page the sewer is on.
 //
-// The pages are not built yet: each is a plain setup page at its card (the
-// dialog background, its sub mode when shown, and its back button to the
-// menu). The embroidery pages are the deck of the settings page and the
-// reference point; the reference point holds the offset pad, eight arrows
-// that move the module's correction offsets by 5 while held, OK (saves the
-// settings) and Cancel (sends back the offsets the page showed with), both
-// back to the settings page. The home page has its home button, which asks
-// for the run mode before the setup.
+// The display page, the touch calibration, the sewing settings and the
+// embroidery pages are built (setup_setting_pages.h); every other page is
+// not built yet: a plain setup page at its card (the dialog background, its
+// sub mode when shown, and its back button to the menu). The home page has
+// its home button, which asks for the run mode before the setup.
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once
@@ -30,6 +27,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "parameters/pari/param_ids.h"
 #include "ui/windows/builder/window_builder.h"
 #include "ui/windows/setup/setup_looks.h"
 #include "ui/windows/setup/setup_parts.h"
@@ -42,6 +40,13 @@ enum EFrameKey : std::int32_t {
   eEntryDeck,
   eSetupDeck,
   eEmbroideryDeck,
+  eSewingDeck,
+  // The decks of the securing stitches after the pattern end and after the
+  // thread cutter, which follow their modes.
+  ePatternEndSecuringDeck,
+  eThreadCutterSecuringDeck,
+  // The reference point's deck of the offset pad and the oval hoop.
+  eHoopStateDeck,
 };
 
 // No sub mode asked for.
@@ -78,6 +83,87 @@ struct SOffsetArrow {
   float stepY;
   float stepX;
 };
+
+// The cards of the setup deck built as their own pages.
+inline constexpr std::size_t kDisplayCard = 1;
+inline constexpr std::size_t kTouchCard = 2;
+inline constexpr std::size_t kSewingCard = 3;
+inline constexpr std::size_t kEmbroideryCard = 4;
+
+// A parameter slider row: its place on its page, its parameter, whether the
+// row follows the parameter's presentation (shown and enabled as it is), its
+// icon and its help pages, and the knob it turns while it is shown: the
+// angle that sweeps the parameter's whole range and the step the values
+// keep to (0: none).
+struct SSliderRow {
+  std::int16_t x;
+  std::int16_t y;
+  std::int32_t parameter;
+  bool follows;
+  ESetupLook icon;
+  const char* iconHelp;
+  const char* resetHelp;
+  std::int32_t knob;
+  float angle;
+  float step;
+};
+
+enum ESliderRow : std::size_t {
+  eBrightnessRow,
+  eSewingSpeedRow,
+  eSewingTensionRow,
+  eEmbroiderySpeedRow,
+  eEmbroideryTensionRow,
+  kSliderRowCount,
+};
+
+inline constexpr std::array<SSliderRow, kSliderRowCount> kSliderRows{{
+    {69, 23, PARI::VYX_DISPLAY_BRIGHTNESS, false, ESetupLook::dressPictureBrightness, nullptr, "w4744", 1, 500.0F,
+     0.0F},
+    {69, 23, PARI::SEW_SPEED_LIMIT, false, ESetupLook::dressPictureGaugh, "w4898", "w4900", 1, 360.0F, 10.0F},
+    {69, 91, PARI::SEW_THREAD_TENSION_OFFSET, true, ESetupLook::dressPictureThreadTensionOffset, "w4899", "w4901", 2,
+     200.0F, 0.025F},
+    {69, 23, PARI::EBY_SPEED_LIMIT, false, ESetupLook::dressPictureGaugh, "w4898", "w4900", 1, 360.0F, 10.0F},
+    {69, 91, PARI::EBY_THREAD_TENSION_OFFSET, false, ESetupLook::dressPictureThreadTensionOffset, "w4899", "w4901",
+     2, 200.0F, 0.025F},
+}};
+
+// A sub-page of the securing stitches: the deck that follows its mode
+// parameter, the codes of off, in line and on the spot in that parameter,
+// the amount of each way, the help page of its switch, whether it switches
+// the thread cutter after securing too, and the picture of the key it
+// secures after with the plus beside it.
+struct SSecuringPage {
+  std::int32_t deckKey;
+  std::int16_t deckX;
+  std::int16_t deckY;
+  std::uint16_t deckWidth;
+  std::uint16_t deckHeight;
+  std::int32_t mode;
+  std::int32_t inLine;
+  std::int32_t onTheSpot;
+  std::int32_t inLineAmount;
+  std::int32_t onTheSpotAmount;
+  const char* switchHelp;
+  bool cutter;
+  std::int16_t pictureX;
+  std::int16_t pictureY;
+  std::uint16_t pictureWidth;
+  std::uint16_t pictureHeight;
+  const char* pictureHelp;
+  ESetupLook picture;
+  std::int16_t plusY;
+};
+inline constexpr std::int32_t kSecuringOff = 0;
+
+inline constexpr std::array<SSecuringPage, 2> kSecuringPages{{
+    {ePatternEndSecuringDeck, 225, 30, 242, 170, PARI::SEW_SECURING_STITCH_MODE, 5, 4,
+     PARI::SEW_SECURING_STITCH_IN_LINE_AMOUNT, PARI::SEW_SECURING_STITCH_ON_POSITION_AMOUNT, "w4944", true, 64, 108,
+     115, 67, "w4937", ESetupLook::dressPicturePatternEnd, 121},
+    {eThreadCutterSecuringDeck, 225, 45, 243, 159, PARI::SEW_SECURING_STITCH_MODE_ON_TC, 1, 2,
+     PARI::SEW_SECURING_STITCH_IN_LINE_AMOUNT_ON_TC, PARI::SEW_SECURING_STITCH_ON_POSITION_AMOUNT_ON_TC, "w4947",
+     false, 82, 84, 95, 79, "w4940", ESetupLook::dressPictureThreadCutter, 106},
+}};
 
 // The setup sub modes the pages ask for.
 inline constexpr std::int32_t kIdle = 1;

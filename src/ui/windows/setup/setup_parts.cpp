@@ -1,5 +1,8 @@
 #include "ui/windows/setup/setup_parts.h"
 
+#include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/framework/uici/ui_action.h"
+#include "ui/framework/uif/derived_value_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
@@ -8,9 +11,14 @@
 namespace UICMirel1::setup {
 
 UIF::CUIFPresentationModel* CSetupParts::model(std::int32_t id) {
+  if (id > kParameter) return window_.getParameter(id - kParameter);
   switch (id) {
     case eEntryPage:
       return window_.getModelScreen();
+    case eHoopState: {
+      UICEby::CUICEbyModelHoop* hoop = window_.getHoopModel();
+      return new UIF::CUIFIncrementedValueModel(hoop, new UIF::CUIFSelectedValueModel(hoop, true));
+    }
     default:
       return nullptr;
   }
@@ -25,6 +33,18 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
     if (arrow.stepY == 0.0F) return factory->createActionIncrementParameter(kOffsetX, arrow.stepX, -1, 0.0F);
     if (arrow.stepX == 0.0F) return factory->createActionIncrementParameter(kOffsetY, arrow.stepY, -1, 0.0F);
     return factory->createActionIncrementParameter(kOffsetY, arrow.stepY, kOffsetX, arrow.stepX);
+  }
+  if (id >= kPushKnob && id < kPushKnob + static_cast<std::int32_t>(kSliderRows.size())) {
+    UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+    const SSliderRow& row = kSliderRows[static_cast<std::size_t>(id - kPushKnob)];
+    return knobs != nullptr ? knobs->createPushParamAction(row.knob, window_.getParameter(row.parameter), row.angle,
+                                                           row.step)
+                            : nullptr;
+  }
+  // The machine's knobs are 1 and 2.
+  if (id > kPopKnob && id <= kPopKnob + 2) {
+    UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+    return knobs != nullptr ? knobs->createPopAction(id - kPopKnob) : nullptr;
   }
   if (id >= kToSubMode) return UICStp::CUICStpWinSetup::createActionChangeSetupSubMode(id - kToSubMode);
   switch (id) {
@@ -44,6 +64,8 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
       UICUtil::CUIActionSaveRestoreParams* offsets = window_.getActionSaveRestoreParams();
       return offsets != nullptr ? offsets->createSaveAction(kOffsetX, kOffsetY) : nullptr;
     }
+    case eEditWelcomeText:
+      return UICStp::CUICStpWinSetup::createActionChangeWelcomeText();
     case eRestoreOffsets: {
       UICUtil::CUIActionSaveRestoreParams* offsets = window_.getActionSaveRestoreParams();
       return offsets != nullptr ? offsets->createRestoreAction() : nullptr;
@@ -51,6 +73,12 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
     default:
       return nullptr;
   }
+}
+
+UIF::IUIFActionPosCB* CSetupParts::positionAction(std::int32_t id) {
+  if (id != eApplyAndSave) return nullptr;
+  UIF::IUIFActionCB* save = window_.getActionParamApplyAndSave();
+  return save != nullptr ? new UIF::CUIFActionPosToActionCB(save) : nullptr;
 }
 
 }  // namespace UICMirel1::setup

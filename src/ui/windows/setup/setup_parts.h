@@ -18,7 +18,15 @@ enum EModel : std::int32_t {
   // The page the setup is entered on: 0 the setup pages, 1 the memory stick
   // transfer after an automatic update, 2 the home page.
   eEntryPage = 1,
+  // The hoop state the reference point shows: the chosen hoop plus 1 while
+  // no attached hoop is known (the offset pad shows at 2).
+  eHoopState,
 };
+
+// A machine parameter's model: its id above `kParameter`, the adapter of
+// the parameter that every widget bound to it shares.
+inline constexpr std::int32_t kParameter = 0x10000;
+constexpr std::int32_t parameter(std::int32_t id) { return kParameter + id; }
 
 enum EAction : std::int32_t {
   // The parameter changes applied and the settings saved.
@@ -32,6 +40,8 @@ enum EAction : std::int32_t {
   // The touch-screen calibration started; the calibration marked as done.
   eCalibrateTouch,
   eMarkCalibrationDone,
+  // The welcome text edited in the text-entry box.
+  eEditWelcomeText,
 };
 
 // Set to 1 when the sewer leaves the touch calibration page.
@@ -48,6 +58,11 @@ constexpr std::int32_t toSubMode(std::int32_t subMode) { return kToSubMode + sub
 // The action of `kMoveOffsets + i` moves the offsets as the reference
 // point's arrow i does (setup_frame.h).
 inline constexpr std::int32_t kMoveOffsets = 20000;
+// The action of `kPushKnob + i` puts slider row i's knob on its parameter
+// (setup_frame.h); that of `kPopKnob + k` gives knob k back to what it
+// turned before.
+inline constexpr std::int32_t kPushKnob = 30000;
+inline constexpr std::int32_t kPopKnob = 31000;
 
 class CSetupParts final : public builder::IWindowParts {
  public:
@@ -58,6 +73,8 @@ class CSetupParts final : public builder::IWindowParts {
 
   UIF::CUIFPresentationModel* model(std::int32_t id) override;
   UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
+  // The apply-and-save action as the finger is lifted.
+  UIF::IUIFActionPosCB* positionAction(std::int32_t id) override;
 
  private:
   UICStp::CUICStpWinSetup& window_;

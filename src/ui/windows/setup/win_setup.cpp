@@ -23,8 +23,9 @@ void CUIWinSetup::createWidgets(peg::PegThing* parent) {
     builder::CWindowBuilder build(parts);
     const std::vector<builder::SWidget> rows = setup::setupWindowRows();
     auto* root = static_cast<UIF::CUIFPanel*>(build.build(rows));
-    for (const std::int32_t key :
-         {setup::ePageSetDeck, setup::eEntryDeck, setup::eSetupDeck, setup::eEmbroideryDeck}) {
+    for (const std::int32_t key : {setup::ePageSetDeck, setup::eEntryDeck, setup::eSetupDeck, setup::eEmbroideryDeck,
+                                   setup::eSewingDeck, setup::ePatternEndSecuringDeck,
+                                   setup::eThreadCutterSecuringDeck, setup::eHoopStateDeck}) {
       decks_[key] = dynamic_cast<UIF::CUIFCardDeck*>(build.find(key));
     }
     return root;

@@ -1,6 +1,7 @@
 // The stand-in main application makes the keys, knobs and sounds of the UI
-// as its children, binds the favourite key and the two knobs while it is
-// initialized, and lets them go again.
+// as its children, binds the favourite key and registers the two knobs
+// while it is initialized (what they turn is the shown windows' to bind),
+// and lets them go again.
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ using UICMirel1::CUIMainApp;
 
 using uicmirel1test::MirelMainApp;
 
-TEST_F(MirelMainApp, WhileInitializedTheFavouriteKeyAndBothKnobsAreBound) {
+TEST_F(MirelMainApp, WhileInitializedTheFavouriteKeyIsBoundAndBothKnobsAreRegisteredWithNothingToTurn) {
   auto* map = dynamic_cast<UICUtil::CUIManualIncrementEncoder::CMIEMapAction*>(app_->getEncoderMapModel());
   ASSERT_NE(map, nullptr);
   EXPECT_NE(UICUtil::CUIAudioOutputDevice::getInstance(), nullptr);
@@ -49,7 +50,7 @@ TEST_F(MirelMainApp, WhileInitializedTheFavouriteKeyAndBothKnobsAreBound) {
   onUI([&] {
     for (std::size_t code : {1u, 2u}) {
       EXPECT_EQ(map->findEncoder(static_cast<std::uint16_t>(code)), app_->getEncoder(code));
-      EXPECT_EQ(app_->getEncoder(code)->getStackSize(), 1u);
+      EXPECT_EQ(app_->getEncoder(code)->getStackSize(), 0u) << "no binding of the application's own";
     }
     const auto& bindings = app_->getVFMActionDelegator()->getDelegators();
     ASSERT_EQ(bindings.size(), 2u);
@@ -288,8 +289,8 @@ TEST_F(MirelMainApp, TerminateTakesTheOpenHelpAndClockOffTheScreenWhileTheirKnob
     (void)kit->root().execute();
     clockKnobs = app_->getEncoder(1)->getStackSize();
   });
-  EXPECT_EQ(knobs, 2u) << "the application's binding and the page's";
-  EXPECT_EQ(clockKnobs, 2u) << "the clock's over the application's";
+  EXPECT_EQ(knobs, 1u) << "the page's binding";
+  EXPECT_EQ(clockKnobs, 1u) << "the clock's in place of the page's";
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
   app_->terminate();
@@ -411,7 +412,7 @@ struct CSpeedOwner final : PARI::CMsgPARChangeParameter::CMsgPARChangeParameterR
   std::vector<std::string> requests;
 };
 
-TEST_F(MirelMainApp, WhileTheWinderRunsKnobOneSetsItsSpeedInFivesAndThenTurnsWhatItTurnedBefore) {
+TEST_F(MirelMainApp, WhileTheWinderRunsKnobOneSetsItsSpeedInFivesAndThenTurnsNothing) {
   uicutiltest::CKitScreen kit;
   // The windows go before the screen they are on.
   struct SAtEnd {
@@ -454,7 +455,7 @@ TEST_F(MirelMainApp, WhileTheWinderRunsKnobOneSetsItsSpeedInFivesAndThenTurnsWha
   oxf::VirtualClock::drain();
   dispatch();
   ASSERT_TRUE(app_->getBobbinWinderSpeedWindow()->isShown());
-  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 2u);
+  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 1u);
   onUI([&] {
     auto* top = dynamic_cast<UICUtil::CUIManualIncrementEncoder::CActionIncrementParam*>(
         app_->getEncoder(1)->getTopAction());
@@ -476,11 +477,9 @@ TEST_F(MirelMainApp, WhileTheWinderRunsKnobOneSetsItsSpeedInFivesAndThenTurnsWha
 
   onUI([&] { app_->getBobbinWinderSpeedWindow()->close(); });
   dispatch();
-  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 1u);
+  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 0u);
   turn(3);
-  const std::vector<std::string> after = requests();
-  ASSERT_FALSE(after.empty());
-  for (const std::string& r : after) EXPECT_EQ(r.rfind("307=", 0), 0u) << r;
+  EXPECT_TRUE(requests().empty()) << "no binding of the application's own under the winder's";
 
   app_->deinitialize(token());
   oxf::VirtualClock::drain();

@@ -16,132 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "machine/maci/mode_msgs.h"
-#include "parameters/pari/param_ids.h"
-#include "parameters/pari/parameter.h"
-#include "parameters/pari/variant.h"
 #include "support/assertion_catcher.h"
-#include "ui/framework/uif/card_deck.h"
-#include "ui/main/uicmirel1/system_window_fixture.h"
-#include "ui/windows/setup/setup_frame.h"
-#include "ui/windows/window_bed.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/embroidery/uiceby/eby_control_status.h"
+#include "ui/windows/setup/setup_window_bed.h"
 
 namespace setupwindowtest {
-
-using UICMirel1::CUIWinSetup;
-using namespace UICMirel1::setup;
-
-using CSetupComponent = mirel1test::CComponent<UICStp::CUICStpApp>;
-
-// The change requests of the two offsets, the save orders and the mode
-// requests, in arrival order.
-class CSetupOrders final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-                           public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
-                           public MACI::CMsgMACChangeSystemMode::CMsgMACChangeSystemModeReceiver {
- public:
-  CSetupOrders() {
-    for (const std::int32_t id : {kOffsetX, kOffsetY, kCalibrationDone}) setParamFilter(id, true);
-  }
-  void onMessage(PARI::CMsgPARChangeParameter& message) override {
-    const PARI::TParameterConstPtr parameter = message.getParameter();
-    seen.push_back("change " + std::to_string(parameter->getId()) + "=" +
-                   std::to_string(parameter->getValue(PARI::TEMP, true)->getLong()));
-  }
-  void onMessage(PARI::CMsgPARSaveParameterSettings&) override { seen.emplace_back("save"); }
-  void onCMsgMACChangeSystemMode(MACI::CMsgMACChangeSystemMode& message) override {
-    seen.push_back("mode " + std::to_string(message.getRunMode()) + "/" + std::to_string(message.getSubMode()));
-  }
-  std::vector<std::string> seen;
-};
-
-class SetupWindow : public windowstest::WindowBed {
- protected:
-  SetupWindow() : WindowBed("setup") {}
-
-  void SetUp() override {
-    WindowBed::SetUp();
-    onUi([this] {
-      component_ = CSetupComponent::made();
-      window_ = std::make_unique<CUIWinSetup>(component_.get());
-      orders_ = std::make_unique<CSetupOrders>();
-    });
-  }
-  void TearDown() override {
-    onUi([this] {
-      window_->deleteWidgetsNow();
-      (void)kit_->root().execute();
-      window_.reset();
-      orders_.reset();
-      component_->terminateChildren();
-      component_.reset();
-    });
-    oxf::VirtualClock::drain();
-    WindowBed::TearDown();
-  }
-
-  // As the sub-application shows a setup sub mode: the component's models
-  // first, then the build.
-  void showMode(std::int32_t subMode) {
-    onUi([&] {
-      component_->showMode(3, subMode);
-      window_->createWidgets(&kit_->root());
-    });
-    settle();
-  }
-  // The card a deck shows, by its index; -1 for none.
-  std::int32_t shownCard(std::int32_t key) {
-    std::int32_t card = -1;
-    onUi([&] {
-      UIF::CUIFCardDeck* deck = window_->findDeck(key);
-      if (deck == nullptr || deck->getCurrentCard() == nullptr) return;
-      for (std::size_t i = 0; i < deck->getCardCount(); ++i) {
-        if (deck->getCard(i) == deck->getCurrentCard()) card = static_cast<std::int32_t>(i);
-      }
-    });
-    return card;
-  }
-  void showSetupCard(std::int32_t card) {
-    onUi([&] {
-      UIF::CUIFValueModel* cards = window_->findDeck(eSetupDeck)->getValueModel();
-      cards->setValue(cards->getMin() + static_cast<float>(card));
-    });
-    settle();
-  }
-  // What reached the owners and the machine control since the last call.
-  std::vector<std::string> sent() {
-    oxf::VirtualClock::drain();
-    std::vector<std::string> seen;
-    onUi([&] { seen.swap(orders_->seen); });
-    return seen;
-  }
-  // The help page of the widget the kit finds at the point.
-  std::string helpAt(int x, int y) {
-    std::string help;
-    onUi([&] {
-      peg::PegThing* found = kit_->root().thingAt(peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
-      if (auto* widget = dynamic_cast<UIF::CUIFWidget*>(found); widget != nullptr && widget->getHelpPage() != nullptr) {
-        help = widget->getHelpPage();
-      }
-    });
-    return help;
-  }
-  // A long value as its owner publishes it, in 0 ... 100.
-  static void publish(std::int32_t id, std::int32_t value) {
-    auto* parameter = new PARI::CParameter(id, new PARI::CVariant(std::int32_t{50}));
-    parameter->setMin(new PARI::CVariant(std::int32_t{0}));
-    parameter->setMax(new PARI::CVariant(std::int32_t{100}));
-    parameter->setTemp(new PARI::CVariant(value));
-    PARI::detail::rememberLastParameterValue(PARI::TParameterConstPtr(parameter));
-  }
-  static void publishOffsets(std::int32_t x, std::int32_t y) {
-    publish(kOffsetX, x);
-    publish(kOffsetY, y);
-  }
-
-  std::unique_ptr<CSetupComponent> component_;
-  std::unique_ptr<CUIWinSetup> window_;
-  std::unique_ptr<CSetupOrders> orders_;
-};
 
 // The widgets of the tree in the kit (a deck holds only the card it shows).
 std::size_t widgetsBelow(const peg::PegThing* tree) {
@@ -235,7 +115,7 @@ struct STileCase {
 TEST_F(SetupWindow, EachTileOpensItsCardWhichAsksForItsSubModeAndItsBackButtonReturns) {
   const std::vector<std::string> idle{"mode 3/1"};
   const STileCase cases[] = {
-      {105, 23, "w4607", "LCD", 1, {"mode 3/28"}, 4, 104, "LCD", idle},
+      {105, 23, "w4607", "LCD", 1, {"mode 3/28"}, 4, 104, "LCD", {"save", "mode 3/1"}},
       {185, 23, "w4897", "EBY_COLOR_BIG", 10, {}, 6, 104, "EBY_COLOR_BIG", idle},
       {265, 23, "w4608", "AS5-A", 3, {"mode 3/138"}, 6, 104, "AS5-A", idle},
       {345, 23, "w4609", "EMBROIDERYMODULE", 4, {"mode 3/139"}, 5, 100, "EMBROIDERYMODULE", idle},
@@ -343,8 +223,18 @@ TEST_F(SetupWindow, TheTouchPagesButtonStartsTheCalibrationAndItsBackMarksItDone
 
 class SetupReferencePoint : public SetupWindow {
  protected:
-  // The embroidery tile, then the hoop button.
+  void TearDown() override {
+    onUi([this] { window_->getHoopModel()->reset(); });
+    SetupWindow::TearDown();
+  }
+  // The embroidery tile, then the hoop button, with the medium hoop
+  // attached (the offset pad shows).
   void openReferencePoint() {
+    onUi([this] {
+      UICEby::SEbyControlStatus status;
+      status.hoopIndex = 2;
+      window_->getHoopModel()->takeStatus(status);
+    });
     touch(345 + 35, 23 + 35);
     touch(400 + 25, 164 + 34);
     ASSERT_EQ(shownCard(eEmbroideryDeck), 1);

@@ -1,0 +1,149 @@
+// The setup window's test bed: the setup component and the window made on
+// the screen thread, the change requests of the parameters it names, the
+// save orders and the mode requests in arrival order, and the window shown
+// as the sub-application shows a setup sub mode.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/maci/mode_msgs.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "ui/framework/uif/card_deck.h"
+#include "ui/main/uicmirel1/system_window_fixture.h"
+#include "ui/windows/setup/setup_frame.h"
+#include "ui/windows/setup/win_setup.h"
+#include "ui/windows/window_bed.h"
+
+namespace setupwindowtest {
+
+using UICMirel1::CUIWinSetup;
+using namespace UICMirel1::setup;
+
+using CSetupComponent = mirel1test::CComponent<UICStp::CUICStpApp>;
+
+// The change requests of the two offsets, the save orders and the mode
+// requests, in arrival order.
+class CSetupOrders final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                           public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
+                           public MACI::CMsgMACChangeSystemMode::CMsgMACChangeSystemModeReceiver {
+ public:
+  CSetupOrders() {
+    for (const std::int32_t id : {kOffsetX, kOffsetY, kCalibrationDone}) setParamFilter(id, true);
+  }
+  // The change requests of more parameters, each its value's text (a
+  // number's without its trailing blank).
+  void follow(std::initializer_list<std::int32_t> ids) {
+    for (const std::int32_t id : ids) setParamFilter(id, true);
+  }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::TParameterConstPtr parameter = message.getParameter();
+    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+    std::string text = "none";
+    if (value != nullptr) (void)value->toString(text);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    seen.push_back("change " + std::to_string(parameter->getId()) + "=" + text);
+  }
+  void onMessage(PARI::CMsgPARSaveParameterSettings&) override { seen.emplace_back("save"); }
+  void onCMsgMACChangeSystemMode(MACI::CMsgMACChangeSystemMode& message) override {
+    seen.push_back("mode " + std::to_string(message.getRunMode()) + "/" + std::to_string(message.getSubMode()));
+  }
+  std::vector<std::string> seen;
+};
+
+class SetupWindow : public windowstest::WindowBed {
+ protected:
+  SetupWindow() : WindowBed("setup") {}
+
+  void SetUp() override {
+    WindowBed::SetUp();
+    onUi([this] {
+      component_ = CSetupComponent::made();
+      window_ = std::make_unique<CUIWinSetup>(component_.get());
+      orders_ = std::make_unique<CSetupOrders>();
+    });
+  }
+  void TearDown() override {
+    onUi([this] {
+      window_->deleteWidgetsNow();
+      (void)kit_->root().execute();
+      window_.reset();
+      orders_.reset();
+      component_->terminateChildren();
+      component_.reset();
+    });
+    oxf::VirtualClock::drain();
+    WindowBed::TearDown();
+  }
+
+  // As the sub-application shows a setup sub mode: the component's models
+  // first, then the build.
+  void showMode(std::int32_t subMode) {
+    onUi([&] {
+      component_->showMode(3, subMode);
+      window_->createWidgets(&kit_->root());
+    });
+    settle();
+  }
+  // The card a deck shows, by its index; -1 for none.
+  std::int32_t shownCard(std::int32_t key) {
+    std::int32_t card = -1;
+    onUi([&] {
+      UIF::CUIFCardDeck* deck = window_->findDeck(key);
+      if (deck == nullptr || deck->getCurrentCard() == nullptr) return;
+      for (std::size_t i = 0; i < deck->getCardCount(); ++i) {
+        if (deck->getCard(i) == deck->getCurrentCard()) card = static_cast<std::int32_t>(i);
+      }
+    });
+    return card;
+  }
+  void showSetupCard(std::int32_t card) {
+    onUi([&] {
+      UIF::CUIFValueModel* cards = window_->findDeck(eSetupDeck)->getValueModel();
+      cards->setValue(cards->getMin() + static_cast<float>(card));
+    });
+    settle();
+  }
+  // What reached the owners and the machine control since the last call.
+  std::vector<std::string> sent() {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> seen;
+    onUi([&] { seen.swap(orders_->seen); });
+    return seen;
+  }
+  // The help page of the widget the kit finds at the point.
+  std::string helpAt(int x, int y) {
+    std::string help;
+    onUi([&] {
+      peg::PegThing* found = kit_->root().thingAt(peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+      if (auto* widget = dynamic_cast<UIF::CUIFWidget*>(found); widget != nullptr && widget->getHelpPage() != nullptr) {
+        help = widget->getHelpPage();
+      }
+    });
+    return help;
+  }
+  // A long value as its owner publishes it, in 0 ... 100.
+  static void publish(std::int32_t id, std::int32_t value) {
+    auto* parameter = new PARI::CParameter(id, new PARI::CVariant(std::int32_t{50}));
+    parameter->setMin(new PARI::CVariant(std::int32_t{0}));
+    parameter->setMax(new PARI::CVariant(std::int32_t{100}));
+    parameter->setTemp(new PARI::CVariant(value));
+    PARI::detail::rememberLastParameterValue(PARI::TParameterConstPtr(parameter));
+  }
+  static void publishOffsets(std::int32_t x, std::int32_t y) {
+    publish(kOffsetX, x);
+    publish(kOffsetY, y);
+  }
+
+  std::unique_ptr<CSetupComponent> component_;
+  std::unique_ptr<CUIWinSetup> window_;
+  std::unique_ptr<CSetupOrders> orders_;
+};
+
+}  // namespace setupwindowtest
