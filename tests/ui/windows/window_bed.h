@@ -40,6 +40,7 @@
 #include "support/data_root.h"
 #include "support/factory_dir.h"
 #include "support/widget_tree_dump.h"
+#include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/main/uicmirel1/knob_stack.h"
@@ -95,6 +96,9 @@ class WindowBed : public vyxtest::ChannelRuntime {
     };
     ui_ = &thread("UI", 10);
     onUi([this] {
+      // The process's hoop model keeps the hoop status an earlier test gave
+      // it (its sensors, the attached hoop); every window starts without.
+      UICEby::CUICEbyModelHoop::getInstance()->reset();
       bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
       fonts_ = std::make_unique<UICMirel1::CNG2Fonts>();
     });
