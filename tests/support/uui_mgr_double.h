@@ -3,7 +3,8 @@
 // thread it is given. With a root window it also installs itself as the
 // window manager: a root of the machine's screen size (or of the rectangle
 // it is given) that is not on a screen until a test adds it to one, so
-// windows are built into it but not drawn. It offers a desktop
+// windows are built into it but not drawn; or it answers the root of a
+// test's screen. It offers a desktop
 // only when a test gives it one.
 #pragma once
 
@@ -31,6 +32,11 @@ class CUUIMGRDouble final : public UUII::IUUIMGR, public UUII::IUUIWindowManager
     root_ = std::make_unique<peg::PegThing>(rootRect);
     setWindowManager(this);
   }
+  // The root a test's screen shows (not owned).
+  CUUIMGRDouble(oxf::OMThread* thread, peg::PegThing& root) : thread_(thread), shownRoot_(&root) {
+    SYM::TManagerSlot<UUII::IUUIMGR>::keep(this, "test");
+    setWindowManager(this);
+  }
   ~CUUIMGRDouble() override { SYM::TManagerSlot<UUII::IUUIMGR>::clear(this); }
   const char* getName() const override { return "UUI"; }
   unsigned getDefaultPriority() const override { return 30; }
@@ -40,7 +46,7 @@ class CUUIMGRDouble final : public UUII::IUUIMGR, public UUII::IUUIWindowManager
   bool doResolveRelations() override { return true; }
   void doTerminate() override {}
   oxf::OMThread* getWinThread() override { return thread_; }
-  peg::PegThing* getRootWindow() const override { return root_.get(); }
+  peg::PegThing* getRootWindow() const override { return shownRoot_ != nullptr ? shownRoot_ : root_.get(); }
   peg::PegThing* getDesktop() const override { return desktop_; }
   // Not owned; null: none.
   void setDesktop(peg::PegThing* desktop) noexcept { desktop_ = desktop; }
@@ -48,6 +54,7 @@ class CUUIMGRDouble final : public UUII::IUUIMGR, public UUII::IUUIWindowManager
  private:
   oxf::OMThread* const thread_;
   std::unique_ptr<peg::PegThing> root_;
+  peg::PegThing* shownRoot_ = nullptr;
   peg::PegThing* desktop_ = nullptr;
 };
 

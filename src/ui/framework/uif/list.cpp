@@ -172,9 +172,9 @@ void CUIFList::onModelChanged() {
     const std::int32_t max = whole(model->getMax());
     const std::int32_t value = whole(model->getValue());
     const std::int32_t rows = getRowCount();
-    if (min + offset_ > max) offset_ = 0;
+    if (min + offset_ > max || hasOption(kOptionFixedRows)) offset_ = 0;
     TCSI::assertThat(rows >= step_, kSource);
-    if (step_ > 0 && rows > 0 && min <= value && value <= max) {
+    if (!hasOption(kOptionFixedRows) && step_ > 0 && rows > 0 && min <= value && value <= max) {
       for (;;) {
         const std::int32_t first = min + offset_;
         const std::int32_t last = first + rows - 1;

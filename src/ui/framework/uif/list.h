@@ -9,6 +9,9 @@
 // Two optional controls scroll forward (later entries) and back; they show
 // disabled, or hide, when they cannot scroll.
 //
+// A list with fixed rows (`kOptionFixedRows`) starts every full update at
+// its minimum instead.
+//
 // A model change while the list is hidden resets the offset and leaves the
 // rows as they are; the next show performs the full update, which scrolls
 // the selection into view. A page text ("2 / 5") is kept for widgets that
@@ -38,6 +41,11 @@ class CUIFList : public CUIFWidget {
   // Option bits, of the list or of every list.
   static constexpr std::uint32_t kOptionKeepControls = 1;  // controls shown disabled when not needed
   static constexpr std::uint32_t kOptionStepPastLast = 2;  // one step further on the last row
+  // A full update shows the rows from the model's minimum on and does not
+  // scroll the selection into view: lists whose rows stand for fixed
+  // entries (each row its own picture) keep them; a value past the rows
+  // then shows no row selected. The scroll controls still move the list.
+  static constexpr std::uint32_t kOptionFixedRows = 4;
   // The kit status bit both constructors set.
   static constexpr std::uint16_t kStatusFlag = 0x8000;
   static constexpr std::size_t kPageTextSize = 20;

@@ -5,14 +5,12 @@
 // come with its generated window.
 //
 // Each window is made with its sub-application, through which it will reach
-// the sub-application's models and actions; the production-test window is
-// also given the touch-calibration action that its button will run.
+// the sub-application's models and actions.
 //
 // Threads: the screen window thread only.
 #pragma once
 
 #include "platform/peg/peg_thing.h"
-#include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uici/ui_main_app.h"
 
 namespace UICMirel1 {
@@ -49,31 +47,6 @@ class CUIWinStandIn {
   UICI::IUISubApp* const subApp_;
   const char* const name_;
   peg::PegThing* panel_ = nullptr;
-};
-
-// The touch-calibration button's action, held by the window.
-class CUIWinStandInWithCalibration : public CUIWinStandIn {
- public:
-  UICI::IUIAction* getCalibrateAction() const noexcept { return calibrate_; }
-
- protected:
-  CUIWinStandInWithCalibration(UICI::IUISubApp* subApp, const char* name, UICI::IUIAction* calibrate)
-      : CUIWinStandIn(subApp, name), calibrate_(calibrate) {}
-
- private:
-  UICI::IUIAction* const calibrate_;
-};
-
-class CUIWinEmbroiderySelectHoop final : public CUIWinStandIn {
- public:
-  static constexpr const char* kName = "CUIWinEmbroiderySelectHoop";
-  explicit CUIWinEmbroiderySelectHoop(UICI::IUISubApp* subApp) : CUIWinStandIn(subApp, kName) {}
-};
-
-class CUIWinPTPAM final : public CUIWinStandInWithCalibration {
- public:
-  static constexpr const char* kName = "CUIWinPTPAM";
-  CUIWinPTPAM(UICI::IUISubApp* subApp, UICI::IUIAction* calibrate) : CUIWinStandInWithCalibration(subApp, kName, calibrate) {}
 };
 
 }  // namespace UICMirel1

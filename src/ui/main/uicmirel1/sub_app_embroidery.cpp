@@ -88,7 +88,7 @@ void CUISubAppEmbroidery::openMachineDesignsFirst() {
 
 void CUISubAppEmbroidery::deactivate(UICI::CUIConfirmationTokenPtr token) {
   if (window_ != nullptr) window_->close();
-  if (hoopWindow_ != nullptr) hoopWindow_->hide();
+  if (hoopWindow_ != nullptr) hoopWindow_->close();
   getContainer().deinitialize(std::move(token));
 }
 
@@ -114,6 +114,7 @@ void CUISubAppEmbroidery::showHoopSelection() {
 
 void CUISubAppEmbroidery::terminateChildren() {
   if (window_ != nullptr) window_->deleteWidgetsNow();
+  if (hoopWindow_ != nullptr) hoopWindow_->deleteWidgetsNow();
   // The catalog may outlive the sub-application in a widget's hands.
   if (UICUtil::CUIStorageDeviceCatalog* catalog = getStorageDeviceCatalog()) catalog->setCatalogCB(nullptr);
   window_.reset();

@@ -3,7 +3,7 @@
 // embroidery component with the machine's embroidery window (made with the
 // sub-application, its tree built into the root window when the mode is
 // shown, closed at deactivation and deleted at the end), and the
-// hoop-selection window, made at its first showing.
+// hoop-selection dialog, made at its first showing and closed with it.
 //
 // The designs' catalog hands what a touch chooses to the sub-application:
 // a folder is opened, a design goes to the embroidery control (on its
@@ -28,8 +28,8 @@
 #include <string>
 
 #include "ui/embroidery/uiceby/eby_app.h"
-#include "ui/main/uicmirel1/stand_in_windows.h"
 #include "ui/windows/embroidery/win_embroidery.h"
+#include "ui/windows/embroidery/win_select_hoop.h"
 
 namespace UICMirel1 {
 

@@ -19,14 +19,14 @@ void CUISubAppService::activate(UICI::CUIConfirmationTokenPtr token) { getContai
 
 void CUISubAppService::deactivate(UICI::CUIConfirmationTokenPtr token) {
   if (service_ != nullptr) service_->destroyWidgets();
-  if (productionTest_ != nullptr) productionTest_->hide();
+  if (productionTest_ != nullptr) productionTest_->close();
   getContainer().deinitialize(std::move(token));
 }
 
 void CUISubAppService::showMode(std::int32_t runMode, std::int32_t subMode) {
   UICUtil::CUIModelSYMSubMode* model = getModelSYMSubMode();
   if (runMode == SYMI::eService) {
-    if (productionTest_ != nullptr) productionTest_->hide();
+    if (productionTest_ != nullptr) productionTest_->close();
     if (service_ != nullptr) service_->createWidgets(screenRootWindow());
     if (model != nullptr) model->setSubMode(subMode);
   } else if (runMode == SYMI::eProductionTest) {

@@ -1,10 +1,11 @@
 // The sub-application of the Service and ProductionTest run modes: the
 // service component with the machine's service window (Service) or its
-// production-test window (ProductionTest), one of them built into the root
-// window when the mode is shown and both taken off the screen at
-// deactivation; the sub-mode model follows the mode shown (ProductionTest
-// sub mode 0 shows "IdlePAM", 2). It makes no key bindings. Both windows
-// are given its touch-calibration action.
+// production-test window (ProductionTest, which shows nothing of its own),
+// one of them built into the root window when the mode is shown and the
+// other closed first, both closed at deactivation; the sub-mode model
+// follows the mode shown (ProductionTest sub mode 0 shows "IdlePAM", 2).
+// It makes no key bindings. Both windows are given its touch-calibration
+// action.
 //
 // Threads: the screen window thread only.
 #pragma once
@@ -13,8 +14,8 @@
 #include <memory>
 
 #include "ui/main/uicmirel1/action_calibrate_touch.h"
-#include "ui/main/uicmirel1/stand_in_windows.h"
 #include "ui/service/uicsrc/src_app.h"
+#include "ui/windows/embroidery/win_ptpam.h"
 #include "ui/windows/service/win_service.h"
 
 namespace UICMirel1 {

@@ -196,8 +196,9 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
     }
   }
   if (row.value != 0.0f) made->setValueFloat(row.value);
-  if (auto* list = dynamic_cast<UIF::CUIFList*>(made); list != nullptr && row.scrollStep > 0) {
-    list->setScrollStep(row.scrollStep);
+  if (auto* list = dynamic_cast<UIF::CUIFList*>(made)) {
+    if (row.scrollStep > 0) list->setScrollStep(row.scrollStep);
+    if ((row.options & eFixedRows) != 0) list->setOption(UIF::CUIFList::kOptionFixedRows, true);
   }
   if (auto* button = dynamic_cast<UIF::CUIFValueButton*>(made)) {
     button->setStep(row.step);

@@ -182,6 +182,9 @@ enum EOption : std::uint16_t {
   // A deck that goes back to its first card each time it is shown, before
   // its cards are shown.
   eFirstCardOnShow = 1024,
+  // A list whose rows stand for fixed entries: every full update shows it
+  // from its model's minimum on (`UIF::CUIFList::kOptionFixedRows`).
+  eFixedRows = 2048,
 };
 
 // Model and action id 0: none (a panel, button, deck or list on a new default

@@ -305,6 +305,8 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
       return window_.getActionCalibrate();
     case eEscape:
       return window_.getActionEscape();
+    case eClose:
+      return window_.getCloseAction();
     case eOpenMachine:
       return catalog != nullptr ? catalog->createActionOpenDevice(kMachineDesigns, PARI::TParameterConstPtr()) : nullptr;
     case eOpenStick:

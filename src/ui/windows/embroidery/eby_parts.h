@@ -131,6 +131,8 @@ enum EModel : std::int32_t {
 
 enum EAction : std::int32_t {
   eEscape = 1,
+  // The window takes itself off the screen (its own close action).
+  eClose,
   // The catalog opens that device, with no filter.
   eOpenMachine,
   eOpenStick,

@@ -107,6 +107,30 @@ TEST_F(UIFListSelection, OptionBitTwoScrollsOneStepPastTheLastRow) {
   EXPECT_EQ(selectedRows(), (std::vector<int>{2}));
 }
 
+TEST_F(UIFListSelection, FixedRowsStayAtTheMinimumOnEveryUpdateAndShowNoRowForAValueBeyondThem) {
+  list->setOption(CUIFList::kOptionFixedRows, true);
+  show();
+  list->scrollForward();
+  ASSERT_EQ(list->getOffset(), 1) << "the controls still move it";
+  const struct {
+    float value;
+    std::vector<int> selected;
+  } cases[] = {{2.0f, {2}}, {6.0f, {}}, {9.0f, {}}, {3.0f, {3}}, {0.0f, {0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    model->setValue(c.value);
+    EXPECT_EQ(list->getOffset(), 0);
+    EXPECT_EQ(list->getFirstIndex(), 0);
+    EXPECT_EQ(selectedRows(), c.selected);
+  }
+  // A hidden change, then the show's full update.
+  hide();
+  model->setValue(8.0f);
+  show();
+  EXPECT_EQ(list->getOffset(), 0);
+  EXPECT_EQ(selectedRows(), (std::vector<int>{}));
+}
+
 TEST_F(UIFListSelection, AModelChangeWhileHiddenKeepsTheRowsAndTheNextShowScrolls) {
   show();
   model->setValue(6.0f);

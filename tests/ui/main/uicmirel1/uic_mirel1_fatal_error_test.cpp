@@ -161,11 +161,18 @@ TEST_F(MachineFatalError, IsAnnouncedOnTheBusAtEveryCallWithOrWithoutAScreen) {
 // Without a wallpaper a stand-in window is white under its name.
 using MachineStandInWindow = MachineFatalError;
 
+// A stand-in window of a name of its own, without a sub-application.
+class CNamedStandIn final : public UICMirel1::CUIWinStandIn {
+ public:
+  static constexpr const char* kName = "CUIWinStandInTest";
+  CNamedStandIn() : CUIWinStandIn(nullptr, kName) {}
+};
+
 TEST_F(MachineStandInWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
   UICMirel1::CUICMirel1MGR manager;
   open();
   constexpr std::uint32_t kWhite = 0xFFFFFFu;
-  UICMirel1::CUIWinEmbroiderySelectHoop window(nullptr);
+  CNamedStandIn window;
   window_->run([&] {
     window.createWidgets(nullptr);
     EXPECT_FALSE(window.isShown());
@@ -180,13 +187,13 @@ TEST_F(MachineStandInWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
   EXPECT_EQ(display_->shownAt(479, 271) & 0xFFFFFFu, kWhite);
   const Box ink = inkOn(kWhite);
   ASSERT_GE(ink.right, ink.left);
-  const int textWidth = peg::textWidth(UICMirel1::CUIWinEmbroiderySelectHoop::kName, peg::builtinFont16());
+  const int textWidth = peg::textWidth(CNamedStandIn::kName, peg::builtinFont16());
   const int textHeight = peg::textHeight(peg::builtinFont16());
   EXPECT_LE(ink.right - ink.left + 1, textWidth);
   EXPECT_GE(ink.right - ink.left + 1, textWidth - 4);
   EXPECT_NEAR((ink.left + ink.right) / 2.0, 479 / 2.0, 3.0);
-  EXPECT_GE(ink.top, UICMirel1::CUIWinEmbroiderySelectHoop::kNameTop);
-  EXPECT_LE(ink.bottom, UICMirel1::CUIWinEmbroiderySelectHoop::kNameTop + textHeight);
+  EXPECT_GE(ink.top, CNamedStandIn::kNameTop);
+  EXPECT_LE(ink.bottom, CNamedStandIn::kNameTop + textHeight);
 
   window_->run([&] { window.hide(); });
   oxf::VirtualClock::drain();

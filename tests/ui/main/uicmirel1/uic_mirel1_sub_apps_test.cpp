@@ -79,16 +79,17 @@ class MirelSubApps : public MirelMainApp {
   std::string shownWindows() {
     std::string names;
     onUI([&] {
-      const auto shown = [](const UICMirel1::CUIWinStandIn* window) { return window != nullptr && window->isShown(); };
       // The generated windows are shown while their trees are built.
       const UICMirel1::CUIWinKLV* klv = app_->getSubAppKLV()->getWindow();
+      const UICMirel1::CUIWinEmbroiderySelectHoop* hoop = app_->getSubAppEmbroidery()->getHoopSelectionWindow();
+      const UICMirel1::CUIWinPTPAM* ptpam = app_->getSubAppService()->getProductionTestWindow();
       const std::pair<bool, const char*> windows[] = {
           {app_->getSubAppSewing()->getWindow()->getRootWidget() != nullptr, "Sewing"},
           {klv != nullptr && klv->getRootWidget() != nullptr, "KLV"},
           {app_->getSubAppEmbroidery()->getWindow()->getRootWidget() != nullptr, "Embroidery"},
-          {shown(app_->getSubAppEmbroidery()->getHoopSelectionWindow()), "Hoop"},
+          {hoop != nullptr && hoop->getPanel() != nullptr, "Hoop"},
           {app_->getSubAppService()->getServiceWindow()->getRootWidget() != nullptr, "Service"},
-          {shown(app_->getSubAppService()->getProductionTestWindow()), "PTPAM"},
+          {ptpam != nullptr && ptpam->getPanel() != nullptr, "PTPAM"},
           {app_->getSubAppSetup()->getWindow()->getRootWidget() != nullptr, "Setup"}};
       for (const auto& [isShown, name] : windows) {
         if (isShown) names += names.empty() ? name : std::string("+") + name;
@@ -196,14 +197,14 @@ TEST_F(MirelSubApps, TheMainApplicationMakesAllFiveInTheirOrderWithTheirWindows)
   // calibration, which takes its parameters.
   UICMirel1::CUISubAppService* service = app_->getSubAppService();
   EXPECT_EQ(service->getServiceWindow()->getActionCalibrateTouch(), service->getCalibrateAction());
-  EXPECT_EQ(service->getProductionTestWindow()->getCalibrateAction(), service->getCalibrateAction());
+  EXPECT_EQ(service->getProductionTestWindow()->getCalibrateTouchAction(), service->getCalibrateAction());
   EXPECT_EQ(service->getCalibrateAction()->getParameters(), &service->getParameters());
   // The service window reaches the component through its adapter.
   EXPECT_EQ(service->getServiceWindow()->getSubApp(), service);
   UICMirel1::CUISubAppSetup* setup = app_->getSubAppSetup();
   EXPECT_EQ(setup->getWindow()->getActionCalibrateTouch(), setup->getCalibrateAction());
   EXPECT_EQ(setup->getCalibrateAction()->getParameters(), &setup->getParameters());
-  EXPECT_STREQ(service->getProductionTestWindow()->getName(), "CUIWinPTPAM");
+  EXPECT_EQ(service->getProductionTestWindow()->getSubApp(), service);
 }
 
 TEST_F(MirelSubApps, EachRunModeShowsItsSubApplicationAndWindow) {
@@ -220,7 +221,8 @@ TEST_F(MirelSubApps, EachRunModeShowsItsSubApplicationAndWindow) {
       {SYMI::eEmbroidery, 0, CUIMainApp::eSubAppEmbroidery, "Embroidery"},
       {SYMI::eService, 14, CUIMainApp::eSubAppEmbroidery, "Embroidery"},
       {SYMI::eService, 0, CUIMainApp::eSubAppService, "Service"},
-      {SYMI::eProductionTest, 0, CUIMainApp::eSubAppService, "PTPAM"},
+      // The production-test window shows nothing of its own.
+      {SYMI::eProductionTest, 0, CUIMainApp::eSubAppService, ""},
       {SYMI::eService, 1, CUIMainApp::eSubAppService, "Service"},
       {SYMI::eStitchRegulator, 6, CUIMainApp::eSubAppKLV, "KLV"},
       {SYMI::eSewing, 5, CUIMainApp::eSubAppKLV, "KLV"},
@@ -459,14 +461,16 @@ TEST_F(MirelSubApps, ShowingTheModeSetsTheServiceSubMode) {
     std::int32_t runMode;
     std::int32_t subMode;
     std::int32_t model;
-  } cases[] = {{SYMI::eService, 0, 0}, {SYMI::eService, 33, 33}, {SYMI::eProductionTest, 0, 2},
-               {SYMI::eProductionTest, 5, 5}};
+  } cases[] = {{SYMI::eService, 0, 0},         {SYMI::eService, 33, 33},       {SYMI::eProductionTest, 0, 2},
+               {SYMI::eProductionTest, 3, 3}, {SYMI::eProductionTest, 5, 5}, {SYMI::eService, 1, 1}};
   for (const auto& c : cases) {
     onUI([&] {
       service->showMode(c.runMode, c.subMode);
       EXPECT_EQ(service->getModelSYMSubMode()->getSubMode(), c.model) << c.runMode << "/" << c.subMode;
     });
-    EXPECT_EQ(shownWindows(), c.runMode == SYMI::eService ? "Service" : "PTPAM");
+    // ProductionTest closes the service window and shows nothing of its
+    // own; Service closes the production-test window and builds its own.
+    EXPECT_EQ(shownWindows(), c.runMode == SYMI::eService ? "Service" : "");
   }
 }
 
@@ -498,6 +502,7 @@ TEST_F(MirelSubApps, TheHoopSelectionIsMadeAtItsFirstShowingAndHiddenWithTheEmbr
   onUI([&] { embroidery->showHoopSelection(); });
   const UICMirel1::CUIWinEmbroiderySelectHoop* hoop = embroidery->getHoopSelectionWindow();
   ASSERT_NE(hoop, nullptr);
+  EXPECT_EQ(hoop->getSubApp(), embroidery);
   EXPECT_EQ(shownWindows(), "Embroidery+Hoop");
   ASSERT_TRUE(enter(SYMI::eSewing, 0));
   EXPECT_EQ(shownWindows(), "Sewing");
