@@ -20,9 +20,13 @@
 // stitch-out changes: both bars move a stitch on and both times change
 // their text, drawn.
 //
+// HoopDialog: over the endless embroidery page (page 27), the hoop
+// selection dialog built, attached and drawn; between two openings (not
+// measured) it is closed and the page shown again.
+//
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goals: a page change (one way) at most 2, a knob step and a status
-// update at most 1.
+// goals: a page change (one way) and the dialog's opening at most 2, a
+// knob step and a status update at most 1.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,8 +36,10 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/value_model.h"
 #include "ui/main/uicmirel1/sub_app_embroidery.h"
+#include "ui/windows/embroidery/endless_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 #include "ui/windows/embroidery/win_embroidery.h"
+#include "ui/windows/embroidery/win_select_hoop.h"
 #include "window_screen.h"
 
 namespace {
@@ -93,6 +99,31 @@ void measureRunningStatus(benchmark::State& state) {
   });
 }
 
+void measureHoopDialog(benchmark::State& state) {
+  SScreen& at = screen();
+  at.run([&] {
+    at.show();
+    at.pages()->getValueModel()->setValue(static_cast<float>(UICMirel1::embroidery::kEndlessPage));
+    at.draw();
+    const double redraw = at.secondsPerRedraw();
+    UICMirel1::CUIWinEmbroiderySelectHoop dialog(at.app.get());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration opening{};
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      dialog.createWidgets(at.kit->pm.get());
+      at.draw();
+      opening += Clock::now() - t0;
+      dialog.close();
+      (void)at.kit->pm->execute();
+      at.draw();
+    }
+    pegbench::reportPerRedraw(state, std::chrono::duration<double>(opening).count(), redraw);
+    at.pages()->getValueModel()->setValue(0.0f);
+    at.takeDown();
+  });
+}
+
 // The thread tension page shown, and its deck of the tension's pictures
 // (the sixth of its widgets).
 UIF::CUIFCardDeck* tensionPictures(SScreen& at) {
@@ -118,6 +149,7 @@ UIF::CUIFCardDeck* tensionPictures(SScreen& at) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("HoopDialog", measureHoopDialog)->UseRealTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("RunningStatus", measureRunningStatus)->UseRealTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("TensionKnobStep", [](benchmark::State& state) {
     screen().measureCardChange(state, &tensionPictures, 15.0f, -15.0f);
