@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/msbi/sew_msg_types.h"
 #include "parameters/pari/param_cmd_registration.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
@@ -47,7 +48,22 @@ class SvcAdjustGroup : public SvcWindow {
     tapParameterChanges({138, kFeedDogBalance, kPermanentReverse, kBalanceDone, kRegulatorFootDone, kButtonholeDone,
                          kThreadTensionDone, kStartStopDone});
     tapTestPageOrders();
+    // The layers of the stitch settings' resets, as sent.
+    onUi([this] {
+      bus_.onSend = [this, line = bus_.onSend](MSBI::IMsg& message) {
+        if (auto* reset = dynamic_cast<MSBI::CMsgSewResetStitchSettings*>(&message)) {
+          stitchResets_.emplace_back(reset->getLayer(), reset->getSecondValue());
+        }
+        line(message);
+      };
+    });
   }
+  std::vector<std::pair<std::int32_t, std::int32_t>> stitchResets() {
+    std::vector<std::pair<std::int32_t, std::int32_t>> sent;
+    onUi([&] { sent.swap(stitchResets_); });
+    return sent;
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> stitchResets_;
   // The page's sub mode entered, as the machine answers the tile.
   void open(std::int32_t subMode) {
     enter(subMode);
@@ -211,6 +227,8 @@ TEST_F(SvcAdjustGroup, AResetNeedsTheQuestionsOkThenCancelsTheTest) {
     EXPECT_TRUE(orders().empty()) << "the first OK only asks";
     touch(page.confirmX, kConfirmY);
     EXPECT_EQ(orders(), page.reset);
+    using Resets = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    EXPECT_EQ(stitchResets(), page.page == kResetAllPage ? (Resets{{2, 1}}) : Resets{}) << "the temporary layer";
     enter(1);
   }
 }
