@@ -13,12 +13,15 @@ using builder::EOn;
 using builder::EWidget;
 using builder::SAction;
 using builder::SAspect;
+using builder::SColour;
 using builder::SLook;
 using builder::SPlace;
+using builder::SText;
 using builder::SWidget;
 using builder::kBlack;
 using builder::kCentred;
 using builder::kKeep;
+using builder::kWhite;
 using builder::rgba;
 using builder::text;
 

@@ -2,19 +2,24 @@
 
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/embroidery/border_pages.h"
+#include "ui/windows/embroidery/by_number_page.h"
+#include "ui/windows/embroidery/delete_pages.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/endless_page.h"
+#include "ui/windows/embroidery/folder_pages.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
 #include "ui/windows/embroidery/layer_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/position_check_page.h"
 #include "ui/windows/embroidery/running_page.h"
+#include "ui/windows/embroidery/save_page.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_check_pages.h"
 #include "ui/windows/embroidery/skip_stitches_page.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
 #include "ui/windows/embroidery/stitch_settings_page.h"
+#include "ui/windows/embroidery/thread_chart_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 
 namespace UICMirel1::embroidery {
@@ -74,6 +79,17 @@ std::vector<SWidget> embroideryWindowRows() {
     if (number == kEndlessPage) appendEndlessPage(rows, 7);
     if (number == kBorderMoveFabricPage) appendBorderMoveFabricPage(rows, 7);
     if (number == kBorderPlacePage) appendBorderPlacePage(rows, 7);
+    if (number == kByNumberPage) appendByNumberPage(rows, 7);
+    if (number == kSavePage) appendSavePage(rows, 7);
+    if (number == kThreadChartPage) appendThreadChartPage(rows, 7);
+    if (number == kDeletePage) appendDeletePage(rows, 7);
+    if (number == kSavingPage) appendSavingPage(rows, 7);
+    if (number == kWaitPage) rows.back() = waitPagePanel();
+    if (number == kFolderPage) {
+      rows.back() = folderPagePanel();
+      appendFolderPage(rows, 7);
+    }
+    if (number == kDeletionPage) appendDeletionPage(rows, 7);
     if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
       rows.back().look = &noticeLook(ENoticeLook::DIALOG);
       if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);

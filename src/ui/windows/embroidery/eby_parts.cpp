@@ -10,19 +10,24 @@
 #include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/embroidery/uiceby/eby_presser_feet.h"
 #include "ui/embroidery/uiceby/eby_endless.h"
+#include "ui/embroidery/uiceby/eby_thread_brand.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/framework/uif/numeric_text_model.h"
 #include "ui/framework/uici/ui_action.h"
+#include "ui/windows/embroidery/folder_pages.h"
+#include "ui/windows/embroidery/layer_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/endless_page.h"
 #include "ui/windows/embroidery/skip_stitches_page.h"
 #include "ui/windows/embroidery/stitch_settings_page.h"
+#include "ui/windows/embroidery/thread_chart_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/small_actions.h"
 #include "ui/util/uicutil/observables_models.h"
 #include "ui/util/uicutil/param_list_models.h"
+#include "ui/util/uicutil/model_text.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 
 namespace UICMirel1::embroidery {
@@ -34,10 +39,6 @@ PARI::TParameterConstPtr deletableFilter() {
   return PARI::TParameterConstPtr(new PARI::CParameter(PARI::VYX_CATALOG_IS_READ_ONLY, new PARI::CVariant(false)));
 }
 
-// The pages the stitch-out page's buttons show by number.
-constexpr float kStopLayerPage = 30.0f;
-constexpr float kFolderPage = 31.0f;
-constexpr float kThreadChartPage = 22.0f;
 // The pictures of the presser feet: this prefix and the foot's name.
 constexpr const char* kPresserFootPrefix = "presser_foot_";
 // The knobs: 1 the stitch-width knob, 2 the stitch-length knob. A knob
@@ -59,6 +60,22 @@ constexpr const char* kMoveMessage = "CMsgEBYMoveToDefinedPosition";
 constexpr const char* kViolatedMessage = "CMsgCCVConditionItemViolated";
 // The message's text form quotes its strings.
 constexpr const char* kStitchPosition = "<ConditionItemName>\"ValidEbyStitchPos\"</ConditionItemName>";
+
+// A key of a number pad on the text: 0 appends the key's text, 1 takes the
+// last character back, 2 clears, 3 ends the input.
+UIF::IUIFActionCB* keyOn(UICUtil::CUIModelText* typed, std::int32_t key, const char* text) {
+  if (typed == nullptr) return nullptr;
+  switch (key) {
+    case 0:
+      return text != nullptr ? typed->createActionAddText(text) : nullptr;
+    case 1:
+      return typed->createActionBackSpace();
+    case 2:
+      return typed->createActionClear();
+    default:
+      return typed->createActionFinished();
+  }
+}
 
 }  // namespace
 
@@ -203,6 +220,23 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
       return catalog != nullptr ? catalog->getModelFilterResult(deletableFilter()) : nullptr;
     case eHasEntries:
       return catalog != nullptr ? catalog->getModelHasEntries() : nullptr;
+    case eStorageUsage:
+      return catalog != nullptr ? catalog->getModelStorageUsage() : nullptr;
+    case eSelectedDesign:
+      return catalog != nullptr ? catalog->getModelSelectedNode() : nullptr;
+    case eDesignNumber:
+      return window_.getControlText();
+    case eThreadCharts:
+    case eChartName:
+    case eThreads:
+    case eThreadNumber: {
+      UICEby::CUICEbyThreadBrand* brand = window_.getThreadBrand();
+      if (brand == nullptr) return nullptr;
+      if (id == eThreadCharts) return brand->getModelThreadCharts();
+      if (id == eChartName) return new UIF::CUIFValueModel::CUIFSelectedModel(brand->getModelThreadCharts());
+      return id == eThreads ? static_cast<UIF::CUIFPresentationModel*>(brand->getThreadList())
+                            : brand->getThreadList()->getModelText();
+    }
     default:
       if (id >= eReferencePoint0 && id <= eReferencePoint8) {
         return endless != nullptr ? endless->getModelReferenceLinkPoint(id - eReferencePoint0) : nullptr;
@@ -336,12 +370,35 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
     case eShowFolderPage:
     case eShowThreadChartPage: {
       UIF::CUIFValueModel* page = window_.getControl();
-      const float number = id == eShowStopLayerPage ? kStopLayerPage : id == eShowFolderPage ? kFolderPage : kThreadChartPage;
-      return page != nullptr ? new UIF::CUIFActionSelectValue(page, number) : nullptr;
+      const std::int32_t number =
+          id == eShowStopLayerPage ? kLayersPage : id == eShowFolderPage ? kFolderPage : kThreadChartPage;
+      return page != nullptr ? new UIF::CUIFActionSelectValue(page, static_cast<float>(number)) : nullptr;
     }
-    case eStopLayerModeOn: {
+    case eStopLayerModeOn:
+    case eStopLayerModeOff: {
       UICEby::CUICEbyCombinedDesign* designs = window_.getCombinedDesign();
-      return designs != nullptr ? new UIF::CUIFActionSelectValue(designs->getModelStopLayerMode(), 1.0f) : nullptr;
+      return designs != nullptr ? new UIF::CUIFActionSelectValue(designs->getModelStopLayerMode(),
+                                                                 id == eStopLayerModeOn ? 1.0f : 0.0f)
+                                : nullptr;
+    }
+    case eNewDesign:
+      return window_.getActionNewDesign();
+    case eSaveDesign:
+      return window_.getActionSaveDesign();
+    case eDesignNumberKey:
+    case eDesignNumberBackSpace:
+    case eDesignNumberClear:
+    case eDesignNumberFinished:
+      return keyOn(window_.getControlText(), id - eDesignNumberKey, text);
+    case eThreadNumberKey:
+    case eThreadNumberBackSpace:
+    case eThreadNumberClear: {
+      UICEby::CUICEbyThreadBrand* brand = window_.getThreadBrand();
+      return brand != nullptr ? keyOn(brand->getThreadList()->getModelText(), id - eThreadNumberKey, text) : nullptr;
+    }
+    case eMapAllThreads: {
+      UICEby::CUICEbyThreadBrand* brand = window_.getThreadBrand();
+      return brand != nullptr ? brand->getThreadList()->createActionMapAllDesignStopLayers() : nullptr;
     }
     case eLed3Off:
       return new UICUtil::CUIActionSendMsg(kLedMessage, kLed3Off);

@@ -127,6 +127,19 @@ enum EModel : std::int32_t {
   eNoHoop,
   eReferencePoint0,
   eReferencePoint8 = eReferencePoint0 + 8,
+  // The free space of the device the catalog has open, in per cent.
+  eStorageUsage,
+  // The catalog's entry its value selects (picture, name and number).
+  eSelectedDesign,
+  // The design number typed on the design-by-number page.
+  eDesignNumber,
+  // The thread charts (the value: the chosen one), the chosen chart's
+  // name, its threads (the value: the selected one) and the thread number
+  // typed on the chart page's keypad.
+  eThreadCharts,
+  eChartName,
+  eThreads,
+  eThreadNumber,
 };
 
 enum EAction : std::int32_t {
@@ -203,6 +216,25 @@ enum EAction : std::int32_t {
   // reference point the row's text numbers chosen.
   eEndlessFillHoop,
   eSelectReferencePoint,
+  // A new design begun, the designs saved (the second time: into the
+  // folder shown).
+  eNewDesign,
+  eSaveDesign,
+  // The combined design's stop-layer mode turned off.
+  eStopLayerModeOff,
+  // The keys of the design number: the row's text appended, the last
+  // character taken back, the text cleared, the input ended.
+  eDesignNumberKey,
+  eDesignNumberBackSpace,
+  eDesignNumberClear,
+  eDesignNumberFinished,
+  // The same keys on the thread number of the chart page.
+  eThreadNumberKey,
+  eThreadNumberBackSpace,
+  eThreadNumberClear,
+  // Every stop layer of the designs given its nearest thread of the
+  // chosen chart.
+  eMapAllThreads,
 };
 
 enum EPositionAction : std::int32_t {

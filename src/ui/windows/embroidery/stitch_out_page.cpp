@@ -16,7 +16,6 @@ namespace {
 
 using builder::kHidden;
 using builder::kModelPicture;
-using builder::kWhite;
 
 constexpr auto kRed = rgba(255, 0, 0, 0);
 

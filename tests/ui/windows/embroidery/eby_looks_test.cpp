@@ -21,17 +21,23 @@
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/windows/embroidery/border_pages.h"
+#include "ui/windows/embroidery/by_number_page.h"
+#include "ui/windows/embroidery/delete_pages.h"
+#include "ui/windows/embroidery/device_browser.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 #include "ui/windows/embroidery/endless_page.h"
+#include "ui/windows/embroidery/folder_pages.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
 #include "ui/windows/embroidery/hoop_positioning_pages.h"
 #include "ui/windows/embroidery/layer_pages.h"
 #include "ui/windows/embroidery/skip_stitches_page.h"
 #include "ui/windows/embroidery/stitch_settings_page.h"
+#include "ui/windows/embroidery/thread_chart_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 #include "ui/windows/embroidery/notice_pages.h"
 #include "ui/windows/embroidery/running_page.h"
+#include "ui/windows/embroidery/save_page.h"
 #include "ui/windows/embroidery/selection_page.h"
 #include "ui/windows/embroidery/stitch_check_pages.h"
 #include "ui/windows/embroidery/stitch_out_page.h"
@@ -78,7 +84,13 @@ TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
                                                                 UICMirel1::embroidery::skipStitchesLooks(),
                                                                 UICMirel1::embroidery::stitchSettingsLooks(),
                                                                 UICMirel1::embroidery::endlessLooks(),
-                                                                UICMirel1::embroidery::borderLooks()};
+                                                                UICMirel1::embroidery::borderLooks(),
+                                                                UICMirel1::embroidery::browserLooks(),
+                                                                UICMirel1::embroidery::folderLooks(),
+                                                                UICMirel1::embroidery::saveLooks(),
+                                                                UICMirel1::embroidery::deleteLooks(),
+                                                                UICMirel1::embroidery::byNumberLooks(),
+                                                                UICMirel1::embroidery::threadChartLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;

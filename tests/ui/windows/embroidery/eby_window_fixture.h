@@ -26,6 +26,7 @@
 #include "system/thm/thread_mgr.h"
 #include "ui/embroidery/uiceby/eby_designs_fixture.h"
 #include "ui/framework/uici/token_watch.h"
+#include "ui/framework/uif/bar_graph.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/list.h"
@@ -175,6 +176,20 @@ class EbyWindow : public vyxtest::EbyDesignsTest {
     });
     settle();
   }
+  // A finger held on the screen point for the ticks, then lifted.
+  void hold(int x, int y, int ticks) {
+    const auto finger = [&](std::uint16_t type) {
+      onWindow([&] {
+        peg::PegMessage m(type, nullptr);
+        m.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+        kit_->queue().push(m);
+      });
+      settle();
+    };
+    finger(peg::eMsgLButtonDown);
+    tick(ticks);
+    finger(peg::eMsgLButtonUp);
+  }
   // The control's page set as the window's buttons set it.
   void showPage(float page) {
     onWindow([&] { app_->getControl()->setValue(page); });
@@ -197,6 +212,26 @@ class EbyWindow : public vyxtest::EbyDesignsTest {
     const std::vector<peg::PegThing*> children = kitChildren(cardOf(mainDeck(), 0));
     return row < children.size() ? dynamic_cast<UIF::CUIFWidget*>(children[row]) : nullptr;
   }
+  // The widget of a page's row below its panel, in the order of the rows
+  // (window thread); the card is the page's place in the main deck.
+  UIF::CUIFWidget* pageWidget(std::size_t card, std::size_t row) {
+    const std::vector<peg::PegThing*> children = kitChildren(cardOf(mainDeck(), card));
+    return row < children.size() ? dynamic_cast<UIF::CUIFWidget*>(children[row]) : nullptr;
+  }
+  // The storage gauge of a page at that row shows a fixed 40 % in place of
+  // the free space of the test's file system, which changes from run to
+  // run (window thread; the model stays with the test).
+  void fixStorageGauge(std::size_t card, std::size_t row) {
+    fixedSpace_ = MMU::CRcPtr<UIF::CUIFDefaultValueModel>(new UIF::CUIFDefaultValueModel());
+    onWindow([&] {
+      fixedSpace_->setMax(100.0f);
+      fixedSpace_->setValue(40.0f);
+      auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(kitChildren(pageWidget(card, row)).back());
+      ASSERT_NE(bar, nullptr);
+      bar->setModel(fixedSpace_.get());
+    });
+    settle();
+  }
   UIF::CUIFList* designList() { return dynamic_cast<UIF::CUIFList*>(selectionWidget(3)); }
   std::uint32_t shownAt(int x, int y) const { return windowstest::shownPixel(kit_->screen(), x, y); }
   ::testing::AssertionResult screenMatches(const std::string& name) {
@@ -213,6 +248,7 @@ class EbyWindow : public vyxtest::EbyDesignsTest {
   std::unique_ptr<UICUtil::CUIBitmapStreamFactory> bitmaps_;
   std::unique_ptr<UICMirel1::CNG2Fonts> fonts_;
   std::unique_ptr<UICMirel1::CUISubAppEmbroidery> app_;
+  MMU::CRcPtr<UIF::CUIFDefaultValueModel> fixedSpace_;
   // The sub-application's window.
   UICMirel1::CUIWinEmbroidery* win_ = nullptr;
 };

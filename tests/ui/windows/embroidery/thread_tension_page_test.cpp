@@ -88,20 +88,6 @@ class EbyThreadTension : public ebywindowtest::EbyStitchOut {
     onWindow([&] { knobs_->encoders[static_cast<std::size_t>(knob - 1)]->getTopAction()->apply(amount); });
     settle();
   }
-  // A finger held on the screen point for the ticks, then lifted.
-  void hold(int x, int y, int ticks) {
-    const auto finger = [&](std::uint16_t type) {
-      onWindow([&] {
-        peg::PegMessage m(type, nullptr);
-        m.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-        kit_->queue().push(m);
-      });
-      settle();
-    };
-    finger(peg::eMsgLButtonDown);
-    tick(ticks);
-    finger(peg::eMsgLButtonUp);
-  }
 
   std::unique_ptr<PARI::CPublicParamSetPacker> owner_;
 };

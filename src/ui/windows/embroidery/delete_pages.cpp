@@ -1,0 +1,70 @@
+#include "ui/windows/embroidery/delete_pages.h"
+
+#include <array>
+
+#include "ui/framework/uif/card_deck.h"
+#include "ui/windows/embroidery/device_browser.h"
+#include "ui/windows/embroidery/eby_builder_names.h"
+#include "ui/windows/embroidery/eby_looks.h"
+#include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/eby_pictures.h"
+
+namespace UICMirel1::embroidery {
+
+namespace {
+
+// clang-format off
+constexpr std::array<SAspect, 1> kBOX{{{.state = 0, .drawMode = 7, .frame = rgba(128, 128, 128, 0),
+    .foreground = builder::kModelPicture, .foregroundAt = {1, 0, 0, 11, false}, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 1> kHOURGLASS = picture("HOURGLASS_SMALL");
+constexpr std::array<SAspect, 1> kSTORE = picture("STORE");
+// clang-format on
+
+const std::array<SLook, 3> kLooks{{
+    {"BOX", kBOX, ebyPicture},
+    {"HOURGLASS", kHOURGLASS, ebyPicture},
+    {"STORE", kSTORE, ebyPicture},
+}};
+
+const SLook* look(EDeleteLook which) { return &deleteLook(which); }
+
+// The box: the drawer's view flag of a tile and its view mode 1.
+constexpr std::uint32_t kBoxView = 0x0800;
+constexpr float kBoxViewMode = 1.0f;
+
+}  // namespace
+
+const SLook& deleteLook(EDeleteLook which) { return kLooks[static_cast<std::size_t>(which)]; }
+
+std::span<const SLook> deleteLooks() { return kLooks; }
+
+SWidget waitPagePanel() {
+  return {.depth = 6, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EDeleteLook::HOURGLASS),
+          .value = static_cast<float>(kWaitPage)};
+}
+
+void appendDeletePage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  appendFolderUp(rows, depth);
+  appendBrowserList(rows, depth, 413, 207, static_cast<std::int32_t>(kBrowserTiles.size()), kDeleteListKey);
+  for (const auto& at : kBrowserTiles) appendBrowserTile(rows, depth, at, EBrowserLook::DELETE_TILE);
+  appendBrowserCancel(rows, depth, eEditDesign);
+  appendDeviceTabs(rows, depth, 205);
+  appendBrowserArrows(rows, depth, kDeleteListKey);
+  appendStorageGauge(rows, depth, 372, EBrowserLook::GAUGE_BAR_SMALL);
+}
+
+void appendSavingPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 178, .y = 87, .width = 125, .height = 113,
+                  .look = look(EDeleteLook::BOX), .model = eDrawer, .help = "w0408", .value = kBoxViewMode,
+                  .style = "_box", .kitStyle = kBoxView});
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 245, .y = 26, .width = 50, .height = 50,
+                  .look = look(EDeleteLook::HOURGLASS)});
+  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = 191, .y = 26, .width = 50, .height = 50,
+                  .look = plainLook(), .options = builder::eContainer, .cards = builder::kCountCards,
+                  .selectionMode = UIF::CUIFCardDeck::eByIndex, .autoAdvance = kStoreBlinkTicks});
+  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .width = 50, .height = 50,
+                  .look = look(EDeleteLook::STORE)});
+  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .width = 50, .height = 50, .look = plainLook()});
+}
+
+}  // namespace UICMirel1::embroidery
