@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "ui/windows/setup/setup_reset_pages.h"
 #include "ui/windows/setup/setup_rows.h"
 #include "ui/windows/setup/setup_setting_pages.h"
 
@@ -110,6 +111,8 @@ std::vector<SWidget> setupWindowRows() {
       appendSewingPages(rows, 6);
     } else if (card == kEmbroideryCard) {
       appendEmbroideryPages(rows, 6);
+    } else if (card == kResetCard) {
+      appendResetPages(rows, 6);
     } else {
       appendPlainPage(rows, 6, card);
     }

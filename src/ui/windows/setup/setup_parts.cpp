@@ -2,13 +2,34 @@
 
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/framework/uici/ui_action.h"
+#include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/param_settings_actions.h"
+#include "ui/util/uicutil/small_actions.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
 #include "ui/windows/setup/setup_frame.h"
 
 namespace UICMirel1::setup {
+
+namespace {
+
+// The number of entries of a catalog (none without it).
+UIF::CUIFPresentationModel* entriesOf(UICUtil::CUIStorageDeviceCatalog* catalog) {
+  return catalog != nullptr ? new UIF::CUIFMaxValueModel(catalog, 1.0F) : nullptr;
+}
+
+// A reset chosen: the model of the choice set to its place.
+UIF::IUIFActionCB* chooseReset(UICUtil::CUIModelResetToFactory* choice, float place) {
+  return choice != nullptr ? new UIF::CUIFActionSelectValue(choice, place) : nullptr;
+}
+
+UIF::IUIFActionCB* deleteAllOf(UICUtil::CUIStorageDeviceCatalog* catalog) {
+  return catalog != nullptr ? catalog->createActionDeleteAllEntries() : nullptr;
+}
+
+}  // namespace
 
 UIF::CUIFPresentationModel* CSetupParts::model(std::int32_t id) {
   if (id > kParameter) return window_.getParameter(id - kParameter);
@@ -18,6 +39,16 @@ UIF::CUIFPresentationModel* CSetupParts::model(std::int32_t id) {
     case eHoopState: {
       UICEby::CUICEbyModelHoop* hoop = window_.getHoopModel();
       return new UIF::CUIFIncrementedValueModel(hoop, new UIF::CUIFSelectedValueModel(hoop, true));
+    }
+    case ePersonalEntries:
+      return window_.getModelNrOfPersonalSewingEntries();
+    case eMyDesignEntries:
+      return entriesOf(window_.getCatalogMyDesign());
+    case eStickEntries:
+      return entriesOf(window_.getCatalogEbyPcCard());
+    case eDesignStorageUsage: {
+      UICUtil::CUIStorageDeviceCatalog* designs = window_.getCatalogMyDesign();
+      return designs != nullptr ? designs->getModelStorageUsage() : nullptr;
     }
     default:
       return nullptr;
@@ -70,6 +101,24 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
       UICUtil::CUIActionSaveRestoreParams* offsets = window_.getActionSaveRestoreParams();
       return offsets != nullptr ? offsets->createRestoreAction() : nullptr;
     }
+    case eChooseResetSewing:
+      return chooseReset(window_.getModelResetToFactory(), 0.0F);
+    case eChooseResetEmbroidery:
+      return chooseReset(window_.getModelResetToFactory(), 1.0F);
+    case eChooseResetAll:
+      return chooseReset(window_.getModelResetToFactory(), 2.0F);
+    case eResetToFactory: {
+      UICUtil::CUIModelResetToFactory* reset = window_.getModelResetToFactory();
+      return reset != nullptr ? reset->getAction() : nullptr;
+    }
+    case eDeletePersonalPrograms:
+      return window_.getActionStpDeletePersonalSewingProgram();
+    case eDeleteMyDesigns:
+      return deleteAllOf(window_.getCatalogMyDesign());
+    case eDeleteStickDesigns:
+      return deleteAllOf(window_.getCatalogEbyPcCard());
+    case eRejectFeetControls:
+      return new UICUtil::CUIActionSendMsg("CMsgWFCRejectAllFeetControls", "");
     default:
       return nullptr;
   }

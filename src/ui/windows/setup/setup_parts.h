@@ -21,6 +21,13 @@ enum EModel : std::int32_t {
   // The hoop state the reference point shows: the chosen hoop plus 1 while
   // no attached hoop is known (the offset pad shows at 2).
   eHoopState,
+  // The personal sewing entries; the own embroidery designs and the designs
+  // on the memory stick (each the number of entries of its catalog); the
+  // share of the design storage in use.
+  ePersonalEntries,
+  eMyDesignEntries,
+  eStickEntries,
+  eDesignStorageUsage,
 };
 
 // A machine parameter's model: its id above `kParameter`, the adapter of
@@ -42,6 +49,21 @@ enum EAction : std::int32_t {
   eMarkCalibrationDone,
   // The welcome text edited in the text-entry box.
   eEditWelcomeText,
+  // The reset chosen: sewing, embroidery, all (the reset-to-factory model
+  // set to 0, 1, 2); the chosen reset run (the personal programs deleted
+  // first when the sewing settings are among those reset).
+  eChooseResetSewing,
+  eChooseResetEmbroidery,
+  eChooseResetAll,
+  eResetToFactory,
+  // The personal sewing programs deleted (when the chosen reset includes
+  // the sewing settings); every own embroidery design; every design on the
+  // memory stick.
+  eDeletePersonalPrograms,
+  eDeleteMyDesigns,
+  eDeleteStickDesigns,
+  // Every wireless foot control the machine knows rejected.
+  eRejectFeetControls,
 };
 
 // Set to 1 when the sewer leaves the touch calibration page.

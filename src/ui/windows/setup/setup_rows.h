@@ -29,9 +29,12 @@ inline builder::SWidget picture(std::uint8_t depth, ESetupLook which, std::int16
   return {.depth = depth, .kind = builder::EWidget::ePanel, .x = x, .y = y, .width = width, .height = height,
           .look = look(which), .help = help};
 }
-// A deck of the whole screen that offers exactly the cards of its rows.
-inline builder::SWidget deck(std::uint8_t depth, std::int32_t key, std::int32_t model = builder::kOwn) {
-  return {.depth = depth, .kind = builder::EWidget::eCardDeck, .width = 480, .height = 272,
+// A deck that offers exactly the cards of its rows, the whole screen by
+// default.
+inline builder::SWidget deck(std::uint8_t depth, std::int32_t key, std::int32_t model = builder::kOwn,
+                             std::int16_t x = 0, std::int16_t y = 0, std::uint16_t width = 480,
+                             std::uint16_t height = 272) {
+  return {.depth = depth, .kind = builder::EWidget::eCardDeck, .x = x, .y = y, .width = width, .height = height,
           .look = look(ESetupLook::dressPlain), .model = model, .options = builder::eContainer,
           .cards = builder::kCountCards, .key = key};
 }

@@ -2,6 +2,12 @@
 // the screen thread, the change requests of the parameters it names, the
 // save orders and the mode requests in arrival order, and the window shown
 // as the sub-application shows a setup sub mode.
+//
+// `SetupWithDevices` adds the storage: the real device manager with the
+// scripted devices "MyCombination", "Personal", "MyDesign" and
+// "EBY_PC_CARD" (each holding the entries the test gives it), and the
+// component started and initialized on a machine with the embroidery
+// subsystems, so that its catalogs follow the devices.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,12 +15,18 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/maci/mode_msgs.h"
+#include "platform/oxf/virtual_clock.h"
+#include "storage/sdd/device_mgr.h"
+#include "storage/sddi/device_mgr.h"
+#include "support/scripted_device.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/main/uicmirel1/system_window_fixture.h"
 #include "ui/windows/setup/setup_frame.h"
@@ -26,7 +38,13 @@ namespace setupwindowtest {
 using UICMirel1::CUIWinSetup;
 using namespace UICMirel1::setup;
 
-using CSetupComponent = mirel1test::CComponent<UICStp::CUICStpApp>;
+// The setup component on a machine with every subsystem, the embroidery
+// module's among them.
+class CSetupOnEveryMachine : public UICStp::CUICStpApp {
+ protected:
+  bool isSubSystemRegistered(const char* /*name*/) const override { return true; }
+};
+using CSetupComponent = mirel1test::CComponent<CSetupOnEveryMachine>;
 
 // The change requests of the two offsets, the save orders and the mode
 // requests, in arrival order.
@@ -63,6 +81,7 @@ class SetupWindow : public windowstest::WindowBed {
 
   void SetUp() override {
     WindowBed::SetUp();
+    beforeComponent();
     onUi([this] {
       component_ = CSetupComponent::made();
       window_ = std::make_unique<CUIWinSetup>(component_.get());
@@ -79,8 +98,13 @@ class SetupWindow : public windowstest::WindowBed {
       component_.reset();
     });
     oxf::VirtualClock::drain();
+    afterComponent();
     WindowBed::TearDown();
   }
+  // Once the threads run, before the component is made; once the window
+  // and the component are gone, before the threads end.
+  virtual void beforeComponent() {}
+  virtual void afterComponent() {}
 
   // As the sub-application shows a setup sub mode: the component's models
   // first, then the build.
@@ -144,6 +168,73 @@ class SetupWindow : public windowstest::WindowBed {
   std::unique_ptr<CSetupComponent> component_;
   std::unique_ptr<CUIWinSetup> window_;
   std::unique_ptr<CSetupOrders> orders_;
+};
+
+class SetupWithDevices : public SetupWindow {
+ protected:
+  // How many entries each device holds as the test starts.
+  struct SEntries {
+    int combinations = 2;
+    int personal = 3;
+    int myDesign = 4;
+    int stick = 5;
+  };
+  virtual SEntries entries() const { return {}; }
+
+  void beforeComponent() override {
+    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
+    const SEntries held = entries();
+    for (const auto& [name, count] :
+         {std::pair{UICStp::CUICStpApp::kDeviceMyCombination, held.combinations},
+          std::pair{UICStp::CUICStpApp::kDevicePersonal, held.personal},
+          std::pair{UICStp::CUICStpApp::kDeviceMyDesign, held.myDesign},
+          std::pair{UICStp::CUICStpApp::kDeviceEbyPcCard, held.stick}}) {
+      const SDDI::TCatalogFolderPtr root = vyxtest::newMemoryRoot();
+      for (int i = 0; i < count; ++i) {
+        // A stored combination counts with its thumbnail.
+        vyxtest::addEntry(root, (std::string(name) + std::to_string(i + 1)).c_str(), {vyxtest::bytesProperty(44)});
+      }
+      devices_.emplace_back(name, SDD::TProviderPtr(new vyxtest::CScriptedDevice(name, root)));
+    }
+    for (const auto& [name, device] : devices_) SDDI::IDeviceMGR::getInstance()->registerDevice(device.get());
+    oxf::VirtualClock::drain();
+  }
+  void SetUp() override {
+    SetupWindow::SetUp();
+    ASSERT_TRUE(component_->getContainer().startBehavior(ui_->getReactiveThread()));
+    component_->getContainer().initialize(tokens_.token());
+    oxf::VirtualClock::drain();
+    ASSERT_EQ(tokens_.done, 1) << "initialized";
+    component_->getContainer().start();
+    oxf::VirtualClock::drain();
+  }
+  void TearDown() override {
+    component_->getContainer().deinitialize(tokens_.token());
+    oxf::VirtualClock::drain();
+    SetupWindow::TearDown();
+  }
+  void afterComponent() override {
+    SDDI::IDeviceMGR::uninstall();
+    devices_.clear();
+  }
+  // The requests each device got since the last call, by its name.
+  std::vector<std::string> requests(const char* name) {
+    oxf::VirtualClock::drain();
+    for (auto& [named, device] : devices_) {
+      if (named == name) return static_cast<vyxtest::CScriptedDevice&>(*device).log().take();
+    }
+    ADD_FAILURE() << name;
+    return {};
+  }
+  void forgetRequests() {
+    for (const char* name : {UICStp::CUICStpApp::kDeviceMyCombination, UICStp::CUICStpApp::kDevicePersonal,
+                             UICStp::CUICStpApp::kDeviceMyDesign, UICStp::CUICStpApp::kDeviceEbyPcCard}) {
+      (void)requests(name);
+    }
+  }
+
+  vyxtest::CTokenWatch tokens_;
+  std::vector<std::pair<const char*, SDD::TProviderPtr>> devices_;
 };
 
 }  // namespace setupwindowtest
