@@ -12,9 +12,6 @@ namespace UICMirel1::embroidery {
 
 namespace {
 
-// A tile's number at its top right, and a folder's lower down.
-constexpr SPlace kTileNumber{2, 3, 0, 1, true};
-constexpr SPlace kFolderNumber{2, 1, 0, 24, false};
 // The gauge's "%" and number, right of the bar's middle; both centred on
 // the selected bar.
 constexpr SPlace kPercentSign{2, 15, 1, 0, true};
@@ -47,9 +44,7 @@ constexpr std::array<SAspect, 3> gaugeBar(std::int32_t font) {
 // clang-format off
 constexpr std::array<SAspect, 5> kDELETE_TILE = deleteTile(3);
 constexpr std::array<SAspect, 5> kDELETE_TILE_SMALL = deleteTile(2);
-constexpr std::array<SAspect, 3> kSAVE_TILE{{{.state = 0, .drawMode = 1, .background = "BUTTONEBYBIGNORMAL", .backgroundAt = kCentred, .value = text(rgba(0, 0, 0, 76), 2, kTileNumber)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONEBYBIGNORMAL", .backgroundAt = kCentred, .value = text(rgba(0, 0, 0, 51), 3, kTileNumber)},
-    {.state = 4, .drawMode = 1, .background = "BUTTONEBYFOLDER", .backgroundAt = kCentred, .value = text(rgba(0, 0, 0, 76), 2, kFolderNumber)}}};
+constexpr std::array<SAspect, 3> kSAVE_TILE = tileAspects("BUTTONEBYBIGNORMAL", "BUTTONEBYBIGNORMAL");
 constexpr std::array<SAspect, 1> kGAUGE{{{.state = 0, .drawMode = 2, .background = "VYX_FREE_CAPACITY", .backgroundAt = {0, 0, 1, 0, false}}}};
 constexpr std::array<SAspect, 1> kGAUGE_FIELD{{{.state = 0, .drawMode = 2, .fill = rgba(255, 24, 0, 0)}}};
 constexpr std::array<SAspect, 3> kGAUGE_BAR = gaugeBar(3);

@@ -43,6 +43,22 @@ enum class EBrowserLook : std::uint8_t {
 const builder::SLook& browserLook(EBrowserLook look);
 std::span<const builder::SLook> browserLooks();
 
+// A tile's number at its top right, and a folder's lower down.
+inline constexpr builder::SPlace kTileNumber{2, 3, 0, 1, true};
+inline constexpr builder::SPlace kFolderNumber{2, 1, 0, 24, false};
+// The three states of a tile of the design grids (this page's and the
+// design selection's): its picture with the entry's number, the picture
+// while selected with the number larger, and a folder (which its entry
+// reports as pressed) on the folder tile with the number lower down.
+constexpr std::array<builder::SAspect, 3> tileAspects(const char* normal, const char* selected) {
+  return {{{.state = 0, .drawMode = 1, .background = normal, .backgroundAt = builder::kCentred,
+            .value = builder::text(builder::rgba(0, 0, 0, 76), 2, kTileNumber)},
+           {.state = 2, .drawMode = 1, .background = selected, .backgroundAt = builder::kCentred,
+            .value = builder::text(builder::rgba(0, 0, 0, 51), 3, kTileNumber)},
+           {.state = 4, .drawMode = 1, .background = "BUTTONEBYFOLDER", .backgroundAt = builder::kCentred,
+            .value = builder::text(builder::rgba(0, 0, 0, 76), 2, kFolderNumber)}}};
+}
+
 // The corners of the eight tiles of a grid, four across and two down.
 inline constexpr std::array<std::pair<std::int16_t, std::int16_t>, 8> kBrowserTiles{
     {{0, 0}, {103, 0}, {206, 0}, {309, 0}, {0, 104}, {103, 104}, {206, 104}, {309, 104}}};

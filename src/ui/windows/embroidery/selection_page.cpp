@@ -1,8 +1,8 @@
 #include "ui/windows/embroidery/selection_page.h"
 
 #include <array>
-#include <utility>
 
+#include "ui/windows/embroidery/device_browser.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -12,19 +12,13 @@ namespace UICMirel1::embroidery {
 
 namespace {
 
-// A tile's number at its top right, and a folder's lower down.
-constexpr SPlace kTileNumber{2, 3, 0, 1, true};
-constexpr SPlace kFolderNumber{2, 1, 0, 24, false};
-
 // clang-format off
 constexpr std::array<SAspect, 4> kSCROLLUP = arrowAspects("SCROLLUPENABLED", "SCROLLUPDISABLED");
 constexpr std::array<SAspect, 4> kSCROLLDOWN = arrowAspects("SCROLLDOWNENABLED", "SCROLLDOWNDISABLED");
 constexpr std::array<SAspect, 2> kBUTTON_CANCEL{{{.state = 0, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred},
     {.state = 2, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kFRAMED{{{.state = 0, .drawMode = 2}}};
-constexpr std::array<SAspect, 3> kBUTTONEBYBIG{{{.state = 0, .drawMode = 1, .background = "BUTTONEBYBIGNORMAL", .backgroundAt = kCentred, .value = text(rgba(0, 0, 0, 76), 2, kTileNumber)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONEBYBIGSEL", .backgroundAt = kCentred, .value = text(rgba(0, 0, 0, 51), 3, kTileNumber)},
-    {.state = 4, .drawMode = 1, .background = "BUTTONEBYFOLDER", .backgroundAt = kCentred, .value = text(rgba(0, 0, 0, 76), 2, kFolderNumber)}}};
+constexpr std::array<SAspect, 3> kBUTTONEBYBIG = tileAspects("BUTTONEBYBIGNORMAL", "BUTTONEBYBIGSEL");
 constexpr std::array<SAspect, 2> kBUTTONFOLDERUP{{{.state = 0, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentred},
     {.state = 2, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 2> kDEVICE_MACHINE{{{.state = 0, .drawMode = 1, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentred, .foreground = "MACHINE", .foregroundAt = kCentred},
@@ -54,10 +48,6 @@ const std::array<SLook, 10> kLooks{{
 
 const SLook* look(ESelectionLook which) { return &selectionLook(which); }
 
-// The tiles' corners in the grid, in row order.
-constexpr std::array<std::pair<std::int16_t, std::int16_t>, kTilesShown> kTiles{
-    {{0, 0}, {103, 0}, {206, 0}, {309, 0}, {0, 104}, {103, 104}, {206, 104}, {309, 104}}};
-
 }  // namespace
 
 const SLook& selectionLook(ESelectionLook which) { return kLooks[static_cast<std::size_t>(which)]; }
@@ -85,7 +75,7 @@ void appendSelectionPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.push_back({.depth = depth, .kind = EWidget::eList, .x = 5, .y = 63, .width = 413, .height = 207,
                   .look = look(ESelectionLook::FRAMED), .model = eCatalog, .help = "w4724",
                   .options = builder::eContainer, .scrollStep = kTilesShown, .key = kDesignListKey});
-  for (const auto& [x, y] : kTiles) {
+  for (const auto& [x, y] : kBrowserTiles) {
     rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::eButton, .x = x, .y = y,
                     .width = 100, .height = 100, .look = look(ESelectionLook::BUTTONEBYBIG), .value = kTileBeep});
   }

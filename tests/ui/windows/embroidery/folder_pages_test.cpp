@@ -82,6 +82,19 @@ TEST_F(EbyFolderPageButtons, ShowingThePageTurnsTheStopLayerModeOffAndTheLayersB
   EXPECT_EQ(mode(), 1.0f);
 }
 
+// Without designs the control selects, where it takes neither the edit nor
+// a new design: each is logged and dropped, and the selection stays.
+class EbyFolderPageWithoutDesigns : public ebywindowtest::EbyWindow {};
+
+TEST_F(EbyFolderPageWithoutDesigns, ARefusedStepIsLoggedAndDropped) {
+  build();
+  showPage(31);
+  touch(365, 37);
+  EXPECT_TRUE(traced("evUICEbyEditDesign is not taken in select; it is dropped."));
+  EXPECT_TRUE(traced("evUICEbyNewDesign is not taken in select; it is dropped."));
+  EXPECT_EQ(state(), "select");
+}
+
 class EbyDeletionPage : public ebywindowtest::EbyWindow {
  protected:
   void SetUp() override {
