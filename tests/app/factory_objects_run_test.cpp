@@ -429,7 +429,8 @@ const std::vector<SObjectRow>& objectRows() {
          for (const std::int32_t id :
               {PARI::SEW_MAX_SPEED, PARI::SEW_SPEED_LIMIT, PARI::SEW_SECURING_STITCH_MODE,
                PARI::SEW_SECURING_STITCH_MODE_ON_TC, PARI::SEW_HEAD_FRAME_BUTTON_MODE,
-               PARI::SEW_LMS_TOOL_RESOLUTION, PARI::SEW_THREAD_TENSION_OFFSET}) {
+               PARI::SEW_LMS_TOOL_RESOLUTION, PARI::SEW_THREAD_TENSION_OFFSET,
+               PARI::SEW_THREAD_CUTTER_AFTER_SECURING_ACTIVE}) {
            EXPECT_FALSE(PARI::getLastParameterChanged(id).isNull())
                << PARI::CParamInfo::getName(id) << " is published";
          }
@@ -899,6 +900,11 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_NE(on, nullptr);
          EXPECT_TRUE(on->isBool());
          EXPECT_TRUE(on->getBool());
+         // The display brightness at its top: the setup's display page shows
+         // its slider row only over a published value.
+         EXPECT_EQ(valueOf(set, PARI::VYX_DISPLAY_BRIGHTNESS), 100);
+         EXPECT_FALSE(PARI::getLastParameterChanged(PARI::VYX_DISPLAY_BRIGHTNESS).isNull())
+             << "the brightness is published";
          for (std::int32_t id = PARI::SRC_TECHNICAL_INFO1; id <= PARI::SRC_TECHNICAL_INFO10; ++id) {
            const PARI::TParameterConstPtr note = PARI::getLastParameterChanged(id);
            ASSERT_FALSE(note.isNull()) << "technical information " << id << " is published";
@@ -1020,6 +1026,21 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_EQ(table.getSpeedForOffsetY(90), 400);
          EXPECT_EQ(table.getSpeedForOffsetX(1000), 400);
        }},
+      // The embroidery side's own settings: the speed limit at the readers'
+      // own 1000 and the cutting between colours on, which the setup's
+      // embroidery page shows over their published values.
+      {"EBY", 1, 1, "EBY/EBY%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(valueOf(set, PARI::EBY_SPEED_LIMIT), 1000);
+         EXPECT_EQ(valueOf(set, PARI::EBY_AUTO_THREAD_CUTTER_IS_ON), 1);
+         for (const std::int32_t id : {PARI::EBY_SPEED_LIMIT, PARI::EBY_THREAD_TENSION_OFFSET,
+                                       PARI::EBY_AUTO_THREAD_CUTTER_IS_ON, PARI::EBY_STOP_FOR_MANUAL_CUT}) {
+           EXPECT_FALSE(PARI::getLastParameterChanged(id).isNull()) << PARI::CParamInfo::getName(id) << " is published";
+         }
+       },
+       savedUserValue("EBY", PARI::EBY_SPEED_LIMIT, 800)},
       {"EBY_LAYER_SET_STANDARD", 1, 1, "EBY/EBY_LAYER_SET_STANDARD%u.xml", true, layerSet(1000),
        savedUserValue("EBY_LAYER_SET_STANDARD", PARI::EBY_MAX_SPEED, 250, false)},
       {"EBY_LAYER_SET_SLICRA", 1, 1, "EBY/EBY_LAYER_SET_SLICRA%u.xml", true, layerSet(400),
