@@ -13,13 +13,13 @@
 #include "ui/windows/service/svc_embroidery_pages.h"
 #include "ui/windows/service/svc_frame_looks.h"
 #include "ui/windows/service/svc_info_looks.h"
-#include "ui/windows/service/svc_interim_pages.h"
 #include "ui/windows/service/svc_menu_looks.h"
 #include "ui/windows/service/svc_parts.h"
 #include "ui/windows/service/svc_pictures.h"
 #include "ui/windows/service/svc_readout_looks.h"
 #include "ui/windows/service/svc_rows.h"
 #include "ui/windows/service/svc_script_looks.h"
+#include "ui/windows/service/svc_signal_pages.h"
 
 namespace UICMirel1::service {
 
@@ -721,6 +721,11 @@ const SLook* testPageLook(std::int32_t subMode) {
   if (subMode == kBrightScreenPage) return &displayLook(EDisplayLook::WHITE_PAGE);
   return look(EFrameLook::PLAIN);
 }
+// What the page's card runs as it shows and hides: its chapter's.
+std::span<const builder::SAction> testPageActions(std::int32_t subMode) {
+  const std::span<const builder::SAction> adjusting = adjustmentPageActions(subMode);
+  return adjusting.empty() ? signalPageActions(subMode) : adjusting;
+}
 }  // namespace
 
 std::vector<SWidget> serviceWindowRows() {
@@ -758,8 +763,8 @@ std::vector<SWidget> serviceWindowRows() {
     const CRows card = tests.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
                                   .look = testPageLook(page.subMode), .value = static_cast<float>(page.subMode),
                                   .options = builder::eContainer, .key = kTestPageKey + page.subMode,
-                                  .actions = adjustmentPageActions(page.subMode)});
-    if (isInterimPage(page.subMode) || appendAdjustmentPage(card, page.subMode) ||
+                                  .actions = testPageActions(page.subMode)});
+    if (appendSignalPage(card, page.subMode) || appendAdjustmentPage(card, page.subMode) ||
         appendEmbroideryPage(card, page.subMode)) {
       continue;
     }

@@ -34,12 +34,11 @@
 // light's switch, its OK (the confirmation, the settings saved) and its ESC
 // (the cancel confirmation); the dark (30) and the bright (29) screen are the page itself in
 // black or white with only their OK, "2e Test RGB-Display" (34) its title,
-// the test picture below it and its OK; the pages of the chapters 6 and 7
-// with their widgets (svc_adjust_pages.h, svc_embroidery_pages.h); the
-// others have their title where they have one and the OK that
-// confirms the test (which brings the machine back to Idle); the window
-// fills three of them with their widgets (svc_interim_pages.h), the others
-// come with their chapters.
+// the test picture below it and its OK; the pages of the chapters 4, 6 and
+// 7 and the stitch-program loading page (91) with their widgets
+// (svc_signal_pages.h, svc_adjust_pages.h, svc_embroidery_pages.h); the
+// others have their title where they have one and the OK that confirms the
+// test (which brings the machine back to Idle) until their chapters come.
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once
@@ -173,6 +172,14 @@ enum EKey : std::int32_t {
   eHoopDeck,
   eHoopPictures,
   eJogDeck,
+  // "4 Signals": the bars of the stitch-length and the stitch-width knob,
+  // the speaker's deck of its start and stop, the deck of the optical
+  // foot's pictures and the progress deck of the stitch-regulator sensor.
+  eLengthKnobBar,
+  eWidthKnobBar,
+  eSpeakerDeck,
+  eOpticalFootDeck,
+  eKLVProgress,
   // The test page of sub mode n has the key `kTestPageKey + n`.
   kTestPageKey = 1000,
 };

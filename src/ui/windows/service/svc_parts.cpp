@@ -11,13 +11,16 @@
 #include "ui/framework/uif/action.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
+#include "ui/framework/uif/widget.h"
 #include "ui/service/uicsrc/service_actions.h"
 #include "ui/service/uicsrc/script_runner.h"
 #include "ui/service/uicsrc/service_records.h"
 #include "ui/service/uicsrc/step_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
+#include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/param_settings_actions.h"
+#include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/file_container_model.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
@@ -43,9 +46,11 @@ constexpr const char* kCalibrateButtonholeScript = "servicescriptsstandard.zip|C
 constexpr std::int32_t kFeedDogBalance = 161;
 constexpr float kBalanceTurn = 120.0F;
 
-// Knob 1 and how far it turns the brightness through its whole range, in
-// degrees: no rounding to steps.
+// Knob 1 (the stitch width's) and knob 2 (the stitch length's), and how
+// far knob 1 turns the brightness through its whole range, in degrees: no
+// rounding to steps.
 constexpr std::int32_t kKnob1 = 1;
+constexpr std::int32_t kKnob2 = 2;
 constexpr float kBrightnessTurn = 360.0F;
 
 // The script that switches a key light (LED 2, 3 or 4) on or off.
@@ -67,6 +72,7 @@ const char* ledScript(std::int32_t led, bool on) {
 
 UIF::CUIFPresentationModel* CSvcParts::model(std::int32_t id) {
   if (id >= kParameterModel) return window_.getParameter(id - kParameterModel);
+  if (id >= kKeyStateModel) return window_.createModelKeyStateForFunction(id - kKeyStateModel);
   switch (id) {
     case eSubMode:
       return window_.getModelSYMSubMode();
@@ -115,6 +121,12 @@ UIF::CUIFPresentationModel* CSvcParts::model(std::int32_t id) {
       return window_.getHoopModel()->getModelYSensorDetected();
     case eSewingCatalog:
       return window_.getModelSewCatalog();
+    case eFootControlPosition:
+      return window_.getModelFootControlPosition();
+    case eFootControlKickBack:
+      return window_.getModelFootControlKickBack();
+    case eKLVDirection:
+      return window_.getModelKLVDirection();
     default:
       return nullptr;
   }
@@ -174,10 +186,15 @@ UIF::IUIFActionCB* CSvcParts::action(std::int32_t id, const char* /*text*/) {
       return brightness != nullptr ? knobs->createPushParamAction(kKnob1, brightness, kBrightnessTurn, 0.0F)
                                    : nullptr;
     }
-    case ePopKnob1: {
+    case ePopKnob1:
+    case ePopKnob2: {
       UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
-      return knobs != nullptr ? knobs->createPopAction(kKnob1) : nullptr;
+      return knobs != nullptr ? knobs->createPopAction(id == ePopKnob1 ? kKnob1 : kKnob2) : nullptr;
     }
+    case eTestSoundOn:
+      return UICUtil::CUIAudioOutputDevice::createActionPlaySound(UICUtil::CUIAudioOutputDevice::kTestSoundOn);
+    case eTestSoundOff:
+      return UICUtil::CUIAudioOutputDevice::createActionPlaySound(UICUtil::CUIAudioOutputDevice::kTestSoundOff);
     case eLed2On:
     case eLed2Off:
     case eLed3On:
@@ -203,6 +220,23 @@ UIF::IUIFActionCB* CSvcParts::action(std::int32_t id, const char* /*text*/) {
       UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
       UICI::CUIParamAdapter* balance = knobs != nullptr ? window_.getParameter(kFeedDogBalance) : nullptr;
       return balance != nullptr ? knobs->createPushParamAction(kKnob1, balance, kBalanceTurn, 0.0F) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+UIF::IUIFActionCB* CSvcParts::widgetAction(std::int32_t id, UIF::CUIFWidget* widget) {
+  auto* own = dynamic_cast<UIF::CUIFValueModel*>(widget->getModel());
+  if (own == nullptr) return nullptr;
+  switch (id) {
+    case eOwnValueToMinimum:
+      return new UIF::CUIFActionSelectValue(own, own->getMin());
+    case eKnob1OnOwnValue:
+    case eKnob2OnOwnValue: {
+      UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+      const std::int32_t knob = id == eKnob1OnOwnValue ? kKnob1 : kKnob2;
+      return knobs != nullptr ? knobs->createPushValueAction(knob, own, kKnobRangeAngle, 0.0F) : nullptr;
     }
     default:
       return nullptr;

@@ -58,7 +58,18 @@ enum EModel : std::int32_t {
   // The sewing control's catalog of combinations (its value the selected
   // entry).
   eSewingCatalog,
+  // The foot control's position and its kick-back (selected while the
+  // pedal is kicked back); the stitch-regulator sensor's direction, drawn
+  // as a needle.
+  eFootControlPosition,
+  eFootControlKickBack,
+  eKLVDirection,
 };
+
+// The model of `kKeyStateModel + f` follows the first key of the machine
+// function f: selected while it is held.
+inline constexpr std::int32_t kKeyStateModel = 15000;
+constexpr std::int32_t keyStateModel(std::int32_t function) { return kKeyStateModel + function; }
 
 // The model of `kParameterModel + n` is the adapter's model of parameter n.
 inline constexpr std::int32_t kParameterModel = 20000;
@@ -117,7 +128,24 @@ enum EAction : std::int32_t {
   eCalibrateButtonhole,
   // Knob 1 bound to the feed-dog balance (`ePopKnob1` unbinds it).
   eBalanceOnKnob1,
+  // Knob 2 given back its binding from before.
+  ePopKnob2,
+  // The speaker's test sound switched on and off.
+  eTestSoundOn,
+  eTestSoundOff,
 };
+
+// Actions on the widget that names them (its own value model).
+enum EWidgetAction : std::int32_t {
+  // The widget's own value set to its minimum.
+  eOwnValueToMinimum = 1,
+  // Knob 1 or knob 2 bound to the widget's own value: its whole range in
+  // 160 degrees, no step.
+  eKnob1OnOwnValue,
+  eKnob2OnOwnValue,
+};
+// The degrees a knob turns a widget's own value over its whole range.
+inline constexpr float kKnobRangeAngle = 160.0f;
 
 // The action of `kSetFlag + n` changes parameter n to 1.
 inline constexpr std::int32_t kSetFlag = 30000;
@@ -168,6 +196,7 @@ class CSvcParts final : public builder::IWindowParts {
   UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
   // The key lights' actions as press and release actions.
   UIF::IUIFActionPosCB* positionAction(std::int32_t id) override;
+  UIF::IUIFActionCB* widgetAction(std::int32_t id, UIF::CUIFWidget* widget) override;
 
  private:
   UICSrc::CUICSrcWinService& window_;

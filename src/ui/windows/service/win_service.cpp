@@ -7,7 +7,6 @@
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/builder/window_builder.h"
 #include "ui/windows/service/svc_frame.h"
-#include "ui/windows/service/svc_interim_pages.h"
 #include "ui/windows/service/svc_parts.h"
 
 namespace UICMirel1 {
@@ -56,7 +55,6 @@ void CUIWinService::createWidgets(peg::PegThing* parent) {
   bindPageButtons(build, eAdjustmentsPages, eAdjustmentsPrevious, eAdjustmentsNext);
   bindPageButtons(build, eVersionsPages, eVersionsPrevious, eVersionsNext);
   bindPageButtons(build, eLubricationPages, eLubricationPrevious, eLubricationNext);
-  fillInterimPages(*this, [&](std::int32_t subMode) { return find(kTestPageKey + subMode); });
   builder::showTree(root_, parent);
 }
 

@@ -14,9 +14,7 @@
 // A menu's controls move between menu cards inside the window; a test
 // page's opener asks the machine for its sub mode.
 //
-// After the rows are built the window binds the page buttons to their decks
-// and fills the test pages that are built ahead of their chapters
-// (svc_interim_pages.h).
+// After the rows are built the window binds the page buttons to their decks.
 //
 // Life: a build while a tree exists only asks for a redraw of the screen.
 // Taking the tree down removes the root panel from the screen at once, the

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the factory's standard service scripts (factory/servicescriptsstandard.zip):
+one command script per service sub mode, the member named after the sub mode
+with ".xml", which the service component runs when a test starts in that
+sub mode.
+
+Most members are harmless: they show a few output lines on the test page's
+status, wait a moment between them and succeed, so that every test page of
+the service window can be started in the emulator. Two do more: the main
+motor's test (four lines over two seconds), the duration run, which waits
+until it is stopped and then fails, and the buttonhole foot's calibration,
+which writes the foot's sensitivities.
+
+The members are stored uncompressed, dated 2026-01-01, in the order below.
+
+Usage: gen_factory_service_scripts.py [OUT]   (OUT defaults to the archive's place)
+"""
+import pathlib
+import sys
+import zipfile
+
+
+def script(elements):
+    return ('<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="%d">\n%s</Commands></CCmdComposite></OBJECT>\n'
+            % (len(elements), "".join(e + "\n" for e in elements)))
+
+
+def trace(text):
+    return '<Element TYPE="CCmdTrace"><Level>"Info"</Level><Text>"%s"</Text></Element>' % text
+
+
+def wait(ms):
+    return '<Element TYPE="CCmdWait"><TimeoutMs>%d</TimeoutMs></Element>' % ms
+
+
+def response(state):
+    return ('<Element TYPE="CCmdMsg"><Message TYPE="CMsgSRCTestResponse"><Response>%d</Response></Message></Element>'
+            % state)
+
+
+def change_long(name, value):
+    return ('<Element TYPE="CCmdPARChangeParameter"><ParamName>"%s"</ParamName><ParamValue TYPE="VARIANT">'
+            '<VARIANT_TYPE>2</VARIANT_TYPE><VARIANT_VALUE>%d</VARIANT_VALUE></ParamValue></Element>' % (name, value))
+
+
+def harmless(lines, pause_ms=500):
+    """The lines shown one after the other with a pause between them, then
+    success."""
+    elements = []
+    for line in lines:
+        if elements:
+            elements.append(wait(pause_ms))
+        elements.append(trace(line))
+    return script(elements)
+
+
+MEMBERS = [
+    ("TestMainMotor.xml", script([trace("Main motor: starting"), wait(500), trace("Main motor: running"), wait(1000),
+                                  trace("Main motor: stopping"), wait(500), trace("Main motor: OK")])),
+    ("TestDurationRun.xml", script([
+        '<Element TYPE="CCmdSetVariable"><Name>"$abort"</Name><Value>0</Value></Element>',
+        trace("Duration run: stop the test to end it"),
+        '<Element TYPE="CCmdCheckVariable"><TimeoutMs>-1</TimeoutMs><Name>"$abort"</Name><Value>1</Value></Element>',
+        trace("Duration run: stopped"),
+        '<Element TYPE="CCmdFail"></Element>'])),
+    # "6 Adjustments": the clamping magnet, the thread cutter, the thread
+    # tension, the start/stop unit's calibration and test and the regulator
+    # foot's firmware update.
+    ("TestThreadClampMagnet.xml", harmless(["Clamping magnet: on", "Clamping magnet: off", "Clamping magnet: OK"])),
+    ("TestThreadCutting.xml", harmless(["Thread cutter: cutting", "Thread cutter: OK"])),
+    ("AdjustThreadTension.xml",
+     harmless(["Thread tension: lower steps", "Thread tension: higher steps", "Thread tension: OK"])),
+    ("CalibrateStartStopUnit.xml", harmless(["Start/stop unit: calibrating", "Start/stop unit: calibrated"])),
+    ("TestStartStopUnit.xml", harmless(["Start/stop unit: move the button", "Start/stop unit: OK"])),
+    ("KLVFirmwareUpdate.xml", harmless(["Regulator foot: updating", "Regulator foot: updated"])),
+    # "7 Embroidery": the module's free arm and axis sensors, its motors and
+    # its reference point.
+    ("SensorEbyFreeArm.xml", harmless(["Free arm: checking", "Free arm: OK"])),
+    ("SensorEbyXAxis.xml", harmless(["X-axis sensor: checking", "X-axis sensor: OK"])),
+    ("SensorEbyYAxis.xml", harmless(["Y-axis sensor: checking", "Y-axis sensor: OK"])),
+    ("TestEbyStepperMotors.xml", harmless(["Embroidery motors: running", "Embroidery motors: OK"])),
+    ("TestEbyStepperMotorX.xml", harmless(["Motor X: running", "Motor X: OK"])),
+    ("TestEbyStepperMotorY.xml", harmless(["Motor Y: running", "Motor Y: OK"])),
+    ("CalibrateEbyReferencePoint.xml", harmless(["Reference point: jog to the template's mark", "Reference point: OK"])),
+    # The buttonhole foot's calibration of the setup window: it reports its
+    # own test states around the sensitivities it writes.
+    ("CalibrateLMSSubmode.xml", script([
+        trace("Buttonhole foot calibration: running"),
+        response(1),
+        wait(1000),
+        change_long("SRC_CALIBRATION_LMS_SENSITIVITY_A", 132),
+        change_long("SRC_CALIBRATION_LMS_SENSITIVITY_B", 127),
+        wait(500),
+        trace("Buttonhole foot calibration: A 132, B 127"),
+        response(3)])),
+    # "4 Signals": the slider, the foot control and the USB host interface.
+    # The stitch-regulator sensor's test is the regulator's own: a script
+    # beside it would end its run.
+    ("SensorStartStopUnit.xml", harmless(["Start-stop unit: move the slider", "Start-stop unit: OK"])),
+    ("SensorFootControl.xml", harmless(["Foot control: press the pedal", "Foot control: OK"])),
+    ("InterfaceUSBHost.xml", harmless(["USB host: looking for the stick", "USB host: OK"])),
+]
+
+
+def write(path):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as archive:
+        for name, text in MEMBERS:
+            info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_STORED
+            info.external_attr = 0o644 << 16
+            info.create_system = 3
+            archive.writestr(info, text.encode("ascii"))
+
+
+def main(argv):
+    out = pathlib.Path(argv[1]) if len(argv) > 1 else (
+        pathlib.Path(__file__).resolve().parent.parent / "factory" / "servicescriptsstandard.zip")
+    write(out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
