@@ -15,9 +15,14 @@
 // hoop, a jog button held down: one repeat step (the kit's eight ticks of
 // the repeat, the button's change of the offset Y from its last value) to
 // the next drawn frame.
+// TestPageEntry/<sub mode>: from the main menu into a test page, as the
+// window follows a new sub mode (the main deck to the test pages, the
+// test-page deck to the page of the sub mode), drawn; only the entry is
+// timed, the way back to the menu between two entries is not.
 //
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goals: a page change (one way) at most 2, a jog repeat at most 2.
+// goals: a page change (one way) at most 2, a jog repeat at most 2, a test
+// page's entry at most 2.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,9 +105,48 @@ void measureJogRepeat(benchmark::State& state) {
   });
 }
 
+void measureTestPageEntry(benchmark::State& state) {
+  using namespace UICMirel1::service;
+  SScreen& at = screen();
+  const auto subMode = static_cast<float>(state.range(0));
+  at.run([&] {
+    at.show();
+    const double redraw = at.secondsPerRedraw();
+    auto* main = dynamic_cast<UIF::CUIFCardDeck*>(at.window->find(eMainDeck));
+    const float menus = main->getValueModel()->getMin();
+    UIF::CUIFCardDeck* pages = at.window->getTestPages();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration entering{};
+    std::int64_t entries = 0;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      showValue(pages, subMode);
+      showValue(main, menus + 1.0F);
+      at.draw();
+      entering += Clock::now() - t0;
+      ++entries;
+      showValue(main, menus);
+      showValue(pages, 0.0F);
+      at.draw();
+    }
+    const double perEntry = std::chrono::duration<double>(entering).count() / static_cast<double>(entries);
+    state.counters["per_redraw"] = perEntry / redraw;
+    state.counters["redraw_us"] = redraw * 1e6;
+    at.takeDown();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("JogRepeat", measureJogRepeat)->UseRealTime()->Unit(benchmark::kMicrosecond);
+  // "4a Signals", "4g KLV Sensor", "4l Optical Foot Sensor" and "2a Display".
+  benchmark::RegisterBenchmark("TestPageEntry", measureTestPageEntry)
+      ->Arg(38)
+      ->Arg(49)
+      ->Arg(50)
+      ->Arg(27)
+      ->UseRealTime()
+      ->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, 2.0f, 0.0f, &menuDeck);
 }
