@@ -324,29 +324,54 @@ TEST_F(SvcSignalsGroup, TheStopOfTheSpeakerShowsAsReviewed) {
   EXPECT_TRUE(screenMatches("svc_win_4i_stop.png"));
 }
 
-TEST_F(SvcSignalsGroup, AKeyLampLightsWhileItsKeyIsHeldAndShowsOffWithoutAKey) {
+// The lamps of "4b Buttons" by the machine function of their key, each at
+// a point of its face clear of the key's picture (the top of the face,
+// half way across, on the screen).
+const struct SKeyCase {
+  std::uint16_t function;
+  int x;
+  int y;
+} kKeyCases[] = {{6, 312, 133}, {7, 377, 133}, {30, 312, 56}, {13, 218, 56},
+                 {47, 377, 56}, {35, 175, 109}, {2, 142, 169}};
+
+TEST_F(SvcSignalsGroup, EachKeyLampLightsOnlyWhileItsKeyIsHeld) {
+  // Function f on key 100 + f.
+  std::vector<vyxtest::SKeyMapEntry> map;
+  for (const SKeyCase& key : kKeyCases) {
+    map.push_back({.function = key.function, .keys = {static_cast<std::uint16_t>(100 + key.function)}});
+  }
+  vyxtest::CKeyCodeMapStore store;
+  store.set(map);
+  build();
+  enter(kKeysPage);
+  const auto key = [&](std::uint16_t code, bool pressed) {
+    onUi([&] {
+      KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender sender;
+      (void)sender.send(code, pressed);
+    });
+    settle();
+  };
+  for (const SKeyCase& held : kKeyCases) {
+    SCOPED_TRACE(held.function);
+    key(static_cast<std::uint16_t>(100 + held.function), true);
+    for (const SKeyCase& lamp : kKeyCases) {
+      EXPECT_EQ(shownAt(lamp.x, lamp.y), lamp.function == held.function ? kGreen : kYellow) << lamp.function;
+    }
+    key(static_cast<std::uint16_t>(100 + held.function), false);
+    EXPECT_EQ(shownAt(held.x, held.y), kYellow) << "released";
+  }
+}
+
+TEST_F(SvcSignalsGroup, AKeyLampShowsOnlyOffWithoutAKey) {
   // Start-stop (13) on key 40; the thread cutter's function (35) has none.
   vyxtest::CKeyCodeMapStore store;
   store.set({{.function = 13, .keys = {40}}});
   build();
   enter(kKeysPage);
-  const auto key = [&](bool pressed) {
-    onUi([&] {
-      KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender sender;
-      (void)sender.send(40, pressed);
-    });
-    settle();
-  };
-  // The start-stop lamp (188, 8, 60 x 60 on the key panel), the thread
-  // cutter's (145, 61).
-  constexpr int kLampX = 191, kLampY = kKeyPanelTop + 38, kOffX = 146, kOffY = kKeyPanelTop + 62;
-  EXPECT_EQ(shownAt(kLampX, kLampY), kYellow) << "yellow while the key is up";
-  key(true);
-  EXPECT_EQ(shownAt(kLampX, kLampY), kGreen) << "green while it is held";
-  key(false);
-  EXPECT_EQ(shownAt(kLampX, kLampY), kYellow);
-  EXPECT_EQ(shownAt(kOffX, kOffY), vyxtest::uiTestColour("OFF"));
+  // The thread cutter's lamp (145, 61, 60 x 60 on the key panel).
+  EXPECT_EQ(shownAt(146, kKeyPanelTop + 62), vyxtest::uiTestColour("OFF"));
   EXPECT_FALSE(anyShownIn(150, kKeyPanelTop + 70, 200, kKeyPanelTop + 115, kYellow)) << "no face without a key";
+  EXPECT_EQ(shownAt(191, kKeyPanelTop + 38), kYellow) << "the start-stop lamp, whose key the map gives";
 }
 
 // The foot control's position model over a pedal's parameter, its range 0
