@@ -6,7 +6,7 @@ sub mode.
 
 Most members are harmless: they show a few output lines on the test page's
 status, wait a moment between them and succeed, so that every test page of
-the service window can be started in the emulator. Two do more: the main
+the service window can be started in the emulator. Three do more: the main
 motor's test (four lines over two seconds), the duration run, which waits
 until it is stopped and then fails, and the buttonhole foot's calibration,
 which writes the foot's sensitivities.
