@@ -470,9 +470,11 @@ TEST_F(SetupSettingPages, EachPageAgainstItsReviewedPicture) {
   onUi([&] { window_->destroyWidgets(); });
   openEmbroidery();
   EXPECT_TRUE(screenMatches("setup_embroidery.png"));
-  onUi([&] { hoop().setValue(1.0f); });
   touch(400 + 25, 164 + 34);
-  EXPECT_TRUE(screenMatches("setup_reference_point.png"));
+  EXPECT_TRUE(screenMatches("setup_reference_point_oval.png")) << "no hoop known: the oval hoop's picture";
+  onUi([&] { hoop().setValue(1.0f); });
+  settle();
+  EXPECT_TRUE(screenMatches("setup_reference_point.png")) << "hoop state 2: the offset pad";
 }
 
 }  // namespace
