@@ -4,13 +4,17 @@
 //   (`--vyx_list_tests`: one line per test that runs, "shared <name>" or
 //   "own <name>" for those that need a process of their own, see
 //   support/own_process.h), and
-// - under AddressSanitizer, looks for leaked memory after each test: many
-//   tests share one process, and a leak found only when the process ends
-//   would not say which of them leaked. Only memory that nothing points to any
-//   more counts, so singletons and pools that live on are no leak.
+// - under AddressSanitizer, looks for leaked memory after every eighth test
+//   and after the last: many tests share one process, and a leak found only
+//   when the process ends would not say which of them leaked, so a leak is
+//   blamed on the tests since the last look. A look scans all the memory the
+//   process still reaches and costs about as much as a test; after every
+//   test it was half of a test program's run. Only memory that nothing points
+//   to any more counts, so singletons and pools that live on are no leak.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -76,20 +80,33 @@ void listTests() {
 }
 
 #ifdef VYX_TEST_LEAK_CHECK
-class CLeakCheckPerTest final : public testing::EmptyTestEventListener {
+class CLeakCheck final : public testing::EmptyTestEventListener {
  public:
-  void OnTestEnd(const testing::TestInfo&) override {
-    // A leak stays unreachable: once found, every later check would report
+  static constexpr std::size_t kTestsPerLook = 8;
+
+  void OnTestEnd(const testing::TestInfo& info) override {
+    // A leak stays unreachable: once found, every later look would report
     // it again and blame the tests after it. The check at the process's end
     // still fails the process.
     if (found_) return;
-    if (__lsan_do_recoverable_leak_check() == 0) return;
-    found_ = true;
-    ADD_FAILURE() << "this test leaked memory: the LeakSanitizer report above says where it was "
-                     "allocated (tests after it in this process are not checked for leaks)";
+    since_.push_back(std::string(info.test_suite_name()) + "." + info.name());
+    ++ended_;
+    if (since_.size() < kTestsPerLook && ended_ < testing::UnitTest::GetInstance()->test_to_run_count()) return;
+    const bool leaked = __lsan_do_recoverable_leak_check() != 0;
+    if (leaked) {
+      found_ = true;
+      std::string names;
+      for (const std::string& name : since_) names += "\n  " + name;
+      ADD_FAILURE() << "one of these tests leaked memory (the LeakSanitizer report above says where it was "
+                       "allocated; tests after them in this process are not checked for leaks):"
+                    << names;
+    }
+    since_.clear();
   }
 
  private:
+  std::vector<std::string> since_;
+  int ended_ = 0;
   bool found_ = false;
 };
 #endif
@@ -112,7 +129,7 @@ int main(int argc, char** argv) {
     }
   }
 #ifdef VYX_TEST_LEAK_CHECK
-  testing::UnitTest::GetInstance()->listeners().Append(new vyxtest::CLeakCheckPerTest);
+  testing::UnitTest::GetInstance()->listeners().Append(new vyxtest::CLeakCheck);
 #endif
   return RUN_ALL_TESTS();
 }
