@@ -99,6 +99,10 @@ def language(code, words, pictures):
                            "<p>%s</p>\n<ul><li><a href=\"w4742.htm\">%s</a></li>"
                            "<li><a href=\"w4724.htm\">%s</a></li></ul>" % (words["tutorial_text"],
                                                                            words["threading"], words["help"])),
+        # The tutorial of the embroidery window, opened with its tutorial key.
+        "ts90.htm": page(words["eby_tutorial"],
+                         "<p>%s</p>\n<ul><li><a href=\"w4724.htm\">%s</a></li></ul>" % (words["eby_tutorial_text"],
+                                                                                     words["help"])),
         "m22.htm": page(words["maintenance"],
                         "<p>%s</p>\n<ul>%s</ul>\n"
                         "<table><tr><td><a href=\"script://PC_CARD\\AppData\\lubricate.xml\">%s</a></td>"
@@ -129,6 +133,10 @@ ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what
            "tutorial_text": "Thread the machine, choose a stitch, lower the presser foot and guide the fabric. "
                             "Turn a knob to scroll this page; the arrows at the right go back and on through "
                             "the pages you have read.",
+           "eby_tutorial": "Embroidery tutorial",
+           "eby_tutorial_text": "Choose a design, attach the hoop the screen shows, thread the machine and press the "
+                                "start key. Turn a knob to scroll this page; the arrows at the right go back and on "
+                                "through the pages you have read.",
            "threading": "Threading", "maintenance": "Maintenance", "picture": "Picture",
            "threading_text": "Raise the needle, then lead the thread along the marks.",
            "maintenance_text": "Clean and oil the hook regularly.", "run": "Oil now", "back": "Back",
@@ -388,6 +396,10 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
            "tutorial_text": "Die Maschine einf&auml;deln, einen Stich w&auml;hlen, den N&auml;hfuss senken und "
                             "den Stoff f&uuml;hren. Ein Knopf bl&auml;ttert diese Seite; die Pfeile rechts gehen "
                             "durch die gelesenen Seiten zur&uuml;ck und weiter.",
+           "eby_tutorial": "Stickanleitung",
+           "eby_tutorial_text": "Ein Stickmuster w&auml;hlen, den angezeigten Rahmen einsetzen, die Maschine "
+                                "einf&auml;deln und die Starttaste dr&uuml;cken. Ein Knopf bl&auml;ttert diese Seite; "
+                                "die Pfeile rechts gehen durch die gelesenen Seiten zur&uuml;ck und weiter.",
            "threading": "Einf&auml;deln", "maintenance": "Wartung", "picture": "Bild",
            "threading_text": "Nadel hochstellen, dann den Faden den Markierungen entlang f&uuml;hren.",
            "maintenance_text": "Greifer regelm&auml;&szlig;ig reinigen und &ouml;len.", "run": "Jetzt &ouml;len",

@@ -21,6 +21,7 @@
 #include "ui/windows/embroidery/stitch_settings_page.h"
 #include "ui/windows/embroidery/thread_chart_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
+#include "ui/windows/embroidery/tutorial_page.h"
 
 namespace UICMirel1::embroidery {
 
@@ -96,9 +97,8 @@ std::vector<SWidget> embroideryWindowRows() {
       if (number == kDesignFinishedPage) appendDesignFinished(rows, 7);
     }
   }
-  // The tutorial page and the setup cover.
-  rows.push_back(screen(4));
-  rows.push_back(screen(2));
+  appendTutorialPage(rows, 4);
+  rows.push_back(setupCoverRow(2));
   return rows;
 }
 

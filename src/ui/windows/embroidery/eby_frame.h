@@ -20,8 +20,8 @@
 // stitch_check_pages.h, layer_pages.h; the notices' and the position
 // check's panels carry the dialog
 // picture, the checks' and the layer pages' panels their own looks); the
-// other pages, the tutorial page and the setup cover are still empty
-// panels.
+// other pages are still empty panels. The tutorial page and the setup
+// cover close the frame (tutorial_page.h).
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once

@@ -14,6 +14,7 @@
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/framework/uif/numeric_text_model.h"
+#include "ui/framework/uif/panel.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/windows/embroidery/folder_pages.h"
 #include "ui/windows/embroidery/layer_pages.h"
@@ -23,6 +24,7 @@
 #include "ui/windows/embroidery/stitch_settings_page.h"
 #include "ui/windows/embroidery/thread_chart_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
+#include "ui/windows/embroidery/tutorial_page.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/small_actions.h"
 #include "ui/util/uicutil/observables_models.h"
@@ -406,6 +408,20 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
       return new UICUtil::CUIActionSendMsg(kLedMessage, kLed4On);
     case eLed4Off:
       return new UICUtil::CUIActionSendMsg(kLedMessage, kLed4Off);
+    default:
+      return nullptr;
+  }
+}
+
+UIF::IUIFActionCB* CEbyParts::widgetAction(std::int32_t id, UIF::CUIFWidget* widget) {
+  UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+  auto* panel = dynamic_cast<UIF::CUIFPanel*>(widget);
+  if (knobs == nullptr || panel == nullptr) return nullptr;
+  switch (id) {
+    case eScrollTextKnob1:
+      return knobs->createPushValueAction(kKnob1, panel->getScrollModel(), 0.0f, kTutorialKnob1Step);
+    case eScrollTextKnob2:
+      return knobs->createPushValueAction(kKnob2, panel->getScrollModel(), 0.0f, kTutorialKnob2Step);
     default:
       return nullptr;
   }

@@ -146,6 +146,10 @@ enum EAction : std::int32_t {
   eEscape = 1,
   // The window takes itself off the screen (its own close action).
   eClose,
+  // Knob 1 and knob 2 scroll the panel the action is made on (the
+  // tutorial's text), 20 and 40 pixels a step.
+  eScrollTextKnob1,
+  eScrollTextKnob2,
   // The catalog opens that device, with no filter.
   eOpenMachine,
   eOpenStick,
@@ -251,6 +255,7 @@ class CEbyParts final : public builder::IWindowParts {
   UIF::CUIFPresentationModel* model(std::int32_t id) override;
   UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
   UIF::IUIFActionPosCB* positionAction(std::int32_t id) override;
+  UIF::IUIFActionCB* widgetAction(std::int32_t id, UIF::CUIFWidget* widget) override;
 
  private:
   UICEby::CUICEbyWinMain& window_;

@@ -1,0 +1,82 @@
+#include "ui/windows/embroidery/tutorial_page.h"
+
+#include <array>
+
+#include "ui/windows/embroidery/eby_builder_names.h"
+#include "ui/windows/embroidery/eby_frame.h"
+#include "ui/windows/embroidery/eby_looks.h"
+#include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/eby_pictures.h"
+
+namespace UICMirel1::embroidery {
+
+namespace {
+
+// clang-format off
+constexpr std::array<SAspect, 1> kBUSY = picture("HOURGLASS_SMALL");
+constexpr std::array<SAspect, 1> kWHITE{{{.state = 0, .drawMode = 1, .fill = rgba(255, 255, 255, 0)}}};
+constexpr std::array<SAspect, 2> kLEAVE{{{.state = 0, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred},
+    {.state = 2, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kKNOB = picture("SW_KNOB_SL_KNOB");
+constexpr std::array<SAspect, 4> kPREVIOUS = arrowAspects("PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED");
+constexpr std::array<SAspect, 4> kNEXT = arrowAspects("NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED");
+constexpr std::array<SAspect, 1> kSETUP_COVER{{{.state = 0, .drawMode = 1, .foreground = "HOURGLASS_SMALL",
+    .foregroundAt = kCentred}}};
+// clang-format on
+
+const std::array<SLook, 7> kLooks{{
+    {"BUSY", kBUSY, ebyPicture},
+    {"WHITE", kWHITE, ebyPicture},
+    {"LEAVE", kLEAVE, ebyPicture},
+    {"KNOB", kKNOB, ebyPicture},
+    {"PREVIOUS", kPREVIOUS, ebyPicture},
+    {"NEXT", kNEXT, ebyPicture},
+    {"SETUP_COVER", kSETUP_COVER, ebyPicture},
+}};
+
+const SLook* look(ETutorialLook which) { return &tutorialLook(which); }
+
+// The text's knobs while it shows, given back when it hides.
+constexpr std::array<SAction, 4> kTextKnobs{{{EOn::eShow, eScrollTextKnob1, true},
+                                             {EOn::eShow, eScrollTextKnob2, true},
+                                             {EOn::eHide, ePopKnob1},
+                                             {EOn::eHide, ePopKnob2}}};
+// The hourglass first at every showing, the text a tick later.
+constexpr auto kHourglassFirst =
+    static_cast<std::uint16_t>(builder::eContainer | builder::eFirstCardOnShow | builder::eAdvanceOnce);
+
+}  // namespace
+
+const SLook& tutorialLook(ETutorialLook which) { return kLooks[static_cast<std::size_t>(which)]; }
+
+std::span<const SLook> tutorialLooks() { return kLooks; }
+
+void appendTutorialPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  const auto at = [depth](int levels) { return deeper(depth, levels); };
+  const auto add = [&rows](SWidget row) { rows.push_back(row); };
+  add({.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
+       .options = builder::eContainer});
+  add({.depth = at(1), .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
+       .options = kHourglassFirst, .cards = builder::kCountCards, .autoAdvance = 1, .key = kTutorialCardsKey});
+  add({.depth = at(2), .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::BUSY)});
+  add({.depth = at(2), .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
+       .options = builder::eContainer});
+  add({.depth = at(3), .kind = EWidget::ePanel, .width = 425, .height = 272, .look = look(ETutorialLook::WHITE),
+       .options = builder::eContainer});
+  add({.depth = at(4), .kind = EWidget::eHtmlPanel, .width = 425, .height = 272, .look = plainLook(),
+       .text = kTutorialText, .key = kTutorialTextKey, .actions = kTextKnobs});
+  add({.depth = at(3), .kind = EWidget::eButton, .x = 428, .y = 212, .width = 50, .height = 60,
+       .look = look(ETutorialLook::LEAVE), .help = "w0266", .shows = {eTutorialDeck, 0}});
+  add({.depth = at(3), .kind = EWidget::ePanel, .x = 428, .y = 8, .width = 50, .height = 62,
+       .look = look(ETutorialLook::KNOB)});
+  add({.depth = at(3), .kind = EWidget::eButton, .x = 428, .y = 78, .width = 50, .height = 55,
+       .look = look(ETutorialLook::PREVIOUS), .options = builder::eRepeat, .history = {kTutorialTextKey, false}});
+  add({.depth = at(3), .kind = EWidget::eButton, .x = 428, .y = 138, .width = 50, .height = 55,
+       .look = look(ETutorialLook::NEXT), .options = builder::eRepeat, .history = {kTutorialTextKey, true}});
+}
+
+SWidget setupCoverRow(std::uint8_t depth) {
+  return {.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::SETUP_COVER)};
+}
+
+}  // namespace UICMirel1::embroidery
