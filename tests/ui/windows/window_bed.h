@@ -101,10 +101,6 @@ class WindowBed : public vyxtest::ChannelRuntime {
       UICEby::CUICEbyModelHoop::getInstance()->reset();
       bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
       fonts_ = std::make_unique<UICMirel1::CNG2Fonts>();
-      // The process's hoop model, which the embroidery, service and setup
-      // windows show, as a new control knows it: whatever an earlier test
-      // of this process attached stays out of this one's pictures.
-      UICEby::CUICEbyModelHoop::getInstance()->reset();
     });
   }
   void TearDown() override {
