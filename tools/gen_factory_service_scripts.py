@@ -43,12 +43,13 @@ def change_long(name, value):
             '<VARIANT_TYPE>2</VARIANT_TYPE><VARIANT_VALUE>%d</VARIANT_VALUE></ParamValue></Element>' % (name, value))
 
 
-def harmless(lines, pause_ms=500):
+def harmless(lines, pause_ms=500, first_ms=0):
     """The lines shown one after the other with a pause between them, then
-    success."""
-    elements = []
-    for line in lines:
-        if elements:
+    success; with `first_ms`, that long a wait before the first line too, so
+    that the page's status line shows the runner's "Running..." meanwhile."""
+    elements = [wait(first_ms)] if first_ms else []
+    for i, line in enumerate(lines):
+        if i > 0:
             elements.append(wait(pause_ms))
         elements.append(trace(line))
     return script(elements)
@@ -99,6 +100,24 @@ MEMBERS = [
     ("SensorStartStopUnit.xml", harmless(["Start-stop unit: move the slider", "Start-stop unit: OK"])),
     ("SensorFootControl.xml", harmless(["Foot control: press the pedal", "Foot control: OK"])),
     ("InterfaceUSBHost.xml", harmless(["USB host: looking for the stick", "USB host: OK"])),
+    # "3 Sensors": the lower bobbin's and the upper thread's tests, which their
+    # pages start as they show.
+    ("SensorLowerBobbin.xml", harmless(["Lower bobbin: reading signals A, B and C", "Lower bobbin: OK"], first_ms=1000)),
+    ("SensorUpperThread.xml", harmless(["Upper thread: watching the detection", "Upper thread: OK"], first_ms=1000)),
+    # "5 Motors": the stepping motors and the bobbin winder, started and
+    # stopped by their page's button.
+    ("TestSteppingMotorFFY.xml", harmless(["Stitch length motor: forward", "Stitch length motor: backward",
+                                           "Stitch length motor: home", "Stitch length motor: OK"], first_ms=1000)),
+    ("TestSteppingMotorNPX.xml", harmless(["Stitch width motor: left", "Stitch width motor: right",
+                                           "Stitch width motor: home", "Stitch width motor: OK"], first_ms=1000)),
+    ("TestSteppingMotorTTA.xml", harmless(["Thread tension motor: open", "Thread tension motor: close",
+                                           "Thread tension motor: home", "Thread tension motor: OK"], first_ms=1000)),
+    ("TestSteppingMotorAllPinningPosition.xml",
+     harmless(["Stepping motors: to the pinning position", "Stepping motors: there", "Stepping motors: OK"],
+               first_ms=1000)),
+    ("TestBobbinWinderMotor.xml", harmless(["Bobbin winder motor: starting", "Bobbin winder motor: running",
+                                            "Bobbin winder motor: stopping", "Bobbin winder motor: OK"],
+                                           first_ms=1000)),
 ]
 
 

@@ -14,11 +14,13 @@
 #include "ui/windows/service/svc_frame_looks.h"
 #include "ui/windows/service/svc_info_looks.h"
 #include "ui/windows/service/svc_menu_looks.h"
+#include "ui/windows/service/svc_motor_pages.h"
 #include "ui/windows/service/svc_parts.h"
 #include "ui/windows/service/svc_pictures.h"
 #include "ui/windows/service/svc_readout_looks.h"
 #include "ui/windows/service/svc_rows.h"
 #include "ui/windows/service/svc_script_looks.h"
+#include "ui/windows/service/svc_sensor_pages.h"
 #include "ui/windows/service/svc_signal_pages.h"
 
 namespace UICMirel1::service {
@@ -721,10 +723,14 @@ const SLook* testPageLook(std::int32_t subMode) {
   if (subMode == kBrightScreenPage) return &displayLook(EDisplayLook::WHITE_PAGE);
   return look(EFrameLook::PLAIN);
 }
-// What the page's card runs as it shows and hides: its chapter's.
+// What the page's card runs as it shows and hides: its chapter's (the
+// first of them that has actions for the sub mode).
 std::span<const builder::SAction> testPageActions(std::int32_t subMode) {
-  const std::span<const builder::SAction> adjusting = adjustmentPageActions(subMode);
-  return adjusting.empty() ? signalPageActions(subMode) : adjusting;
+  for (const auto chapter : {adjustmentPageActions, signalPageActions, sensorPageActions}) {
+    const std::span<const builder::SAction> actions = chapter(subMode);
+    if (!actions.empty()) return actions;
+  }
+  return {};
 }
 }  // namespace
 
@@ -765,7 +771,8 @@ std::vector<SWidget> serviceWindowRows() {
                                   .options = builder::eContainer, .key = kTestPageKey + page.subMode,
                                   .actions = testPageActions(page.subMode)});
     if (appendSignalPage(card, page.subMode) || appendAdjustmentPage(card, page.subMode) ||
-        appendEmbroideryPage(card, page.subMode)) {
+        appendEmbroideryPage(card, page.subMode) || appendSensorPage(card, page.subMode) ||
+        appendMotorPage(card, page.subMode)) {
       continue;
     }
     if (page.subMode == kLubricationPage) {

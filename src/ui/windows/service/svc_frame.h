@@ -34,9 +34,10 @@
 // light's switch, its OK (the confirmation, the settings saved) and its ESC
 // (the cancel confirmation); the dark (30) and the bright (29) screen are the page itself in
 // black or white with only their OK, "2e Test RGB-Display" (34) its title,
-// the test picture below it and its OK; the pages of the chapters 4, 6 and
-// 7 and the stitch-program loading page (91) with their widgets
-// (svc_signal_pages.h, svc_adjust_pages.h, svc_embroidery_pages.h); the
+// the test picture below it and its OK; the pages of the chapters 3 to 7,
+// the presser-foot position's page (65) and the stitch-program loading page
+// (91) with their widgets (svc_sensor_pages.h, svc_signal_pages.h,
+// svc_motor_pages.h, svc_adjust_pages.h, svc_embroidery_pages.h); the
 // others have their title where they have one and the OK that confirms the
 // test (which brings the machine back to Idle) until their chapters come.
 //

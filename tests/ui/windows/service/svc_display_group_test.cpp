@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -208,16 +209,7 @@ class SvcBrightnessPage : public SvcDisplayGroup {
   void SetUp() override {
     SvcDisplayGroup::SetUp();
     tapParameterChanges({kBrightness});
-    tapChannel<PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
-               PARI::CMsgPARSaveParameterSettings>([](PARI::CMsgPARSaveParameterSettings&) { return "save"; });
-    tapChannel<PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver,
-               PARI::CMsgPARClearParameterLayer>([](PARI::CMsgPARClearParameterLayer& message) {
-      return "clear layer " + std::to_string(message.getLayer());
-    });
-    tapChannel<SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver, SRCI::CMsgSRCTestUserConfirmed>(
-        [](SRCI::CMsgSRCTestUserConfirmed& message) {
-          return "confirmed " + std::to_string(message.getConfirmation());
-        });
+    tapTestPageOrders();
   }
   // The brightness as its owner publishes it, with its range and default.
   void publishBrightness(std::int32_t value) {
@@ -284,7 +276,7 @@ TEST_F(SvcBrightnessPage, ItsEscCancelsThenDropsTheChangesAndItsOkConfirmsThenSa
   EXPECT_TRUE(screenMatches("svc_win_2b.png"));
   (void)sentInOrder();
   touch(440, 248);
-  EXPECT_EQ(channelSent(), (std::vector<std::string>{"confirmed 1", "clear layer 2"}));
+  EXPECT_EQ(channelSent(), (std::vector<std::string>{"confirmed 1", "clear 2"}));
   touch(kTouchOkLeft + 30, kTouchOkTop + 20);
   EXPECT_EQ(channelSent(), (std::vector<std::string>{"confirmed 0", "save"}));
 }
@@ -308,6 +300,26 @@ TEST_F(SvcBrightnessPage, KnobOneDrivesTheBrightnessOnlyWhileThePageShows) {
   enter(kLightPage);
   EXPECT_TRUE(knobs_.stacks[1].empty());
   EXPECT_EQ(knobs_.log, (std::vector<std::pair<std::int32_t, char>>{{1, '+'}, {1, '-'}, {1, '+'}, {1, '-'}}));
+}
+
+// Every page that binds a knob gives it back as it goes: after any
+// sequence of pages, each knob's stack is as before and every push had its
+// pop.
+TEST_F(SvcBrightnessPage, TheKnobStacksBalanceAfterEveryPageSequence) {
+  useKnobStacks();
+  build();
+  for (const STestPage& page : kTestPages) {
+    SCOPED_TRACE(page.subMode);
+    enter(page.subMode);
+    enter(kBrightnessPage);
+    enter(page.subMode);
+  }
+  enter(SYMI::eSubModeIdle);
+  std::map<std::int32_t, int> balance;
+  for (const auto& [knob, way] : knobs_.log) balance[knob] += way == '+' ? 1 : -1;
+  EXPECT_GE(knobs_.log.size(), 2 * kTestPages.size()) << "the brightness page bound its knob each time";
+  for (const auto& [knob, open] : balance) EXPECT_EQ(open, 0) << "knob " << knob;
+  for (const auto& [knob, stack] : knobs_.stacks) EXPECT_TRUE(stack.empty()) << "knob " << knob;
 }
 
 // "2f Keyboard Lights": every lamp message, as "LED=on" or "LED=off".
