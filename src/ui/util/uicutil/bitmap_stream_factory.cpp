@@ -360,7 +360,8 @@ void CUIBitmapStreamFactory::CModelLanguages::fill() {
   while (names->hasNext()) {
     const FSAI::CFileEnumEntry entry = names->getNext();
     const std::string& file = entry.fileName;
-    if (file.find(kArchivePrefix) == std::string::npos) continue;
+    // A copy the installation kept beside an archive ("….zip.bak") is none.
+    if (file.find(kArchivePrefix) == std::string::npos || !file.ends_with(".zip")) continue;
     // The name between the prefix and the extension, as the list shows it.
     std::string language = file.size() >= kArchivePrefix.size() + 4
                                ? file.substr(kArchivePrefix.size(), file.size() - kArchivePrefix.size() - 4)

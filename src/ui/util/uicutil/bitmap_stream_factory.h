@@ -63,8 +63,9 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
   };
 
   // The installed languages as a list: one entry per language archive of
-  // the data root, in the order the data root enumerates them; the value is
-  // the index of the current language.
+  // the data root (a "ui_language_" file ending in ".zip"), in the order the
+  // data root enumerates them; the value is the index of the current
+  // language.
   class CModelLanguages : public UIF::CUIFValueModel {
    public:
     // One language: its name and its flag, taken from its own archive.

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "ui/windows/setup/setup_info_pages.h"
 #include "ui/windows/setup/setup_reset_pages.h"
 #include "ui/windows/setup/setup_rows.h"
 #include "ui/windows/setup/setup_setting_pages.h"
@@ -111,6 +112,8 @@ std::vector<SWidget> setupWindowRows() {
       appendSewingPages(rows, 6);
     } else if (card == kEmbroideryCard) {
       appendEmbroideryPages(rows, 6);
+    } else if (card == kInfoCard) {
+      appendInfoPages(rows, 6);
     } else if (card == kResetCard) {
       appendResetPages(rows, 6);
     } else {

@@ -15,9 +15,9 @@
 // page the sewer is on.
 //
 // The display page, the touch calibration, the sewing settings and the
-// embroidery pages are built (setup_setting_pages.h), and so are the reset
-// and delete pages (setup_reset_pages.h); every other page is not built
-// yet: a plain setup page at its card (the dialog background, its
+// embroidery pages are built (setup_setting_pages.h), and so are the
+// machine information pages (setup_info_pages.h) and the reset and delete
+// pages (setup_reset_pages.h); every other page is not built yet: a plain setup page at its card (the dialog background, its
 // sub mode when shown, and its back button to the menu). The home page has
 // its home button, which asks for the run mode before the setup.
 //
@@ -49,6 +49,10 @@ enum EFrameKey : std::int32_t {
   // The reference point's deck of the offset pad and the oval hoop.
   eHoopStateDeck,
   eResetDeck,
+  // The machine information pages' deck, and its lists.
+  eInfoDeck,
+  eLanguageList,
+  eLogList,
 };
 
 // No sub mode asked for.
@@ -91,6 +95,7 @@ inline constexpr std::size_t kDisplayCard = 1;
 inline constexpr std::size_t kTouchCard = 2;
 inline constexpr std::size_t kSewingCard = 3;
 inline constexpr std::size_t kEmbroideryCard = 4;
+inline constexpr std::size_t kInfoCard = 5;
 inline constexpr std::size_t kResetCard = 6;
 
 // A parameter slider row: its place on its page, its parameter, whether the

@@ -5,10 +5,12 @@
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
+#include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/small_actions.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
+#include "ui/util/uicutil/trace_log.h"
 #include "ui/windows/setup/setup_frame.h"
 
 namespace UICMirel1::setup {
@@ -50,6 +52,12 @@ UIF::CUIFPresentationModel* CSetupParts::model(std::int32_t id) {
       UICUtil::CUIStorageDeviceCatalog* designs = window_.getCatalogMyDesign();
       return designs != nullptr ? designs->getModelStorageUsage() : nullptr;
     }
+    case eLanguages:
+      return new UICUtil::CUIBitmapStreamFactory::CModelLanguages;
+    case eTraceLog:
+      return window_.getModelTraceLog();
+    case eShownInHiddenMode:
+      return window_.createCheatVisibleModel();
     default:
       return nullptr;
   }
@@ -77,6 +85,7 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
     UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
     return knobs != nullptr ? knobs->createPopAction(id - kPopKnob) : nullptr;
   }
+  if (id >= kEditParameter) return new UICUtil::CUIActionEditParameter(id - kEditParameter);
   if (id >= kToSubMode) return UICStp::CUICStpWinSetup::createActionChangeSetupSubMode(id - kToSubMode);
   switch (id) {
     case eApplyAndSave:
@@ -119,6 +128,10 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
       return deleteAllOf(window_.getCatalogEbyPcCard());
     case eRejectFeetControls:
       return new UICUtil::CUIActionSendMsg("CMsgWFCRejectAllFeetControls", "");
+    case eTakeLogSnapshot:
+      return window_.getModelTraceLog()->getActionDoSnapshot();
+    case eWriteLogToStick:
+      return window_.getModelTraceLog()->getActionWriteSnapshotToUSBStick();
     default:
       return nullptr;
   }

@@ -28,6 +28,12 @@ enum EModel : std::int32_t {
   eMyDesignEntries,
   eStickEntries,
   eDesignStorageUsage,
+  // The installed languages, the current one chosen; the trace log as it
+  // was at its last snapshot; shown only while the welcome text is the
+  // hidden-mode word.
+  eLanguages,
+  eTraceLog,
+  eShownInHiddenMode,
 };
 
 // A machine parameter's model: its id above `kParameter`, the adapter of
@@ -64,6 +70,10 @@ enum EAction : std::int32_t {
   eDeleteStickDesigns,
   // Every wireless foot control the machine knows rejected.
   eRejectFeetControls,
+  // A snapshot of the trace log taken; the last one written to the memory
+  // stick.
+  eTakeLogSnapshot,
+  eWriteLogToStick,
 };
 
 // Set to 1 when the sewer leaves the touch calibration page.
@@ -85,6 +95,9 @@ inline constexpr std::int32_t kMoveOffsets = 20000;
 // turned before.
 inline constexpr std::int32_t kPushKnob = 30000;
 inline constexpr std::int32_t kPopKnob = 31000;
+// The action of `kEditParameter + id` edits the parameter's text on the
+// keyboard and requests the change.
+inline constexpr std::int32_t kEditParameter = 40000;
 
 class CSetupParts final : public builder::IWindowParts {
  public:

@@ -25,7 +25,8 @@ void CUIWinSetup::createWidgets(peg::PegThing* parent) {
     auto* root = static_cast<UIF::CUIFPanel*>(build.build(rows));
     for (const std::int32_t key : {setup::ePageSetDeck, setup::eEntryDeck, setup::eSetupDeck, setup::eEmbroideryDeck,
                                    setup::eSewingDeck, setup::ePatternEndSecuringDeck,
-                                   setup::eThreadCutterSecuringDeck, setup::eHoopStateDeck, setup::eResetDeck}) {
+                                   setup::eThreadCutterSecuringDeck, setup::eHoopStateDeck, setup::eResetDeck,
+                                   setup::eInfoDeck}) {
       decks_[key] = dynamic_cast<UIF::CUIFCardDeck*>(build.find(key));
     }
     return root;

@@ -357,6 +357,7 @@ TEST_F(BitmapStreamFactory, LanguagesAreTheLanguageArchivesWithTheirFlags) {
   archive("ui_language_x.zip", {{"readme.txt", ""}});
   archive("ui_graphics.zip", {{"A.png", ""}});
   archive("ui_language_.zip", {{"readme.txt", ""}});
+  archive("ui_language_deutsch.zip.bak", {{"readme.txt", "a kept copy"}});
   SHeldModel model(factory->createLanguagesModel());
   ASSERT_EQ(model->getMax(), 3.0f);
   std::vector<std::string> names;

@@ -127,7 +127,7 @@ TEST_F(SetupWindow, EachTileOpensItsCardWhichAsksForItsSubModeAndItsBackButtonRe
       {105, 177, "w4613", "VYX_UPDATE_SOFTWARE", 13, {}, 4, 102, "ESC", idle},
       {185, 177, "w4906", "CALIBRATELMSFOOT", 9, {"mode 3/93"}, 6, 103, "CALIBRATELMSFOOT", {"mode 3/1", "mode 3/1"}},
       {265, 177, "w4614", "VYX_RESET_SETTINGS", 6, {"mode 3/102"}, 5, 91, "VYX_RESET_SETTINGS", idle},
-      {345, 177, "w4612", "AS0-1", 5, {}, 4, 90, "AS0-1", idle},
+      {345, 177, "w4612", "AS0-1", 5, {}, 4, 90, "AS0-1", {"save", "mode 3/1"}},
   };
   showMode(1);
   (void)sent();
