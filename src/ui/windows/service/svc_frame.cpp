@@ -601,8 +601,6 @@ void appendTouchScreenPage(const CRows& page) {
   page.button(410, 228, 60, 41, look(EFrameLook::ESCAPE), {}, eConfirmCancel);
 }
 
-constexpr std::array<SAction, 2> kLightOk{{{EOn::eClick, eConfirmOk}, {EOn::eClick, eApplyAndSave}}};
-
 // "2g Light": its title and badge, the switch that toggles the sewing light
 // (each touch steps it by one, round from on to off), OK that confirms the
 // test and saves, and ESC that cancels the test.
@@ -612,12 +610,10 @@ void appendLightPage(const CRows& page) {
   (void)page.add({.kind = EWidget::eValueButton, .x = 214, .y = 127, .width = 50, .height = 44,
                   .look = dresser("dressLightToggle"), .model = parameterModel(kSewingLightOn)});
   (void)page.add({.kind = EWidget::eButton, .x = kTouchOkLeft, .y = kTouchOkTop, .width = 60, .height = 41,
-                  .look = look(EFrameLook::OK), .actions = kLightOk});
+                  .look = look(EFrameLook::OK), .actions = kConfirmsAndSaves});
   page.button(410, 228, 60, 41, look(EFrameLook::ESCAPE), {}, eConfirmCancel);
 }
 
-constexpr std::array<SAction, 2> kBrightnessOk{{{EOn::eClick, eConfirmOk}, {EOn::eClick, eApplyAndSave}}};
-constexpr std::array<SAction, 2> kBrightnessEscape{{{EOn::eClick, eConfirmCancel}, {EOn::eClick, eDiscardChanges}}};
 constexpr std::array<SAction, 2> kBrightnessKnob{{{EOn::eShow, eBrightnessOnKnob1}, {EOn::eHide, ePopKnob1}}};
 
 // "2b Display": its title and badge, the brightness's group (its bar, the
@@ -648,9 +644,9 @@ void appendBrightnessPage(const CRows& page) {
                    .look = &displayLook(EDisplayLook::BRIGHTNESS_MARK), .model = brightness,
                    .options = builder::eShowDefault});
   (void)page.add({.kind = EWidget::eButton, .x = kTouchOkLeft, .y = kTouchOkTop, .width = 60, .height = 41,
-                  .look = look(EFrameLook::OK), .actions = kBrightnessOk});
+                  .look = look(EFrameLook::OK), .actions = kConfirmsAndSaves});
   (void)page.add({.kind = EWidget::eButton, .x = 410, .y = 228, .width = 60, .height = 41,
-                  .look = look(EFrameLook::ESCAPE), .actions = kBrightnessEscape});
+                  .look = look(EFrameLook::ESCAPE), .actions = kCancelsAndDrops});
 }
 
 constexpr std::array<SAction, 2> kPatternEndLight{{{EOn::ePress, eLed2On}, {EOn::eClickAt, eLed2Off}}};
