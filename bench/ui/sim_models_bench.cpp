@@ -20,12 +20,15 @@
 // ones 2.7: a column's samples after its first are read only for their
 // times and heights, the columns' first times are found once for all
 // tracks, and plain colours are filled instead of blended. Then (the page
-// 250 us, load 29) slow 1.05 and busy 3.2; now (the page 264 us, load 22)
+// 250 us, load 29) slow 1.05 and busy 3.2; then (the page 264 us, load 22)
 // the slow tracks 0.87 and the busy ones 1.68: a trace's column spans go to
 // the kit in batches of 256, clipped once per batch and written as straight
-// runs down their columns, instead of a line call for each column. What is
-// left in the busy case is the pixels themselves (most of every column of
-// every trace, written a column at a time).
+// runs down their columns, instead of a line call for each column. Now (the
+// page 305 us) the fabric 0.19, the slow tracks 0.89 and the busy ones 1.35:
+// a thin line whose ends lie inside the clip walks a pointer without a clip
+// test for each pixel. What is left in the busy case is the pixels
+// themselves (most of every column of every trace, ten traces over each
+// other, written a column at a time) and the walk over the samples.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -128,6 +128,30 @@ void L32Screen::line(PegThing* caller, int x1, int y1, int x2, int y2, const Peg
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   const bool steep = dy > dx;
+  if (width == 1 && clip.contains(x1, y1) && clip.contains(x2, y2)) {
+    // Every pixel of a thin line lies within its ends' rectangle: with both
+    // ends inside the clip none needs its own test, and the walk moves a
+    // pointer instead of finding each pixel's row.
+    const bool opaque = (c >> 24) == 0;
+    const std::ptrdiff_t row = sy * static_cast<std::ptrdiff_t>(into_ ? into_->width : pitch());
+    const std::ptrdiff_t major = steep ? row : sx;
+    const std::ptrdiff_t minor = steep ? sx : row;
+    const int big = steep ? dy : dx;
+    const int small = steep ? dx : dy;
+    std::uint32_t* p = rowOf(y1) + x1;
+    int err = big / 2;
+    for (int i = 0;; ++i) {
+      *p = opaque ? (c & 0xFFFFFFu) : pegBlend(*p, c);
+      if (i == big) break;
+      p += major;
+      err -= small;
+      if (err < 0) {
+        p += minor;
+        err += big;
+      }
+    }
+    return;
+  }
   int x = x1, y = y1;
   int err = (steep ? dy : dx) / 2;
   const int steps = steep ? dy : dx;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <vector>
 
@@ -199,6 +200,82 @@ TEST(L32Screen, ColumnSpansAtOnceHaveThePixelsOfALineEach) {
       // 6 + 6 + 6 + 6 + 6 + 31 + 1 + 1 + 7 (the last one's new pixels).
       EXPECT_EQ(changed, 70) << "bitmap " << intoBitmap << " colour " << std::hex << colour.foreground;
       EXPECT_EQ(spans, lines) << "bitmap " << intoBitmap << " colour " << std::hex << colour.foreground;
+    }
+  }
+}
+
+// A thin line with both ends inside the clip is a Bresenham walk: one pixel
+// for every step along its major axis, each within half a pixel of the
+// true line, both ends exact, nothing else drawn; in every octant, plain
+// and half-transparent (blended once), on the screen and into a bitmap.
+TEST(L32Screen, AThinLineInsideTheClipHasOnePixelAStepOnTheTrueLine) {
+  constexpr std::uint32_t kGround = 0x00808080u;
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  constexpr std::array<Case, 10> cases{{{5, 5, 40, 17},
+                                        {40, 17, 5, 5},
+                                        {5, 40, 40, 28},
+                                        {40, 28, 5, 40},
+                                        {10, 2, 22, 45},
+                                        {22, 45, 10, 2},
+                                        {30, 3, 18, 44},
+                                        {18, 44, 30, 3},
+                                        {3, 3, 40, 40},
+                                        {40, 3, 3, 40}}};
+  for (const bool intoBitmap : {false, true}) {
+    for (const PegColor& colour : {PegColor(0x00FF2041u, 0, peg::eColorNoFill),
+                                   PegColor(0x800000FFu, 0, peg::eColorNoFill)}) {
+      for (const Case& c : cases) {
+        peg::L32Screen screen(PegRect(0, 0, 63, 63));
+        peg::PegThing thing(PegRect(0, 0, 50, 50));
+        std::vector<std::uint32_t> pixels(52 * 64, kGround);
+        peg::PegBitmap target;
+        target.width = 52;
+        target.height = 64;
+        target.pixels = reinterpret_cast<std::uint8_t*>(pixels.data());
+        std::fill(screen.drawingBuffer(), screen.drawingBuffer() + 64 * 64, kGround);
+        if (intoBitmap) {
+          screen.beginDrawInto(&thing, &target);
+        } else {
+          screen.beginDraw(&thing);
+          screen.invalidate(PegRect(0, 0, 63, 63));
+        }
+        screen.line(&thing, c.x1, c.y1, c.x2, c.y2, colour, 1);
+        const int width = intoBitmap ? 52 : 64;
+        const std::vector<std::uint32_t> drawn =
+            intoBitmap ? pixels : std::vector<std::uint32_t>(screen.drawingBuffer(), screen.drawingBuffer() + 64 * 64);
+        if (intoBitmap) {
+          screen.endDrawInto(&thing, &target);
+        } else {
+          screen.endDraw(&thing);
+        }
+        const std::uint32_t painted = peg::pegBlend(kGround, colour.foreground);
+        const bool steep = std::abs(c.y2 - c.y1) > std::abs(c.x2 - c.x1);
+        std::vector<int> perStep(64, 0);
+        int count = 0;
+        for (int y = 0; y < 64; ++y) {
+          for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = drawn[static_cast<std::size_t>(y * width + x)];
+            if (p == kGround) continue;
+            ++count;
+            EXPECT_EQ(p, painted) << x << "," << y;
+            const double t = steep ? static_cast<double>(y - c.y1) / (c.y2 - c.y1)
+                                   : static_cast<double>(x - c.x1) / (c.x2 - c.x1);
+            const double minor = steep ? c.x1 + t * (c.x2 - c.x1) : c.y1 + t * (c.y2 - c.y1);
+            EXPECT_LE(std::abs((steep ? x : y) - minor), 0.5) << x << "," << y;
+            ++perStep[static_cast<std::size_t>(steep ? y : x)];
+          }
+        }
+        const int steps = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1));
+        EXPECT_EQ(count, steps + 1) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+        for (int m = std::min(steep ? c.y1 : c.x1, steep ? c.y2 : c.x2);
+             m <= std::max(steep ? c.y1 : c.x1, steep ? c.y2 : c.x2); ++m) {
+          EXPECT_EQ(perStep[static_cast<std::size_t>(m)], 1) << "step " << m;
+        }
+        EXPECT_NE(drawn[static_cast<std::size_t>(c.y1 * width + c.x1)], kGround);
+        EXPECT_NE(drawn[static_cast<std::size_t>(c.y2 * width + c.x2)], kGround);
+      }
     }
   }
 }
