@@ -104,6 +104,8 @@ TEST_F(SwcFactoryData, ParameterSetFileHoldsEverySettingTheControllerReads) {
       {PARI::SEW_SCALE_MEASURE_Y, number(5.0F), number(0.0F), number(5.0F)},
       longs(PARI::SEW_SECURING_STITCH_ON_POSITION_AMOUNT, 1, 1, 9),
       longs(PARI::SEW_SECURING_STITCH_IN_LINE_AMOUNT, 1, 1, 9),
+      // Read by the setup's sewing page, published from the start.
+      {PARI::SEW_THREAD_CUTTER_AFTER_SECURING_ACTIVE, PARI::CVariant(false), {}, {}},
       longs(PARI::SEW_TEMPORARY_BREAK_AT_END_AFTER_SECURING_STITCH, 2, 0, 2),
       longs(PARI::SEW_SPEED_LIMIT, 1000, 0, 1300),
       longs(PARI::SEW_MAX_HISTORY_STITCHES, 10, 0, 100),
