@@ -6,7 +6,9 @@
 // and remainder; the load and delete pages' modes, rows and empty rows; the
 // utility buttons' pattern types and icons; the save pages' strips through
 // a whole save and their self-clicking OK control, the storage-full refusal,
-// the status cell on the grid's first cell and the delete page's scrolling.
+// the status cell on the grid's first cell and the delete page's scrolling;
+// and the eleven lists of the window that scroll, each with more entries
+// than rows: its controls shown and each disabled at its own end.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -67,6 +69,7 @@ class MemoryPages : public SewingPages {
   // How many entries each device holds when the window starts.
   virtual int combinations() const { return 3; }
   virtual int personals() const { return 3; }
+  virtual int practicals() const { return 0; }
 
   void beforeCreate() override {
     UICUtil::IUIWinMsgBox::setFactory(new CGoAhead);
@@ -82,6 +85,7 @@ class MemoryPages : public SewingPages {
     };
     (void)device("MyCombination", combinations(), "C");
     (void)device("Personal", personals(), "P");
+    if (practicals() > 0) (void)device("Practical", practicals(), "S");
     const SDDI::TCatalogFolderPtr utility = device("Utility", 0, "");
     for (const auto& [name, type] : {std::pair{"securing", 31}, std::pair{"subdivision", 32},
                                      std::pair{"subdivider", 35}}) {
@@ -102,8 +106,8 @@ class MemoryPages : public SewingPages {
     publish(PARI::SEW_MODE_IS_COMBINATION, combination);
     build();
     ui_->run([&] {
-      for (UICUtil::CUIStorageDeviceCatalog* catalog :
-           {sew()->getPersonalCatalog(), sew()->getCombinationsCatalog(), sew()->getUtilityCatalog()}) {
+      for (UICUtil::CUIStorageDeviceCatalog* catalog : {sew()->getPersonalCatalog(), sew()->getCombinationsCatalog(),
+                                                        sew()->getUtilityCatalog(), sew()->getStitchCatalog()}) {
         ASSERT_TRUE(catalog->resolveRelations());
         catalog->initialize(phases_.token());
       }
@@ -627,6 +631,135 @@ TEST_F(MemoryPagesWithThirteenPatterns, TheDeletePageScrollsByTwelve) {
     EXPECT_EQ(shownCard(state), -1);
     EXPECT_NE(kit_->root().thingAt({451, 131}), cardOf(state, 1)->first());
   });
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
+}
+
+// Every list of the window with more entries than rows: its scroll
+// controls shown, the earlier one disabled on the first screen and the
+// later one enabled; after the later one is clicked through, the reverse.
+class ListsWithMoreEntriesThanRows : public MemoryPages {
+ protected:
+  int combinations() const override { return 13; }
+  int personals() const override { return 13; }
+  int practicals() const override { return 20; }
+  // The scroll controls of the list: the earlier (help page "w0326") and
+  // the later ("w0219"), beside it or its own children (window thread).
+  static std::pair<UIF::CUIFClickable*, UIF::CUIFClickable*> scrollControlsOf(UIF::CUIFList* list) {
+    std::pair<UIF::CUIFClickable*, UIF::CUIFClickable*> found{nullptr, nullptr};
+    std::vector<peg::PegThing*> near = childrenOf(list->parent());
+    const std::vector<peg::PegThing*> inside = childrenOf(list);
+    near.insert(near.end(), inside.begin(), inside.end());
+    for (peg::PegThing* c : near) {
+      auto* widget = dynamic_cast<CUIFWidget*>(c);
+      const char* help = widget != nullptr ? widget->getHelpPage() : nullptr;
+      if (help == nullptr) continue;
+      if (std::string(help) == "w0326") found.first = dynamic_cast<UIF::CUIFClickable*>(c);
+      if (std::string(help) == "w0219") found.second = dynamic_cast<UIF::CUIFClickable*>(c);
+    }
+    return found;
+  }
+};
+
+// A list: how it is shown (the page, the category and the selection type of
+// the main view, the needle deck's card), where it is and its rows.
+struct SListShown {
+  const char* what;
+  std::int32_t page;
+  std::int32_t category;
+  std::int32_t selectionType;
+  int rows;
+};
+
+TEST_F(ListsWithMoreEntriesThanRows, EachListShowsItsScrollControlsDisabledAtItsEnds) {
+  constexpr std::array<SListShown, 11> lists{{
+      {"memory list, selection type 1", 0, UICMirel1::sewing::kPersonalCategory, 1, 6},
+      {"memory list, selection type 2", 0, UICMirel1::sewing::kPersonalCategory, 2, 4},
+      {"stitch list, selection type 1", 0, UICMirel1::sewing::kPracticalCategory, 1, 9},
+      {"stitch list, selection type 2", 0, UICMirel1::sewing::kPracticalCategory, 2, 6},
+      {"stitch list, selection type 3", 0, UICMirel1::sewing::kPracticalCategory, 3, 15},
+      {"combination load", kCombinationLoadPage, -1, 0, 5},
+      {"combination delete", kCombinationDeletePage, -1, 0, 5},
+      {"needle list", 6, -1, 0, 9},
+      {"combination save", kCombinationSavePage, -1, 0, 4},
+      {"pattern save", kPatternSavePage, -1, 0, 11},
+      {"pattern delete", kPatternDeletePage, -1, 0, 12},
+  }};
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
+  start(false);
+  publish(namesParameter(PARI::VYX_NEEDLE_AVAILABLE_NAMES,
+                         {"60", "65", "70", "75", "80", "90", "100", "110", "120", "130"}));
+  publish(PARI::VYX_NEEDLE_NAME, std::string("60"));
+  for (const SListShown& shown : lists) {
+    const std::string what = shown.what;
+    const bool combination = shown.page == kCombinationLoadPage || shown.page == kCombinationDeletePage ||
+                             shown.page == kCombinationSavePage;
+    publish(PARI::SEW_MODE_IS_COMBINATION, combination);
+    settle();
+    onWindow([&] {
+      show(0);
+      if (shown.category >= 0) {
+        sew()->getModelStitchCategory()->setValue(static_cast<float>(shown.category));
+      }
+    });
+    onWindow([&] {
+      if (shown.category < 0) return;
+      sew()->setSelectionType(shown.selectionType);
+      settleKit();
+      // The memory menu's load control opens the memory lists.
+      if (shown.category == UICMirel1::sewing::kPersonalCategory) memoryDeck()->getValueModel()->setValue(1.0f);
+    });
+    onWindow([&] {
+      show(shown.page);
+      if (shown.page != 6) return;
+      // The needle list, card 1 of the page's own deck.
+      CUIFCardDeck* needles = nullptr;
+      for (peg::PegThing* c : childrenOf(cardOf(pageDeck(), 6))) {
+        if (auto* deck = dynamic_cast<CUIFCardDeck*>(c)) needles = deck;
+      }
+      ASSERT_NE(needles, nullptr);
+      needles->getValueModel()->setValue(1.0f);
+    });
+    ui_->run([&] {
+      // The shown list of the page's (or the main view's region's) rows.
+      UIF::CUIFList* list = nullptr;
+      std::vector<peg::PegThing*> walk{cardOf(pageDeck(), static_cast<std::size_t>(shown.page))};
+      while (!walk.empty() && list == nullptr) {
+        peg::PegThing* at = walk.back();
+        walk.pop_back();
+        auto* widget = dynamic_cast<CUIFWidget*>(at);
+        if (widget == nullptr || !widget->isVisible()) continue;
+        auto* candidate = dynamic_cast<UIF::CUIFList*>(at);
+        if (candidate != nullptr && candidate->getRowCount() == shown.rows) list = candidate;
+        for (peg::PegThing* c : childrenOf(at)) walk.push_back(c);
+      }
+      ASSERT_NE(list, nullptr) << what;
+      const auto [earlier, later] = scrollControlsOf(list);
+      ASSERT_NE(earlier, nullptr) << what;
+      ASSERT_NE(later, nullptr) << what;
+      EXPECT_TRUE(earlier->isVisible()) << what;
+      EXPECT_TRUE(later->isVisible()) << what;
+      EXPECT_EQ(list->getOffset(), 0) << what;
+      EXPECT_FALSE(earlier->isEnabled()) << what << ": on the first screen";
+      EXPECT_TRUE(later->isEnabled()) << what << ": on the first screen";
+      for (int click = 0; click < 10 && later->isEnabled(); ++click) {
+        later->click();
+        settleKit();
+      }
+      EXPECT_GT(list->getOffset(), 0) << what;
+      EXPECT_EQ(list->getOffset() % shown.rows, 0) << what << ": a screen a click";
+      EXPECT_TRUE(earlier->isEnabled()) << what << ": on the last screen";
+      EXPECT_FALSE(later->isEnabled()) << what << ": on the last screen";
+      EXPECT_TRUE(earlier->isVisible()) << what;
+      EXPECT_TRUE(later->isVisible()) << what;
+      // Back to the first screen for the next showing.
+      for (int click = 0; click < 10 && earlier->isEnabled(); ++click) {
+        earlier->click();
+        settleKit();
+      }
+      EXPECT_EQ(list->getOffset(), 0) << what;
+    });
+  }
+  onWindow([&] { show(0); });
   UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
 }
 
