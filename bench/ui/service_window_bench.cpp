@@ -19,24 +19,36 @@
 // window follows a new sub mode (the main deck to the test pages, the
 // test-page deck to the page of the sub mode), drawn; only the entry is
 // timed, the way back to the menu between two entries is not.
+// LogPage: in "1 Service Info", from its menu to the trace log with a full
+// log (the records of both log files, 64 KiB each): the snapshot taken from
+// the trace controller and listed, the page drawn; only the showing is
+// timed, the way back to the menu is not. A trace controller of the
+// bench's answers the snapshots.
 //
 // Counter per_redraw: how many full redraws one measured step costs; the
 // goals: a page change (one way) at most 2, a jog repeat at most 2, a test
-// page's entry at most 2.
+// page's entry at most 2, the log page's showing at most 2.
+//
+// Measured in the sanitized build: LogPage 2.0 to 2.5 (2,114 records; 0.8
+// with an empty log: the snapshot's copy of the records costs the rest).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/peg/peg_message.h"
+#include "system/tcs/log_controller.h"
+#include "system/tcsi/trace_control_mgr.h"
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/main/uicmirel1/sub_app_service.h"
 #include "ui/windows/service/svc_embroidery_pages.h"
 #include "ui/windows/service/svc_frame.h"
 #include "ui/windows/service/svc_parts.h"
+#include "ui/util/uicutil/recorded_trace_control.h"
 #include "ui/windows/service/win_service.h"
 #include "window_screen.h"
 
@@ -63,6 +75,25 @@ void pointer(SScreen& at, std::uint16_t type) {
   m.point = peg::PegPoint{239, 76};
   at.kit->queue.push(m);
   (void)at.kit->pm->execute();
+}
+
+// The seconds per step there (timed, drawn) over the benchmark's
+// iterations, each followed by the untimed step back, drawn.
+template <class TThere, class TBack>
+double secondsPerStep(benchmark::State& state, SScreen& at, TThere there, TBack back) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration spent{};
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    there();
+    at.draw();
+    spent += Clock::now() - t0;
+    ++steps;
+    back();
+    at.draw();
+  }
+  return std::chrono::duration<double>(spent).count() / static_cast<double>(steps);
 }
 
 void measureJogRepeat(benchmark::State& state) {
@@ -115,25 +146,58 @@ void measureTestPageEntry(benchmark::State& state) {
     auto* main = dynamic_cast<UIF::CUIFCardDeck*>(at.window->find(eMainDeck));
     const float menus = main->getValueModel()->getMin();
     UIF::CUIFCardDeck* pages = at.window->getTestPages();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration entering{};
-    std::int64_t entries = 0;
-    for (auto _ : state) {
-      const auto t0 = Clock::now();
-      showValue(pages, subMode);
-      showValue(main, menus + 1.0F);
-      at.draw();
-      entering += Clock::now() - t0;
-      ++entries;
-      showValue(main, menus);
-      showValue(pages, 0.0F);
-      at.draw();
-    }
-    const double perEntry = std::chrono::duration<double>(entering).count() / static_cast<double>(entries);
+    const double perEntry = secondsPerStep(
+        state, at,
+        [&] {
+          showValue(pages, subMode);
+          showValue(main, menus + 1.0F);
+        },
+        [&] {
+          showValue(main, menus);
+          showValue(pages, 0.0F);
+        });
     state.counters["per_redraw"] = perEntry / redraw;
     state.counters["redraw_us"] = redraw * 1e6;
     at.takeDown();
   });
+}
+
+void measureLogPage(benchmark::State& state) {
+  using namespace UICMirel1::service;
+  SScreen& at = screen();
+  // Both log files full of records of one line each.
+  uicutiltest::CRecordedLogMgr trace;
+  const std::string text(48, 'x');
+  const TCSI::TraceLogEntry record{"SRC", 4, text, "WinThread", 0};
+  const auto records = static_cast<std::size_t>(2 * TCS::kLogRotateSize) / record.format().size();
+  trace.log.records.assign(records, record);
+  TCSI::ITraceControlMgr* const previous = TCSI::ITraceControlMgr::peekInstance();
+  TCSI::ITraceControlMgr::setInstance(&trace);
+  at.run([&] {
+    at.show();
+    const double redraw = at.secondsPerRedraw();
+    showValue(menuDeck(at), menuDeck(at)->getValueModel()->getMin() + static_cast<float>(eServiceInfoGroup));
+    auto* group = dynamic_cast<UIF::CUIFCardDeck*>(at.window->find(eServiceInfoDeck));
+    const float menu = group->getValueModel()->getMin() + static_cast<float>(eInfoMenu);
+    const float log = group->getValueModel()->getMin() + static_cast<float>(eLogPage);
+    showValue(group, menu);
+    at.draw();
+    std::int64_t showings = 0;
+    const double perShowing = secondsPerStep(
+        state, at,
+        [&] {
+          showValue(group, log);
+          ++showings;
+        },
+        [&] { showValue(group, menu); });
+    if (trace.log.snapshots != showings) state.SkipWithError("the log page took no snapshot at each showing");
+    state.counters["per_redraw"] = perShowing / redraw;
+    state.counters["redraw_us"] = redraw * 1e6;
+    state.counters["records"] = static_cast<double>(records);
+    showValue(menuDeck(at), menuDeck(at)->getValueModel()->getMin());
+    at.takeDown();
+  });
+  TCSI::ITraceControlMgr::setInstance(previous);
 }
 
 }  // namespace
@@ -148,5 +212,6 @@ int main(int argc, char** argv) {
       ->Arg(27)
       ->UseRealTime()
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("LogPage", measureLogPage)->UseRealTime()->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, 2.0f, 0.0f, &menuDeck);
 }

@@ -196,7 +196,7 @@ class WindowBed : public vyxtest::ChannelRuntime {
     });
   }
   // The change requests of the parameters, each "ID=VALUE" (the value's
-  // text, "none" without one).
+  // text, "none" without one or with a null one).
   void tapParameterChanges(std::initializer_list<std::int32_t> ids) {
     using Receiver = PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver;
     const std::vector<std::int32_t> filter(ids);
@@ -205,7 +205,7 @@ class WindowBed : public vyxtest::ChannelRuntime {
           const PARI::TParameterConstPtr parameter = message.getParameter();
           const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
           std::string text = "none";
-          if (value != nullptr) (void)value->toString(text);
+          if (value != nullptr && !parameter->isValueNull(PARI::TEMP, true)) (void)value->toString(text);
           // A number's text ends with a blank.
           while (!text.empty() && text.back() == ' ') text.pop_back();
           return std::to_string(parameter->getId()) + "=" + text;

@@ -18,6 +18,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/data_root.h"
 #include "support/trace_capture.h"
+#include "ui/service/uicsrc/record_boxes.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
 namespace {
@@ -25,29 +26,7 @@ namespace {
 using TTexts = std::vector<std::string>;
 using UICSrc::CUIActionFillDealerDataFromFile;
 using UICSrc::CUIActionResetServiceStitches;
-
-// The boxes opened, as "kind 'text'" and " with <id>", each answered with
-// the next answer (0 when none is left); a confirmed text entry with an
-// entered text puts it into the box's parameter as the keyboard does.
-class CRecordBoxes final : public UICUtil::IUIWinMsgBox::IFactory {
- public:
-  struct SAnswer {
-    std::int32_t result;
-    std::optional<std::string> entered;
-  };
-  std::int32_t create(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter,
-                      UICUtil::IUIWinMsgBox**) override {
-    shown.push_back("kind " + std::to_string(type) + " '" + (text != nullptr ? text : "") + "'" +
-                    (parameter.isNull() ? "" : " with " + std::to_string(parameter->getId())));
-    if (answers.empty()) return 0;
-    const SAnswer answer = answers.front();
-    answers.erase(answers.begin());
-    if (answer.entered.has_value() && !parameter.isNull()) parameter->setTemp(new PARI::CVariant(*answer.entered));
-    return answer.result;
-  }
-  std::vector<SAnswer> answers;
-  TTexts shown;
-};
+using uicsrctest::CRecordBoxes;
 
 // The owner of the parameters: keeps each change request as "id=text" (or
 // "id=NULL", "id=<long>") and, when it applies them, publishes each request

@@ -8,9 +8,12 @@
 // lubrication to 0, its escape writes nothing. The pages of the customer
 // settings follow the test's state with their status deck and answer the
 // test with OK or ESC where the state offers them; the confirm field starts
-// the test, and steps it while it runs.
+// the test, and steps it while it runs. The lubrication reset's OK writes
+// the counter while its question still shows; the service record goes round
+// the ring of the five entries; the dealer's file missing, a message says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/symi/run_modes.h"
+#include "ui/service/uicsrc/record_boxes.h"
+#include "ui/util/uicutil/win_msg_box.h"
 #include "ui/windows/service/svc_frame.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
@@ -45,7 +50,7 @@ class SvcInfoGroup : public SvcWindow {
   void SetUp() override {
     SvcWindow::SetUp();
     std::filesystem::create_directories(root_->file("PC_CARD"));
-    tapParameterChanges({138, 254, 284, 285, 286, 287});
+    tapParameterChanges({138, 252, 254, 284, 285, 286, 287, 478, 479, 480, 481, 482});
     tapChannel<PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
                PARI::CMsgPARSaveParameterSettings>([](PARI::CMsgPARSaveParameterSettings&) { return "save"; });
     tapChannel<SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver, SRCI::CMsgSRCTestUserConfirmed>(
@@ -53,7 +58,19 @@ class SvcInfoGroup : public SvcWindow {
           return "confirmed " + std::to_string(message.getConfirmation());
         });
   }
+  void TearDown() override {
+    SvcWindow::TearDown();
+    if (boxes_ != nullptr) UICUtil::IUIWinMsgBox::deleteFactory();
+  }
   std::vector<std::string> requests() { return channelSent(); }
+  // From now on the message boxes the window opens are recorded and
+  // answered by the test.
+  uicsrctest::CRecordBoxes& recordBoxes() {
+    boxes_ = new uicsrctest::CRecordBoxes;
+    UICUtil::IUIWinMsgBox::setFactory(boxes_);
+    return *boxes_;
+  }
+  uicsrctest::CRecordBoxes* boxes_ = nullptr;
   // The group's card shown, as its menu entry would.
   void showInfoCard(std::int32_t card) {
     onUi([&] {
@@ -115,6 +132,16 @@ TEST_F(SvcInfoGroup, TheStickButtonFillsTheDealersDataFromTheFirstFourLinesOfIts
   EXPECT_EQ(requests(), (std::vector<std::string>{"284=\"Anna\"", "285=\"Berg\"", "286=\"0123\"", "287=\"0456\""}));
 }
 
+TEST_F(SvcInfoGroup, WithoutTheDealersFileTheStickButtonSaysSoAndChangesNothing) {
+  uicsrctest::CRecordBoxes& boxes = recordBoxes();
+  build();
+  touch(kChapterX, kChapterY);
+  touch(331, 129);
+  touch(148, 248);
+  EXPECT_EQ(boxes.shown, std::vector<std::string>{"kind 0 'File dealerdata.txt not found!'"});
+  EXPECT_TRUE(requests().empty());
+}
+
 TEST_F(SvcInfoGroup, TheSaveLoadMenuAsksForIdleOnEveryShowingAndItsCommandsForTheirPages) {
   build();
   touch(kChapterX, kChapterY);
@@ -164,6 +191,74 @@ TEST_F(SvcInfoGroup, TheLubricationResetWritesZeroOnlyWhenConfirmedAndThePageOpe
   enter(kLubricationPage);
   EXPECT_EQ(shownCard(eLubricationPages), 0);
   EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(SvcInfoGroup, TheLubricationResetsOkWritesTheCounterBeforeItClosesTheQuestion) {
+  // Each request of the counter with the card the question's deck asks for
+  // at that moment (the tap hears it on the window's thread as it is sent).
+  tapChannel<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver, PARI::CMsgPARChangeParameter>(
+      [this](PARI::CMsgPARChangeParameter&) {
+        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(window_->find(eLubricationConfirmation));
+        UIF::CUIFValueModel* cards = deck->getValueModel();
+        return "asked on card " + std::to_string(static_cast<int>(cards->getValue() - cards->getMin()));
+      },
+      [](PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver& tap) { tap.setParamFilter(254, true); });
+  build();
+  enter(kLubricationPage);
+  touch(kResetX, kQuestionY);
+  touch(kQuestionOkX, kQuestionY);
+  std::vector<std::string> sent = requests();
+  std::sort(sent.begin(), sent.end());
+  EXPECT_EQ(sent, (std::vector<std::string>{"254=0", "asked on card 1"})) << "the question still open";
+  EXPECT_EQ(deckValue(eLubricationConfirmation), 0) << "and closed after";
+}
+
+// The service record of "1f" (its button 6, 168, 467, 45), one row per
+// touch: the technician's answer on the keyboard, the entry the keyboard
+// edits and the requests sent; the owner of the entries applies each
+// request before the next row.
+struct SRecordCase {
+  const char* what;
+  std::int32_t result;
+  const char* typed;
+  std::int32_t edited;
+  std::vector<std::string> sent;
+};
+
+TEST_F(SvcInfoGroup, TheServiceRecordGoesRoundTheRingOfTheFiveEntries) {
+  uicsrctest::CRecordBoxes& boxes = recordBoxes();
+  build();
+  enter(kLubricationPage);
+  const SRecordCase cases[] = {
+      {"all empty: the first", 0, "r1", 478, {"478=\"r1\"", "479=none", "252=0"}},
+      {"the second", 0, "r2", 479, {"479=\"r2\"", "480=none", "252=0"}},
+      {"the third", 0, "r3", 480, {"480=\"r3\"", "481=none", "252=0"}},
+      {"the fourth", 0, "r4", 481, {"481=\"r4\"", "482=none", "252=0"}},
+      {"the fifth into the last clears the first", 0, "r5", 482, {"482=\"r5\"", "478=none", "252=0"}},
+      {"the sixth into the first again", 0, "r6", 478, {"478=\"r6\"", "479=none", "252=0"}},
+      {"cancelled", 1, "r7", 479, {}},
+      {"confirmed empty", 0, "", 479, {}},
+  };
+  for (const SRecordCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.shown.clear();
+    boxes.answers = {{c.result, std::string(c.typed)}};
+    touch(239, 190);
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"kind 5 '' with " + std::to_string(c.edited)});
+    const std::vector<std::string> sent = requests();
+    EXPECT_EQ(sent, c.sent);
+    // The owner applies them: a record's text, the next entry emptied.
+    for (const std::string& request : sent) {
+      const std::int32_t id = std::stoi(request.substr(0, request.find('=')));
+      const std::string value = request.substr(request.find('=') + 1);
+      if (id == 252) continue;
+      if (value == "none") {
+        publish(new PARI::CParameter(id, nullptr));
+      } else {
+        publish(id, value.substr(1, value.size() - 2));
+      }
+    }
+  }
 }
 
 // One row per test state: the status card shown, what the button at its
