@@ -1,10 +1,21 @@
 // The sewing window's tutorial page: the hourglass for a tick, then
 // "sewing.htm" at its top, scrolled by both knobs while it shows, its
-// history controls, and its close back to the page left under it.
+// history controls, and its close back to the page left under it; over a
+// data root whose language archives are missing, the not-found page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "sewing_window_fixture.h"
+#include "storage/pla/zip_file_handler.h"
+#include "support/data_root.h"
+#include "support/factory_dir.h"
 #include "ui/framework/uif/html_panel.h"
+#include "ui/framework/uif/streamed_bitmap_provider.h"
+#include "ui/main/uicmirel1/ng2_fonts.h"
+#include "ui/util/uicutil/bitmap_stream_factory.h"
 
 namespace sewingtest {
 namespace {
@@ -95,6 +106,63 @@ TEST_F(SewingTutorial, TheHistoryControlsAreHiddenWithOnePageAndEachEnabledWhile
     EXPECT_FALSE(back->isEnabled()) << "on the first page";
     clickOn(forward);
     EXPECT_EQ(html()->getHistoryIndex(), 1);
+  });
+}
+
+// The tutorial over a data root with the factory's fonts and pictures but
+// no language archive: "sewing.htm" is found nowhere.
+class SewingTutorialWithoutItsPage : public SewingTutorial {
+ protected:
+  void beforeCreate() override {
+    root_ = std::make_unique<vyxtest::CDataRoot>();
+    vyxtest::installFactoryUiFiles(root_->path());
+    for (const auto& entry : std::filesystem::directory_iterator(root_->path())) {
+      if (entry.path().filename().string().rfind("ui_language_", 0) == 0) std::filesystem::remove(entry.path());
+    }
+    zip_ = std::make_unique<PLA::CZIPFileHandler>();
+    ui_->run([&] {
+      UIF::IUIFBitmapStreamFactory::setInstance(nullptr);
+      bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
+      fonts_ = std::make_unique<UICMirel1::CNG2Fonts>();
+    });
+  }
+  void TearDown() override {
+    SewingTutorial::TearDown();
+    // (the window is gone: nothing draws with them any more)
+    UIF::CUIFStreamedBitmapProvider::unloadAll();
+    fonts_.reset();
+    bitmaps_.reset();
+    zip_.reset();
+    root_.reset();
+  }
+  std::unique_ptr<vyxtest::CDataRoot> root_;
+  std::unique_ptr<PLA::CZIPFileHandler> zip_;
+  std::unique_ptr<UICUtil::CUIBitmapStreamFactory> bitmaps_;
+  std::unique_ptr<UICMirel1::CNG2Fonts> fonts_;
+};
+
+TEST_F(SewingTutorialWithoutItsPage, ShowsTheNotFoundPageInItsPlace) {
+  build();
+  ui_->run([&] {
+    kit_->screen().drawn.clear();
+    setTutorial(1.0f);
+    tick(1);
+    ASSERT_EQ(shownCard(contentDeck()), 1);
+    ASSERT_NE(html(), nullptr);
+    EXPECT_EQ(html()->getPageName(), "sewing.htm");
+    EXPECT_EQ(html()->getHistory().size(), 1u);
+    UIF::CUIFWidget::flushRedraw();
+    // Each word of the page drawn in red.
+    std::string red;
+    for (const uiftest::SDrawn& drawn : kit_->screen().drawn) {
+      if (drawn.kind == uiftest::SDrawn::eText && (drawn.color.foreground & 0xFFFFFFu) == 0xFF0000u) {
+        red += drawn.text + " ";
+      }
+    }
+    EXPECT_NE(red.find("sewing.htm"), std::string::npos) << red;
+    EXPECT_NE(red.find("not"), std::string::npos) << red;
+    EXPECT_NE(red.find("found!"), std::string::npos) << red;
+    setTutorial(0.0f);
   });
 }
 
