@@ -24,18 +24,26 @@
 // selection dialog built, attached and drawn; between two openings (not
 // measured) it is closed and the page shown again.
 //
+// EditZoomStep: on the design edit page's edit card (page 6), one step of
+// its zoom and back, each drawn: the three decks that follow the zoom
+// change their cards (on one plain model of 0 to 5, as the drawer's zoom
+// of the view) and the view is drawn again; against one full redraw of the
+// edit card.
+//
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goals: a page change (one way) and the dialog's opening at most 2, a
-// knob step and a status update at most 1.
+// goals: a page change (one way), the dialog's opening and a zoom step at
+// most 2, a knob step and a status update at most 1.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <vector>
 
 #include "ui/framework/uif/bar_graph.h"
+#include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/value_model.h"
 #include "ui/main/uicmirel1/sub_app_embroidery.h"
+#include "ui/windows/embroidery/edit_page.h"
 #include "ui/windows/embroidery/endless_page.h"
 #include "ui/windows/embroidery/thread_tension_page.h"
 #include "ui/windows/embroidery/win_embroidery.h"
@@ -146,11 +154,79 @@ UIF::CUIFCardDeck* tensionPictures(SScreen& at) {
   return deck;
 }
 
+// The kit children of the thing, the first added first.
+std::vector<peg::PegThing*> childrenOf(peg::PegThing* thing) {
+  std::vector<peg::PegThing*> children;
+  for (peg::PegThing* c = thing != nullptr ? thing->first() : nullptr; c != nullptr; c = c->next()) {
+    children.insert(children.begin(), c);
+  }
+  return children;
+}
+
+void measureEditZoomStep(benchmark::State& state) {
+  SScreen& at = screen();
+  at.run([&] {
+    at.show();
+    at.pages()->getValueModel()->setValue(static_cast<float>(UICMirel1::embroidery::kEditPage));
+    at.draw();
+    // The page's deck, its edit deck on the edit card.
+    const std::vector<peg::PegThing*> page = childrenOf(at.pages()->getCurrentWidget());
+    auto* designPage = page.empty() ? nullptr : dynamic_cast<UIF::CUIFCardDeck*>(page.front());
+    auto* edit = designPage != nullptr ? dynamic_cast<UIF::CUIFCardDeck*>(designPage->getCurrentWidget()) : nullptr;
+    if (edit == nullptr) {
+      state.SkipWithError("the design edit page's decks were not found");
+      at.takeDown();
+      return;
+    }
+    edit->getValueModel()->setValue(1.0f);
+    at.draw();
+    const std::vector<peg::PegThing*> card = childrenOf(edit->getCurrentWidget());
+    // The view first; the hoop corner, the info line and the foot corner
+    // after the tools and the two zoom buttons.
+    constexpr std::size_t kFirstZoomDeck = 4;
+    constexpr std::size_t kZoomDecks = 3;
+    MMU::CRcPtr<UIF::CUIFDefaultValueModel> zoom(new UIF::CUIFDefaultValueModel);
+    zoom->setMax(5.0f);
+    std::size_t decks = 0;
+    for (std::size_t i = kFirstZoomDeck; i < card.size() && i < kFirstZoomDeck + kZoomDecks; ++i) {
+      if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(card[i])) {
+        deck->setModel(zoom.get());
+        ++decks;
+      }
+    }
+    auto* view = card.empty() ? nullptr : dynamic_cast<UIF::CUIFWidget*>(card.front());
+    if (decks != kZoomDecks || view == nullptr) {
+      state.SkipWithError("the edit card's view and zoom decks were not found");
+      at.takeDown();
+      return;
+    }
+    at.draw();
+    const double redraw = at.secondsPerRedraw();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+      for (const float level : {1.0f, 0.0f}) {
+        zoom->setValue(level);
+        view->getModel()->notifyChanged();
+        at.draw();
+        ++steps;
+      }
+    }
+    state.counters["per_redraw"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / static_cast<double>(steps) /
+        redraw;
+    state.counters["redraw_us"] = redraw * 1e6;
+    at.pages()->getValueModel()->setValue(0.0f);
+    at.takeDown();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("HoopDialog", measureHoopDialog)->UseRealTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("RunningStatus", measureRunningStatus)->UseRealTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("EditZoomStep", measureEditZoomStep)->UseRealTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("TensionKnobStep", [](benchmark::State& state) {
     screen().measureCardChange(state, &tensionPictures, 15.0f, -15.0f);
   })->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // The window builder's names that the embroidery window's page files write
 // their widget and look tables with, taken into the package once, and the
-// look of a single picture that every page file makes.
+// looks of a single picture and of a symbol on a button that every page
+// file makes.
 #pragma once
 
 #include <array>
@@ -28,6 +29,14 @@ using builder::text;
 // A picture alone, centred unless placed otherwise.
 constexpr std::array<SAspect, 1> picture(const char* name, SPlace at = kCentred) {
   return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = at}}};
+}
+// A symbol centred on the button's picture, normal and selected (the two
+// pictures may be the same).
+constexpr std::array<SAspect, 2> onButton(const char* normal, const char* selected, const char* symbol) {
+  return {{{.state = 0, .drawMode = 1, .background = normal, .backgroundAt = kCentred, .foreground = symbol,
+            .foregroundAt = kCentred},
+           {.state = 2, .drawMode = 1, .background = selected, .backgroundAt = kCentred, .foreground = symbol,
+            .foregroundAt = kCentred}}};
 }
 
 }  // namespace UICMirel1::embroidery

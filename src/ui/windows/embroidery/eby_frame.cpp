@@ -6,6 +6,7 @@
 #include "ui/windows/embroidery/delete_pages.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/edit_page.h"
 #include "ui/windows/embroidery/endless_page.h"
 #include "ui/windows/embroidery/folder_pages.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
@@ -75,6 +76,7 @@ std::vector<SWidget> embroideryWindowRows() {
       appendLayerPage(rows, 7, number);
     }
     if (number == kThreadTensionPage) appendThreadTensionPage(rows, 7);
+    if (number == kEditPage) appendEditPage(rows, 7);
     if (number == kSkipStitchesPage) appendSkipStitchesPage(rows, 7);
     if (number == kStitchSettingsPage) appendStitchSettingsPage(rows, 7);
     if (number == kEndlessPage) appendEndlessPage(rows, 7);

@@ -1,24 +1,30 @@
 #include "ui/windows/embroidery/eby_parts.h"
 
 #include <cstdlib>
+#include <string>
 
+#include "core/mmu/rc_ptr.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/embroidery/uiceby/eby_design_stack.h"
 #include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/embroidery/uiceby/eby_presser_feet.h"
 #include "ui/embroidery/uiceby/eby_endless.h"
 #include "ui/embroidery/uiceby/eby_thread_brand.h"
+#include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/framework/uif/numeric_text_model.h"
 #include "ui/framework/uif/panel.h"
+#include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/windows/embroidery/folder_pages.h"
 #include "ui/windows/embroidery/layer_pages.h"
 #include "ui/windows/embroidery/notice_pages.h"
+#include "ui/windows/embroidery/edit_page.h"
 #include "ui/windows/embroidery/endless_page.h"
 #include "ui/windows/embroidery/skip_stitches_page.h"
 #include "ui/windows/embroidery/stitch_settings_page.h"
@@ -58,6 +64,41 @@ constexpr std::int32_t kSetX = 0;
 constexpr std::int32_t kMoveX = 1;
 constexpr std::int32_t kSetY = 2;
 constexpr std::int32_t kMoveY = 3;
+// The design edit's kinds: set the angle, scale to, mirror left-right and
+// up-down, set lettering values A and B; turn by, scale by, change
+// lettering values A and B by an amount; and the knobs' factors for them.
+constexpr std::int32_t kSetAngle = 5;
+constexpr std::int32_t kTurnBy = 6;
+constexpr std::int32_t kSetSize = 8;
+constexpr std::int32_t kScaleBy = 9;
+constexpr std::int32_t kMirrorX = 14;
+constexpr std::int32_t kMirrorY = 15;
+constexpr std::int32_t kLetteringABy = 19;
+constexpr std::int32_t kSetLetteringA = 20;
+constexpr std::int32_t kLetteringBBy = 21;
+constexpr std::int32_t kSetLetteringB = 22;
+constexpr float kScalePerTurn = 20.0f;
+constexpr float kTurnPerTurn = 60.0f;
+// The knob tools of the design edit.
+constexpr float kToolMove = 0.0f;
+constexpr float kToolScale = 1.0f;
+constexpr float kToolRotate = 2.0f;
+constexpr float kToolLettering = 4.0f;
+constexpr float kNoTool = -1.0f;
+// The overview zooms in by a tenth while a finger is down.
+constexpr double kOverviewZoomStep = 0.1;
+// The edit card's presser-foot callout offers the first feet only.
+constexpr std::size_t kEditFeet = 4;
+
+// The first names of a comma-separated list.
+std::string firstNames(const std::string& names, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t taken = 0; taken < count; ++taken) {
+    end = names.find(',', taken == 0 ? 0 : end + 1);
+    if (end == std::string::npos) return names;
+  }
+  return names.substr(0, end);
+}
 constexpr const char* kMoveMessage = "CMsgEBYMoveToDefinedPosition";
 constexpr const char* kViolatedMessage = "CMsgCCVConditionItemViolated";
 // The message's text form quotes its strings.
@@ -204,6 +245,58 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
       UIF::CUIFPresentationModel* hoop = window_.getModelHoop();
       return hoop != nullptr ? new UIF::CUIFSelectedValueModel(hoop, true) : nullptr;
     }
+    case eEditZoom:
+    case eRotatedZoom: {
+      UICEby::CUICEbyDrawer* drawer = window_.getDrawer();
+      return drawer != nullptr ? drawer->getModelZoomIn(id == eEditZoom ? kEditView : kRotatedView) : nullptr;
+    }
+    case eEditPanning: {
+      UICEby::CUICEbyDrawer* drawer = window_.getDrawer();
+      return drawer != nullptr ? drawer->getModelIsPanning(kEditView) : nullptr;
+    }
+    case eDesignWidth:
+      return designs != nullptr ? designs->getModelDesignWidth() : nullptr;
+    case eDesignHeight:
+      return designs != nullptr ? designs->getModelDesignHeight() : nullptr;
+    case eStitchingTime:
+      return designs != nullptr ? designs->getModelStitchingTime() : nullptr;
+    case eEditPresserFeet: {
+      UICEby::CUICEbyPresserFeet feet;
+      (void)feet.load();
+      return new UICUtil::CUIModelVectorParam(firstNames(feet.getNames(), kEditFeet).c_str(),
+                                              PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix, nullptr, nullptr);
+    }
+    case eMirrorX:
+    case eMirrorY:
+    case eSize:
+    case eAngle:
+    case eLetteringA:
+    case eLetteringB: {
+      const std::int32_t kind = id == eMirrorX ? kMirrorX
+                                : id == eMirrorY ? kMirrorY
+                                : id == eSize    ? kSetSize
+                                : id == eAngle   ? kSetAngle
+                                : id == eLetteringA ? kSetLetteringA
+                                                    : kSetLetteringB;
+      return designs != nullptr ? designs->createModelTransformation(kind, true) : nullptr;
+    }
+    case eMoveState:
+      return designs != nullptr ? new UIF::CUIFMultipleSelectedPresentationModel(
+                                      designs->createModelTransformation(kSetX, true),
+                                      designs->createModelTransformation(kSetY, true))
+                                : nullptr;
+    case eCanDelete:
+      return designs != nullptr ? designs->getModelCanDeleteSelectedDesign() : nullptr;
+    case eHoopMatches: {
+      UIF::CUIFPresentationModel* hoop = window_.getModelHoop();
+      return hoop != nullptr ? new UIF::CUIFSelectedValueModel(hoop, false) : nullptr;
+    }
+    case eHoopPositionMode:
+      return designs != nullptr ? designs->getModelHoopPosMode() : nullptr;
+    case eMoveHoopWhileEditing:
+      return window_.getParameter(PARI::EBY_MOVE_HOOP_WHILE_EDITING);
+    case eCuttingTool:
+      return window_.getParameter(PARI::EBY_USE_CUTTING_TOOL);
     case eSetupActive:
       return window_.getModelSetupActive();
     case eTutorialActive:
@@ -250,9 +343,13 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
 UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
   UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
   UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
-  const auto moveBy = [&](std::int32_t knob, std::int32_t kind) -> UIF::IUIFActionCB* {
+  const auto moveBy = [&](std::int32_t knob, std::int32_t kind, float perTurn = kMovePerTurn) -> UIF::IUIFActionCB* {
     UICI::IUIAction* move = knobs != nullptr ? window_.createActionTransformDesign(kind) : nullptr;
-    return move != nullptr ? knobs->createPushAction(knob, move, kMovePerTurn) : nullptr;
+    return move != nullptr ? knobs->createPushAction(knob, move, perTurn) : nullptr;
+  };
+  const auto knobTool = [&](float tool) -> UIF::IUIFActionCB* {
+    UIF::CUIFValueModel* tools = window_.getIncrementKnobActions();
+    return tools != nullptr ? new UIF::CUIFActionSelectValue(tools, tool) : nullptr;
   };
   UICEby::CUICEbyDrawer* drawer = window_.getDrawer();
   switch (id) {
@@ -274,6 +371,30 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
       return moveBy(kKnob1, kMoveX);
     case ePushMoveYKnob:
       return moveBy(kKnob2, kMoveY);
+    case ePushScaleKnob:
+      return moveBy(kKnob1, kScaleBy, kScalePerTurn);
+    case ePushRotateKnob:
+      return moveBy(kKnob1, kTurnBy, kTurnPerTurn);
+    case ePushLetteringBKnob:
+      return moveBy(kKnob1, kLetteringBBy);
+    case ePushLetteringAKnob:
+      return moveBy(kKnob2, kLetteringABy);
+    case eKnobToolMove:
+      return knobTool(kToolMove);
+    case eKnobToolScale:
+      return knobTool(kToolScale);
+    case eKnobToolRotate:
+      return knobTool(kToolRotate);
+    case eKnobToolLettering:
+      return knobTool(kToolLettering);
+    case eKnobToolNone:
+      return knobTool(kNoTool);
+    case eDeleteSelectedDesign: {
+      UICEby::CUICEbyCombinedDesign* designs = window_.getCombinedDesign();
+      return designs != nullptr ? designs->getActionDeleteSelectedDesign() : nullptr;
+    }
+    case eCheckOutline:
+      return window_.getActionCheckDesignOutline();
     case ePushTensionKnob1:
     case ePushTensionKnob2: {
       UICI::CUIParamAdapter* tension = knobs != nullptr ? window_.getParameter(PARI::EBY_THREAD_TENSION) : nullptr;
@@ -414,6 +535,16 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
 }
 
 UIF::IUIFActionCB* CEbyParts::widgetAction(std::int32_t id, UIF::CUIFWidget* widget) {
+  if (id == eRegisterEditCard) {
+    auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widget);
+    // The list model only makes the registering action, which acts on
+    // every design list.
+    const MMU::CRcPtr<UICEby::CUICEbyModelDesignStack> designs(deck != nullptr ? window_.createModelDesignStack()
+                                                                              : nullptr);
+    if (designs.isNull()) return nullptr;
+    UIF::CUIFValueModel* cards = deck->getValueModel();
+    return designs->createActionEditDesign(new UICUtil::CUIActionSelectValue(cards, cards->getMin() + 1.0f));
+  }
   UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
   auto* panel = dynamic_cast<UIF::CUIFPanel*>(widget);
   if (knobs == nullptr || panel == nullptr) return nullptr;
@@ -429,9 +560,23 @@ UIF::IUIFActionCB* CEbyParts::widgetAction(std::int32_t id, UIF::CUIFWidget* wid
 
 UIF::IUIFActionPosCB* CEbyParts::positionAction(std::int32_t id) {
   UICEby::CUICEbyDrawer* drawer = window_.getDrawer();
-  if (id == eSelectStitch && drawer != nullptr) return drawer->createActionSelectStitch();
-  if (id == eSelectBorderEndPoint && drawer != nullptr) return drawer->getActionSelectBorderRefEndPoint();
-  return nullptr;
+  if (drawer == nullptr) return nullptr;
+  switch (id) {
+    case eSelectStitch:
+      return drawer->createActionSelectStitch();
+    case eSelectBorderEndPoint:
+      return drawer->getActionSelectBorderRefEndPoint();
+    case eZoomInOverview:
+    case eZoomOutOverview:
+      return drawer->createActionZoomAtPoint(kOverviewView,
+                                             id == eZoomInOverview ? kOverviewZoomStep : -kOverviewZoomStep);
+    case eMoveDesign:
+      return drawer->createActionMoveDesign();
+    case eMoveOrPanEdit:
+      return drawer->createActionMoveOrPan(kEditView);
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace UICMirel1::embroidery

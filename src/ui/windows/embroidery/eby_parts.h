@@ -140,6 +140,35 @@ enum EModel : std::int32_t {
   eChartName,
   eThreads,
   eThreadNumber,
+  // The design edit's views: the edit view's zoom (0 the whole hoop to 5)
+  // and its pan switch, the rotated view's zoom.
+  eEditZoom,
+  eEditPanning,
+  eRotatedZoom,
+  // The selected design's width, height and stitching time as text.
+  eDesignWidth,
+  eDesignHeight,
+  eStitchingTime,
+  // The first four of the feet offered.
+  eEditPresserFeet,
+  // The selected design's mirror switches, size (per cent), angle
+  // (degrees) and lettering values, set at once; selected while the
+  // design is moved off the hoop's centre either way; shown while it can
+  // be deleted.
+  eMirrorX,
+  eMirrorY,
+  eSize,
+  eAngle,
+  eLetteringA,
+  eLetteringB,
+  eMoveState,
+  eCanDelete,
+  // 1 while the attached hoop is the chosen one; the hoop-position mode;
+  // the hoop moved along while editing; the cutting tool in use.
+  eHoopMatches,
+  eHoopPositionMode,
+  eMoveHoopWhileEditing,
+  eCuttingTool,
 };
 
 enum EAction : std::int32_t {
@@ -239,6 +268,26 @@ enum EAction : std::int32_t {
   // Every stop layer of the designs given its nearest thread of the
   // chosen chart.
   eMapAllThreads,
+  // The selected design deleted; the design outline traced with the hoop.
+  eDeleteSelectedDesign,
+  eCheckOutline,
+  // The knob tool of the design edit set: move, scale, rotate, the
+  // lettering values, none (setting the tool shown again repeats its
+  // action).
+  eKnobToolMove,
+  eKnobToolScale,
+  eKnobToolRotate,
+  eKnobToolLettering,
+  eKnobToolNone,
+  // Knob 1 scales the selected design (20 a turn) or turns it (60), or
+  // changes lettering value B (100); knob 2 lettering value A (100).
+  ePushScaleKnob,
+  ePushRotateKnob,
+  ePushLetteringBKnob,
+  ePushLetteringAKnob,
+  // On the deck itself: the selection of its second card registered as
+  // the pending edit of the design lists.
+  eRegisterEditCard,
 };
 
 enum EPositionAction : std::int32_t {
@@ -246,6 +295,13 @@ enum EPositionAction : std::int32_t {
   eSelectStitch = 1,
   // The touched point of the design set as the border's reference end.
   eSelectBorderEndPoint,
+  // The overview's zoom in by a tenth at the point, and out again; the
+  // selected design moved by a drag; the edit view panned by a drag while
+  // it may, else the design moved.
+  eZoomInOverview,
+  eZoomOutOverview,
+  eMoveDesign,
+  eMoveOrPanEdit,
 };
 
 class CEbyParts final : public builder::IWindowParts {

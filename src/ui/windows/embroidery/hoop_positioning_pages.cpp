@@ -17,14 +17,6 @@ constexpr SPlace kLow{1, 0, 2, 1, false};
 constexpr SPlace kTopTaken{1, 0, 0, 0, true};
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 
-// The normal and selected states on the button's two pictures under one
-// symbol; the same button picture in both.
-constexpr std::array<SAspect, 2> onButton(const char* normal, const char* selected, const char* symbol) {
-  return {{{.state = 0, .drawMode = 1, .background = normal, .backgroundAt = kCentred, .foreground = symbol,
-            .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = selected, .backgroundAt = kCentred, .foreground = symbol,
-            .foregroundAt = kCentred}}};
-}
 constexpr std::array<SAspect, 1> background(const char* name) {
   return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
 }
@@ -110,12 +102,6 @@ constexpr std::array<SAction, 2> kKnob2Moves{{{EOn::eShow, ePushMoveYKnob}, {EOn
 // The escape first asks for the stitch position to be checked again.
 constexpr std::array<SAction, 1> kCheckStitchPosition{{{EOn::eClick, eStitchPositionToCheck}}};
 
-struct SAt {
-  std::int16_t x;
-  std::int16_t y;
-};
-constexpr std::array<SAt, 10> kNeedles{{{0, 0}, {65, 0}, {130, 0}, {195, 0}, {260, 1},
-                                         {0, 65}, {65, 65}, {129, 65}, {194, 65}, {260, 65}}};
 constexpr std::array<std::int16_t, 5> kPlates{0, 78, 156, 234, 312};
 // The needle list moves by its ten rows.
 constexpr std::int32_t kNeedleRows = 10;
@@ -190,7 +176,7 @@ void appendNeedleCard(std::vector<SWidget>& rows, std::uint8_t depth, std::int32
   add({.depth = at(1), .kind = EWidget::eList, .x = 75, .y = 20, .width = 326, .height = 130,
        .look = look(EHoopPositioningLook::PLAIN), .model = eNeedles, .options = builder::eContainer,
        .scrollStep = kNeedleRows, .key = kNeedleListKey});
-  for (const SAt& needle : kNeedles) {
+  for (const SNeedlePlace& needle : kNeedlePlaces) {
     add({.depth = at(2), .kind = EWidget::eButton, .x = needle.x, .y = needle.y, .width = 60, .height = 60,
          .look = look(EHoopPositioningLook::NEEDLE)});
   }

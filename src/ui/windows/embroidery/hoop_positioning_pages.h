@@ -26,6 +26,7 @@
 // Threads: none; the rows are read on the screen window thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -71,6 +72,14 @@ inline constexpr float kHoopPositioningViewMode = 8.0f;
 // The defined positions the hoop buttons send the hoop to.
 inline constexpr const char* kMoveToCentre = "<PositionId>0</PositionId>";
 inline constexpr const char* kMoveToBobbinChange = "<PositionId>1</PositionId>";
+
+// Where the ten rows of a needle list stand, two lines of five.
+struct SNeedlePlace {
+  std::int16_t x;
+  std::int16_t y;
+};
+inline constexpr std::array<SNeedlePlace, 10> kNeedlePlaces{{{0, 0}, {65, 0}, {130, 0}, {195, 0}, {260, 1},
+                                                             {0, 65}, {65, 65}, {129, 65}, {194, 65}, {260, 65}}};
 
 // The two cards, each a full-screen panel at the depth, after the
 // stitch-out page proper (the card of the deck keyed `stitchOutDeck`).

@@ -13,14 +13,6 @@ namespace UICMirel1::embroidery {
 
 namespace {
 
-// A picture on the plain button in both states.
-constexpr std::array<SAspect, 2> onButton(const char* normal, const char* selected, const char* symbol) {
-  return {{{.state = 0, .drawMode = 1, .background = normal, .backgroundAt = kCentred, .foreground = symbol,
-            .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = selected, .backgroundAt = kCentred, .foreground = symbol,
-            .foregroundAt = kCentred}}};
-}
-
 // clang-format off
 constexpr std::array<SAspect, 2> kEDIT_TAB{{{.state = 0, .drawMode = 1, .background = "CHECKHOOP", .backgroundAt = kCentred},
     {.state = 2, .drawMode = 1, .background = "CHECKHOOP", .backgroundAt = kCentred}}};

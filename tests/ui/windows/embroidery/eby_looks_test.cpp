@@ -26,6 +26,9 @@
 #include "ui/windows/embroidery/device_browser.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
+#include "ui/windows/embroidery/edit_hoop_pages.h"
+#include "ui/windows/embroidery/edit_page.h"
+#include "ui/windows/embroidery/edit_tools.h"
 #include "ui/windows/embroidery/endless_page.h"
 #include "ui/windows/embroidery/folder_pages.h"
 #include "ui/windows/embroidery/hoop_check_pages.h"
@@ -90,7 +93,10 @@ TEST_F(EbyPictureTable, EveryPictureALookNamesIsInTheTable) {
                                                                 UICMirel1::embroidery::saveLooks(),
                                                                 UICMirel1::embroidery::deleteLooks(),
                                                                 UICMirel1::embroidery::byNumberLooks(),
-                                                                UICMirel1::embroidery::threadChartLooks()};
+                                                                UICMirel1::embroidery::threadChartLooks(),
+                                                                UICMirel1::embroidery::editLooks(),
+                                                                UICMirel1::embroidery::editToolLooks(),
+                                                                UICMirel1::embroidery::editHoopLooks()};
   for (const auto& table : tables) {
     for (const auto& look : table) {
       EXPECT_FALSE(look.aspects.empty()) << look.name;

@@ -120,10 +120,12 @@ TEST_F(EbyEndlessPage, TheKnobsChangeTheCountAndTheGapWhileThePageShows) {
   onWindow([&] { knobs_->encoders[1]->getTopAction()->apply(-4.0f); });
   settle();
   EXPECT_EQ(gap(), -4.0f);
+  // The escape edits the design again: the page's mappings go, and the
+  // edit page's overview maps each knob twice.
   touch(kEscapeX, kButtonsY);
   onWindow([&] {
-    EXPECT_EQ(bindings(1), 1u);
-    EXPECT_EQ(bindings(2), 1u);
+    EXPECT_EQ(bindings(1), 3u);
+    EXPECT_EQ(bindings(2), 3u);
   });
 }
 

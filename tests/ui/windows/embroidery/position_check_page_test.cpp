@@ -14,83 +14,18 @@
 #include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/main/uicmirel1/knob_stack.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
+#include "ui/windows/embroidery/knob_recorder.h"
 
 namespace {
 
 using ebywindowtest::cardOf;
+using ebywindowtest::CKnobRecorder;
 using ebywindowtest::kitChildren;
 
 constexpr std::size_t kPositionCard = 5;
 
-// Every knob push and pop, the pushed action and its factor kept.
-class CKnobRecorder final : public UICI::IMIEMapAction {
- public:
-  struct SPush {
-    std::int32_t knob;
-    MMU::CRcPtr<UICI::IUIAction> action;
-    float factor;
-  };
-  UICI::IUIAction* createPopAction(std::int32_t knob) override {
-    return run([this, knob] { log.push_back(std::to_string(knob) + "-"); });
-  }
-  UICI::IUIAction* createPushAction(std::int32_t knob, UICI::IUIAction* action, float factor) override {
-    MMU::CRcPtr<UICI::IUIAction> kept(action);
-    return run([this, knob, kept, factor] {
-      log.push_back(std::to_string(knob) + "+");
-      pushed.push_back({knob, kept, factor});
-    });
-  }
-  // The other pages' bindings, held as the machine's map holds them.
-  UICI::IUIAction* createPushNULLAction(std::int32_t) override {
-    return run([] {});
-  }
-  UICI::IUIAction* createPushParamAction(std::int32_t, UICI::CUIParamAdapter* adapter, float, float) override {
-    return run([kept = MMU::CRcPtr<UIF::CUIFValueModel>(adapter)] {});
-  }
-  UICI::IUIAction* createPushValueAction(std::int32_t, UIF::CUIFValueModel* model, float, float) override {
-    return run([kept = MMU::CRcPtr<UIF::CUIFValueModel>(model)] {});
-  }
-
-  std::vector<std::string> log;
-  std::vector<SPush> pushed;
-
- private:
-  template <class F>
-  class CRunT final : public UICI::IUIAction {
-   public:
-    explicit CRunT(F f) : f_(std::move(f)) {}
-    using UICI::IUIAction::execute;
-    void execute(float) override { f_(); }
-
-   private:
-    F f_;
-  };
-  template <class F>
-  static UICI::IUIAction* run(F f) {
-    return new CRunT<F>(std::move(f));
-  }
-};
-
-class EbyPositionCheckPage : public ebywindowtest::EbyWindow {
+class EbyPositionCheckPage : public ebywindowtest::EbyKnobWindow {
  protected:
-  void SetUp() override {
-    EbyWindow::SetUp();
-    onWindow([&] { main_ = std::make_unique<mirel1test::CKnobMainApp>(&knobs_); });
-    build();
-  }
-  void TearDown() override {
-    // The window's knob actions go with its tree, before the map they use.
-    onWindow([&] {
-      if (win_ != nullptr) win_->deleteWidgetsNow();
-    });
-    EbyWindow::TearDown();
-    main_.reset();
-  }
-  std::vector<std::string> knobLog() {
-    std::vector<std::string> taken;
-    onWindow([&] { taken.swap(knobs_.log); });
-    return taken;
-  }
   UIF::CUIFWidget* outline() {
     return dynamic_cast<UIF::CUIFWidget*>(kitChildren(cardOf(mainDeck(), kPositionCard)).at(0));
   }
@@ -102,16 +37,16 @@ class EbyPositionCheckPage : public ebywindowtest::EbyWindow {
     refresh();
     return snapshot().designs.at(0).extent.getTop();
   }
-
-  CKnobRecorder knobs_;
-  std::unique_ptr<mirel1test::CKnobMainApp> main_;
 };
 
 using Log = std::vector<std::string>;
 
 TEST_F(EbyPositionCheckPage, TheKnobsMoveTheDesignWhileThePageShowsAndGoBackAsItGoes) {
   load("EBY_PC_CARD/D01.EXP");
+  // The design loaded, the control edits it: the edit page's knobs go first.
+  showPage(0);
   (void)knobLog();
+  onWindow([&] { knobs_.pushed.clear(); });
   for (int showing = 0; showing < 2; ++showing) {
     SCOPED_TRACE(showing);
     showPage(12);

@@ -1,0 +1,271 @@
+#include "ui/windows/embroidery/edit_page.h"
+
+#include <array>
+
+#include "ui/framework/uif/card_deck.h"
+#include "ui/windows/embroidery/eby_builder_names.h"
+#include "ui/windows/embroidery/eby_looks.h"
+#include "ui/windows/embroidery/eby_parts.h"
+#include "ui/windows/embroidery/eby_pictures.h"
+#include "ui/windows/embroidery/edit_hoop_pages.h"
+#include "ui/windows/embroidery/edit_tools.h"
+#include "ui/windows/embroidery/selection_page.h"
+#include "ui/windows/embroidery/stitch_out_page.h"
+
+namespace UICMirel1::embroidery {
+
+namespace {
+
+constexpr std::array<SAspect, 2> symbolAlone(const char* symbol) {
+  return {{{.state = 0, .drawMode = 1, .foreground = symbol, .foregroundAt = kCentred},
+           {.state = 2, .drawMode = 1, .foreground = symbol, .foregroundAt = kCentred}}};
+}
+// A picture at the left of a line with the model's text after it.
+constexpr std::array<SAspect, 1> infoItem(std::int32_t drawMode, const char* name) {
+  return {{{.state = 0, .drawMode = drawMode, .background = name, .backgroundAt = {0, 0, 1, 0, true},
+            .value = text(kBlack, 3, {0, 1, 1, 0, true})}}};
+}
+
+constexpr SPlace kLeft{0, 0, 1, 0, false};
+constexpr SPlace kNumber{0, 6, 2, 0, true};
+
+// clang-format off
+constexpr std::array<SAspect, 1> kTABEDIT{{{.state = 0, .drawMode = 1, .background = "EBYTABEDIT", .backgroundAt = {2, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 2> kVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)},
+    {.state = 2, .drawMode = 1, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kEDIT = symbolAlone("EDIT");
+constexpr std::array<SAspect, 2> kSTITCH = symbolAlone("EBYSTITCH");
+// A design of the list: its number grey, black while selected, larger on
+// the alert while it is selected and changed.
+constexpr std::array<SAspect, 3> kDESIGN_ROW{{{.state = 0, .drawMode = 1, .background = "BUTTONSKEW", .backgroundAt = kLeft,
+     .value = text(rgba(0, 0, 0, 102), 2, kNumber)},
+    {.state = 2, .drawMode = 1, .background = "BUTTONSKEWSEL", .backgroundAt = kLeft, .value = text(kBlack, 2, kNumber)},
+    {.state = 4, .drawMode = 1, .background = "BUTTONSKEWALERTED", .backgroundAt = kLeft, .value = text(kBlack, 3, kNumber)}}};
+constexpr std::array<SAspect, 2> kZOOM_OUT = onButton("BUTTONNORMAL", "BUTTONNORMAL", "ZOOM_OUT");
+constexpr std::array<SAspect, 2> kZOOM_IN = onButton("BUTTONNORMAL", "BUTTONNORMAL", "ZOOM_IN");
+constexpr std::array<SAspect, 1> kDESIGN_INFO{{{.state = 0, .drawMode = 1, .background = "DESIGNINFO", .backgroundAt = {1, 0, 0, 0, false}}}};
+constexpr std::array<SAspect, 1> kWIDTH = infoItem(1, "WIDTH");
+constexpr std::array<SAspect, 1> kHEIGHT = infoItem(2, "HEIGHT");
+constexpr std::array<SAspect, 1> kTIME = infoItem(2, "WATCH_SMALL");
+constexpr std::array<SAspect, 2> kPAN = onButton("BUTTONNORMAL", "BUTTONSEL", "ZOOM_IN_AND_PAN");
+constexpr std::array<SAspect, 1> kEDIT_FOOT_CALLOUT{{{.state = 0, .drawMode = 7, .background = "CALLOUTSELECTFOOT", .backgroundAt = kCentred}}};
+// clang-format on
+
+const std::array<SLook, 13> kLooks{{
+    {"TABEDIT", kTABEDIT, ebyPicture},
+    {"VIEW", kVIEW, ebyPicture},
+    {"EDIT", kEDIT, ebyPicture},
+    {"STITCH", kSTITCH, ebyPicture},
+    {"DESIGN_ROW", kDESIGN_ROW, ebyPicture},
+    {"ZOOM_OUT", kZOOM_OUT, ebyPicture},
+    {"ZOOM_IN", kZOOM_IN, ebyPicture},
+    {"DESIGN_INFO", kDESIGN_INFO, ebyPicture},
+    {"WIDTH", kWIDTH, ebyPicture},
+    {"HEIGHT", kHEIGHT, ebyPicture},
+    {"TIME", kTIME, ebyPicture},
+    {"PAN", kPAN, ebyPicture},
+    {"EDIT_FOOT_CALLOUT", kEDIT_FOOT_CALLOUT, ebyPicture},
+}};
+
+const SLook* look(EEditLook which) { return &editLook(which); }
+const SLook* shared(EStitchOutLook which) { return &stitchOutLook(which); }
+
+// The edit deck makes its edit card the pending edit of the design lists
+// each time it shows.
+constexpr std::array<SAction, 1> kRegisterEditCard{{{EOn::eShow, eRegisterEditCard, true}}};
+// The overview: the stop-layer mode off and the knobs on the design while
+// it shows; the view's corner maps the knobs a second time.
+constexpr std::array<SAction, 5> kOverviewShown{{{EOn::eShow, eStopLayerModeOff},
+                                                 {EOn::eShow, ePushMoveXKnob},
+                                                 {EOn::eShow, ePushMoveYKnob},
+                                                 {EOn::eHide, ePopKnob1},
+                                                 {EOn::eHide, ePopKnob2}}};
+constexpr std::array<SAction, 4> kKnobsOnDesign{{{EOn::eShow, ePushMoveXKnob},
+                                                 {EOn::eShow, ePushMoveYKnob},
+                                                 {EOn::eHide, ePopKnob1},
+                                                 {EOn::eHide, ePopKnob2}}};
+// The overview's gestures: down selects and zooms in at the point, a drag
+// moves the design, up zooms out.
+constexpr std::array<SAction, 6> kOverviewGestures{{{EOn::eShow, eInitCheckOutline},
+                                                    {EOn::eHide, eExitCheckOutline},
+                                                    {EOn::ePress, eSelectStitch},
+                                                    {EOn::ePress, eZoomInOverview},
+                                                    {EOn::eMove, eMoveDesign},
+                                                    {EOn::eClickAt, eZoomOutOverview}}};
+constexpr std::array<SAction, 4> kEditGestures{{{EOn::eShow, eInitCheckOutline},
+                                                {EOn::eHide, eExitCheckOutline},
+                                                {EOn::ePress, eSelectStitch},
+                                                {EOn::eMove, eMoveOrPanEdit}}};
+constexpr std::array<SAction, 2> kNamedView{{{EOn::eShow, eInitCheckOutline}, {EOn::eHide, eExitCheckOutline}}};
+
+// The hoop pictures in the hoop model's order.
+constexpr std::array<EStitchOutLook, 5> kHoops{EStitchOutLook::HOOP_SMALL, EStitchOutLook::HOOP_MIDDLE,
+                                               EStitchOutLook::HOOP_OVAL, EStitchOutLook::HOOP_VASTRIM,
+                                               EStitchOutLook::HOOP_GRANDRIM};
+// The design list's rows from the bottom up, 61 pixels apart; the feet of
+// a callout, a button each.
+constexpr std::array<std::int16_t, 4> kDesignRows{183, 122, 61, 0};
+constexpr std::array<std::int16_t, 5> kFeet{0, 54, 108, 162, 216};
+
+// The hoop button with the chosen hoop's picture; it opens the hoop page.
+void appendHoopButton(std::vector<SWidget>& rows, std::uint8_t depth, std::int16_t x, std::int16_t y) {
+  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = x, .y = y, .width = 68, .height = 100,
+                  .look = shared(EStitchOutLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
+                  .options = builder::eStatusCleared, .shows = {kDesignPageDeckKey, 1}});
+  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::eCardDeck, .x = 2, .y = 2, .width = 64, .height = 96,
+                  .look = shared(EStitchOutLook::BARE_BUTTON), .model = eHoop, .options = builder::eStatusCleared,
+                  .cards = builder::kCountCards});
+  for (const EStitchOutLook hoop : kHoops) {
+    rows.push_back({.depth = deeper(depth, 2), .kind = EWidget::ePanel, .width = 64, .height = 96,
+                    .look = shared(hoop)});
+  }
+}
+
+// A callout of presser feet in a deck of its own: its empty card (on which
+// the deck takes no room, so what lies beneath stays within reach), and the
+// callout with the feet and the cancel.
+struct SCallout {
+  std::int16_t x;
+  std::int16_t y;
+  std::uint16_t width;
+  std::int32_t key;
+  const SLook* look;
+  std::int32_t feet;
+  std::size_t rows;
+  std::int16_t cancelX;
+};
+void appendFootCallout(std::vector<SWidget>& rows, std::uint8_t depth, const SCallout& callout) {
+  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = callout.x, .y = callout.y,
+                  .width = callout.width, .height = 68, .look = plainLook(), .options = builder::eStatusCleared, .cards = builder::kCountCards, .key = callout.key});
+  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .width = callout.width, .height = 68,
+                  .look = plainLook(), .options = builder::eStatusCleared});
+  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .width = callout.width, .height = 68,
+                  .look = callout.look, .options = builder::eContainer});
+  rows.push_back({.depth = deeper(depth, 2), .kind = EWidget::eList, .x = 5, .y = 8,
+                  .width = static_cast<std::uint16_t>(callout.rows * 54 - 2), .height = 53,
+                  .look = shared(EStitchOutLook::FOOT_LIST), .model = callout.feet,
+                  .options = builder::eStatusCleared});
+  for (std::size_t i = 0; i < callout.rows; ++i) {
+    rows.push_back({.depth = deeper(depth, 3), .kind = EWidget::eButton, .x = kFeet[i], .width = 50, .height = 50,
+                    .look = shared(EStitchOutLook::FOOT), .shows = {callout.key, 0}});
+  }
+  rows.push_back({.depth = deeper(depth, 2), .kind = EWidget::eButton, .x = callout.cancelX, .y = 8, .width = 50,
+                  .height = 50, .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266",
+                  .shows = {callout.key, 0}});
+}
+
+void appendOverviewCard(std::vector<SWidget>& rows, std::uint8_t depth) {
+  const std::uint8_t on = deeper(depth, 1);
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EEditLook::TABEDIT),
+                  .options = builder::eContainer, .actions = kOverviewShown});
+  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 1, .y = 1, .width = 368, .height = 270,
+                  .look = look(EEditLook::VIEW), .model = eDrawer, .text = kOverviewView, .style = "self",
+                  .kitStyle = kEditViewFlags, .actions = kOverviewGestures});
+  appendHoopButton(rows, deeper(on, 1), 2, 2);
+  rows.push_back({.depth = deeper(on, 1), .kind = EWidget::ePanel, .x = 4, .y = 106, .width = 5, .height = 5,
+                  .look = plainLook(), .actions = kKnobsOnDesign});
+  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54,
+                  .look = shared(EStitchOutLook::FOLDER), .help = "w4971", .action = eShowFolderPage});
+  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54,
+                  .look = look(EEditLook::EDIT), .help = "w0134", .shows = {kEditDeckKey, 1}});
+  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
+                  .look = look(EEditLook::STITCH), .help = "w0182", .action = eStitchOut});
+  rows.push_back({.depth = on, .kind = EWidget::eList, .x = 300, .y = 10, .width = 115, .height = 249,
+                  .look = plainLook(), .model = eNewDesignStack, .options = builder::eContainer, .scrollStep = 1,
+                  .key = kEditDesignsKey});
+  for (const std::int16_t y : kDesignRows) {
+    rows.push_back({.depth = deeper(on, 1), .kind = EWidget::eButton, .y = y, .width = 115, .height = 65,
+                    .look = look(EEditLook::DESIGN_ROW), .help = "w4860"});
+  }
+  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 254, .y = 2, .width = 50, .height = 50,
+                  .look = &selectionLook(ESelectionLook::SCROLLUP), .help = "w0326", .options = builder::eRepeat,
+                  .scrolls = {kEditDesignsKey, true}});
+  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 254, .y = 217, .width = 50, .height = 50,
+                  .look = &selectionLook(ESelectionLook::SCROLLDOWN), .help = "w0219", .options = builder::eRepeat,
+                  .scrolls = {kEditDesignsKey, false}});
+  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
+                  .look = shared(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402",
+                  .action = eShowStopLayerPage});
+  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 5, .y = 111, .width = 50, .height = 50,
+                  .look = shared(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
+                  .shows = {kOverviewFootDeckKey, 1}});
+  appendFootCallout(rows, on,
+                    {0, 103, 332, kOverviewFootDeckKey, shared(EStitchOutLook::FOOT_CALLOUT), ePresserFeet, 5, 274});
+}
+
+void appendEditCard(std::vector<SWidget>& rows, std::uint8_t depth) {
+  const std::uint8_t on = deeper(depth, 1);
+  const auto byZoom = [&](std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+                          std::uint16_t options) {
+    rows.push_back({.depth = on, .kind = EWidget::eCardDeck, .x = x, .y = y, .width = width, .height = height,
+                    .look = plainLook(), .model = eEditZoom, .options = options, .cards = builder::kCountCards,
+                    .selectionMode = UIF::CUIFCardDeck::eByCardValueOrLast});
+  };
+  const auto card = [&](std::uint16_t width, std::uint16_t height, float value, std::uint16_t options) {
+    rows.push_back({.depth = deeper(on, 1), .kind = EWidget::ePanel, .width = width, .height = height,
+                    .look = plainLook(), .value = value, .options = options});
+  };
+  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
+                  .options = builder::eContainer});
+  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 55, .y = 1, .width = 260, .height = 270,
+                  .look = look(EEditLook::VIEW), .model = eDrawer, .text = kEditView, .style = "self",
+                  .kitStyle = kEditViewFlags, .actions = kEditGestures});
+  appendToolDeck(rows, on);
+  rows.push_back({.depth = on, .kind = EWidget::eValueButton, .x = 3, .y = 217, .width = 50, .height = 50,
+                  .look = look(EEditLook::ZOOM_OUT), .model = eEditZoom, .help = "w4857", .options = builder::eNoWrap,
+                  .step = -1.0f});
+  rows.push_back({.depth = on, .kind = EWidget::eValueButton, .x = 3, .y = 164, .width = 50, .height = 50,
+                  .look = look(EEditLook::ZOOM_IN), .model = eEditZoom, .help = "w4856", .options = builder::eNoWrap});
+  // The hoop corner: the hoop button, or zoomed in the small overview.
+  byZoom(3, 3, 68, 100, builder::eStatusCleared);
+  card(68, 100, 0.0f, builder::eStatusCleared);
+  appendHoopButton(rows, deeper(on, 2), 0, 0);
+  card(68, 100, 1.0f, builder::eStatusCleared);
+  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::eButton, .width = 64, .height = 96, .look = plainLook(),
+                  .model = eDrawer, .text = kEditOverviewView, .kitStyle = kSmallOverviewFlags, .actions = kNamedView,
+                  .shows = {kDesignPageDeckKey, 1}});
+  // The design's width, height and stitching time, or nothing.
+  byZoom(54, 242, 288, 30, builder::eContainer);
+  rows.push_back({.depth = deeper(on, 1), .kind = EWidget::ePanel, .width = 288, .height = 30,
+                  .look = look(EEditLook::DESIGN_INFO), .help = "w4975", .options = builder::eContainer});
+  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::ePanel, .x = 4, .y = 6, .width = 95, .height = 20,
+                  .look = look(EEditLook::WIDTH), .model = eDesignWidth});
+  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::ePanel, .x = 99, .y = 6, .width = 90, .height = 20,
+                  .look = look(EEditLook::HEIGHT), .model = eDesignHeight});
+  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::ePanel, .x = 189, .y = 6, .width = 99, .height = 20,
+                  .look = look(EEditLook::TIME), .model = eStitchingTime});
+  card(288, 30, 0.0f, builder::eNoOption);
+  // The presser-foot button, or zoomed in the pan switch.
+  byZoom(3, 111, 50, 50, builder::eContainer);
+  card(50, 50, 0.0f, builder::eContainer);
+  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::eButton, .width = 50, .height = 50,
+                  .look = shared(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
+                  .shows = {kEditFootDeckKey, 1}});
+  card(50, 50, 0.0f, builder::eContainer);
+  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::eValueButton, .width = 50, .height = 50,
+                  .look = look(EEditLook::PAN), .model = eEditPanning, .help = "w4976"});
+  appendFootCallout(rows, on,
+                    {1, 103, 278, kEditFootDeckKey, look(EEditLook::EDIT_FOOT_CALLOUT), eEditPresserFeet, 4, 220});
+}
+
+}  // namespace
+
+const SLook& editLook(EEditLook which) { return kLooks[static_cast<std::size_t>(which)]; }
+
+std::span<const SLook> editLooks() { return kLooks; }
+
+void appendEditPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
+                  .options = builder::eContainer, .cards = builder::kCountCards, .key = kDesignPageDeckKey});
+  const std::uint8_t card = deeper(depth, 1);
+  rows.push_back({.depth = card, .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
+                  .options = builder::eContainer, .cards = builder::kCountCards, .key = kEditDeckKey,
+                  .actions = kRegisterEditCard});
+  appendOverviewCard(rows, deeper(card, 1));
+  appendEditCard(rows, deeper(card, 1));
+  appendEditHoopPage(rows, card);
+  appendRotatedView(rows, card);
+  appendEditNeedlePage(rows, card);
+}
+
+}  // namespace UICMirel1::embroidery
