@@ -508,6 +508,66 @@ TEST_F(EbyStitchOut, SkippingStaysWithinTheStitchesAndMovesTheStart) {
   EXPECT_EQ(feed_->take(), (std::vector<std::string>{"stitches 54", "start 45 at 240,200", "allowed"}));
 }
 
+// One row per step of a stitch-out of the square in the Grandrim: what the
+// user or the module does, the state and page it leads to and what the
+// design feed hears; a step the state does not take is warned of.
+struct SFeedStep {
+  const char* what;
+  std::function<void()> act;
+  const char* state;
+  int page;
+  std::vector<std::string> sent;
+  const char* refused = nullptr;
+};
+
+TEST_F(EbyStitchOut, EachStepOfTheStitchOutLeadsToItsStateAndPageAndTellsTheFeedWhatItMust) {
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  const auto event = [this](std::function<oxf::OMEvent*()> make) { return [this, make] { post(make()); }; };
+  const auto hoop = [this](std::int32_t type) { return [this, type] { attachHoop(type); }; };
+  const auto started = [this] { publish<EBYI::CMsgEBYStitchingStarted>(); };
+  const auto stopped = [this](std::int32_t reason) {
+    return [this, reason] { publish<EBYI::CMsgEBYStitchingStopped, std::int32_t>(reason); };
+  };
+  const auto ok = event([] { return new UICEby::evUICEbyOK(); });
+  const auto escape = event([] { return new UICEby::evUICEbyEscape(); });
+  const std::vector<std::string> none;
+  const std::vector<std::string> handedOver{"stitches 54", "start 0 at 0,0", "allowed"};
+  const std::vector<std::string> startAgain{"start 0 at 0,0", "allowed"};
+  const std::vector<std::string> stop{"not allowed"};
+  const SFeedStep steps[] = {
+      {"stitch-out", event([] { return new UICEby::evUICEbyStitchOut(); }), "stitchStopped", 7, none},
+      {"a start before OK", started, "stitchStopped", 7, none, "CMsgEBYStitchingStarted"},
+      {"OK", ok, "readyToStart", 11, handedOver},
+      {"escape before the start", escape, "stitchStopped", 7, stop},
+      {"OK again", ok, "readyToStart", 11, startAgain},
+      {"the hoop taken off", hoop(0), "noHoopAttached", 9, stop},
+      {"the hoop back", hoop(10), "readyToStart", 11, startAgain},
+      {"started", started, "running", 8, none},
+      {"OK while running", ok, "running", 8, none, "evUICEbyOK"},
+      {"escape while running", escape, "running", 8, none, "evUICEbyEscape"},
+      {"stopped, neither a layer's nor the design's end", stopped(2), "stitchStopped", 7, stop},
+      {"OK once more", ok, "readyToStart", 11, startAgain},
+      {"started again", started, "running", 8, none},
+      {"the design's end", stopped(1), "designFinished", 15, stop},
+      {"OK after the design", ok, "editDesign", 6, none},
+  };
+  (void)feed_->take();
+  for (const SFeedStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::string refused = step.refused != nullptr ? step.refused : "is not taken";
+    const int warned = warnings("is not taken");
+    const int named = warnings(refused);
+    step.act();
+    EXPECT_EQ(state(), step.state);
+    EXPECT_EQ(status().page, step.page);
+    EXPECT_EQ(feed_->take(), step.sent);
+    const int expected = step.refused != nullptr ? 1 : 0;
+    EXPECT_EQ(warnings("is not taken") - warned, expected) << "a warning only for a step not taken";
+    EXPECT_EQ(warnings(refused) - named, expected);
+  }
+}
+
 // ---- the screens' hoop-type table
 
 class EbyHoopTypes : public EbyStitchOut {
