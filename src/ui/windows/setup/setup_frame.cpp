@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "ui/windows/setup/setup_audio_pages.h"
 #include "ui/windows/setup/setup_info_pages.h"
 #include "ui/windows/setup/setup_reset_pages.h"
 #include "ui/windows/setup/setup_rows.h"
@@ -10,16 +11,6 @@
 namespace UICMirel1::setup {
 
 namespace {
-
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SWidget;
-using L = ESetupLook;
-
-// The test script page: no background of its own, its escape without a
-// help page.
-constexpr std::size_t kTestScriptCard = 8;
 
 // The actions a card runs as it shows and hides: the sub modes it asks for.
 struct SCardActions {
@@ -60,15 +51,13 @@ void appendMenu(std::vector<SWidget>& rows, std::uint8_t depth) {
 }
 
 // A page not built yet: its background, its sub modes and its back button
-// to the menu. The test script page has no background and its back button
-// has no help page.
+// to the menu.
 void appendPlainPage(std::vector<SWidget>& rows, std::uint8_t depth, std::size_t index) {
   const SSetupCard& card = kSetupCards[index];
-  SWidget page = panel(depth, index != kTestScriptCard ? L::dressDialog : L::dressPlain);
+  SWidget page = panel(depth, L::dressDialog);
   page.actions = actionsOf(kCardActions[index]);
   rows.push_back(page);
-  const char* help = index != kTestScriptCard ? kBackHelp : nullptr;
-  rows.push_back(opener(depth + 1, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, help,
+  rows.push_back(opener(depth + 1, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp,
                         eSetupDeck, 0));
 }
 
@@ -116,6 +105,12 @@ std::vector<SWidget> setupWindowRows() {
       appendInfoPages(rows, 6);
     } else if (card == kResetCard) {
       appendResetPages(rows, 6);
+    } else if (card == kAudioCard) {
+      appendAudioPage(rows, 6);
+    } else if (card == kTestScriptCard) {
+      appendTestScriptPage(rows, 6);
+    } else if (card == kCalibrationCard) {
+      appendCalibrationPage(rows, 6);
     } else {
       appendPlainPage(rows, 6, card);
     }

@@ -16,8 +16,10 @@
 //
 // The display page, the touch calibration, the sewing settings and the
 // embroidery pages are built (setup_setting_pages.h), and so are the
-// machine information pages (setup_info_pages.h) and the reset and delete
-// pages (setup_reset_pages.h); every other page is not built yet: a plain setup page at its card (the dialog background, its
+// machine information pages (setup_info_pages.h), the reset and delete
+// pages (setup_reset_pages.h) and the audio, test script and buttonhole
+// calibration pages (setup_audio_pages.h); every other page is not built
+// yet: a plain setup page at its card (the dialog background, its
 // sub mode when shown, and its back button to the menu). The home page has
 // its home button, which asks for the run mode before the setup.
 //
@@ -53,6 +55,10 @@ enum EFrameKey : std::int32_t {
   eInfoDeck,
   eLanguageList,
   eLogList,
+  // The test script list; the audio rows and the calibration's state.
+  eTestScriptList,
+  eAudioRowsDeck,
+  eCalibrationStateDeck,
 };
 
 // No sub mode asked for.
@@ -97,6 +103,9 @@ inline constexpr std::size_t kSewingCard = 3;
 inline constexpr std::size_t kEmbroideryCard = 4;
 inline constexpr std::size_t kInfoCard = 5;
 inline constexpr std::size_t kResetCard = 6;
+inline constexpr std::size_t kAudioCard = 7;
+inline constexpr std::size_t kTestScriptCard = 8;
+inline constexpr std::size_t kCalibrationCard = 9;
 
 // A parameter slider row: its place on its page, its parameter, whether the
 // row follows the parameter's presentation (shown and enabled as it is), its

@@ -10,12 +10,6 @@ namespace UICMirel1::setup {
 
 namespace {
 
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SWidget;
-using L = ESetupLook;
-
 // A label and the parameter's value after it.
 struct SInfoRow {
   std::int16_t x;

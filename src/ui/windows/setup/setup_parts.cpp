@@ -6,6 +6,8 @@
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
+#include "ui/util/uicutil/file_container_model.h"
+#include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/small_actions.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
@@ -58,6 +60,15 @@ UIF::CUIFPresentationModel* CSetupParts::model(std::int32_t id) {
       return window_.getModelTraceLog();
     case eShownInHiddenMode:
       return window_.createCheatVisibleModel();
+    case eTestScripts: {
+      UICUtil::CUIModelFileContainer* scripts = UICStp::CUICStpWinSetup::createModelFileContainer(kTestScripts);
+      scripts->setRunOnSelect();
+      return scripts;
+    }
+    case eTestState:
+      return window_.getModelState();
+    case eTestStartStop:
+      return window_.getModelStartStop();
     default:
       return nullptr;
   }
@@ -132,6 +143,8 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
       return window_.getModelTraceLog()->getActionDoSnapshot();
     case eWriteLogToStick:
       return window_.getModelTraceLog()->getActionWriteSnapshotToUSBStick();
+    case eCalibrateButtonhole:
+      return new UICUtil::CUIActionExecuteCmd(kCalibrationScript);
     default:
       return nullptr;
   }

@@ -34,6 +34,11 @@ enum EModel : std::int32_t {
   eLanguages,
   eTraceLog,
   eShownInHiddenMode,
+  // The test scripts, a touched one run and a second touch stopping it;
+  // the state of the service test and its start-stop.
+  eTestScripts,
+  eTestState,
+  eTestStartStop,
 };
 
 // A machine parameter's model: its id above `kParameter`, the adapter of
@@ -74,7 +79,14 @@ enum EAction : std::int32_t {
   // stick.
   eTakeLogSnapshot,
   eWriteLogToStick,
+  // The buttonhole foot's calibration script run.
+  eCalibrateButtonhole,
 };
+
+// The archive of the test scripts, and the script of the buttonhole foot's
+// calibration.
+inline constexpr const char* kTestScripts = "testscripts.zip";
+inline constexpr const char* kCalibrationScript = "servicescriptsstandard.zip|CalibrateLMSSubmode.xml";
 
 // Set to 1 when the sewer leaves the touch calibration page.
 inline constexpr std::int32_t kCalibrationDone = 273;

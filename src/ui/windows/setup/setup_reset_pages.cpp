@@ -10,11 +10,6 @@ namespace UICMirel1::setup {
 
 namespace {
 
-using builder::EOn;
-using builder::SAction;
-using builder::SWidget;
-using L = ESetupLook;
-
 // A place on the page.
 struct SRect {
   std::int16_t x;

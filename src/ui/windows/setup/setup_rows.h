@@ -1,6 +1,7 @@
 // The row makers the setup window's page files share: a panel, a picture,
 // a deck, a button and a button that opens a card, each a row of the window builder
-// at its depth with its look of setup_looks.h.
+// at its depth with its look of setup_looks.h; and the builder's names the
+// page files write their rows with, taken into the package once.
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once
@@ -11,6 +12,13 @@
 #include "ui/windows/setup/setup_looks.h"
 
 namespace UICMirel1::setup {
+
+// The builder's names the page files write their rows with.
+using builder::EOn;
+using builder::EWidget;
+using builder::SAction;
+using builder::SWidget;
+using L = ESetupLook;
 
 inline const builder::SLook* look(ESetupLook which) { return &setupLook(which); }
 

@@ -12,12 +12,6 @@ namespace UICMirel1::setup {
 
 namespace {
 
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SWidget;
-using L = ESetupLook;
-
 // The kit id of the knob picture that a slider's value bar moves.
 constexpr std::uint16_t kSliderKnobId = 1;
 constexpr auto kHeldStep = static_cast<std::uint16_t>(builder::eRepeat | builder::eNoWrap);

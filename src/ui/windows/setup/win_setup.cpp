@@ -26,7 +26,7 @@ void CUIWinSetup::createWidgets(peg::PegThing* parent) {
     for (const std::int32_t key : {setup::ePageSetDeck, setup::eEntryDeck, setup::eSetupDeck, setup::eEmbroideryDeck,
                                    setup::eSewingDeck, setup::ePatternEndSecuringDeck,
                                    setup::eThreadCutterSecuringDeck, setup::eHoopStateDeck, setup::eResetDeck,
-                                   setup::eInfoDeck}) {
+                                   setup::eInfoDeck, setup::eAudioRowsDeck, setup::eCalibrationStateDeck}) {
       decks_[key] = dynamic_cast<UIF::CUIFCardDeck*>(build.find(key));
     }
     return root;

@@ -234,7 +234,7 @@ class SetupWithDevices : public SetupWindow {
   }
 
   vyxtest::CTokenWatch tokens_;
-  std::vector<std::pair<const char*, SDD::TProviderPtr>> devices_;
+  std::vector<std::pair<std::string, SDD::TProviderPtr>> devices_;
 };
 
 }  // namespace setupwindowtest
