@@ -5,14 +5,16 @@
 # signal mask); `timeout` only bounds a run that would never end, and its
 # status 124 fails the test.
 
-# vyx_prepare BINARY: the test folder $d, with bin/vyx a copy of BINARY and
-# its data root bin/AppData holding the factory data as the run command
-# installs it (from the checkout $VYX_SOURCE_DIR); removed when the test
-# ends.
+# vyx_prepare BINARY: the test folder $d, with bin/vyx BINARY (a second
+# name of the same file where the file system allows, else a copy: a
+# sanitized build's emulator is about 190 MB) and its data root bin/AppData
+# holding the factory data as the run command installs it (from the
+# checkout $VYX_SOURCE_DIR); removed when the test ends.
 vyx_prepare() {
   d=$(mktemp -d) || exit 1
   trap 'rm -rf "$d"' EXIT
-  mkdir "$d/bin" "$d/bin/AppData" && cp "$1" "$d/bin/vyx" || exit 1
+  mkdir "$d/bin" "$d/bin/AppData" || exit 1
+  ln "$1" "$d/bin/vyx" 2>/dev/null || cp "$1" "$d/bin/vyx" || exit 1
   bash "$VYX_SOURCE_DIR/scripts/install_factory.sh" "$VYX_SOURCE_DIR/factory" "$d/bin/AppData" \
     || exit 1
 }
