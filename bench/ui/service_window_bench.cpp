@@ -31,6 +31,9 @@
 //
 // Measured in the sanitized build: LogPage 2.0 to 2.5 (2,114 records; 0.8
 // with an empty log: the snapshot's copy of the records costs the rest).
+// In the RelWithDebInfo build on a loaded machine (medians of 3): LogPage
+// 1.71, JogRepeat 0.005, TestPageEntry 0.65 (38) to 0.92 (27); a full
+// redraw 140 to 200 us.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
