@@ -6,10 +6,14 @@ sub mode.
 
 Most members are harmless: they show a few output lines on the test page's
 status, wait a moment between them and succeed, so that every test page of
-the service window can be started in the emulator. Three do more: the main
+the service window can be started in the emulator. Six do more: the main
 motor's test (four lines over two seconds), the duration run, which waits
-until it is stopped and then fails, and the buttonhole foot's calibration,
-which writes the foot's sensitivities.
+until it is stopped and then fails, the buttonhole foot's calibration,
+which writes the foot's sensitivities, and the tests of the stitch-width
+motor, the thread-tension motor and the pinning position, which move their
+steppers through the axes' script commands and check where they stand: a
+move the axis refuses, or a stepper that is not where it was sent, fails
+the test.
 
 The members are stored uncompressed, dated 2026-01-01, in the order below.
 
@@ -52,6 +56,38 @@ def harmless(lines, pause_ms=500, first_ms=0):
         if i > 0:
             elements.append(wait(pause_ms))
         elements.append(trace(line))
+    return script(elements)
+
+
+def npx_to(mm):
+    """The stitch-width stepper to `mm`, waiting until the axis reports it
+    there (it fails at once when the axis has no position or mapping)."""
+    return ('<Element TYPE="CCmdNPXMoveToPositionMm"><Mm>%g</Mm><Behavior>0</Behavior></Element>' % mm)
+
+
+def npx_is_at(mm):
+    """The two commands that fail unless the stitch-width axis stands at `mm`."""
+    return ['<Element TYPE="CCmdNPXPositionMmToVariable"><Variable>"$npx"</Variable></Element>',
+            '<Element TYPE="CCmdCheckVariable"><TimeoutMs>0</TimeoutMs><Name>"$npx"</Name><Value>%g</Value>'
+            '</Element>' % mm]
+
+
+def tta_to(steps):
+    """The thread-tension stepper to `steps`, waiting until the axis reports
+    it there (it fails at once before the axis published a state)."""
+    return '<Element TYPE="CCmdTTAStepperMoveToPosition"><PositionSteps>%d</PositionSteps></Element>' % steps
+
+
+def moving(first_ms, steps, pause_ms=500):
+    """`steps` are (line, commands) pairs: after `first_ms` (the page shows
+    "Running..." meanwhile), each line shown and its commands run, with a
+    pause before the next."""
+    elements = [wait(first_ms)]
+    for i, (line, commands) in enumerate(steps):
+        if i > 0:
+            elements.append(wait(pause_ms))
+        elements.append(trace(line))
+        elements.extend(commands)
     return script(elements)
 
 
@@ -108,13 +144,25 @@ MEMBERS = [
     # stopped by their page's button.
     ("TestSteppingMotorFFY.xml", harmless(["Stitch length motor: forward", "Stitch length motor: backward",
                                            "Stitch length motor: home", "Stitch length motor: OK"], first_ms=1000)),
-    ("TestSteppingMotorNPX.xml", harmless(["Stitch width motor: left", "Stitch width motor: right",
-                                           "Stitch width motor: home", "Stitch width motor: OK"], first_ms=1000)),
-    ("TestSteppingMotorTTA.xml", harmless(["Thread tension motor: open", "Thread tension motor: close",
-                                           "Thread tension motor: home", "Thread tension motor: OK"], first_ms=1000)),
-    ("TestSteppingMotorAllPinningPosition.xml",
-     harmless(["Stepping motors: to the pinning position", "Stepping motors: there", "Stepping motors: OK"],
-               first_ms=1000)),
+    # The stitch width's stepper out to either side of its range (4.5 mm)
+    # and back to the centre.
+    ("TestSteppingMotorNPX.xml", moving(1000, [
+        ("Stitch width motor: left", [npx_to(-4.5), *npx_is_at(-4.5)]),
+        ("Stitch width motor: right", [npx_to(4.5), *npx_is_at(4.5)]),
+        ("Stitch width motor: home", [npx_to(0), *npx_is_at(0)]),
+        ("Stitch width motor: OK", [])])),
+    # The tension's stepper open (its range's low end), closed (its high
+    # end) and back to its zero.
+    ("TestSteppingMotorTTA.xml", moving(1000, [
+        ("Thread tension motor: open", [tta_to(-96)]),
+        ("Thread tension motor: close", [tta_to(300)]),
+        ("Thread tension motor: home", [tta_to(0)]),
+        ("Thread tension motor: OK", [])])),
+    # The pinning position: the stitch width centred, the tension at zero.
+    ("TestSteppingMotorAllPinningPosition.xml", moving(1000, [
+        ("Stepping motors: to the pinning position", [npx_to(0), tta_to(0)]),
+        ("Stepping motors: there", npx_is_at(0)),
+        ("Stepping motors: OK", [])])),
     ("TestBobbinWinderMotor.xml", harmless(["Bobbin winder motor: starting", "Bobbin winder motor: running",
                                             "Bobbin winder motor: stopping", "Bobbin winder motor: OK"],
                                            first_ms=1000)),
