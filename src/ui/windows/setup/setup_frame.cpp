@@ -7,6 +7,7 @@
 #include "ui/windows/setup/setup_reset_pages.h"
 #include "ui/windows/setup/setup_rows.h"
 #include "ui/windows/setup/setup_setting_pages.h"
+#include "ui/windows/setup/setup_transfer_pages.h"
 
 namespace UICMirel1::setup {
 
@@ -48,17 +49,6 @@ void appendMenu(std::vector<SWidget>& rows, std::uint8_t depth) {
   SWidget back = button(depth + 1, 6, 112, 48, 63, L::dressPictureButtonAs1G, kBackHelp);
   back.action = eEnterPreviousRunMode;
   rows.push_back(back);
-}
-
-// A page not built yet: its background, its sub modes and its back button
-// to the menu.
-void appendPlainPage(std::vector<SWidget>& rows, std::uint8_t depth, std::size_t index) {
-  const SSetupCard& card = kSetupCards[index];
-  SWidget page = panel(depth, L::dressDialog);
-  page.actions = actionsOf(kCardActions[index]);
-  rows.push_back(page);
-  rows.push_back(opener(depth + 1, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp,
-                        eSetupDeck, 0));
 }
 
 // The touch calibration page: its sub mode, the button that starts the
@@ -111,17 +101,19 @@ std::vector<SWidget> setupWindowRows() {
       appendTestScriptPage(rows, 6);
     } else if (card == kCalibrationCard) {
       appendCalibrationPage(rows, 6);
-    } else {
-      appendPlainPage(rows, 6, card);
+    } else if (card == kThemeCard) {
+      appendThemePage(rows, 6);
+    } else if (card == kMonitorCard) {
+      appendMonitorPage(rows, 6);
+    } else if (card == kBobbinWinderCard) {
+      appendBobbinWinderPage(rows, 6);
+    } else if (card == kUpdateCard) {
+      // The transfer pages follow it.
+      appendTransferPages(rows, 6);
     }
   }
-  // The memory stick transfer after an automatic update, and the home page
-  // with its home button.
-  rows.push_back(panel(4, L::dressDialog));
-  rows.push_back(panel(4, L::dressDialog));
-  SWidget home = button(5, 7, 105, 47, 82, L::dressPictureButtonHome, kBackHelp);
-  home.action = eEnterPreviousRunMode;
-  rows.push_back(home);
+  appendStickTransferPage(rows, 4);
+  appendHomePage(rows, 4);
   rows.push_back(panel(2, L::dressPictureHourglass));
   return rows;
 }

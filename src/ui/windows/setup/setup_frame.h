@@ -14,14 +14,14 @@
 // page asks for its own sub mode (`kSetupCards`), so the machine knows which
 // page the sewer is on.
 //
-// The display page, the touch calibration, the sewing settings and the
-// embroidery pages are built (setup_setting_pages.h), and so are the
-// machine information pages (setup_info_pages.h), the reset and delete
-// pages (setup_reset_pages.h) and the audio, test script and buttonhole
-// calibration pages (setup_audio_pages.h); every other page is not built
-// yet: a plain setup page at its card (the dialog background, its
-// sub mode when shown, and its back button to the menu). The home page has
-// its home button, which asks for the run mode before the setup.
+// The display page, the touch calibration, the sewing settings, the
+// embroidery pages and the theme, thread monitor and bobbin winder pages
+// are built (setup_setting_pages.h), and so are the machine information
+// pages (setup_info_pages.h), the reset and delete pages
+// (setup_reset_pages.h), the audio, test script and buttonhole calibration
+// pages (setup_audio_pages.h) and the update and transfer pages with the
+// entry deck's memory stick transfer and home pages
+// (setup_transfer_pages.h).
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once
@@ -59,6 +59,18 @@ enum EFrameKey : std::int32_t {
   eTestScriptList,
   eAudioRowsDeck,
   eCalibrationStateDeck,
+  // The theme grid.
+  eThemeList,
+  // The thread monitor page's deck and the animations of its two monitors.
+  eMonitorDeck,
+  eLowerMonitorAnimation,
+  eUpperMonitorAnimation,
+  // The progress decks of the save, restore and update software pages; the
+  // memory stick transfer's animation.
+  eSaveProgress,
+  eRestoreProgress,
+  eUploadProgress,
+  eTransferAnimation,
 };
 
 // No sub mode asked for.
@@ -106,12 +118,20 @@ inline constexpr std::size_t kResetCard = 6;
 inline constexpr std::size_t kAudioCard = 7;
 inline constexpr std::size_t kTestScriptCard = 8;
 inline constexpr std::size_t kCalibrationCard = 9;
+inline constexpr std::size_t kThemeCard = 10;
+inline constexpr std::size_t kMonitorCard = 11;
+inline constexpr std::size_t kBobbinWinderCard = 12;
+inline constexpr std::size_t kUpdateCard = 13;
+inline constexpr std::size_t kSaveCard = 14;
+inline constexpr std::size_t kRestoreCard = 15;
+inline constexpr std::size_t kUploadCard = 16;
 
 // A parameter slider row: its place on its page, its parameter, whether the
 // row follows the parameter's presentation (shown and enabled as it is), its
 // icon and its help pages, and the knob it turns while it is shown: the
 // angle that sweeps the parameter's whole range and the step the values
-// keep to (0: none).
+// keep to (0: none); and whether a reset or a drag is saved as the finger
+// is lifted (else the settings are saved as the window goes).
 struct SSliderRow {
   std::int16_t x;
   std::int16_t y;
@@ -123,6 +143,7 @@ struct SSliderRow {
   std::int32_t knob;
   float angle;
   float step;
+  bool savesOnRelease = true;
 };
 
 enum ESliderRow : std::size_t {
@@ -131,6 +152,7 @@ enum ESliderRow : std::size_t {
   eSewingTensionRow,
   eEmbroiderySpeedRow,
   eEmbroideryTensionRow,
+  eBobbinWinderRow,
   kSliderRowCount,
 };
 
@@ -143,6 +165,8 @@ inline constexpr std::array<SSliderRow, kSliderRowCount> kSliderRows{{
     {69, 23, PARI::EBY_SPEED_LIMIT, false, ESetupLook::dressPictureGaugh, "w4898", "w4900", 1, 360.0F, 10.0F},
     {69, 91, PARI::EBY_THREAD_TENSION_OFFSET, false, ESetupLook::dressPictureThreadTensionOffset, "w4899", "w4901",
      2, 200.0F, 0.025F},
+    {69, 114, PARI::VYX_BOBBIN_WINDER_SPEED, false, ESetupLook::dressPictureGaugh, "w4941", "w4942", 1, 360.0F, 5.0F,
+     false},
 }};
 
 // A sub-page of the securing stitches: the deck that follows its mode

@@ -1,7 +1,9 @@
 #include "ui/windows/setup/setup_parts.h"
 
+#include "system/symi/run_modes.h"
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/framework/uici/ui_action.h"
+#include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/derived_value_models.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
@@ -32,6 +34,14 @@ UIF::IUIFActionCB* chooseReset(UICUtil::CUIModelResetToFactory* choice, float pl
 UIF::IUIFActionCB* deleteAllOf(UICUtil::CUIStorageDeviceCatalog* catalog) {
   return catalog != nullptr ? catalog->createActionDeleteAllEntries() : nullptr;
 }
+
+// A transfer starts half a second after its page shows; its result shows
+// 1.2 s when passed, 2 s when failed.
+constexpr std::int32_t kStartDelayMs = 500;
+constexpr std::int32_t kPassedShownMs = 1200;
+constexpr std::int32_t kFailedShownMs = 2000;
+// Sewing and embroidery are asked for from their start.
+constexpr std::int32_t kDefaultSubMode = 0;
 
 }  // namespace
 
@@ -69,6 +79,10 @@ UIF::CUIFPresentationModel* CSetupParts::model(std::int32_t id) {
       return window_.getModelState();
     case eTestStartStop:
       return window_.getModelStartStop();
+    case eThemes: {
+      UIF::IUIFBitmapStreamFactory* pictures = UIF::IUIFBitmapStreamFactory::getInstance();
+      return pictures != nullptr ? dynamic_cast<UIF::CUIFPresentationModel*>(pictures->createThemesModel()) : nullptr;
+    }
     default:
       return nullptr;
   }
@@ -145,6 +159,33 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
       return window_.getModelTraceLog()->getActionWriteSnapshotToUSBStick();
     case eCalibrateButtonhole:
       return new UICUtil::CUIActionExecuteCmd(kCalibrationScript);
+    case eToSewing:
+      return UICUtil::CUIActionInvokeSYMModeFactory::createChangeSystemMode(SYMI::eSewing, kDefaultSubMode);
+    case eToEmbroidery:
+      return UICUtil::CUIActionInvokeSYMModeFactory::createChangeSystemMode(SYMI::eEmbroidery, kDefaultSubMode);
+    default:
+      return nullptr;
+  }
+}
+
+UIF::IUIFActionCB* CSetupParts::widgetAction(std::int32_t id, UIF::CUIFWidget* widget) {
+  auto* clickable = dynamic_cast<UIF::CUIFClickable*>(widget);
+  const auto clickAfter = [&](std::int32_t ms) -> UIF::IUIFActionCB* {
+    return clickable != nullptr ? clickable->startTimedAction(ms, 0, clickable->createClickAction()) : nullptr;
+  };
+  switch (id) {
+    case eStartTransferLater: {
+      UIF::CUIFValueModel* startStop = window_.getModelStartStop();
+      return startStop != nullptr
+                 ? widget->startTimedAction(kStartDelayMs, 0, new UIF::CUIFActionSelectValue(startStop, 1.0F))
+                 : nullptr;
+    }
+    case eClickAfterPassed:
+      return clickAfter(kPassedShownMs);
+    case eClickAfterFailed:
+      return clickAfter(kFailedShownMs);
+    case eStopTimer:
+      return widget->createStopTimedAction();
     default:
       return nullptr;
   }

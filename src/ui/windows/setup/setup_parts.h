@@ -39,6 +39,9 @@ enum EModel : std::int32_t {
   eTestScripts,
   eTestState,
   eTestStartStop,
+  // The installed themes, the current one selected (choosing one changes the
+  // screen's style).
+  eThemes,
 };
 
 // A machine parameter's model: its id above `kParameter`, the adapter of
@@ -81,6 +84,19 @@ enum EAction : std::int32_t {
   eWriteLogToStick,
   // The buttonhole foot's calibration script run.
   eCalibrateButtonhole,
+  // The machine asked for sewing or embroidery, each from its start.
+  eToSewing,
+  eToEmbroidery,
+};
+
+// The actions on the widget that runs them: the transfer started half a
+// second after it shows; its own click 1.2 s or 2 s after it shows; its
+// timer stopped.
+enum EWidgetAction : std::int32_t {
+  eStartTransferLater = 1,
+  eClickAfterPassed,
+  eClickAfterFailed,
+  eStopTimer,
 };
 
 // The archive of the test scripts, and the script of the buttonhole foot's
@@ -122,6 +138,7 @@ class CSetupParts final : public builder::IWindowParts {
   UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
   // The apply-and-save action as the finger is lifted.
   UIF::IUIFActionPosCB* positionAction(std::int32_t id) override;
+  UIF::IUIFActionCB* widgetAction(std::int32_t id, UIF::CUIFWidget* widget) override;
 
  private:
   UICStp::CUICStpWinSetup& window_;

@@ -22,6 +22,32 @@ constexpr std::uint16_t kSewingSubPageHeight = 205;
 constexpr std::uint16_t kHoopStateHeight = 207;
 // The hoop state at which the offset pad shows.
 constexpr float kPadHoopState = 2.0F;
+// The theme grid: four tiles a row, three rows, scrolled a grid at a time.
+constexpr std::int32_t kThemeTiles = 12;
+constexpr std::int16_t kThemeColumnStep = 80;
+constexpr std::int16_t kThemeRowStep = 78;
+// The monitors' animations step every 20 ticks (a second).
+constexpr std::int32_t kMonitorTicks = 20;
+
+// A thread monitor's row: its place, help pages (none: the parameter's),
+// parameter, switch and animation places and its two pictures.
+struct SMonitorRow {
+  std::int16_t y;
+  const char* help;
+  const char* switchHelp;
+  std::int32_t parameter;
+  std::int16_t switchY;
+  std::int16_t animationY;
+  std::int32_t key;
+  ESetupLook first;
+  ESetupLook second;
+};
+constexpr std::array<SMonitorRow, 2> kMonitorRows{{
+    {133, "w4701", "w4701", PARI::VYX_LOWER_THREAD_MONITOR_IS_ON, 19, 7, eLowerMonitorAnimation,
+     L::dressPictureLowerBobbin, L::dressPictureLowerBobbinEmpty},
+    {25, "w4789", nullptr, PARI::VYX_UPPER_THREAD_MONITOR_IS_ON, 18, 6, eUpperMonitorAnimation,
+     L::dressPictureUpperThreadMonitor2, L::dressPictureUpperThreadMonitor1},
+}};
 
 // What the finger's lift saves.
 constexpr std::array<SAction, 1> kSavesOnRelease{{{EOn::eClickAt, eApplyAndSave}}};
@@ -80,7 +106,7 @@ void appendSliderRow(std::vector<SWidget>& rows, std::uint8_t depth, ESliderRow 
   rows.push_back(picture(depth + 1, row.icon, 0, 0, 50, 50, row.iconHelp));
   SWidget reset = valueButton(depth + 1, 54, 0, 50, L::dressValueButtonSel, row.parameter, row.resetHelp);
   reset.buttonMode = UIF::CUIFValueButton::eModeResetDefault;
-  reset.actions = kSavesOnRelease;
+  if (row.savesOnRelease) reset.actions = kSavesOnRelease;
   rows.push_back(reset);
   SWidget slider = panel(depth + 1, L::dressPlain, 106, 0, 290, 50);
   slider.help = "w4930";
@@ -97,7 +123,7 @@ void appendSliderRow(std::vector<SWidget>& rows, std::uint8_t depth, ESliderRow 
   rows.push_back(knob);
   SWidget touch = bar(depth + 2, 20, 0, 250, 50, L::dressPlain, row.parameter);
   touch.options = kTouchBar;
-  touch.actions = kSavesOnRelease;
+  if (row.savesOnRelease) touch.actions = kSavesOnRelease;
   rows.push_back(touch);
 }
 
@@ -175,6 +201,56 @@ void appendSecuringSubPage(std::vector<SWidget>& rows, std::uint8_t depth, const
 }
 
 }  // namespace
+
+void appendThemePage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  rows.push_back(panel(depth, L::dressDialog));
+  const std::uint8_t on = depth + 1;
+  rows.push_back({.depth = on, .kind = EWidget::eList, .x = 86, .y = 24, .width = 315, .height = 230,
+                  .look = look(L::dressPlain), .model = eThemes, .help = "w4712", .options = builder::eContainer,
+                  .scrollStep = kThemeTiles, .key = eThemeList});
+  for (std::int32_t tile = 0; tile < kThemeTiles; ++tile) {
+    SWidget made = button(on + 1, static_cast<std::int16_t>(kThemeColumnStep * (tile % 4)),
+                          static_cast<std::int16_t>(kThemeRowStep * (tile / 4)), 70, 70, L::dressColourTile, nullptr);
+    made.actions = kSavesOnRelease;
+    rows.push_back(made);
+  }
+  SWidget back = button(on, 414, 75, 50, 50, L::dressScrollUp, "w0326");
+  back.options = builder::eRepeat;
+  back.scrolls = {eThemeList, false};
+  rows.push_back(back);
+  SWidget forward = button(on, 414, 152, 50, 50, L::dressScrollDown, "w0219");
+  forward.options = builder::eRepeat;
+  forward.scrolls = {eThemeList, true};
+  rows.push_back(forward);
+  rows.push_back(backToMenu(on, kThemeCard));
+}
+
+void appendMonitorPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  rows.push_back(panel(depth, L::dressDialog));
+  rows.push_back(deck(depth + 1, eMonitorDeck, builder::kOwn, 149, 11, 225, 234));
+  const std::uint8_t card = depth + 2;
+  rows.push_back(panel(card, L::dressPlain, 0, 0, 225, 234));
+  for (const SMonitorRow& row : kMonitorRows) {
+    SWidget made = panel(card + 1, L::dressPlain, 2, row.y, 216, 94);
+    made.model = parameter(row.parameter);
+    made.help = row.help;
+    rows.push_back(made);
+    rows.push_back(toggle(card + 2, 139, row.switchY, 60, L::dressEyeToggle, row.parameter, row.switchHelp, true));
+    SWidget animation = deck(card + 2, row.key, builder::kOwn, 26, row.animationY, 88, 80);
+    animation.autoAdvance = kMonitorTicks;
+    rows.push_back(animation);
+    for (const ESetupLook shown : {row.first, row.second}) rows.push_back(panel(card + 3, shown, 0, 0, 88, 80));
+  }
+  // No control shows the deck's second card.
+  rows.push_back(panel(card, L::dressPlain, 0, 0, 225, 234));
+  rows.push_back(backToMenu(depth + 1, kMonitorCard));
+}
+
+void appendBobbinWinderPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  rows.push_back(panel(depth, L::dressDialog));
+  rows.push_back(backToMenu(depth + 1, kBobbinWinderCard));
+  appendSliderRow(rows, depth + 1, eBobbinWinderRow);
+}
 
 void appendDisplayPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   SWidget page = panel(depth, L::dressPlain);

@@ -23,6 +23,15 @@
 // offset pad shows while the hoop state is 2 (the oval hoop's picture
 // otherwise); OK saves, Cancel sends back the offsets the page showed with.
 //
+// The theme page: the installed themes' previews in a grid of twelve tiles,
+// the current theme's selected, that the arrows scroll by a grid; touching
+// a tile chooses its theme at once, and lifting the finger saves. The
+// thread monitor page: a switch for each monitor (saved when the finger is
+// lifted) beside its animation of two pictures, which steps every second
+// whether the monitor is on or not. The bobbin winder page: the winder's
+// speed row (knob 1, a turn over the whole range in steps of 5), saved as
+// the window goes.
+//
 // Threads: none; the rows are read on the screen window thread.
 #pragma once
 
@@ -36,5 +45,8 @@ namespace UICMirel1::setup {
 void appendDisplayPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 void appendSewingPages(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 void appendEmbroideryPages(std::vector<builder::SWidget>& rows, std::uint8_t depth);
+void appendThemePage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
+void appendMonitorPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
+void appendBobbinWinderPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 
 }  // namespace UICMirel1::setup

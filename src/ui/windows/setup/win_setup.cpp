@@ -26,7 +26,10 @@ void CUIWinSetup::createWidgets(peg::PegThing* parent) {
     for (const std::int32_t key : {setup::ePageSetDeck, setup::eEntryDeck, setup::eSetupDeck, setup::eEmbroideryDeck,
                                    setup::eSewingDeck, setup::ePatternEndSecuringDeck,
                                    setup::eThreadCutterSecuringDeck, setup::eHoopStateDeck, setup::eResetDeck,
-                                   setup::eInfoDeck, setup::eAudioRowsDeck, setup::eCalibrationStateDeck}) {
+                                   setup::eInfoDeck, setup::eAudioRowsDeck, setup::eCalibrationStateDeck,
+                                   setup::eMonitorDeck, setup::eLowerMonitorAnimation, setup::eUpperMonitorAnimation,
+                                   setup::eSaveProgress, setup::eRestoreProgress, setup::eUploadProgress,
+                                   setup::eTransferAnimation}) {
       decks_[key] = dynamic_cast<UIF::CUIFCardDeck*>(build.find(key));
     }
     return root;
