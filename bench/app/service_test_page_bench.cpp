@@ -1,0 +1,163 @@
+// A service test page of the whole system: the start-up with the Ctrl key
+// held into Service on the factory data, the screen on the headless
+// display, the motors menu shown. Measured, in wall time, side by side in
+// the same run:
+//   - entering a test page: from the touch on the motors menu's "a" (the
+//     finger down and up at the screen's input) until the machine control
+//     reports the stitch-width motor's sub mode and the window has drawn its
+//     page; the sub mode goes from the window's action through the machine
+//     control and back to the window, with virtual time let pass in steps of
+//     10 ms until then; the way back (the page's end button, the 150 ms
+//     return) is not measured;
+//   - one full redraw of the unchanged page.
+// Reported: both means (ms) and their ratio, which is what is held (the goal
+// is at most 3).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "app/sewing_screen_run.h"
+#include "machine/maci/msg_mac_system_mode_changed.h"
+#include "support/environment_kept.h"
+#include "ui/framework/uif/widget.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using oxf::VirtualClock;
+
+constexpr int kEntries = 8;
+constexpr int kRedraws = 16;
+constexpr std::int32_t kService = 2;
+constexpr std::int32_t kIdle = 1;
+constexpr std::int32_t kStitchWidthMotor = 71;
+constexpr peg::PegPoint kMotorsButton{240, 123};
+constexpr peg::PegPoint kStitchWidthLetter{112, 138};
+constexpr peg::PegPoint kEndButton{440, 248};
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::pair<std::int32_t, std::int32_t> systemMode() {
+  std::pair<std::int32_t, std::int32_t> mode{-1, -1};
+  MACI::CMsgMACSystemModeChanged::getLastSystemMode(mode.first, mode.second);
+  return mode;
+}
+
+class CPageRun final : public apptest::CSewingScreenRun {
+ public:
+  void start() {
+    MACI::detail::resetLastSystemMode();
+    ctrlHeld_ = std::make_unique<vyxtest::CEnvironmentKept>();
+    ctrlHeld_->set("VYX_CTRL_HELD", "1");
+    SetUp();
+  }
+  void end() {
+    if (entry_ && !entry_->ended()) {
+      window_.reset();
+      stopRun();
+    }
+    TearDown();
+    ctrlHeld_.reset();
+    MACI::detail::resetLastSystemMode();
+  }
+  void TestBody() override {}
+
+  // Up to the motors menu; false when Service/Idle was not reached.
+  bool prepare() {
+    runEntry();
+    if (!passUntil(2000, [] { return systemMode() == std::make_pair(kService, kIdle); })) return false;
+    VirtualClock::advance(500);
+    touch(kMotorsButton);
+    return systemMode() == std::make_pair(kService, kIdle);
+  }
+
+  // The letter touched, until the page's sub mode is reported and drawn;
+  // then the end button and the return to the menu (not timed). Negative
+  // when the page's sub mode did not come.
+  double pageEntryMs() {
+    peg::PegHeadlessDisplay* screen = display();
+    if (screen == nullptr) return -1.0;
+    const Clock::time_point start = Clock::now();
+    for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
+      peg::PegDisplayEvent event;
+      event.kind = kind;
+      event.point = onDisplay(kStitchWidthLetter);
+      screen->inject(event);
+    }
+    VirtualClock::drain();
+    bool entered = false;
+    for (int step = 0; step < 100 && !entered; ++step) {
+      VirtualClock::advance(10);
+      entered = systemMode() == std::make_pair(kService, kStitchWidthMotor);
+    }
+    onWindowThread([] { UIF::CUIFWidget::flushRedraw(); });
+    const double ms = msSince(start);
+    touch(kEndButton);
+    VirtualClock::advance(300);
+    return entered && systemMode() == std::make_pair(kService, kIdle) ? ms : -1.0;
+  }
+
+  double fullRedrawMs() {
+    double ms = 0.0;
+    onWindowThread([&ms] {
+      peg::PegThing* root = peg::PegThing::presentation();
+      const Clock::time_point start = Clock::now();
+      root->invalidate(root->real());
+      root->draw();
+      ms = msSince(start);
+    });
+    return ms;
+  }
+
+ private:
+  template <class TDone>
+  static bool passUntil(std::uint32_t ms, TDone done) {
+    for (std::uint32_t passed = 0; passed < ms; passed += 100) {
+      if (done()) return true;
+      VirtualClock::advance(100);
+    }
+    return done();
+  }
+
+  std::unique_ptr<vyxtest::CEnvironmentKept> ctrlHeld_;
+};
+
+void BM_TestPageEntryBesideAFullRedraw(benchmark::State& state) {
+  for (auto _ : state) {
+    CPageRun run;
+    run.start();
+    if (!run.prepare()) {
+      state.SkipWithError("the motors menu of Service was not reached");
+      run.end();
+      return;
+    }
+    double entries = 0.0;
+    double redraws = 0.0;
+    for (int i = 0; i < kEntries; ++i) {
+      const double ms = run.pageEntryMs();
+      if (ms < 0.0) {
+        state.SkipWithError("the stitch-width motor's page did not come, or did not end");
+        run.end();
+        return;
+      }
+      entries += ms;
+    }
+    for (int i = 0; i < kRedraws; ++i) redraws += run.fullRedrawMs();
+    run.end();
+    const double entry = entries / kEntries;
+    const double redraw = redraws / kRedraws;
+    state.counters["page_entry_ms"] = entry;
+    state.counters["full_redraw_ms"] = redraw;
+    state.counters["ratio"] = redraw > 0.0 ? entry / redraw : 0.0;
+  }
+}
+BENCHMARK(BM_TestPageEntryBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
