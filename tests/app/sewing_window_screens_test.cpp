@@ -21,7 +21,8 @@
 // keypad (a number typed), its memory menus of both modes and its list of
 // stored patterns are reached by touches on the tabs and the menu, and so
 // are the pages those menus and the combination controls open, with a
-// combination stored on the way.
+// combination stored on the way. Over the pages, the tutorial's text, its
+// hourglass and the busy card.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -38,6 +39,7 @@
 #include "sewing_screen_run.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/sewing/uicsew/sew_control.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
 
 namespace {
 
@@ -494,6 +496,48 @@ TEST_F(SewingWindowScreens, TheMemoryAndCombinationPagesLookAsReviewedOnASewersW
   opens({{365, 235}}, 3, "sewing_window_combination_delete.png");
   touch(kClose);
   EXPECT_EQ(page(), 0);
+}
+
+// The cards over the pages: the tutorial's text ("sewing.htm" of the test
+// data set, at its top) and its hourglass, shown for a tick before the
+// text, held here for the picture; the busy card while the setup runs over
+// the sewing mode; and the page left under them after both.
+TEST_F(SewingWindowScreens, TheTutorialItsHourglassAndTheBusyCardLookAsReviewed) {
+  startWithASinglePattern();
+  publishRange(PARI::VYX_PRESSER_FOOT_WIDTH_RANGE, 0.0f, 5.0f);
+  UICSew::CUICSewControl* const sew = control();
+  ASSERT_NE(sew, nullptr);
+  onWindowThread([&] {
+    pages()->getValueModel()->setValue(10.0f);
+    sew->getModelTutorialIsActive()->setValue(1.0f);
+  });
+  letPeriodsPass(3);
+  apptest::expectScreenEquals(shownScreen(), "sewing_window_tutorial.png");
+  onWindowThread([&] {
+    // The tutorial deck's card 1 holds the content deck: hourglass, text.
+    UIF::CUIFCardDeck* tutorial = deckIn(firstCard(deckIn(sewingApp()->getWindow()->getRootWidget())));
+    ASSERT_NE(tutorial, nullptr);
+    UIF::CUIFCardDeck* content = deckIn(tutorial->getCard(1)->getWidget());
+    ASSERT_NE(content, nullptr);
+    content->getValueModel()->setValue(0.0f);
+  });
+  letPeriodsPass(1);
+  apptest::expectScreenEquals(shownScreen(), "sewing_window_tutorial_hourglass.png");
+  onWindowThread([&] { sew->getModelTutorialIsActive()->setValue(0.0f); });
+  onWindowThread([&] { sewingApp()->getModelScreenHidden()->setValue(1.0f); });
+  letPeriodsPass(2);
+  apptest::expectScreenEquals(shownScreen(), "sewing_window_busy.png");
+  onWindowThread([&] { sewingApp()->getModelScreenHidden()->setValue(0.0f); });
+  letPeriodsPass(3);
+  float page = -1.0f;
+  bool screens = false;
+  onWindowThread([&] {
+    page = pages()->getValueModel()->getValue();
+    UIF::CUIFCardDeck* root = deckIn(sewingApp()->getWindow()->getRootWidget());
+    screens = root->getCurrentCard() == root->getCard(0);
+  });
+  EXPECT_EQ(page, 10.0f) << "the page left under both";
+  EXPECT_TRUE(screens) << "the busy card gone";
 }
 
 }  // namespace
