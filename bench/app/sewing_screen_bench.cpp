@@ -8,6 +8,13 @@
 //     insertion and snapshot, and the screen's redraw);
 //   - one full redraw of the unchanged screen, on the window thread.
 // Reported: both means (ms) and their ratio, which is what is held.
+// Beside it, in single-pattern mode, likewise against a full redraw:
+//   - a page change: a touch on the left panel's stitch width until the
+//     frame shows the stitch width page, and on its return until the frame
+//     shows the main page again (each way one change; goal: 2 redraws);
+//   - the tutorial opened: the sewing control's tutorial switched on (what
+//     panel key 800 does) until the frame shows its text after the tick of
+//     the hourglass (goal: 2 redraws).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +22,8 @@
 #include <vector>
 
 #include "app/sewing_screen_run.h"
+#include "ui/framework/uif/card_deck.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace {
@@ -53,6 +62,12 @@ class CScreenRun final : public apptest::CSewingScreenRun {
     letPeriodsPass(2);
     return control()->getState() == UICSew::CUICSewControl::EState::eSelectOrRemovePattern;
   }
+  // Up to the sewing screen in single-pattern mode; false when it is not
+  // reached.
+  bool prepareSingle() {
+    startAtTheSewingScreen();
+    return sewingWindow() != nullptr;
+  }
 
   // The wall time from a touch on the zigzag's key to the first frame shown
   // whose combination strip differs from the one before the touch, once the
@@ -79,6 +94,76 @@ class CScreenRun final : public apptest::CSewingScreenRun {
       VirtualClock::advance(kStepMs);
     }
     return -1.0;
+  }
+
+  // The page deck (window thread).
+  UIF::CUIFCardDeck* pages() {
+    const auto first = [](peg::PegThing* thing) -> UIF::CUIFCardDeck* {
+      for (peg::PegThing* c = thing != nullptr ? thing->first() : nullptr; c != nullptr; c = c->next()) {
+        if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(c)) return deck;
+      }
+      return nullptr;
+    };
+    const auto card0 = [](UIF::CUIFCardDeck* deck) -> peg::PegThing* {
+      return deck != nullptr && deck->getCardCount() > 0 ? deck->getCard(0)->getWidget() : nullptr;
+    };
+    return first(card0(first(card0(first(sewingWindow()->getRootWidget())))));
+  }
+  float shownPage() {
+    float page = -1.0f;
+    onWindowThread([&] { page = pages()->getValueModel()->getValue(); });
+    return page;
+  }
+  // The wall time from a touch at the point to the first frame shown once
+  // the page deck holds the page; negative when that never happens.
+  double touchToPageMs(const peg::PegPoint& at, float page) {
+    peg::PegHeadlessDisplay* screen = display();
+    const int presents = screen->presentCount();
+    const Clock::time_point start = Clock::now();
+    for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
+      peg::PegDisplayEvent event;
+      event.kind = kind;
+      event.point = onDisplay(at);
+      screen->inject(event);
+      VirtualClock::drain();
+    }
+    for (int step = 0; step < kStepsAtMost; ++step) {
+      if (screen->presentCount() != presents && shownPage() == page) return msSince(start);
+      VirtualClock::advance(kStepMs);
+    }
+    return -1.0;
+  }
+  // The wall time from the tutorial switched on to the first frame shown
+  // with its text card; the tutorial closed again afterwards (not timed).
+  double tutorialOpenMs() {
+    peg::PegHeadlessDisplay* screen = display();
+    UICSew::CUICSewControl* const sew = control();
+    const Clock::time_point start = Clock::now();
+    onWindowThread([&] { sew->getModelTutorialIsActive()->setValue(1.0f); });
+    VirtualClock::drain();
+    double took = -1.0;
+    int presents = screen->presentCount();
+    for (int step = 0; step < kStepsAtMost && took < 0.0; ++step) {
+      VirtualClock::advance(kStepMs);
+      if (screen->presentCount() == presents) continue;
+      presents = screen->presentCount();
+      bool text = false;
+      onWindowThread([&] {
+        auto* root = sewingWindow()->getRootWidget();
+        auto* rootDeck = dynamic_cast<UIF::CUIFCardDeck*>(root->first());
+        auto* tutorial = rootDeck != nullptr ? dynamic_cast<UIF::CUIFCardDeck*>(
+                                                   rootDeck->getCard(0)->getWidget()->first())
+                                             : nullptr;
+        auto* content = tutorial != nullptr ? dynamic_cast<UIF::CUIFCardDeck*>(
+                                                  tutorial->getCard(1)->getWidget()->first())
+                                            : nullptr;
+        text = content != nullptr && content->getCurrentCard() == content->getCard(1);
+      });
+      if (text) took = msSince(start);
+    }
+    onWindowThread([&] { sew->getModelTutorialIsActive()->setValue(0.0f); });
+    VirtualClock::advance(100);
+    return took;
   }
 
   // The wall time of one full redraw of the screen as it stands.
@@ -143,6 +228,46 @@ void BM_PatternKeyTouchToFrameBesideAFullRedraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PatternKeyTouchToFrameBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PageChangeAndTutorialBesideAFullRedraw(benchmark::State& state) {
+  constexpr peg::PegPoint kStitchWidth{121, 27};
+  constexpr peg::PegPoint kReturn{203, 135};
+  for (auto _ : state) {
+    CScreenRun run;
+    run.start();
+    if (!run.prepareSingle()) {
+      state.SkipWithError("the sewing screen was not reached");
+      run.end();
+      return;
+    }
+    double changes = 0.0;
+    double tutorials = 0.0;
+    double redraws = 0.0;
+    for (int i = 0; i < kTouches; ++i) {
+      const double there = run.touchToPageMs(kStitchWidth, 10.0f);
+      const double back = run.touchToPageMs(kReturn, 0.0f);
+      const double tutorial = run.tutorialOpenMs();
+      if (there < 0.0 || back < 0.0 || tutorial < 0.0) {
+        state.SkipWithError("a page or the tutorial never reached the screen");
+        run.end();
+        return;
+      }
+      changes += there + back;
+      tutorials += tutorial;
+    }
+    for (int i = 0; i < kRedraws; ++i) redraws += run.fullRedrawMs();
+    run.end();
+    const double change = changes / (2 * kTouches);
+    const double tutorial = tutorials / kTouches;
+    const double redraw = redraws / kRedraws;
+    state.counters["page_change_ms"] = change;
+    state.counters["tutorial_open_ms"] = tutorial;
+    state.counters["full_redraw_ms"] = redraw;
+    state.counters["page_change_per_redraw"] = redraw > 0.0 ? change / redraw : 0.0;
+    state.counters["tutorial_per_redraw"] = redraw > 0.0 ? tutorial / redraw : 0.0;
+  }
+}
+BENCHMARK(BM_PageChangeAndTutorialBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
