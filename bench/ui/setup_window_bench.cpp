@@ -18,13 +18,20 @@
 // has no owner that would answer), and the screen drawn; the drag goes
 // back and forth over the bar.
 //
+// ThemeScroll: on the theme page with 24 themes installed, one touch of an
+// arrow of the grid (pressed and lifted), the grid scrolled by 12 previews
+// and the screen drawn; forward and back in turn.
+//
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goals: a page change (one way) and a drag step each at most 2.
+// goals: a page change (one way), a drag step and a scroll of the theme
+// grid each at most 2.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
@@ -32,6 +39,7 @@
 #include "platform/peg/peg_message.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/bar_graph.h"
+#include "ui/framework/uif/list.h"
 
 #include "ui/main/uicmirel1/sub_app_setup.h"
 #include "ui/windows/setup/setup_frame.h"
@@ -102,9 +110,74 @@ void measureSliderDrag(benchmark::State& state) {
   });
 }
 
+// The themes installed: the factory's two and copies of the first up to 24.
+void installThemes(SScreen& at) {
+  constexpr int kThemes = 24;
+  for (int number = 3; number <= kThemes; ++number) {
+    const std::string name = at.root.path() + "/ui_skin_" + std::to_string(number) + ".zip";
+    if (!std::filesystem::exists(name)) std::filesystem::copy_file(at.root.path() + "/ui_skin_1.zip", name);
+  }
+}
+
+// The finger put down on the widget at the point and lifted.
+void touchAt(SScreen& at, peg::PegPoint point) {
+  auto* thing = dynamic_cast<UIF::CUIFWidget*>(at.kit->pm->thingAt(point));
+  if (thing == nullptr) return;
+  peg::PegMessage press(peg::eMsgLButtonDown, thing);
+  press.point = point;
+  (void)thing->handleMessage(press);
+  peg::PegMessage lift(peg::eMsgLButtonUp, thing);
+  lift.point = point;
+  (void)thing->handleMessage(lift);
+}
+
+void measureThemeScroll(benchmark::State& state) {
+  SScreen& at = screen();
+  installThemes(at);
+  at.run([&] {
+    at.show();
+    setupDeck(at)->getValueModel()->setValue(static_cast<float>(UICMirel1::setup::kThemeCard));
+    at.draw();
+    // The grid's arrows, back above forward.
+    constexpr peg::PegPoint kBack{414 + 25, 75 + 25};
+    constexpr peg::PegPoint kForward{414 + 25, 152 + 25};
+    auto* forward = dynamic_cast<UIF::CUIFWidget*>(at.kit->pm->thingAt(kForward));
+    if (forward == nullptr || forward->getHelpPage() == nullptr || std::string(forward->getHelpPage()) != "w0219") {
+      state.SkipWithError("no scroll arrow on the theme page");
+      at.takeDown();
+      return;
+    }
+    // The grid, the parent of its first tile, moves by 12 and back.
+    peg::PegThing* tile = at.kit->pm->thingAt(peg::PegPoint{86 + 35, 24 + 35});
+    auto* grid = tile != nullptr ? dynamic_cast<UIF::CUIFList*>(tile->parent()) : nullptr;
+    touchAt(at, kForward);
+    const bool scrolled = grid != nullptr && grid->getFirstIndex() == 12;
+    touchAt(at, kBack);
+    if (!scrolled || grid->getFirstIndex() != 0) {
+      state.SkipWithError("the theme grid does not scroll by 12");
+      at.takeDown();
+      return;
+    }
+    at.draw();
+    const double redraw = at.secondsPerRedraw();
+    std::int64_t steps = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      touchAt(at, steps % 2 == 0 ? kForward : kBack);
+      at.draw();
+      ++steps;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["per_redraw"] = seconds / static_cast<double>(steps) / redraw;
+    state.counters["redraw_us"] = redraw * 1e6;
+    at.takeDown();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("SliderDrag", measureSliderDrag)->UseRealTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("ThemeScroll", measureThemeScroll)->UseRealTime()->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, 1.0f, 0.0f, &setupDeck);
 }

@@ -905,6 +905,11 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_EQ(valueOf(set, PARI::VYX_DISPLAY_BRIGHTNESS), 100);
          EXPECT_FALSE(PARI::getLastParameterChanged(PARI::VYX_DISPLAY_BRIGHTNESS).isNull())
              << "the brightness is published";
+         // The bobbin winder's speed, which the setup's bobbin winder page
+         // shows and knob 1 turns only over a published value.
+         EXPECT_EQ(valueOf(set, PARI::VYX_BOBBIN_WINDER_SPEED), 800);
+         EXPECT_FALSE(PARI::getLastParameterChanged(PARI::VYX_BOBBIN_WINDER_SPEED).isNull())
+             << "the bobbin winder's speed is published";
          for (std::int32_t id = PARI::SRC_TECHNICAL_INFO1; id <= PARI::SRC_TECHNICAL_INFO10; ++id) {
            const PARI::TParameterConstPtr note = PARI::getLastParameterChanged(id);
            ASSERT_FALSE(note.isNull()) << "technical information " << id << " is published";
