@@ -329,6 +329,41 @@ void registerMessageClasses() {
   UICI::CMsgUICMessageBoxShow::registerMessage();
 }
 
+void registerCommandClasses() {
+  CMDI::registerCommands();
+  FSACmd::registerCommands();
+  SRCI::registerCCmdSRCCheckTestResponse();
+  USSI::registerCommands();
+  USCI::registerCommands();
+  MSSI::registerCommands();
+  UTOI::registerCommands();
+  PDOI::CCmdPDOPowerDown::registerCreator();
+  UMSI::registerCommands();
+  FFYI::registerCommands();
+  FFXI::registerCommands();
+  NBCI::registerCommands();
+  NPXI::registerCommands();
+  TTAI::registerCommands();
+  PFPI::registerCommands();
+  MACI::registerCommands();
+  EBYI::registerCommands();
+  EMFI::registerCommands();
+  EMMCmd::registerCommands();
+  EMMCmdANS::registerCommands();
+  KICI::registerCommands();
+  PDCI::registerCommands();
+  VFM::CCmdVFMCheckFunction::registerCreator();
+  CCVI::registerCommands();
+  UICEby::registerCommands();
+  UICI::CCmdUICMessageBox::registerCommand();
+  UICI::CCmdUICInput::registerCommand();
+  SYMI::registerCmdSYMGetSubModeStringToId();
+  IOPI::registerCommands();
+  PARI::registerCommands();
+  PDU::registerTypes();
+  EMMCmd::registerTypes();
+}
+
 int applicationMain(int /*argc*/, char** /*argv*/) {
   // Every framework tick also counts the message timers down.
   oxf::OXF::setTickTimerFactory(&MSGI::CMyTimerFactory::getInstance());
@@ -370,38 +405,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   MSGI::CTimerCBMgr::initFreeList();
   registerMessageClasses();
   TCSI::CObservablesAdmin::create();
-  CMDI::registerCommands();
-  FSACmd::registerCommands();
-  SRCI::registerCCmdSRCCheckTestResponse();
-  USSI::registerCommands();
-  USCI::registerCommands();
-  MSSI::registerCommands();
-  UTOI::registerCommands();
-  PDOI::CCmdPDOPowerDown::registerCreator();
-  UMSI::registerCommands();
-  FFYI::registerCommands();
-  FFXI::registerCommands();
-  NBCI::registerCommands();
-  NPXI::registerCommands();
-  TTAI::registerCommands();
-  PFPI::registerCommands();
-  MACI::registerCommands();
-  EBYI::registerCommands();
-  EMFI::registerCommands();
-  EMMCmd::registerCommands();
-  EMMCmdANS::registerCommands();
-  KICI::registerCommands();
-  PDCI::registerCommands();
-  VFM::CCmdVFMCheckFunction::registerCreator();
-  CCVI::registerCommands();
-  UICEby::registerCommands();
-  UICI::CCmdUICMessageBox::registerCommand();
-  UICI::CCmdUICInput::registerCommand();
-  SYMI::registerCmdSYMGetSubModeStringToId();
-  IOPI::registerCommands();
-  PARI::registerCommands();
-  PDU::registerTypes();
-  EMMCmd::registerTypes();
+  registerCommandClasses();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
   UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
   SDDWin32::createStorageDevices();

@@ -47,4 +47,8 @@ TCS::CTraceControlMGR* createSubsystemManagers();
 // the host name.
 void registerMessageClasses();
 
+// Registers the command classes and the types that scripts name, with the
+// script factory: once in a process, before the first script is loaded.
+void registerCommandClasses();
+
 }  // namespace VYX

@@ -17,6 +17,7 @@
 #include "designs/esp/recalculation_bus.h"
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/uep_exp_mgr.h"
+#include "eby_control_run.h"
 #include "start_up_run.h"
 #include "support/string_log.h"
 #include "storage/sddwin32/win32_fs_device.h"
@@ -55,18 +56,7 @@ class DesignsInTheHoopRun : public apptest::StartUpRun {
     StartUpRun::TearDown();
   }
 
-  // Runs the job on the control's thread and waits for it in virtual time.
-  bool onControl(const std::function<void(CUICEbyControl&)>& job) {
-    std::atomic<bool> done{false};
-    if (!CUICEbyControl::post([&](CUICEbyControl& control) {
-          job(control);
-          done = true;
-        })) {
-      return false;
-    }
-    for (int i = 0; i < 100 && !done; ++i) oxf::VirtualClock::advance(10);
-    return done;
-  }
+  bool onControl(const std::function<void(CUICEbyControl&)>& job) { return apptest::onEbyControl(job); }
 
   bool devices_ = false;
 };
