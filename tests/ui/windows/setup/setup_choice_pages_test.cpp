@@ -50,18 +50,6 @@ class SetupChoicePages : public SetupWindow {
       std::filesystem::copy_file(root_->path() + "/ui_skin_1.zip", name);
     }
   }
-  template <class V>
-  void publishSetting(std::int32_t id, V value, V byDefault, V low, V high) {
-    auto* made = new PARI::CParameter(id, new PARI::CVariant(byDefault), new PARI::CVariant(low),
-                                      new PARI::CVariant(high));
-    made->setTemp(new PARI::CVariant(value));
-    WindowBed::publish(made);
-  }
-  void openFromMenu(int tileX, int tileY) {
-    showMode(1);
-    touch(tileX + 35, tileY + 35);
-    (void)sent();
-  }
   void openThemes() { openFromMenu(185, 23); }
   void openMonitors() { openFromMenu(265, 100); }
   void openBobbinWinder() { openFromMenu(345, 100); }
@@ -74,24 +62,6 @@ class SetupChoicePages : public SetupWindow {
       if (list != nullptr) first = list->getFirstIndex();
     });
     return first;
-  }
-  bool selectedAt(int x, int y) {
-    bool selected = false;
-    onUi([&] {
-      peg::PegThing* found = kit_->root().thingAt(peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
-      if (auto* widget = dynamic_cast<UIF::CUIFWidget*>(found)) selected = widget->isSelected();
-    });
-    return selected;
-  }
-  std::vector<SKnobBinding> binding(std::int32_t id, float angle, float step) {
-    std::vector<SKnobBinding> made;
-    onUi([&] { made.push_back({window_->getParameter(id), angle, step}); });
-    return made;
-  }
-  std::vector<SKnobBinding> stack(std::int32_t knob) {
-    std::vector<SKnobBinding> made;
-    onUi([&] { made = knobs_.stacks[knob]; });
-    return made;
   }
 };
 

@@ -74,20 +74,6 @@ class SetupSettingPages : public SetupWindow {
   }
   UICEby::CUICEbyModelHoop& hoop() { return *window_->getHoopModel(); }
 
-  // A number as its owner publishes it: its value, default and range.
-  template <class V>
-  void publishSetting(std::int32_t id, V value, V byDefault, V low, V high) {
-    auto* made = new PARI::CParameter(id, new PARI::CVariant(byDefault), new PARI::CVariant(low),
-                                      new PARI::CVariant(high));
-    made->setTemp(new PARI::CVariant(value));
-    WindowBed::publish(made);
-  }
-  // The menu, then its tile of the card.
-  void openFromMenu(int tileX, int tileY) {
-    showMode(1);
-    touch(tileX + 35, tileY + 35);
-    (void)sent();
-  }
   void openDisplay() { openFromMenu(105, 23); }
   void openSewing() { openFromMenu(265, 23); }
   void openEmbroidery() { openFromMenu(345, 23); }
@@ -108,25 +94,6 @@ class SetupSettingPages : public SetupWindow {
       last = x;
     }
     up(last, y);
-  }
-  // Whether the widget the kit finds at the point shows its selected look.
-  bool selectedAt(int x, int y) {
-    bool selected = false;
-    onUi([&] {
-      peg::PegThing* found = kit_->root().thingAt(peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
-      if (auto* widget = dynamic_cast<UIF::CUIFWidget*>(found)) selected = widget->isSelected();
-    });
-    return selected;
-  }
-  std::vector<SKnobBinding> binding(std::int32_t id, float angle, float step) {
-    std::vector<SKnobBinding> made;
-    onUi([&] { made.push_back({window_->getParameter(id), angle, step}); });
-    return made;
-  }
-  std::vector<SKnobBinding> stack(std::int32_t knob) {
-    std::vector<SKnobBinding> made;
-    onUi([&] { made = knobs_.stacks[knob]; });
-    return made;
   }
 };
 

@@ -165,6 +165,41 @@ class SetupWindow : public windowstest::WindowBed {
     publish(kOffsetY, y);
   }
 
+  // A number as its owner publishes it: its value, default and range.
+  template <class V>
+  void publishSetting(std::int32_t id, V value, V byDefault, V low, V high) {
+    auto* made = new PARI::CParameter(id, new PARI::CVariant(byDefault), new PARI::CVariant(low),
+                                      new PARI::CVariant(high));
+    made->setTemp(new PARI::CVariant(value));
+    WindowBed::publish(made);
+  }
+  // The menu, then its tile of the card.
+  void openFromMenu(int tileX, int tileY) {
+    showMode(1);
+    touch(tileX + 35, tileY + 35);
+    (void)sent();
+  }
+  // Whether the widget the kit finds at the point shows its selected look.
+  bool selectedAt(int x, int y) {
+    bool selected = false;
+    onUi([&] {
+      peg::PegThing* found = kit_->root().thingAt(peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+      if (auto* widget = dynamic_cast<UIF::CUIFWidget*>(found)) selected = widget->isSelected();
+    });
+    return selected;
+  }
+  // The knob binding of the parameter's model, and a knob's stack of them.
+  std::vector<mirel1test::SKnobBinding> binding(std::int32_t id, float angle, float step) {
+    std::vector<mirel1test::SKnobBinding> made;
+    onUi([&] { made.push_back({window_->getParameter(id), angle, step}); });
+    return made;
+  }
+  std::vector<mirel1test::SKnobBinding> stack(std::int32_t knob) {
+    std::vector<mirel1test::SKnobBinding> made;
+    onUi([&] { made = knobs_.stacks[knob]; });
+    return made;
+  }
+
   std::unique_ptr<CSetupComponent> component_;
   std::unique_ptr<CUIWinSetup> window_;
   std::unique_ptr<CSetupOrders> orders_;
