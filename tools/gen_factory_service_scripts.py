@@ -6,14 +6,14 @@ sub mode.
 
 Most members are harmless: they show a few output lines on the test page's
 status, wait a moment between them and succeed, so that every test page of
-the service window can be started in the emulator. Six do more: the main
+the service window can be started in the emulator. Seven do more: the main
 motor's test (four lines over two seconds), the duration run, which waits
 until it is stopped and then fails, the buttonhole foot's calibration,
-which writes the foot's sensitivities, and the tests of the stitch-width
-motor, the thread-tension motor and the pinning position, which move their
-steppers through the axes' script commands and check where they stand: a
-move the axis refuses, or a stepper that is not where it was sent, fails
-the test.
+which writes the foot's sensitivities, and the tests of the stitch-width,
+stitch-length and thread-tension motors and of the pinning position, which
+move their steppers through the axes' script commands and check where they
+stand: a move the axis refuses, or a stitch width or feed the axis does not
+report where it was sent, fails the test.
 
 The members are stored uncompressed, dated 2026-01-01, in the order below.
 
@@ -76,6 +76,15 @@ def tta_to(steps):
     """The thread-tension stepper to `steps`, waiting until the axis reports
     it there (it fails at once before the axis published a state)."""
     return '<Element TYPE="CCmdTTAStepperMoveToPosition"><PositionSteps>%d</PositionSteps></Element>' % steps
+
+
+def ffy_to(mm):
+    """The stitch length's feed set to `mm`, then, half a second later, the
+    two commands that fail unless the axis reports that feed."""
+    return ['<Element TYPE="CCmdFFYMoveToVariableMm"><PositionMm>"%g"</PositionMm></Element>' % mm, wait(500),
+            '<Element TYPE="CCmdFFYWorkFeedMmToVariable"><WorkFeedMm>"$ffy"</WorkFeedMm></Element>',
+            '<Element TYPE="CCmdCheckVariable"><TimeoutMs>0</TimeoutMs><Name>"$ffy"</Name><Value>%g</Value>'
+            '</Element>' % mm]
 
 
 def moving(first_ms, steps, pause_ms=500):
@@ -142,8 +151,13 @@ MEMBERS = [
     ("SensorUpperThread.xml", harmless(["Upper thread: watching the detection", "Upper thread: OK"], first_ms=1000)),
     # "5 Motors": the stepping motors and the bobbin winder, started and
     # stopped by their page's button.
-    ("TestSteppingMotorFFY.xml", harmless(["Stitch length motor: forward", "Stitch length motor: backward",
-                                           "Stitch length motor: home", "Stitch length motor: OK"], first_ms=1000)),
+    # The stitch length's feed forward and backward to its range's ends
+    # (5 mm) and back to none.
+    ("TestSteppingMotorFFY.xml", moving(1000, [
+        ("Stitch length motor: forward", ffy_to(5)),
+        ("Stitch length motor: backward", ffy_to(-5)),
+        ("Stitch length motor: home", ffy_to(0)),
+        ("Stitch length motor: OK", [])])),
     # The stitch width's stepper out to either side of its range (4.5 mm)
     # and back to the centre.
     ("TestSteppingMotorNPX.xml", moving(1000, [

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "axes/ffyi/ffy_cmds.h"
 #include "axes/npxi/npx_cmds.h"
 #include "axes/ttai/tta_cmds.h"
 #include "core/msgi/channel_fixture.h"
@@ -121,6 +122,7 @@ class ServiceAndSetupEndToEnd : public apptest::CSewingScreenRun {
   // The script commands of the motor tests, as the entry registers them.
   static void SetUpTestSuite() {
     CMDI::registerCommands();
+    FFYI::registerCommands();
     NPXI::registerCommands();
     TTAI::registerCommands();
   }
@@ -329,20 +331,24 @@ TEST_F(ServiceAndSetupEndToEnd, AMotorTestRunsFromItsPageAndASetupValueIsKeptOve
   expectAnOrderlyEnd();
 }
 
-// The thread-tension motor's page ("c") and the pinning position's ("e"):
-// each button runs its motor's member to "Successful!"; the tension's
-// stepper goes to either end of its range and back to its zero, and the
-// pinning position leaves the stitch width centred and the tension at zero.
-TEST_F(ServiceAndSetupEndToEnd, TheTensionAndPinningPagesRunTheirMotorsToSuccess) {
+// The thread-tension motor's page ("c"), the pinning position's ("e") and
+// the stitch-length motor's ("g"): each button runs its motor's member to
+// "Successful!"; the tension's stepper goes to either end of its range and
+// back to its zero, the pinning position leaves the stitch width centred
+// and the tension at zero, and the feed's stepper goes forward, backward
+// and back to its zero.
+TEST_F(ServiceAndSetupEndToEnd, TheTensionPinningAndLengthPagesRunTheirMotorsToSuccess) {
   startInService();
   touch(kMotorsButton);
   std::unique_ptr<CStepperRests> tension;
   watchStepper("stThreadTension", tension);
+  std::unique_ptr<CStepperRests> feed;
+  watchStepper("stFabricFeedY", feed);
   struct SPage {
     peg::PegPoint letter;
     std::int32_t subMode;
   };
-  for (const SPage& page : {SPage{{185, 51}, 74}, SPage{{230, 152}, 78}}) {
+  for (const SPage& page : {SPage{{185, 51}, 74}, SPage{{230, 152}, 78}, SPage{{118, 227}, 70}}) {
     SCOPED_TRACE(page.subMode);
     touch(page.letter);
     ASSERT_TRUE(passUntil(1000, [&] { return systemMode() == std::make_pair(kService, page.subMode); }));
@@ -356,7 +362,12 @@ TEST_F(ServiceAndSetupEndToEnd, TheTensionAndPinningPagesRunTheirMotorsToSuccess
     ASSERT_EQ(systemMode(), std::make_pair(kService, kIdle));
   }
   expectBelowThenAboveThenZero(tension->rests());
+  // The feed forward first: its rests the other way round go below first.
+  std::vector<double> feeds = feed->rests();
+  for (double& rest : feeds) rest = -rest;
+  expectBelowThenAboveThenZero(feeds);
   tension.reset();
+  feed.reset();
   expectAnOrderlyEnd();
 }
 
