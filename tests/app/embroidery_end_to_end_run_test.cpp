@@ -8,7 +8,7 @@
 //
 // The module's hoop check and the stitching itself are scripts that the
 // factory data still leaves empty: the hoop's status is sent here as the
-// check would tell it, and the run ends at the start prompt.
+// check would tell it, and the run ends in order at the start prompt.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -162,6 +162,8 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickGoesToTheFeedAtTheStartPro
   const MSGI::TMessageRef<EBYI::CMsgEBYRunningIsAllowed> allowed = EBYI::CMsgEBYRunningIsAllowed::getLastMessage();
   ASSERT_FALSE(allowed.isNull());
   EXPECT_TRUE(allowed->getIsAllowed());
+
+  expectAnOrderlyEnd();
 }
 
 // Without a hoop on the module the stitch-out shows the hoop's notice, and

@@ -33,6 +33,7 @@
 #include "support/entry_run.h"
 #include "support/scripted_channel.h"
 #include "support/system_runtime.h"
+#include "system/sym/sub_system_runner.h"
 #include "system/sym/sym_trace.h"
 #include "system/sym/system_mgr.h"
 #include "system/tcs/trace_control_mgr.h"
@@ -106,6 +107,18 @@ class StartUpRun : public vyxtest::SystemRuntime {
     MAC::CMachineControllerMGR::onTerminationRequest();
     for (int i = 0; i < 50 && !entry_->ended(); ++i) oxf::VirtualClock::advance(100);
     entry_->join();
+  }
+
+  // Ends the run and expects the orderly end: every subsystem terminates in
+  // its turn and nothing is left running.
+  void expectAnOrderlyEnd() {
+    stopRun();
+    EXPECT_TRUE(entry_->ended()) << "the entry ended";
+    EXPECT_TRUE(capture_->has("*********** Bye ************"));
+    EXPECT_FALSE(capture_->has("did not terminate in time"));
+    EXPECT_FALSE(capture_->has("did not prepare termination in time"));
+    EXPECT_EQ(SYM::CSubSystemRunner::getAliveCount(), 0U) << "no subsystem left running";
+    EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
   }
 
   // How often the machine control announced that the system started.
