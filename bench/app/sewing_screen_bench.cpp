@@ -15,6 +15,10 @@
 //   - the tutorial opened: the sewing control's tutorial switched on (what
 //     panel key 800 does) until the frame shows its text after the tick of
 //     the hourglass (goal: 2 redraws).
+// The touches are made where the machine screen lies on the display (inside
+// the front panel). Debug build with the sanitizers, loaded machine: a
+// pattern key's touch to its frame 1.30 full redraws (71 ms beside 55), a
+// page change 0.58, the tutorial 0.77.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -82,7 +86,7 @@ class CScreenRun final : public apptest::CSewingScreenRun {
     for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
       peg::PegDisplayEvent event;
       event.kind = kind;
-      event.point = keyCentre(1);
+      event.point = onDisplay(keyCentre(1));
       screen->inject(event);
       VirtualClock::drain();
     }
