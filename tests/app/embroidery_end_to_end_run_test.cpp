@@ -24,6 +24,7 @@
 #include "embroidery/ebyi/eby_design.h"
 #include "embroidery/ebyi/eby_messages.h"
 #include "eby_control_run.h"
+#include "reference_screen.h"
 #include "sewing_screen_run.h"
 #include "storage/sddwin32/win32_fs_device.h"
 #include "support/factory_dir.h"
@@ -138,8 +139,10 @@ SHeldDesigns heldDesigns() {
 TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickGoesToTheFeedAtTheStartPrompt) {
   startAtTheDesignSelection();
   touch(kStickTab);
+  apptest::expectScreenEquals(shownScreen(), "eby_e2e_p00.png");
   touch(kFirstTile);
   ASSERT_TRUE(awaitPage(6)) << "the design edit page";
+  apptest::expectScreenEquals(shownScreen(), "eby_e2e_p06.png");
   SHeldDesigns held;
   ASSERT_TRUE(onControl([&](CUICEbyControl&) { held = heldDesigns(); }));
   EXPECT_EQ(held.designs, 1);
@@ -153,11 +156,13 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickGoesToTheFeedAtTheStartPro
   }));
   touch(kStitchOut);
   ASSERT_TRUE(awaitPage(7)) << "the stitch-out page";
+  apptest::expectScreenEquals(shownScreen(), "eby_e2e_p07.png");
   EBYI::IEbyDesign* const feed = EBYI::IEbyDesign::getInstance();
   ASSERT_NE(feed, nullptr);
   EXPECT_EQ(feed->getStitchCount(), 0u) << "nothing handed on before the OK";
   touch(kOK);
   EXPECT_TRUE(awaitPage(11)) << "the start prompt";
+  apptest::expectScreenEquals(shownScreen(), "eby_e2e_p11.png");
   EXPECT_EQ(feed->getStitchCount(), 54u);
   const MSGI::TMessageRef<EBYI::CMsgEBYRunningIsAllowed> allowed = EBYI::CMsgEBYRunningIsAllowed::getLastMessage();
   ASSERT_FALSE(allowed.isNull());
