@@ -235,13 +235,7 @@ class ServiceAndSetupEndToEnd : public apptest::CSewingScreenRun {
   void expectAnOrderlyEnd() {
     rests_.reset();
     releaseTheKnobs();
-    stopRun();
-    EXPECT_TRUE(entry_->ended()) << "the entry ended";
-    EXPECT_TRUE(capture_->has("*********** Bye ************"));
-    EXPECT_FALSE(capture_->has("did not terminate in time"));
-    EXPECT_FALSE(capture_->has("did not prepare termination in time"));
-    EXPECT_EQ(SYM::CSubSystemRunner::getAliveCount(), 0U) << "no subsystem left running";
-    EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
+    CSewingScreenRun::expectAnOrderlyEnd();
   }
 
   std::unique_ptr<vyxtest::CEnvironmentKept> ctrlHeld_;
