@@ -82,6 +82,8 @@
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "stitchprogram/model/rez/action.h"
+#include "stitchprogram/model/rez/combination.h"
+#include "stitchprogram/model/rez/pattern.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/command.h"
 #include "stitchprogram/supply/rez/rez_dual_layered_command.h"
@@ -474,8 +476,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // REZ
     paged<REZ::CCommand>("CCommand"),
     paged<REZ::CAction>("CAction"),
+    paged<REZ::CCombination>("CCombination"),
+    paged<REZ::CPattern>("CPattern"),
     paged<REZ::CSegment>("CSegment"),
     paged<REZ::CRezDualLayeredCommand>("CRezDualLayeredCommand"),
+    source("REZ_Time"),
     source("REZ"),
     // SDD
     pool<SDD::evSDDgetKnownDevices>("evSDDgetKnownDevices", 16),

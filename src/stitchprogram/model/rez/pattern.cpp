@@ -47,6 +47,8 @@ void CPattern::describe(SERI::ISerContext& context) {
 // ---- identity and copies ----
 
 TElementPtr CPattern::makeDeepCopy() const {
+  const TCSI::CTraceTimer timer(timeTraceSource(), TCSI::eTraceInfo, TCSI::eKindDefault,
+                                "REZ::CPattern::makeDeepCopy()");
   return makeContentCopy(&IElementFactory::createPattern, kAssertSource);
 }
 

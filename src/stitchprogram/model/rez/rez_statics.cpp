@@ -1,6 +1,8 @@
 #include "stitchprogram/model/rez/rez_statics.h"
 
 #include "stitchprogram/model/rez/action.h"
+#include "stitchprogram/model/rez/combination.h"
+#include "stitchprogram/model/rez/pattern.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/command.h"
@@ -11,8 +13,11 @@ namespace REZ {
 void buildStatics() {
   (void)CCommand::getPool();
   (void)CAction::getPool();
+  (void)CCombination::getPool();
+  (void)CPattern::getPool();
   (void)CSegment::getPool();
   (void)CRezDualLayeredCommand::getPool();
+  (void)timeTraceSource();
   (void)traceSource();
 }
 

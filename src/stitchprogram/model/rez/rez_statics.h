@@ -5,7 +5,8 @@
 namespace REZ {
 
 // The paged pools of the stitch commands, of the actions, of the
-// segments and of the dual-layered commands, then the trace source "REZ".
+// combinations, of the patterns, of the segments and of the dual-layered
+// commands, then the trace sources "REZ_Time" and "REZ".
 void buildStatics();
 
 }  // namespace REZ

@@ -11,6 +11,11 @@ TCSI::CTraceSource& traceSource() {
   return source;
 }
 
+TCSI::CTraceSource& timeTraceSource() {
+  static TCSI::CTraceSource source("REZ_Time", TCSI::eTraceWarning);
+  return source;
+}
+
 void traceLine(std::int32_t level, std::string_view text) {
   traceLine(level, TCSI::eKindDefault, text);
 }

@@ -14,6 +14,11 @@ namespace REZ {
 // Built on first use (see core/mmu/pooled.h for the rules); default level 3.
 TCSI::CTraceSource& traceSource();
 
+// The source "REZ_Time" on which the model times its costly copies (scope
+// timers at level 4), so that they can be followed apart from the package's
+// other lines; default level 3.
+TCSI::CTraceSource& timeTraceSource();
+
 // One line of the given level and kind (Default unless given), when the
 // level is enabled.
 void traceLine(std::int32_t level, std::string_view text);

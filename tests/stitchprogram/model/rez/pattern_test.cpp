@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ossi/os_service_mgr.h"
+#include "core/osswin32/os_service_mgr.h"
 #include "parameters/pari/param_ids.h"
 #include "pattern_test_support.h"
 #include "serialization/seri/streamer.h"
+#include "stitchprogram/model/rez/rez_trace.h"
 #include "support/assertion_catcher.h"
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
@@ -85,6 +88,23 @@ TEST_F(PatternElement, TheDeepCopyOfAMirroredPatternKeepsItsContentsButNoRunStat
   EXPECT_NE(made.getProperty(PARI::SEW_PATTERN_REPEAT_COUNT).get(),
             tree.pattern->getProperty(PARI::SEW_PATTERN_REPEAT_COUNT).get())
       << "the parameters are copies";
+}
+
+TEST_F(PatternElement, TheDeepCopyIsTimedOnTheModelsTimeTrace) {
+  tree.add({{0.0F, 1.0F}, {1.0F, 1.0F}});
+  // The timer reads the clock of the OS services.
+  OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR);
+  vyxtest::CTraceCapture capture;
+  (void)tree.pattern->makeDeepCopy();
+  EXPECT_EQ(capture.count("makeDeepCopy"), 0u) << "level 4 is off by default";
+
+  REZ::timeTraceSource().setLevel(TCSI::eTraceInfo);
+  (void)tree.pattern->makeDeepCopy();
+  REZ::timeTraceSource().resetLevel();
+  OSSI::IOSServiceMGR::uninstall();
+  EXPECT_EQ(capture.count("REZ_Time/", TCSI::eTraceInfo), 2u);
+  EXPECT_EQ(capture.count("Time: REZ::CPattern::makeDeepCopy()..."), 1u);
+  EXPECT_EQ(capture.count("Time: REZ::CPattern::makeDeepCopy() delayed "), 1u);
 }
 
 TEST_F(PatternElement, UserSettingsAreFoundInThePatternOrThroughASegment) {
