@@ -43,22 +43,11 @@ CUISubAppSewComponent::~CUISubAppSewComponent() = default;
 
 bool CUISubAppSewComponent::create() {
   if (!CUICSewApp::create()) return false;
-  window_ = makeWindow();
   // The component's things are created already; these two join them.
   increment_ = new UICUtil::CUIActionIncrementParameter(PARI::SEW_OFFSET_X, kOffsetStep);
   decrement_ = new UICUtil::CUIActionIncrementParameter(PARI::SEW_OFFSET_X, -kOffsetStep);
   for (UICUtil::CUIActionIncrementParameter* action : {increment_, decrement_}) getContainer().addThing(action);
   return increment_->create() && decrement_->create();
-}
-
-void CUISubAppSewComponent::deactivate(UICI::CUIConfirmationTokenPtr token) {
-  CUICSewApp::deactivate(std::move(token));
-  if (window_ != nullptr) window_->hide();
-}
-
-void CUISubAppSewComponent::terminateChildren() {
-  window_.reset();
-  CUICSewApp::terminateChildren();
 }
 
 void CUISubAppSewComponent::onEnterSetup() {
@@ -71,8 +60,7 @@ void CUISubAppSewComponent::onExitSetup() {
   if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) delegator->enableDelegators(true);
 }
 
-void CUISubAppSewComponent::showWindowAndBindOffset() {
-  if (window_ != nullptr) window_->createWidgets(screenRootWindow());
+void CUISubAppSewComponent::bindOffset() {
   if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) {
     delegator->enableDelegators(true);
     if (decrement_ != nullptr) delegator->delegateRepeatedFunction(6, 8, kRepeatMs, decrement_);
@@ -139,7 +127,7 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   listsKeptControls_ = (UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls) != 0;
   UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
   showWindow();
-  showWindowAndBindOffset();
+  bindOffset();
   // The advice window opens only while Sewing is active.
   UICSew::IUICSewWinThreadwise::setFactory(new CUICSewWinThreadwise::CFactory);
   UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory();
@@ -196,7 +184,7 @@ void CUISubAppKLV::terminateChildren() {
 void CUISubAppKLV::activate(UICI::CUIConfirmationTokenPtr token) {
   CUICSewApp::activate(std::move(token));
   if (window_ != nullptr) window_->createWidgets(screenRootWindow());
-  showWindowAndBindOffset();
+  bindOffset();
   setPresentation();
   UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory();
   UICSew::CUICSewControl* control = getSewControl();

@@ -23,7 +23,6 @@
 #include <memory>
 
 #include "core/mmu/rc_ptr.h"
-#include "ui/main/uicmirel1/stand_in_windows.h"
 #include "ui/main/uicmirel1/win_sewing_editor.h"
 #include "ui/windows/sewing/win_sewing.h"
 #include "ui/windows/stitchregulator/win_klv.h"
@@ -46,34 +45,27 @@ class CUISubAppSewComponent : public UICSew::CUICSewApp {
 
   ~CUISubAppSewComponent() override;
 
-  // The component's create, then, only when it succeeded, the window and
-  // the two increment actions (children).
+  // The component's create, then, only when it succeeded, the two
+  // increment actions (children).
   bool create() override;
-  // The component's deactivate, then the window is hidden.
-  void deactivate(UICI::CUIConfirmationTokenPtr token) override;
-  // The window goes before the children.
-  void terminateChildren() override;
   // The component's hooks, the key bindings off and on again.
   void onEnterSetup() override;
   void onExitSetup() override;
 
-  CUIWinStandIn* getWindow() const noexcept { return window_.get(); }
   // Deleted by their terminate with the other children.
   UICUtil::CUIActionIncrementParameter* getDecrementAction() const noexcept { return decrement_; }
   UICUtil::CUIActionIncrementParameter* getIncrementAction() const noexcept { return increment_; }
 
  protected:
   CUISubAppSewComponent() = default;
-  virtual std::unique_ptr<CUIWinStandIn> makeWindow() = 0;
-  // The window into the root window, the bindings on, the offset's keys.
-  void showWindowAndBindOffset();
+  // The bindings on and the offset's keys.
+  void bindOffset();
   // Binds the action to the key function; none binds nothing (the key
   // then does nothing).
   void bind(std::int32_t code, UICI::IUIAction* action);
   static void setPresentation();
 
  private:
-  std::unique_ptr<CUIWinStandIn> window_;
   UICUtil::CUIActionIncrementParameter* decrement_ = nullptr;
   UICUtil::CUIActionIncrementParameter* increment_ = nullptr;
 };
@@ -108,8 +100,6 @@ class CUISubAppSewing final : public CUISubAppSewComponent {
   UICI::IUIAction* getActionOpenEditor() const noexcept { return openEditor_.get(); }
 
  private:
-  // No stand-in: the sewing window is the generated one.
-  std::unique_ptr<CUIWinStandIn> makeWindow() override { return nullptr; }
   void showWindow();
   void hideWindow();
 
@@ -145,8 +135,6 @@ class CUISubAppKLV final : public CUISubAppSewComponent {
   CUIWinKLV* getWindow() const noexcept { return window_.get(); }
 
  private:
-  std::unique_ptr<CUIWinStandIn> makeWindow() override { return nullptr; }
-
   std::unique_ptr<CUIWinKLV> window_;
 };
 

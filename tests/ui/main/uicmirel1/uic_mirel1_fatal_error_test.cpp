@@ -1,7 +1,5 @@
 // The machine's UI manager shows a fatal error on the screen window: its text
 // in the 16-pixel font, centred on a black screen, on top of what was shown.
-// A stand-in window draws its name along the top of the screen until it is
-// hidden.
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +21,6 @@
 #include "ui/framework/uuii/uui_win_thread.h"
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
-#include "ui/main/uicmirel1/stand_in_windows.h"
 
 namespace {
 
@@ -156,50 +153,6 @@ TEST_F(MachineFatalError, IsAnnouncedOnTheBusAtEveryCallWithOrWithoutAScreen) {
   EXPECT_EQ(listener.seen(), (std::vector<std::string>{announced, announced}));
   listener.unsubscribe();
   bus.stop();
-}
-
-// Without a wallpaper a stand-in window is white under its name.
-using MachineStandInWindow = MachineFatalError;
-
-// A stand-in window of a name of its own, without a sub-application.
-class CNamedStandIn final : public UICMirel1::CUIWinStandIn {
- public:
-  static constexpr const char* kName = "CUIWinStandInTest";
-  CNamedStandIn() : CUIWinStandIn(nullptr, kName) {}
-};
-
-TEST_F(MachineStandInWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
-  UICMirel1::CUICMirel1MGR manager;
-  open();
-  constexpr std::uint32_t kWhite = 0xFFFFFFu;
-  CNamedStandIn window;
-  window_->run([&] {
-    window.createWidgets(nullptr);
-    EXPECT_FALSE(window.isShown());
-    window.createWidgets(peg::PegThing::presentation());
-    peg::PegThing* panel = window.getPanel();
-    // A second build keeps the one panel.
-    window.createWidgets(peg::PegThing::presentation());
-    EXPECT_EQ(window.getPanel(), panel);
-  });
-  oxf::VirtualClock::drain();
-  EXPECT_EQ(display_->shownAt(0, 0) & 0xFFFFFFu, kWhite);
-  EXPECT_EQ(display_->shownAt(479, 271) & 0xFFFFFFu, kWhite);
-  const Box ink = inkOn(kWhite);
-  ASSERT_GE(ink.right, ink.left);
-  const int textWidth = peg::textWidth(CNamedStandIn::kName, peg::builtinFont16());
-  const int textHeight = peg::textHeight(peg::builtinFont16());
-  EXPECT_LE(ink.right - ink.left + 1, textWidth);
-  EXPECT_GE(ink.right - ink.left + 1, textWidth - 4);
-  EXPECT_NEAR((ink.left + ink.right) / 2.0, 479 / 2.0, 3.0);
-  EXPECT_GE(ink.top, CNamedStandIn::kNameTop);
-  EXPECT_LE(ink.bottom, CNamedStandIn::kNameTop + textHeight);
-
-  window_->run([&] { window.hide(); });
-  oxf::VirtualClock::drain();
-  EXPECT_FALSE(window.isShown());
-  const Box after = inkOn(kWhite);
-  EXPECT_LT(after.right, after.left) << "ink left at " << after.left << "," << after.top;
 }
 
 }  // namespace
