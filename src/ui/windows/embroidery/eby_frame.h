@@ -10,18 +10,11 @@
 // the number 17 or 29): a value that no page carries leaves the deck empty,
 // and the root's background shows.
 //
-// Page 0, the design selection, pages 7 and 8, the stitch-out and the
-// running page (running_page.h), pages 9 and 10,
-// the missing hoop and its detection, pages 11, 14 and 15, the start
-// prompt and the notices, page 12, the design position check, pages 19,
-// 20, 21 and 16, the checks of the stitch-out, and pages 13 and 30, the
-// layer pages, have their widgets (selection_page.h, stitch_out_page.h,
-// hoop_check_pages.h, notice_pages.h, position_check_page.h,
-// stitch_check_pages.h, layer_pages.h; the notices' and the position
-// check's panels carry the dialog
-// picture, the checks' and the layer pages' panels their own looks); the
-// other pages are still empty panels. The tutorial page and the setup
-// cover close the frame (tutorial_page.h).
+// Every page has its widgets, each built by its page's file (the pages'
+// headers name their numbers); some page panels carry a look of their own
+// (the notices' and the position check's the dialog picture, the checks',
+// the layer pages', the folder page's and the wait page's theirs). The
+// tutorial page and the setup cover close the frame (tutorial_page.h).
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once

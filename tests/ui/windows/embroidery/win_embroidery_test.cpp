@@ -2,12 +2,13 @@
 // assertion failure; a build makes one tree and a second build only asks
 // for a redraw; closing takes the tree down (and without a tree does
 // nothing); the main deck shows the page whose number the control's value
-// names, whatever its place in the deck; the setup and tutorial models
-// cover the pages.
+// names, whatever its place in the deck, and every page but the wait page
+// has its widgets; the setup and tutorial models cover the pages.
 #include "ui/windows/embroidery/win_embroidery.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "support/assertion_catcher.h"
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/embroidery/uiceby/eby_control_model.h"
+#include "ui/windows/embroidery/eby_frame.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
 namespace {
@@ -115,6 +117,32 @@ TEST_F(EbyWindowFrame, TheMainDeckShowsThePageWhoseNumberTheControlsValueNames) 
     });
   }
   onWindow([&] { EXPECT_EQ(cardOf(mainDeck(), 8)->getValueFloat(), 1.0f) << "page 1 is the ninth card"; });
+}
+
+// No page of the main deck is an empty panel: a page row is followed by
+// its widgets, or its look is what it shows (the wait page's hourglass, the
+// finished layer's line).
+TEST(EbyWindowRows, EveryPageHasItsWidgetsOrALookOfItsOwn) {
+  namespace builder = UICMirel1::builder;
+  const std::vector<builder::SWidget> rows = UICMirel1::embroidery::embroideryWindowRows();
+  const auto deck = std::find_if(rows.begin(), rows.end(), [](const builder::SWidget& row) {
+    return row.key == UICMirel1::embroidery::eMainDeck;
+  });
+  ASSERT_NE(deck, rows.end());
+  const auto pageDepth = static_cast<std::uint8_t>(deck->depth + 1);
+  std::vector<float> pages;
+  std::vector<float> bare;
+  std::vector<float> ownLook;
+  for (auto row = deck + 1; row != rows.end() && row->depth >= pageDepth; ++row) {
+    if (row->depth != pageDepth) continue;
+    pages.push_back(row->value);
+    const bool hasWidgets = row + 1 != rows.end() && (row + 1)->depth > pageDepth;
+    if (hasWidgets) continue;
+    (row->look == deck->look ? bare : ownLook).push_back(row->value);
+  }
+  EXPECT_EQ(pages.size(), UICMirel1::embroidery::kPageNumbers.size());
+  EXPECT_EQ(bare, std::vector<float>{}) << "pages without widgets";
+  EXPECT_EQ(ownLook, (std::vector<float>{28.0f, 13.0f}));
 }
 
 TEST_F(EbyWindowFrame, TheSetupCoverAndTheTutorialCoverThePages) {
