@@ -10,8 +10,11 @@
 #include "core/msbi/sew_msg_types.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_presentation_manager.h"
+#include "platform/peg/peg_screen.h"
 #include "system/sym/manager_slot.h"
 #include "system/symi/run_modes.h"
 #include "system/tcsi/trace_source.h"
@@ -50,16 +53,6 @@ class CFatalErrorPanel final : public peg::PegThing {
 };
 
 }  // namespace
-
-// Hears every publication of the welcome text, on the window thread.
-class CUIMainApp::CWelcomeTextWatch final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver {
- public:
-  explicit CWelcomeTextWatch(CUIMainApp* app) : app_(app) { setParamFilter(PARI::VYX_WELCOME_TEXT, true); }
-  void onMessage(PARI::CMsgPARParameterChanged&) override { app_->bindDebugKey(); }
-
- private:
-  CUIMainApp* const app_;
-};
 
 CUIMainApp::CUIMainApp() = default;
 
@@ -112,7 +105,8 @@ void CUIMainApp::deleteModelWindows() {
 }
 
 void CUIMainApp::deleteSystemModeWindow() {
-  welcomeTextWatch_.reset();
+  // No welcome text binds the key from here on.
+  setParamFilter(PARI::VYX_WELCOME_TEXT, false);
   // The key would run the action of a window that is gone.
   if (delegator_ != nullptr && systemModeWindow_ != nullptr) delegator_->removeDelegator(kContextHelpFunction);
   systemModeWindow_.reset();
@@ -125,10 +119,9 @@ void CUIMainApp::deleteClockAndHelp() {
   if (clockWindow_ != nullptr) std::exchange(clockWindow_, nullptr)->closeAndRelease();
 }
 
-void CUIMainApp::bindDebugKey() {
+void CUIMainApp::bindDebugKey(const PARI::TParameterConstPtr& text) {
   if (delegator_ == nullptr || systemModeWindow_ == nullptr) return;
   delegator_->removeDelegator(kContextHelpFunction);
-  const PARI::TParameterConstPtr text = PARI::getLastParameterChanged(PARI::VYX_WELCOME_TEXT);
   const PARI::CVariant* value =
       text.isNull() || text->isValueNull(PARI::TEMP, true) ? nullptr : text->getValue(PARI::TEMP, true);
   if (value != nullptr && value->isString() && value->getString() == kDebugWord) {
@@ -253,8 +246,8 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
       getContainer().addThing(msgBox_.get());
     }
   }
-  // Made here, on the window thread, which takes its messages.
-  if (contrastWatch_ == nullptr) contrastWatch_ = std::make_unique<CUIContrastWatch>();
+  // Taken on the window thread, which made the main application.
+  setParamFilter(PARI::VYX_DISPLAY_CONTRAST, true);
   if (encoderMap_ != nullptr) {
     for (const auto& encoder : encoders_) encoderMap_->registerEncoder(encoder.get());
   }
@@ -265,9 +258,41 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
       delegator_->delegateFunction(kFavoriteFunction, favorite);
     }
   }
-  if (welcomeTextWatch_ == nullptr && systemModeWindow_ != nullptr) {
-    welcomeTextWatch_ = std::make_unique<CWelcomeTextWatch>(this);
-    bindDebugKey();
+  if (systemModeWindow_ != nullptr) {
+    setParamFilter(PARI::VYX_WELCOME_TEXT, true);
+    // A text published before the activation counts.
+    bindDebugKey(PARI::getLastParameterChanged(PARI::VYX_WELCOME_TEXT));
+  }
+}
+
+bool CUIMainApp::contrastPercent(std::int32_t current, std::int32_t byDefault, int& percent) noexcept {
+  if (byDefault == 0) return false;
+  percent = static_cast<int>(static_cast<std::int64_t>(current) * 100 / byDefault);
+  return true;
+}
+
+void CUIMainApp::onParameterChanged(PARI::CMsgPARParameterChanged& message) {
+  const PARI::TParameterConstPtr parameter = message.getParameter();
+  if (parameter.isNull() || parameter->isValueNull(PARI::TEMP, true)) return;
+  switch (parameter->getId()) {
+    case PARI::VYX_DISPLAY_CONTRAST: {
+      const PARI::CVariant* current = parameter->getValue(PARI::TEMP, true);
+      const PARI::CVariant* byDefault = parameter->getValue(PARI::DEFAULT, false);
+      peg::PegScreen* screen = peg::PegThing::screen();
+      if (!current->isLong() || byDefault == nullptr || !byDefault->isLong() || screen == nullptr) return;
+      int percent = 0;
+      if (!contrastPercent(current->getLong(), byDefault->getLong(), percent)) {
+        traceLine(TCSI::eTraceWarning, "VYX_DISPLAY_CONTRAST has the default 0: the contrast stays");
+        return;
+      }
+      screen->setContrast(percent);
+      return;
+    }
+    case PARI::VYX_WELCOME_TEXT:
+      bindDebugKey(parameter);
+      return;
+    default:
+      return;
   }
 }
 

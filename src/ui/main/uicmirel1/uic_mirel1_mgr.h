@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/msbi/msg_types.h"
+#include "parameters/pari/param_messages.h"
 #include "platform/oxf/om_thread.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/framework/uici/ui_main_app.h"
@@ -21,7 +22,6 @@
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/main/uicmirel1/action_context_help.h"
 #include "ui/main/uicmirel1/ng2_fonts.h"
-#include "ui/main/uicmirel1/contrast_watch.h"
 #include "ui/main/uicmirel1/sub_app_embroidery.h"
 #include "ui/main/uicmirel1/sub_app_service.h"
 #include "ui/main/uicmirel1/sub_app_setup.h"
@@ -68,7 +68,12 @@ namespace UICMirel1 {
 // favourite key, function 14, clicks the favourite button), the knob action
 // map with the encoders of knobs 1 and 2, the audio output and the favourite
 // registry. The knobs turn what the windows shown bind them to.
-class CUIMainApp final : public UICI::IUIMainApp {
+//
+// From its activation on it follows two parameters on the window thread:
+// the display contrast sets the kit's screen contrast in percent of its
+// default, and the welcome text decides what the context-help key does.
+class CUIMainApp final : public UICI::IUIMainApp,
+                         public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver {
  public:
   // The virtual function of the favourite key.
   static constexpr std::int32_t kFavoriteFunction = 14;
@@ -78,6 +83,10 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // The sub modes in which the system-mode window opens by itself.
   static constexpr std::int32_t kSystemModeWindowSubModes[] = {143, 149, 150, 152, 153, 154, 155,
                                                                156, 146, 147, 148, 157, 104};
+  // The contrast of a published display contrast, in percent of its
+  // default (integers, truncated); none for a default of 0.
+  static bool contrastPercent(std::int32_t current, std::int32_t byDefault, int& percent) noexcept;
+
   // The message box of the user's first settings.
   static constexpr std::int32_t kInitialUserSetupBox = 10;
   static constexpr const char* kInitialUserSetupText = "Initial User Setup";
@@ -127,9 +136,12 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // asks for the debug mode and enters the initial run mode itself.
   void onWelcomeTextEntered(MSBI::CMsgSystemInitialized& msg);
   void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
+  // A published display contrast or welcome text; a notification whose
+  // parameter has no current value changes nothing.
+  void onParameterChanged(PARI::CMsgPARParameterChanged& message);
+  void onMessage(PARI::CMsgPARParameterChanged& message) override { onParameterChanged(message); }
 
   UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
-  CUIContrastWatch* getContrastWatch() const noexcept { return contrastWatch_.get(); }
   CUISubAppSewing* getSubAppSewing() const noexcept { return sewing_.get(); }
   CUISubAppKLV* getSubAppKLV() const noexcept { return klv_.get(); }
   CUISubAppSetup* getSubAppSetup() const noexcept { return setup_.get(); }
@@ -164,10 +176,9 @@ class CUIMainApp final : public UICI::IUIMainApp {
   CUIWinWelcome* getWelcomeWindow() const noexcept { return welcome_.get(); }
 
  private:
-  class CWelcomeTextWatch;
   // Binds the context-help function to the machine-state pages while the
-  // last published welcome text is the debug word, else to the help.
-  void bindDebugKey();
+  // welcome text is the debug word, else to the help.
+  void bindDebugKey(const PARI::TParameterConstPtr& text);
   void deleteModelWindows();
   void deleteSystemModeWindow();
   void deleteClockAndHelp();
@@ -185,9 +196,6 @@ class CUIMainApp final : public UICI::IUIMainApp {
   std::unique_ptr<CUISubAppService> service_;
   std::unique_ptr<CUISubAppEmbroidery> embroidery_;
   std::unique_ptr<CUISubAppTest> test_;
-  // The display contrast's reaction, from the first activation on.
-  std::unique_ptr<CUIContrastWatch> contrastWatch_;
-
   std::unique_ptr<CNG2Fonts> fonts_;
   std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles_;
   std::unique_ptr<UICUtil::CUIClock> clock_;
@@ -213,7 +221,6 @@ class CUIMainApp final : public UICI::IUIMainApp {
   std::unique_ptr<CUIWinMaintenance> maintenanceWindow_;
   std::unique_ptr<CUIWinBobbinWinderSpeed> bobbinWinderSpeedWindow_;
   std::unique_ptr<CUIWinSystemMode> systemModeWindow_;
-  std::unique_ptr<CWelcomeTextWatch> welcomeTextWatch_;
   // Holds a reference to itself, given back by its close and release.
   CUIWinClock* clockWindow_ = nullptr;
   MMU::CRcPtr<CUIActionContextHelp> contextHelp_;

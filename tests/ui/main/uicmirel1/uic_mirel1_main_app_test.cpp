@@ -382,6 +382,10 @@ TEST_F(MirelMainApp, KeyFunction39ShowsTheMachineStateExactlyWhileTheWelcomeText
     welcome(c.text);
     EXPECT_EQ(bound(), c.bound ? machineState : app_->getContextHelpAction()) << '"' << c.text << '"';
   }
+  // A notification of the text without a value changes nothing.
+  owner.run([&] { (void)sender->send(PARI::TParameterConstPtr(new PARI::CParameter(PARI::VYX_WELCOME_TEXT))); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(bound(), machineState) << "no text";
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
   owner.run([&] { sender.reset(); });
