@@ -2,9 +2,10 @@
 // series on the installed factory data with the embroidery module attached
 // on the simulated network, the screen window on the headless screen, and a
 // user at the screen: the memory stick's tab and the sample square's tile
-// on the design selection, the stitch-out and its OK. What the screen shows
-// is read from the embroidery control's status (the page) and from the
-// design manager and the design feed (what was loaded and handed on).
+// on the design selection, the knobs that move the square in the hoop, the
+// stitch-out and its OK. What the screen shows is read from the embroidery
+// control's status (the page) and from the design manager and the design
+// feed (what was loaded and handed on and where the design lies).
 //
 // The module's hoop check and the stitching itself are scripts that the
 // factory data still leaves empty: the hoop's status is sent here as the
@@ -16,14 +17,18 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "app/application_main.h"
 #include "designs/uepexp/uep_exp_mgr.h"
+#include "designs/uepi/design_rect.h"
 #include "designs/uepi/uep_mgr.h"
 #include "embroidery/ebyi/eby_design.h"
 #include "embroidery/ebyi/eby_messages.h"
 #include "eby_control_run.h"
+#include "knob_hand.h"
+#include "machine/miei/msg_mie_encoder_value_changed.h"
 #include "reference_screen.h"
 #include "sewing_screen_run.h"
 #include "storage/sddwin32/win32_fs_device.h"
@@ -90,6 +95,23 @@ class EmbroideryEndToEnd : public apptest::CSewingScreenRun {
     ASSERT_TRUE(awaitPage(0)) << "the design selection";
   }
 
+  void TearDown() override {
+    knobs_.reset();
+    CSewingScreenRun::TearDown();
+  }
+  // The sewer's hand off the knobs before the system ends.
+  void expectAnOrderlyEnd() {
+    knobs_.reset();
+    CSewingScreenRun::expectAnOrderlyEnd();
+  }
+  // The sewer's hand on the panel's knobs, put there at the first turn;
+  // the turn has moved what the knob moves once the burst has settled.
+  void turnKnob(int knob, int ticks) {
+    if (!knobs_) knobs_ = std::make_unique<apptest::CKnobHand>();
+    knobs_->turn(knob, ticks);
+    oxf::VirtualClock::advance(200);
+  }
+
   bool onControl(const std::function<void(CUICEbyControl&)>& job) { return apptest::onEbyControl(job); }
   // The page the control shows; -1 when the control does not answer.
   int page() {
@@ -115,6 +137,7 @@ class EmbroideryEndToEnd : public apptest::CSewingScreenRun {
   static constexpr peg::PegPoint kOK{450, 235};
 
   bool devices_ = false;
+  std::unique_ptr<apptest::CKnobHand> knobs_;
 };
 
 // The design manager's designs, counted, and the last one's stop layers and
@@ -136,6 +159,20 @@ SHeldDesigns heldDesigns() {
   return held;
 }
 
+// Where the design manager's first design lies in the hoop: its extent in
+// 0.1 mm, y growing upwards (the control's thread).
+UEPI::CDesignRect extentOfTheFirstDesign() {
+  UEPI::IDesign* const design = UEPI::IUepMGR::getInstance()->getCombinedDesign()->getDesignAt(0);
+  return design != nullptr ? design->getExtent(false) : UEPI::CDesignRect();
+}
+
+// On the edit page's overview knob 1 moves the design across and knob 2 up
+// and down, 10 mm (100 in 0.1 mm) a rotation.
+constexpr int kMovedPerRotation = 100;
+constexpr int movedBy(int ticks) {
+  return ticks * kMovedPerRotation / MIEI::CMsgMIEEncoderValueChanged::kTicksPerRotation;
+}
+
 TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickGoesToTheFeedAtTheStartPrompt) {
   startAtTheDesignSelection();
   touch(kStickTab);
@@ -148,6 +185,24 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickGoesToTheFeedAtTheStartPro
   EXPECT_EQ(held.designs, 1);
   EXPECT_EQ(held.layers, 2);
   EXPECT_EQ(held.entries, 54);
+
+  // Knob 1 a quarter of a rotation on, knob 2 half a rotation on: the
+  // square goes 2.5 mm to the right and 5 mm up in the hoop, where it still
+  // fits.
+  UEPI::CDesignRect before;
+  ASSERT_TRUE(onControl([&](CUICEbyControl&) { before = extentOfTheFirstDesign(); }));
+  ASSERT_FALSE(before.isEmpty());
+  constexpr int kAcross = 24;
+  constexpr int kUp = 48;
+  turnKnob(1, kAcross);
+  turnKnob(2, kUp);
+  UEPI::CDesignRect after;
+  ASSERT_TRUE(onControl([&](CUICEbyControl&) { after = extentOfTheFirstDesign(); }));
+  EXPECT_EQ(after.getLeft(), before.getLeft() + movedBy(kAcross));
+  EXPECT_EQ(after.getRight(), before.getRight() + movedBy(kAcross));
+  EXPECT_EQ(after.getTop(), before.getTop() + movedBy(kUp));
+  EXPECT_EQ(after.getBottom(), before.getBottom() + movedBy(kUp));
+  EXPECT_EQ(page(), 6) << "the knobs move the design on the page";
 
   // The large hoop put on, as the module's hoop check would tell it.
   ASSERT_TRUE(onControl([](CUICEbyControl&) {

@@ -22,10 +22,9 @@
 #include "axes/ffyi/ffy_cmds.h"
 #include "axes/npxi/npx_cmds.h"
 #include "axes/ttai/tta_cmds.h"
-#include "core/msgi/channel_fixture.h"
 #include "emulator/pfe/stepper_point.h"
-#include "emulator/pfei/item_messages.h"
 #include "io/iopi/io_point_mgr.h"
+#include "knob_hand.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
@@ -38,7 +37,6 @@
 #include "support/own_process.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/sym/system_mgr.h"
-#include "system/thm/thread_mgr.h"
 #include "ui/main/uicmirel1/sub_app_service.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 #include "ui/service/uicsrc/script_runner.h"
@@ -113,9 +111,6 @@ void expectBelowThenAboveThenZero(const std::vector<double>& rests) {
   EXPECT_LT(low - rests.begin(), high - rests.begin()) << "below first";
   EXPECT_NEAR(rests.back(), 0.0, 1e-6) << "back at its zero";
 }
-
-// The sewer's hand on the panel's knobs: their network items.
-class CKnobs final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {};
 
 class ServiceAndSetupEndToEnd : public apptest::CSewingScreenRun {
  protected:
@@ -207,24 +202,13 @@ class ServiceAndSetupEndToEnd : public apptest::CSewingScreenRun {
     ASSERT_NE(point, nullptr) << name;
     rests = std::make_unique<CStepperRests>(*point);
   }
-  // The knob's network item set to a position, as the panel's clicks set it.
+  // The sewer's hand on the panel's knobs, put there at the first turn.
   void turnKnob(int code, int ticks) {
-    if (!hand_) {
-      owner_ = std::make_unique<vyxtest::CWorkOwner>("SEWER", 12);
-      THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
-      hand_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
-      hand_->run([this] { knobs_ = std::make_unique<CKnobs>(); });
-    }
-    const std::string item = "Knob" + std::to_string(code);
-    hand_->run([&] { (void)knobs_->send(item.c_str(), static_cast<double>(ticks)); });
+    if (!knobs_) knobs_ = std::make_unique<apptest::CKnobHand>();
+    knobs_->turn(code, ticks);
   }
   // The sewer's hand off the knobs: its thread goes before the system's.
-  void releaseTheKnobs() {
-    if (hand_) hand_->run([this] { knobs_.reset(); });
-    hand_.reset();
-    if (owner_) THM::CThreadMgr::instance().unregisterThreadOwner(owner_.get());
-    owner_.reset();
-  }
+  void releaseTheKnobs() { knobs_.reset(); }
   // A mode request as a host or a script sends it.
   static void requestMode(std::int32_t runMode, std::int32_t subMode) {
     auto* message = new MACI::CMsgMACChangeSystemMode(runMode, subMode);
@@ -241,9 +225,7 @@ class ServiceAndSetupEndToEnd : public apptest::CSewingScreenRun {
   std::unique_ptr<vyxtest::CEnvironmentKept> ctrlHeld_;
   peg::PegThing* endButton_ = nullptr;
   std::unique_ptr<CStepperRests> rests_;
-  std::unique_ptr<vyxtest::CWorkOwner> owner_;
-  std::unique_ptr<vyxtest::CRunner> hand_;
-  std::unique_ptr<CKnobs> knobs_;
+  std::unique_ptr<apptest::CKnobHand> knobs_;
 };
 
 // The technician's run of the stitch-width motor's test from its page, and
