@@ -109,6 +109,11 @@ class PegThing {
   void bitmap(PegPoint where, const PegBitmap& bitmap, std::uint8_t effect = eEffectNone);
   void drawText(PegPoint where, std::string_view text, const PegColor& color, const PegFont* font,
                 int count = -1);
+  // Who is told each text a thing draws (the thing and the text, before it
+  // is clipped), for the checks that read what the screen says; none by
+  // default. The drawing thread only.
+  using TextWatcher = void (*)(const PegThing& thing, std::string_view text);
+  static void watchTexts(TextWatcher watcher) noexcept { textWatcher_ = watcher; }
   static int textWidth(std::string_view text, const PegFont* font, int count = -1) noexcept;
   static int textHeight(std::string_view text, const PegFont* font) noexcept;
 
@@ -158,6 +163,7 @@ class PegThing {
   static inline PegScreen* screen_ = nullptr;
   static inline PegMessageQueue* queue_ = nullptr;
   static inline PegPresentationManager* presentation_ = nullptr;
+  static inline TextWatcher textWatcher_ = nullptr;
 };
 
 }  // namespace peg
