@@ -20,13 +20,15 @@
 #include <utility>
 
 #include "app/sewing_screen_run.h"
+#include "screen_run.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
 #include "support/environment_kept.h"
 #include "ui/framework/uif/widget.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchapp::Clock;
+using benchapp::msSince;
 using oxf::VirtualClock;
 
 constexpr int kEntries = 8;
@@ -38,34 +40,25 @@ constexpr peg::PegPoint kMotorsButton{240, 123};
 constexpr peg::PegPoint kStitchWidthLetter{112, 138};
 constexpr peg::PegPoint kEndButton{440, 248};
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 std::pair<std::int32_t, std::int32_t> systemMode() {
   std::pair<std::int32_t, std::int32_t> mode{-1, -1};
   MACI::CMsgMACSystemModeChanged::getLastSystemMode(mode.first, mode.second);
   return mode;
 }
 
-class CPageRun final : public apptest::CSewingScreenRun {
+class CPageRun final : public benchapp::TScreenBenchRun<apptest::CSewingScreenRun> {
  public:
   void start() {
     MACI::detail::resetLastSystemMode();
     ctrlHeld_ = std::make_unique<vyxtest::CEnvironmentKept>();
     ctrlHeld_->set("VYX_CTRL_HELD", "1");
-    SetUp();
+    TScreenBenchRun::start();
   }
   void end() {
-    if (entry_ && !entry_->ended()) {
-      window_.reset();
-      stopRun();
-    }
-    TearDown();
+    TScreenBenchRun::end();
     ctrlHeld_.reset();
     MACI::detail::resetLastSystemMode();
   }
-  void TestBody() override {}
 
   // Up to the motors menu; false when Service/Idle was not reached.
   bool prepare() {
@@ -100,18 +93,6 @@ class CPageRun final : public apptest::CSewingScreenRun {
     touch(kEndButton);
     VirtualClock::advance(300);
     return entered && systemMode() == std::make_pair(kService, kIdle) ? ms : -1.0;
-  }
-
-  double fullRedrawMs() {
-    double ms = 0.0;
-    onWindowThread([&ms] {
-      peg::PegThing* root = peg::PegThing::presentation();
-      const Clock::time_point start = Clock::now();
-      root->invalidate(root->real());
-      root->draw();
-      ms = msSince(start);
-    });
-    return ms;
   }
 
  private:

@@ -14,12 +14,14 @@
 #include <chrono>
 
 #include "app/sewing_screen_run.h"
+#include "screen_run.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchapp::Clock;
+using benchapp::msSince;
 
 constexpr int kChanges = 16;
 constexpr int kRedraws = 16;
@@ -27,21 +29,8 @@ constexpr float kByNumber = 14.0f;
 // The pattern selection type of the keypad.
 constexpr std::int32_t kKeypad = 4;
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-class CPageRun final : public apptest::CSewingScreenRun {
+class CPageRun final : public benchapp::TScreenBenchRun<apptest::CSewingScreenRun> {
  public:
-  void start() { SetUp(); }
-  void end() {
-    if (entry_ && !entry_->ended()) {
-      window_.reset();
-      stopRun();
-    }
-    TearDown();
-  }
-  void TestBody() override {}
 
   bool prepare() {
     startAtTheSewingScreen();
@@ -62,18 +51,6 @@ class CPageRun final : public apptest::CSewingScreenRun {
       // A second selection by number goes back to the category before it.
       category->setValue(kByNumber);
       UIF::CUIFWidget::flushRedraw();
-    });
-    return ms;
-  }
-
-  double fullRedrawMs() {
-    double ms = 0.0;
-    onWindowThread([&ms] {
-      peg::PegThing* root = peg::PegThing::presentation();
-      const Clock::time_point start = Clock::now();
-      root->invalidate(root->real());
-      root->draw();
-      ms = msSince(start);
     });
     return ms;
   }

@@ -26,13 +26,15 @@
 #include <vector>
 
 #include "app/sewing_screen_run.h"
+#include "screen_run.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchapp::Clock;
+using benchapp::msSince;
 using oxf::VirtualClock;
 
 constexpr int kTouches = 8;
@@ -41,21 +43,8 @@ constexpr int kRedraws = 8;
 constexpr int kStepMs = 10;
 constexpr int kStepsAtMost = 200;
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-class CScreenRun final : public apptest::CSewingScreenRun {
+class CScreenRun final : public benchapp::TScreenBenchRun<apptest::CSewingScreenRun> {
  public:
-  void start() { SetUp(); }
-  void end() {
-    if (entry_ && !entry_->ended()) {
-      window_.reset();
-      stopRun();
-    }
-    TearDown();
-  }
-  void TestBody() override {}
 
   // Up to the sewing screen in combination mode; false when it is not
   // reached.
@@ -80,24 +69,9 @@ class CScreenRun final : public apptest::CSewingScreenRun {
   double touchToFrameMs() {
     const std::size_t before = patternsShown();
     const std::vector<std::uint32_t> stripBefore = stripPixels();
-    peg::PegHeadlessDisplay* screen = display();
-    int presents = screen->presentCount();
-    const Clock::time_point start = Clock::now();
-    for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
-      peg::PegDisplayEvent event;
-      event.kind = kind;
-      event.point = onDisplay(keyCentre(1));
-      screen->inject(event);
-      VirtualClock::drain();
-    }
-    for (int step = 0; step < kStepsAtMost; ++step) {
-      if (screen->presentCount() != presents) {
-        presents = screen->presentCount();
-        if (patternsShown() > before && stripPixels() != stripBefore) return msSince(start);
-      }
-      VirtualClock::advance(kStepMs);
-    }
-    return -1.0;
+    return TScreenBenchRun::touchToFrameMs(
+        keyCentre(1), [&] { return patternsShown() > before && stripPixels() != stripBefore; }, kStepMs,
+        kStepsAtMost);
   }
 
   // The page deck (window thread).
@@ -121,21 +95,7 @@ class CScreenRun final : public apptest::CSewingScreenRun {
   // The wall time from a touch at the point to the first frame shown once
   // the page deck holds the page; negative when that never happens.
   double touchToPageMs(const peg::PegPoint& at, float page) {
-    peg::PegHeadlessDisplay* screen = display();
-    const int presents = screen->presentCount();
-    const Clock::time_point start = Clock::now();
-    for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
-      peg::PegDisplayEvent event;
-      event.kind = kind;
-      event.point = onDisplay(at);
-      screen->inject(event);
-      VirtualClock::drain();
-    }
-    for (int step = 0; step < kStepsAtMost; ++step) {
-      if (screen->presentCount() != presents && shownPage() == page) return msSince(start);
-      VirtualClock::advance(kStepMs);
-    }
-    return -1.0;
+    return TScreenBenchRun::touchToFrameMs(at, [&] { return shownPage() == page; }, kStepMs, kStepsAtMost);
   }
   // The wall time from the tutorial switched on to the first frame shown
   // with its text card; the tutorial closed again afterwards (not timed).
@@ -170,18 +130,6 @@ class CScreenRun final : public apptest::CSewingScreenRun {
     return took;
   }
 
-  // The wall time of one full redraw of the screen as it stands.
-  double fullRedrawMs() {
-    double ms = 0.0;
-    onWindowThread([&ms] {
-      peg::PegThing* root = peg::PegThing::presentation();
-      const Clock::time_point start = Clock::now();
-      root->invalidate(root->real());
-      root->draw();
-      ms = msSince(start);
-    });
-    return ms;
-  }
 
  private:
   std::vector<std::uint32_t> stripPixels() {
