@@ -11,10 +11,11 @@ set -euo pipefail
 # (fonts-unifont), which the factory font test renders again. The UI's
 # pictures are rendered from their vector sources by rsvg-convert
 # (librsvg2-bin), which the factory data test runs again. Python chooses the
-# test files compiled as one (cmake/vyx_unity_groups.py).
+# test files compiled as one (cmake/vyx_unity_groups.py). The front panel's
+# test opens the desktop window on a virtual X display (xvfb).
 pkgs=(build-essential libtsan2 cmake ninja-build ccache python3 zlib1g-dev libgtest-dev libgmock-dev
       libbenchmark-dev clang-16 libclang-rt-16-dev llvm-16 lld zip unzip
-      libpng-dev libgif-dev libsdl2-dev libfreetype-dev fonts-dejavu-core fonts-unifont librsvg2-bin)
+      libpng-dev libgif-dev libsdl2-dev libfreetype-dev fonts-dejavu-core fonts-unifont librsvg2-bin xvfb)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

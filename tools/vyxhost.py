@@ -872,6 +872,27 @@ def key_code(text):
     return code
 
 
+MOUSE_ACTIONS = {"move": "Move", "press": "Press", "release": "Release", "click": "Click"}
+
+
+def mouse_script(action, x, y):
+    """The script that works the mouse at a point of the window: the window's
+    own queue gets the events, as from the user's mouse."""
+    return (f'<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="1"><Element TYPE="CCmdUUIWinMouse">'
+            f'<Action>"{MOUSE_ACTIONS[action]}"</Action><PositionX>{x}</PositionX><PositionY>{y}</PositionY>'
+            '</Element></Commands></CCmdComposite></OBJECT>').encode()
+
+
+def window_coordinate(text):
+    try:
+        value = int(text)
+    except ValueError:
+        value = -1
+    if not 0 <= value <= 0x7FFF:
+        raise argparse.ArgumentTypeError(f"not a point of the window (0 to 32767): {text}")
+    return value
+
+
 def knob_item_change(code, delta):
     """The window's knob item set to a position, as the window's clicks set it."""
     return (f'<Message TYPE="CMsgPFEChangeItemValue"> <itemId> "Knob{code}" </itemId> '
@@ -1094,6 +1115,10 @@ def parser():
     turning = commands.add_parser("knob", help="turn a knob of the panel")
     turning.add_argument("code", type=int, choices=(1, 2), metavar="CODE")
     turning.add_argument("delta", type=knob_delta, metavar="DELTA")
+    mouse = commands.add_parser("mouse", help="move, press, release or click the mouse in the window")
+    mouse.add_argument("action", choices=tuple(MOUSE_ACTIONS))
+    mouse.add_argument("x", type=window_coordinate, metavar="X")
+    mouse.add_argument("y", type=window_coordinate, metavar="Y")
     design = commands.add_parser("design", help="load, scale, export and clear the designs in the hoop")
     steps = design.add_subparsers(dest="action", required=True, parser_class=Parser)
     loading = steps.add_parser("load", help="load a design file of a storage device into the hoop")
@@ -1134,6 +1159,9 @@ def run(link, args, waits):
         print("done")
     elif args.command == "knob":
         inject(link, knob_item_change(args.code, args.delta), waits)
+        print("done")
+    elif args.command == "mouse":
+        run_script(link, mouse_script(args.action, args.x, args.y), waits)
         print("done")
     else:
         for line in run_data_exchange(link, args, waits):

@@ -123,6 +123,7 @@
 #include "ui/framework/uici/msg_uic_message_box.h"
 #include "ui/framework/uici/uic_cmds.h"
 #include "ui/framework/uuii/uui_win_thread_holder.h"
+#include "ui/framework/uuiwin32/mouse_cmds.h"
 #include "ui/framework/uuiwin32/uui_win32_mgr.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 #include "ui/service/uicsimmirel2/uic_sim_mirel2_mgr.h"
@@ -352,6 +353,7 @@ void registerCommandClasses() {
   EMMCmdANS::registerCommands();
   KICI::registerCommands();
   PDCI::registerCommands();
+  UUIWin32::registerCommands();
   VFM::CCmdVFMCheckFunction::registerCreator();
   CCVI::registerCommands();
   UICEby::registerCommands();

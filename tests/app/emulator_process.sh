@@ -170,6 +170,61 @@ vyx_start_screen() {
   src=$1
   vyx_detach_module
   port=$(vyx_free_port) || exit 1
-  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=headless VYX_SCREENSHOT="$d/screen.png"
+  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=sdl VYX_SCREENSHOT="$d/screen.png"
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
+}
+
+# vyx_xvfb: a virtual X display of the test's own (Xvfb on the first free
+# display number, which it reports itself) in $DISPLAY, ended with the test;
+# where none can be started, one line says so and the test exits with 77,
+# which ctest counts as skipped (scripts/setup.sh installs Xvfb).
+vyx_xvfb() {
+  command -v Xvfb > /dev/null ||
+    { echo "skipped: no virtual X display (Xvfb is not installed; scripts/setup.sh installs it)"; exit 77; }
+  Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4> "$d/display" 2> "$d/xvfb.err" &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null; rm -rf "$d"' EXIT
+  vyx_deadline=$(($(date +%s) + 120))
+  until grep -qx '[0-9][0-9]*' "$d/display" 2>/dev/null; do
+    kill -0 $xvfb 2>/dev/null ||
+      { echo "skipped: no virtual X display can be started ($(head -n 1 "$d/xvfb.err"))"; exit 77; }
+    test "$(date +%s)" -le $vyx_deadline || { echo "Xvfb reported no display within 120 s"; exit 1; }
+    sleep 0.1
+  done
+  DISPLAY=:$(cat "$d/display")
+  export DISPLAY
+  xvfb_clients=$(vyx_xvfb_sockets)
+}
+
+# vyx_xvfb_sockets: how many sockets the virtual display has open (its
+# listening ones and one for each program connected to it).
+vyx_xvfb_sockets() {
+  for f in /proc/$xvfb/fd/*; do readlink "$f"; done | grep -c '^socket:'
+}
+
+# vyx_start_window SOURCE [NAME=VALUE...]: as vyx_start_for_tool, with the
+# screen in the desktop window (VYX_DISPLAY=sdl) on vyx_xvfb's display, its
+# machine screen's picture in $d/screen.png; exits with 11 when the emulator
+# never runs and with 10 when it has no window there (it says it runs
+# headless, or nothing connected to the display). The desktop libraries
+# (D-Bus, the X libraries SDL loads and unloads) keep allocations past the
+# end that the leak check would count against the run: it is off here.
+vyx_start_window() {
+  src=$1
+  shift
+  port=$(vyx_free_port) || exit 1
+  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=sdl VYX_SCREENSHOT="$d/screen.png" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@"
+  vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
+  ! grep -F "the screen runs headless" "$d/err" || exit 10
+  test "$(vyx_xvfb_sockets)" -gt "$xvfb_clients" || { echo "no window on the virtual display"; exit 10; }
+}
+
+# vyx_click X Y: the mouse clicks the window at the point (its own event
+# queue takes the press and release, see `tool mouse`) and the script waits
+# a second, so that the window has followed when it succeeds.
+vyx_click() {
+  printf '<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="2"><Element TYPE="CCmdUUIWinMouse"><Action>"Click"</Action><PositionX>%s</PositionX><PositionY>%s</PositionY></Element><Element TYPE="CCmdWait"><TimeoutMs>1000</TimeoutMs></Element></Commands></CCmdComposite></OBJECT>' \
+    "$1" "$2" > "$d/click.xml"
+  tool script "$d/click.xml" | grep -qF onCmdExecuterSuccessful
 }

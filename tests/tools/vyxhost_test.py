@@ -571,6 +571,40 @@ class HostToolKnobs(MachineTest):
         self.assertEqual(run_tool(machine.port, "knob", "2", "5"), (1, refused.rstrip() + "\n", ""))
 
 
+class HostToolMouse(MachineTest):
+    """`mouse` runs one script of the window's mouse command at the point."""
+
+    @staticmethod
+    def response(outcome):
+        xml = f'<Result ID="1 "  VERSION="0 ">\r\n  <Successful>"{outcome}"</Successful>\r\n</Result>\r\n'
+        return b"<Response_CSI>" + b"%10d" % len(xml) + xml.encode() + b"</Response_CSI>"
+
+    def test_each_action_is_one_script_at_the_point(self):
+        answer = self.response("onCmdExecuterSuccessful")
+        for action, name in (("move", "Move"), ("press", "Press"), ("release", "Release"), ("click", "Click")):
+            with self.subTest(action=action):
+                machine = self.machine(lambda port, message: [(2, answer)] if port == 2 else [])
+                self.assertEqual(run_tool(machine.port, "mouse", action, "188", "730"), (0, "done\n", ""))
+                script = ('<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="1"><Element TYPE="CCmdUUIWinMouse">'
+                          f'<Action>"{name}"</Action><PositionX>188</PositionX><PositionY>730</PositionY>'
+                          '</Element></Commands></CCmdComposite></OBJECT>').encode()
+                self.assertEqual(machine.requests(2), [b"<CSI_Command>" + b"%10d" % len(script) + script
+                                                       + b"</CSI_Command>"])
+
+    def test_a_failed_script_is_status_1_and_a_point_off_the_window_is_refused_before_the_link(self):
+        machine = self.machine(lambda port, message: [(2, self.response("onCmdExecuterFailed"))] if port == 2 else [])
+        rc, out, _ = run_tool(machine.port, "mouse", "click", "1", "2")
+        self.assertEqual(rc, 1)
+        self.assertIn("onCmdExecuterFailed", out)
+        for x, y in (("-1", "0"), ("0", "32768"), ("a", "1")):
+            with self.subTest(x=x, y=y):
+                silent = self.machine()
+                rc, _, err = run_tool(silent.port, "mouse", "press", x, y)
+                self.assertEqual(rc, 1)
+                self.assertIn("not a point of the window", err)
+                self.assertEqual(silent.requests(2), [])
+
+
 def monitor_frame(port, payload, last=True):
     """A message of port 89: one whole frame of the monitor's port 80 or 81."""
     return struct.pack("<BBBI", port, 0, 1 if last else 0, len(payload)) + payload

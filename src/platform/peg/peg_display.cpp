@@ -34,6 +34,8 @@ bool PegDisplay::frameTopLeft(int& x, int& y) const {
 
 bool PegDisplay::passEventsTo(PegDisplay& /*other*/) { return false; }
 
+bool PegDisplay::inject(const PegDisplayEvent& /*event*/) { return false; }
+
 bool sdlBuilt() noexcept {
 #if VYX_HAVE_SDL2
   return true;

@@ -84,6 +84,12 @@ class PegDisplay {
   virtual bool waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) = 0;
   // Ends a wait under way. Any thread.
   virtual void wake() = 0;
+  // Queues an input event as if the user had made it in the window: a
+  // pointer move, or a press or release of the left button, at a point of
+  // the client area. It comes out of `waitEvent` in its turn, as the
+  // window's own input does. Any thread. False where the display takes no
+  // input from outside or is not open.
+  virtual bool inject(const PegDisplayEvent& event);
 
   // The window's frame on the desktop. A display without a desktop answers
   // false for the desktop's size and keeps the place it is given.

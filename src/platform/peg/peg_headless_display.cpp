@@ -26,12 +26,13 @@ void PegHeadlessDisplay::present(const std::uint32_t* pixels, int pitch, const P
   ++presents_;
 }
 
-void PegHeadlessDisplay::inject(const PegDisplayEvent& event) {
+bool PegHeadlessDisplay::inject(const PegDisplayEvent& event) {
   {
     std::lock_guard lk(m_);
     events_.push_back(event);
   }
   arrived_.signal();
+  return true;
 }
 
 bool PegHeadlessDisplay::desktopSize(int& width, int& height) const {
@@ -40,7 +41,7 @@ bool PegHeadlessDisplay::desktopSize(int& width, int& height) const {
   return width > 0 && height > 0;
 }
 
-void PegHeadlessDisplay::wake() { inject(PegDisplayEvent{PegDisplayEvent::eWake, {}, 0}); }
+void PegHeadlessDisplay::wake() { (void)inject(PegDisplayEvent{PegDisplayEvent::eWake, {}, 0}); }
 
 bool PegHeadlessDisplay::waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) {
   for (;;) {

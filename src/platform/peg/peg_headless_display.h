@@ -25,8 +25,8 @@ class PegHeadlessDisplay : public PegDisplay {
   void wake() override;
   bool desktopSize(int& width, int& height) const override;
 
-  // Queues an input event as if a user had made it.
-  void inject(const PegDisplayEvent& event);
+  // Queues an input event as if a user had made it (any kind); true.
+  bool inject(const PegDisplayEvent& event) override;
   // What is shown: width x height pixels, rows top first.
   const std::vector<std::uint32_t>& shown() const noexcept { return shown_; }
   std::uint32_t shownAt(int x, int y) const noexcept { return shown_[y * width_ + x]; }

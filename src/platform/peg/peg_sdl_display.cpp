@@ -82,6 +82,7 @@ std::uint32_t windowOf(const SDL_Event& e) noexcept {
 }  // namespace
 
 PegSdlDisplay::~PegSdlDisplay() {
+  injectTo_.store(0, std::memory_order_release);
   if (handsTo_ != nullptr) handsTo_->handedBy_ = nullptr;
   if (handedBy_ != nullptr) handedBy_->handsTo_ = nullptr;
   if (texture_) SDL_DestroyTexture(texture_);
@@ -124,6 +125,7 @@ bool PegSdlDisplay::open(int width, int height, const std::string& title, std::s
   wakeType_ = SDL_RegisterEvents(1);
   width_ = width;
   height_ = height;
+  injectTo_.store(SDL_GetWindowID(window_), std::memory_order_release);
   return true;
 }
 
@@ -246,6 +248,36 @@ void PegSdlDisplay::wake() {
   SDL_Event e{};
   e.type = wakeType_;
   SDL_PushEvent(&e);
+}
+
+bool PegSdlDisplay::inject(const PegDisplayEvent& event) {
+  const std::uint32_t windowId = injectTo_.load(std::memory_order_acquire);
+  if (windowId == 0) return false;
+  SDL_Event e{};
+  switch (event.kind) {
+    case PegDisplayEvent::ePointerMove:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = windowId;
+      e.motion.x = event.point.x;
+      e.motion.y = event.point.y;
+      break;
+    case PegDisplayEvent::eButtonDown:
+    case PegDisplayEvent::eButtonUp: {
+      const bool down = event.kind == PegDisplayEvent::eButtonDown;
+      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = windowId;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = event.point.x;
+      e.button.y = event.point.y;
+      break;
+    }
+    default:
+      return false;
+  }
+  e.common.timestamp = SDL_GetTicks();
+  return SDL_PushEvent(&e) == 1;
 }
 
 bool PegSdlDisplay::desktopSize(int& width, int& height) const {

@@ -10,11 +10,14 @@
 //
 // SDL is called only on the thread that opened the window, except for
 // `wake`, which pushes an event of the window's own type (SDL's event push
-// may be called from any thread) so that a wait ends.
+// may be called from any thread) so that a wait ends, and `inject`, which
+// pushes SDL's own mouse events for the window's client area, so that they
+// take the way a real mouse's take.
 #pragma once
 
 #if VYX_HAVE_SDL2
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 
@@ -37,6 +40,9 @@ class PegSdlDisplay : public PegDisplay {
   void present(const std::uint32_t* pixels, int pitch, const PegRect& area) override;
   bool waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) override;
   void wake() override;
+  // Pointer moves, button presses and releases (the left button); false for
+  // another kind or before the window opens.
+  bool inject(const PegDisplayEvent& event) override;
   bool desktopSize(int& width, int& height) const override;
   void frameSize(int clientWidth, int clientHeight, int& width, int& height) const override;
   void placeFrame(int x, int y) override;
@@ -63,6 +69,8 @@ class PegSdlDisplay : public PegDisplay {
   PegSdlDisplay* handedBy_ = nullptr;
   std::deque<PegDisplayEvent> handed_;
   std::uint32_t wakeType_ = 0;
+  // The window's id for `inject` on other threads (0 while it is closed).
+  std::atomic<std::uint32_t> injectTo_{0};
   int width_ = 0;
   int height_ = 0;
 };

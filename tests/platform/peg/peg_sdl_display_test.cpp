@@ -93,6 +93,45 @@ TEST_F(SdlWindow, APushedMouseEventArrivesAtItsPoint) {
   EXPECT_EQ(e.point, (peg::PegPoint{123, 45}));
 }
 
+// Mouse events handed in from another thread come out of the window's own
+// queue in their order, at their points, as the window's own input does;
+// those of the program's other window stay there; other kinds and a window
+// not yet open take none.
+TEST_F(SdlWindow, InjectedMouseEventsComeOutOfTheWindowsQueueInTheirOrder) {
+  peg::PegSdlDisplay other;
+  std::string error;
+  ASSERT_TRUE(other.open(320, 240, "Developer", error)) << error;
+  peg::PegDisplayEvent drained;
+  while (display.waitEvent(drained, 0)) {
+  }
+  using E = peg::PegDisplayEvent;
+  const auto at = [](E::Kind kind, std::int16_t x, std::int16_t y) {
+    E e;
+    e.kind = kind;
+    e.point = peg::PegPoint{x, y};
+    return e;
+  };
+  const E sent[] = {at(E::ePointerMove, 700, 300), at(E::eButtonDown, 701, 301), at(E::eButtonUp, 702, 302)};
+  bool taken[3] = {};
+  EXPECT_TRUE(other.inject(at(E::eButtonDown, 5, 6)));
+  std::thread from([&] {
+    for (int i = 0; i < 3; ++i) taken[i] = display.inject(sent[i]);
+  });
+  from.join();
+  EXPECT_TRUE(taken[0] && taken[1] && taken[2]);
+  for (const E& want : sent) {
+    E got;
+    ASSERT_TRUE(display.waitEvent(got, 1000));
+    EXPECT_EQ(got.kind, want.kind);
+    EXPECT_EQ(got.point, want.point);
+  }
+  EXPECT_FALSE(display.waitEvent(drained, 0)) << "the other window's press is not this one's";
+  EXPECT_FALSE(display.inject(at(E::eKeyDown, 0, 0)));
+  EXPECT_FALSE(display.inject(at(E::eWheel, 0, 0)));
+  peg::PegSdlDisplay closed;
+  EXPECT_FALSE(closed.inject(at(E::eButtonDown, 1, 1)));
+}
+
 // Pushes the event and waits for the first display event of the kind.
 peg::PegDisplayEvent pushAndTake(peg::PegSdlDisplay& display, SDL_Event e, peg::PegDisplayEvent::Kind kind) {
   EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();

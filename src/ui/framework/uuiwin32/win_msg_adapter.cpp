@@ -1,6 +1,7 @@
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
 
 #include <cstdio>
+#include <mutex>
 #include <optional>
 
 #include "core/msgi/msg_channel.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr std::int32_t kButton = 1;
 
 CWinMsgAdapter* gAdapter = nullptr;
+// Held while another thread hands an event to the open adapter's display,
+// and while the adapter opens or goes.
+std::mutex gInjection;
 // The last mouse position, written by mouse moves only.
 peg::PegPoint gLastMouse;
 // Whether the pointer is down, for the kit's pointer moves.
@@ -64,7 +68,10 @@ CWinMsgAdapter::CWinMsgAdapter() : CWinMsgAdapter(chosenDisplay()) {}
 CWinMsgAdapter::CWinMsgAdapter(std::unique_ptr<peg::PegDisplay> display) : display_(std::move(display)) {}
 
 CWinMsgAdapter::~CWinMsgAdapter() {
-  if (gAdapter == this) gAdapter = nullptr;
+  {
+    const std::lock_guard lock(gInjection);
+    if (gAdapter == this) gAdapter = nullptr;
+  }
   open_.store(false, std::memory_order_release);
   // The kit's things go before its queue and screen; nobody uses the kit
   // after its loop has ended.
@@ -79,6 +86,11 @@ CWinMsgAdapter::~CWinMsgAdapter() {
 }
 
 CWinMsgAdapter* CWinMsgAdapter::current() noexcept { return gAdapter; }
+
+bool CWinMsgAdapter::injectMouse(const peg::PegDisplayEvent& event) {
+  const std::lock_guard lock(gInjection);
+  return gAdapter != nullptr && gAdapter->open_.load(std::memory_order_acquire) && gAdapter->display_->inject(event);
+}
 
 void CWinMsgAdapter::run(SYMI::TConfirmationTokenPtr token) {
   UUII::IUUIWindowManager* manager = windowManager();
@@ -104,7 +116,10 @@ void CWinMsgAdapter::run(SYMI::TConfirmationTokenPtr token) {
   }
   loadWindowPosition(x, y);
   display_->placeFrame(x < 0 ? 0 : x, y < 0 ? 0 : y);
-  gAdapter = this;
+  {
+    const std::lock_guard lock(gInjection);
+    gAdapter = this;
+  }
   open_.store(true, std::memory_order_release);
 
   screen_ = std::make_unique<CPegWinScreen32Bit>(*display_, screenCopyFolder());

@@ -68,6 +68,10 @@ class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
 
   // The adapter whose window is open, or null (window thread).
   static CWinMsgAdapter* current() noexcept;
+  // Hands a mouse event at a point of the window to the open display's own
+  // input (`PegDisplay::inject`), as if the user had made it; false while no
+  // window is open or where the display takes none. Any thread.
+  static bool injectMouse(const peg::PegDisplayEvent& event);
   peg::PegDisplay& display() noexcept { return *display_; }
   CPegWinScreen32Bit* screen() noexcept { return screen_.get(); }
   peg::PegPresentationManager* presentationManager() noexcept { return presentationManager_.get(); }

@@ -25,6 +25,7 @@
 #include "ui/framework/uuii/uui_win_thread.h"
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/framework/uuiwin32/key_translation.h"
+#include "ui/framework/uuiwin32/mouse_cmds.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ class ScreenWindow : public vyxtest::ScriptRuns {
     CMDI::registerCommands();
     PDCI::registerCommands();
     PDCI::registerMessages();
+    UUIWin32::registerCommands();
   }
   void SetUp() override {
     ScriptRuns::SetUp();
@@ -240,6 +242,42 @@ TEST_F(ScreenWindow, AScriptedClickReachesTheKitAsAMouseClickDoes) {
   oxf::VirtualClock::drain();
   EXPECT_EQ(recorder_->take(), byMouse);
   EXPECT_EQ(byMouse, (Lines{"10 1 100,50", "11 0 100,50"}));
+}
+
+// The window's mouse command hands its events to the display's own input:
+// a click is a move, a press and a release at the point, as the mouse's; a
+// press and a release alone are the one event each; an action it does not
+// know, or no window open, fails the script and hands nothing on.
+TEST_F(ScreenWindow, TheWindowsMouseCommandWorksTheMouseThroughTheDisplaysOwnInput) {
+  MSGI::startMessageDelivery();
+  const auto mouse = [](const char* action, const char* x, const char* y) {
+    return vyxtest::script({{"CCmdUUIWinMouse", vyxtest::value("Action", std::string("\"") + action + "\"") +
+                                                    vyxtest::value("PositionX", x) + vyxtest::value("PositionY", y)}});
+  };
+  const auto run = [&](const std::string& text) {
+    vyxtest::CExecuterRecorder outcome;
+    (void)start(text, outcome);
+    oxf::VirtualClock::drain();
+    const Lines o = outcome.outcomes();
+    return o.size() == 1 ? o.front().substr(0, o.front().find('@')) : "outcomes: " + std::to_string(o.size());
+  };
+  EXPECT_EQ(run(mouse("Click", "100", "50")), "failed") << "no window open";
+  open();
+  inject(event(PegDisplayEvent::ePointerMove, 100, 50));
+  inject(event(PegDisplayEvent::eButtonDown, 100, 50));
+  inject(event(PegDisplayEvent::eButtonUp, 100, 50));
+  const Lines byMouse = recorder_->take();
+  ASSERT_EQ(byMouse, (Lines{"9 0 100,50 d100,50", "10 1 100,50", "11 0 100,50"}));
+  inject(event(PegDisplayEvent::ePointerMove, 0, 0));
+  (void)recorder_->take();
+  EXPECT_EQ(run(mouse("Click", "100", "50")), "successful");
+  EXPECT_EQ(recorder_->take(), byMouse);
+  EXPECT_EQ(run(mouse("Press", "30", "40")), "successful");
+  EXPECT_EQ(run(mouse("Move", "35", "40")), "successful");
+  EXPECT_EQ(run(mouse("Release", "36", "41")), "successful");
+  EXPECT_EQ(recorder_->take(), (Lines{"10 1 30,40", "9 1 35,40 d5,0", "11 0 36,41"}));
+  EXPECT_EQ(run(mouse("DoubleClick", "1", "2")), "failed");
+  EXPECT_TRUE(recorder_->take().empty());
 }
 
 TEST_F(ScreenWindow, KeysRepeatAndTheCopyShortcutCopiesTheScreen) {
