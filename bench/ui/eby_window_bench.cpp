@@ -38,6 +38,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_program.h"
 #include "ui/framework/uif/bar_graph.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/panel.h"
@@ -221,9 +222,7 @@ void measureEditZoomStep(benchmark::State& state) {
   });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int benchmarkMain(int argc, char** argv) {
   benchmark::RegisterBenchmark("HoopDialog", measureHoopDialog)->UseRealTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("RunningStatus", measureRunningStatus)->UseRealTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("EditZoomStep", measureEditZoomStep)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -232,3 +231,7 @@ int main(int argc, char** argv) {
   })->UseRealTime()->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, 7.0f, 0.0f);
 }
+
+}  // namespace
+
+VYX_BENCH_MAIN(benchmarkMain);

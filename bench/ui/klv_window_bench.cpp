@@ -17,6 +17,7 @@
 // goals: the build at most 5, a page change (one way) at most 2.
 #include <benchmark/benchmark.h>
 
+#include "bench_program.h"
 #include "ui/windows/stitchregulator/win_klv.h"
 #include "window_screen.h"
 
@@ -29,6 +30,8 @@ SScreen& screen() {
   return made;
 }
 
+int benchmarkMain(int argc, char** argv) { return uibench::windowBenchmarkMain(argc, argv, &screen, 1.0f, 0.0f); }
+
 }  // namespace
 
-int main(int argc, char** argv) { return uibench::windowBenchmarkMain(argc, argv, &screen, 1.0f, 0.0f); }
+VYX_BENCH_MAIN(benchmarkMain);

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench_program.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
@@ -203,9 +204,7 @@ void measureLogPage(benchmark::State& state) {
   TCSI::ITraceControlMgr::setInstance(previous);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int benchmarkMain(int argc, char** argv) {
   benchmark::RegisterBenchmark("JogRepeat", measureJogRepeat)->UseRealTime()->Unit(benchmark::kMicrosecond);
   // "4a Signals", "4g KLV Sensor", "4l Optical Foot Sensor" and "2a Display".
   benchmark::RegisterBenchmark("TestPageEntry", measureTestPageEntry)
@@ -218,3 +217,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("LogPage", measureLogPage)->UseRealTime()->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, 2.0f, 0.0f, &menuDeck);
 }
+
+}  // namespace
+
+VYX_BENCH_MAIN(benchmarkMain);

@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_program.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
@@ -174,10 +175,12 @@ void measureThemeScroll(benchmark::State& state) {
   });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int benchmarkMain(int argc, char** argv) {
   benchmark::RegisterBenchmark("SliderDrag", measureSliderDrag)->UseRealTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("ThemeScroll", measureThemeScroll)->UseRealTime()->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, 1.0f, 0.0f, &setupDeck);
 }
+
+}  // namespace
+
+VYX_BENCH_MAIN(benchmarkMain);

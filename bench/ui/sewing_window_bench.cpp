@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "bench_program.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/sewing/win_sewing.h"
 #include "window_screen.h"
@@ -95,9 +96,7 @@ void measureSave(benchmark::State& state) {
   });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int benchmarkMain(int argc, char** argv) {
   benchmark::RegisterBenchmark("InformationPage", [](benchmark::State& state) {
     screen().measureCardChange(
         state, [](SScreen& at) { return uibench::deckIn(uibench::firstCard(at.pages())); }, kInformationPage, 0.0f);
@@ -105,3 +104,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Save", measureSave)->UseRealTime()->Unit(benchmark::kMicrosecond);
   return uibench::windowBenchmarkMain(argc, argv, &screen, kStitchWidthPage, 0.0f);
 }
+
+}  // namespace
+
+VYX_BENCH_MAIN(benchmarkMain);

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench_program.h"
 #include "factory_screen.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/panel.h"
@@ -135,9 +136,7 @@ BENCHMARK(Build)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(CardChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Redraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int benchmarkMain(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
@@ -145,3 +144,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+}  // namespace
+
+VYX_BENCH_MAIN(benchmarkMain);

@@ -17,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "bench_program.h"
 #include "factory_screen.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/windows/service/svc_gallery_rows.h"
@@ -94,12 +95,10 @@ void Redraw(benchmark::State& state) {
   });
 }
 
-}  // namespace
-
 BENCHMARK(ApplyAll)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Redraw)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
+int benchmarkMain(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   made = std::make_unique<SServiceScreen>();
@@ -108,3 +107,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+}  // namespace
+
+VYX_BENCH_MAIN(benchmarkMain);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_program.h"
 #include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/oxf.h"
@@ -175,9 +176,7 @@ BENCHMARK(FrameCopy)->UseRealTime();
 BENCHMARK(KitMessages)->UseRealTime();
 BENCHMARK(FrameworkEvents)->UseRealTime();
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int benchmarkMain(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
@@ -185,3 +184,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+}  // namespace
+
+VYX_BENCH_MAIN(benchmarkMain);
