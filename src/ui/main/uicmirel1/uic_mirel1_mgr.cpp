@@ -206,6 +206,7 @@ bool CUIMainApp::create() {
   UICI::CUIThingContainer& children = getContainer();
   children.addThing(audio_.get());
   children.addThing(favorites_.get());
+  children.addThing(bitmaps_.get());
   children.addThing(delegator_.get());
   children.addThing(violatedConditions_.get());
   children.addThing(exceptions_.get());
@@ -251,7 +252,6 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
   if (encoderMap_ != nullptr) {
     for (const auto& encoder : encoders_) encoderMap_->registerEncoder(encoder.get());
   }
-  if (bitmaps_ != nullptr) bitmaps_->initialize();
   getContainer().initialize(token);
   if (delegator_ != nullptr) {
     if (UICI::IUIAction* favorite = UICUtil::CUIFavoriteFunction::getInvokeAction()) {
@@ -303,7 +303,6 @@ void CUIMainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
   if (encoderMap_ != nullptr) {
     for (const auto& encoder : encoders_) encoderMap_->unregisterEncoder(encoder.get());
   }
-  if (bitmaps_ != nullptr) bitmaps_->deinitialize();
   getContainer().deinitialize(token);
   IUIMainApp::deactivate(std::move(token));
 }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cctype>
 #include <memory>
+#include <utility>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
@@ -11,7 +12,6 @@
 #include "parameters/pari/variant.h"
 #include "scripts/cmdi/cmd_executer.h"
 #include "storage/fsai/file_access.h"
-#include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/text_provider.h"
@@ -130,19 +130,23 @@ CUIBitmapStreamFactory::CUIBitmapStreamFactory() {
 }
 
 CUIBitmapStreamFactory::~CUIBitmapStreamFactory() {
+  // The parameter models handed out outlive their set without an owner.
+  parameters_.reset();
   if (UIF::IUIFBitmapStreamFactory::getInstance() == this) UIF::IUIFBitmapStreamFactory::setInstance(nullptr);
 }
 
-void CUIBitmapStreamFactory::initialize() {
+void CUIBitmapStreamFactory::initialize(UICI::CUIConfirmationTokenPtr token) {
   setParamFilter(PARI::VYX_CURRENT_LANGUAGE, true);
   setParamFilter(PARI::VYX_GUI_STYLE, true);
+  IUIBehavior::initialize(std::move(token));
 }
 
-void CUIBitmapStreamFactory::deinitialize() {
+void CUIBitmapStreamFactory::deinitialize(UICI::CUIConfirmationTokenPtr token) {
   setParamFilter(PARI::VYX_CURRENT_LANGUAGE, false);
   // The wallpaper model observes the GUI style on the window thread, made on
   // its first request: it goes with the screen, before its thread does.
   CUISkins::CBackgroundImagePresentationModel::destroyInstance();
+  IUIBehavior::deinitialize(std::move(token));
 }
 
 UIF::CUIFModel* CUIBitmapStreamFactory::createLanguagesModel() { return new CModelLanguages(); }
@@ -255,10 +259,9 @@ UIF::IUIFTextProvider* CUIBitmapStreamFactory::getPage(std::string_view asked) {
 
 UIF::CUIFModel* CUIBitmapStreamFactory::getParameterModel(std::string_view key) {
   const std::int32_t id = PARI::CParamInfo::getIdByName(std::string(key));
-  UICI::IUIMainApp* app = UICI::IUIMainApp::getInstance();
-  UICI::IUISubApp* subApp = app != nullptr ? app->getCurrentSubApp() : nullptr;
-  if (id < 0 || subApp == nullptr) return nullptr;
-  return subApp->getParameters().getParam(id);
+  if (id < 0) return nullptr;
+  if (parameters_ == nullptr) parameters_ = std::make_unique<UICI::CUIParameters>();
+  return parameters_->getParam(id);
 }
 
 void CUIBitmapStreamFactory::runScript(std::string_view name) {

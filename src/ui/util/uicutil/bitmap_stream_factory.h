@@ -20,12 +20,19 @@
 // bitmap providers, and a language change makes all of them decode again.
 //
 // One factory per process: it installs itself as the framework's factory.
+// It is a behaviour among the main application's children: its
+// initialization listens to the language and the GUI style, its
+// deinitialization stops listening to the language and lets the wallpaper
+// model go; the other phases pass on to its own children. The help pages'
+// parameter texts come from a set of parameter models of its own, made at
+// the first request and kept as long as the factory.
 // Threads: the screen window thread only (parameter notifications arrive as
 // messages on it).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,14 +40,20 @@
 #include "core/mmu/rc_ptr.h"
 #include "parameters/pari/param_messages.h"
 #include "serialization/seri/file_container.h"
+#include "ui/framework/uici/ui_thing.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/framework/uif/value_model.h"
 
+namespace UICI {
+class CUIParameters;
+}
+
 namespace UICUtil {
 
 class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
+                               public UICI::IUIBehavior,
                                public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
                                public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender {
  public:
@@ -120,11 +133,14 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
   CUIBitmapStreamFactory(const CUIBitmapStreamFactory&) = delete;
   CUIBitmapStreamFactory& operator=(const CUIBitmapStreamFactory&) = delete;
 
-  // Listens to the current language and the GUI style.
-  void initialize();
+  // Listens to the current language and the GUI style, then initializes
+  // the children.
+  void initialize(UICI::CUIConfirmationTokenPtr token) override;
   // Stops listening to the current language and lets the wallpaper model
-  // go (a later request makes it anew).
-  void deinitialize();
+  // go (a later request makes it anew), then deinitializes the children.
+  void deinitialize(UICI::CUIConfirmationTokenPtr token) override;
+  bool startBehavior(oxf::OMThread* thread) override { return getContainer().startBehavior(thread); }
+  void start() override { getContainer().start(); }
 
   UIF::CUIFModel* createLanguagesModel() override;
   // A new list of the skin themes, and of the current theme's textures.
@@ -141,9 +157,8 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
   UIF::CUIFStreamedBitmapProvider::IStreamReader* openStream(std::string_view name) override;
   // Whether openStream finds the picture.
   bool exists(std::string_view name) override;
-  // The model of the parameter of that key through which the current
-  // sub-application's windows show it; null for an unknown key or without
-  // a current sub-application.
+  // The model of the parameter of that key, one per parameter from the
+  // factory's own set; null for an unknown key.
   UIF::CUIFModel* getParameterModel(std::string_view key) override;
   // Loads the XML script file and runs it on the calling thread's executer.
   void runScript(std::string_view name) override;
@@ -178,6 +193,8 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
   TContainerPtr skin_;
   bool firstStyle_ = true;
   bool serviceScriptsMissingTraced_ = false;
+  // Made at the first parameter request, on the window thread.
+  std::unique_ptr<UICI::CUIParameters> parameters_;
 };
 
 }  // namespace UICUtil

@@ -182,7 +182,8 @@ TEST_F(MirelMainApp, InitialUserSetupAsksWithBoxTenAndNothingElse) {
 
 TEST_F(MirelMainApp, ChildrenAreVisitedServicesFirstThenModelsThenKnobsThenTheTestSubApplication) {
   const std::vector<UICI::IUIThing*> expected = {
-      UICUtil::CUIAudioOutputDevice::getInstance(), app_->getFavoriteFunction(), app_->getVFMActionDelegator(),
+      UICUtil::CUIAudioOutputDevice::getInstance(), app_->getFavoriteFunction(), app_->getBitmapStreamFactory(),
+      app_->getVFMActionDelegator(),
       app_->getViolatedConditionsModel(),           app_->getExceptionsModel(),
       app_->getMaintenanceModel(),                  app_->getBobbinWinderSpeedModel(),
       dynamic_cast<UICI::IUIThing*>(app_->getEncoderMapModel()), app_->getEncoder(1), app_->getEncoder(2),

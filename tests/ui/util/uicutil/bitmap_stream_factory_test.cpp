@@ -307,11 +307,11 @@ TEST_F(BitmapStreamFactory, DeinitializingLetsTheWallpaperModelGo) {
   onUi([&] {
     ASSERT_NE(factory->getBackgroundImageModel(), nullptr);
     ASSERT_TRUE(UICUtil::CUISkins::CBackgroundImagePresentationModel::hasInstance());
-    factory->deinitialize();
+    factory->deinitialize(UICI::CUIConfirmationTokenPtr());
     EXPECT_FALSE(UICUtil::CUISkins::CBackgroundImagePresentationModel::hasInstance());
     EXPECT_NE(factory->getBackgroundImageModel(), nullptr);
     EXPECT_TRUE(UICUtil::CUISkins::CBackgroundImagePresentationModel::hasInstance());
-    factory->deinitialize();
+    factory->deinitialize(UICI::CUIConfirmationTokenPtr());
   });
 }
 
@@ -413,41 +413,60 @@ TEST_F(BitmapStreamFactory, SettingTheLanguageListSwitchesOnlyWithinItsRange) {
 
 namespace {
 
-class CParamSubApp final : public UICI::IUISubApp {
- public:
-  const char* getHandlerName() const override { return "sub"; }
-  void activate(UICI::CUIConfirmationTokenPtr) override {}
-  void deactivate(UICI::CUIConfirmationTokenPtr) override {}
-};
+// Initialized, it follows the published language and GUI style; once
+// deinitialized, the style still, but not the language.
+TEST_F(BitmapStreamFactory, WhileInitializedItFollowsThePublishedLanguageAndStyle) {
+  const auto publish = [&](std::int32_t id, PARI::CVariant* value) {
+    onUi([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(id, value)));
+    });
+  };
+  publish(PARI::VYX_CURRENT_LANGUAGE, new PARI::CVariant(std::string("Deutsch")));
+  EXPECT_EQ(factory->getLanguage(), "English") << "not before its initialization";
+  onUi([&] { factory->initialize(UICI::CUIConfirmationTokenPtr()); });
+  publish(PARI::VYX_CURRENT_LANGUAGE, new PARI::CVariant(std::string("Deutsch")));
+  publish(PARI::VYX_GUI_STYLE, new PARI::CVariant(std::int32_t{2}));
+  EXPECT_EQ(factory->getLanguage(), "Deutsch");
+  EXPECT_EQ(factory->getSkinArchiveName(), "ui_skin_2.zip");
+  onUi([&] { factory->deinitialize(UICI::CUIConfirmationTokenPtr()); });
+  publish(PARI::VYX_CURRENT_LANGUAGE, new PARI::CVariant(std::string("Italiano")));
+  publish(PARI::VYX_GUI_STYLE, new PARI::CVariant(std::int32_t{1}));
+  EXPECT_EQ(factory->getLanguage(), "Deutsch");
+  EXPECT_EQ(factory->getSkinArchiveName(), "ui_skin_1.zip");
+}
 
-class CParamMainApp final : public UICI::IUIMainApp {
- public:
-  const char* getHandlerName() const override { return "main"; }
-  void activate(UICI::CUIConfirmationTokenPtr) override {}
-  void deactivate(UICI::CUIConfirmationTokenPtr) override {}
-  UICI::IUISubApp* getSubApp(std::int32_t, std::int32_t) override { return nullptr; }
-};
-
-TEST_F(BitmapStreamFactory, ParameterKeysGiveTheCurrentSubApplicationsModels) {
-  const char* key = PARI::CParamInfo::getNameByIndex(0);
-  const std::int32_t id = PARI::CParamInfo::getIdByName(key);
-  ASSERT_GE(id, 0);
+// A page's "$$KEY$$" text shows the parameter of that key: the factory's
+// own model of it, the same one at every request, with the value last
+// published and then every later one, whatever application is shown.
+TEST_F(BitmapStreamFactory, ParameterKeysGiveOneModelPerParameterWithItsPublishedValue) {
+  const char* key = PARI::CParamInfo::getName(PARI::VYX_DISPLAY_CONTRAST);
+  ASSERT_EQ(PARI::CParamInfo::getIdByName(key), PARI::VYX_DISPLAY_CONTRAST);
+  const auto publish = [&](std::int32_t value) {
+    onUi([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(PARI::VYX_DISPLAY_CONTRAST, new PARI::CVariant(value))));
+    });
+  };
+  publish(50);
+  UIF::CUIFValueModel* model = nullptr;
   onUi([&] {
-    EXPECT_EQ(factory->getParameterModel(key), nullptr);  // no main application
-    auto main = std::make_unique<CParamMainApp>();
-    EXPECT_EQ(factory->getParameterModel(key), nullptr);  // no sub-application
-    auto sub = std::make_unique<CParamSubApp>();
-    main->setCurrentSubApp(sub.get());
+    ASSERT_EQ(UICI::IUIMainApp::getInstance(), nullptr);
+    model = dynamic_cast<UIF::CUIFValueModel*>(factory->getParameterModel(key));
+    ASSERT_NE(model, nullptr);
     // Held as a page's text holds it.
-    MMU::CRcPtr<UIF::CUIFModel> model(factory->getParameterModel(key));
-    EXPECT_FALSE(model.isNull());
-    EXPECT_EQ(model.get(), static_cast<UIF::CUIFModel*>(sub->getParameters().getParam(id)));
+    model->addRef();
+    EXPECT_EQ(factory->getParameterModel(key), model);
     EXPECT_EQ(factory->getParameterModel("NO_SUCH_PARAMETER_KEY"), nullptr);
-    model = nullptr;
-    main->setCurrentSubApp(nullptr);
-    sub.reset();
-    main.reset();
   });
+  ASSERT_NE(model, nullptr);
+  float value = 0.0f;
+  onUi([&] { value = model->getValue(); });
+  EXPECT_EQ(value, 50.0f);
+  publish(60);
+  onUi([&] { value = model->getValue(); });
+  EXPECT_EQ(value, 60.0f) << "a later value reaches it";
+  onUi([&] { model->release(); });
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ class MsgBoxScreen : public vyxtest::ChannelRuntime {
       fonts_ = std::make_unique<UICMirel1::CNG2Fonts>();
       styles_ = std::make_unique<UICUtil::CUIVisualStyleFactory>();
       pictures_ = std::make_unique<CNotedPages>();
-      pictures_->initialize();
+      pictures_->initialize(UICI::CUIConfirmationTokenPtr());
       UICUtil::IUIWinMsgBox::setFactory(new UICMirel1::CUIWinMsgBox::CFactory);
       service_ = std::make_unique<UICUtil::CUIMsgBusMsgBox>();
       // A list hides the controls it does not need, whatever a
@@ -114,7 +114,7 @@ class MsgBoxScreen : public vyxtest::ChannelRuntime {
       if (service_->isSubscribed()) service_->unsubscribe();
       service_.reset();
       UICUtil::IUIWinMsgBox::deleteFactory();
-      pictures_->deinitialize();
+      pictures_->deinitialize(UICI::CUIConfirmationTokenPtr());
       pictures_.reset();
       styles_.reset();
       fonts_.reset();
