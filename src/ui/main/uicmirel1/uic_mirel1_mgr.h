@@ -1,10 +1,10 @@
 // The user interface's main manager ("UIC"), on the window thread. It takes
-// part in the life cycle through the UI manager base with a main application
-// that has no sub-applications yet but serves the message boxes other
-// subsystems ask for, and runs the embroidery component's
-// control on a thread of its own from initialisation to termination; a fatal
-// error covers the screen with its text. The rest of its work comes with the
-// user interface.
+// part in the life cycle through the UI manager base with its main
+// application, which shows the sub-application of each run mode and the
+// system windows, and runs the embroidery component's control on a thread
+// of its own from initialisation to termination. A fatal error is announced
+// on the bus for the exceptions window and, as the UI may no longer take
+// messages, also covers the screen with its text at once.
 #pragma once
 
 #include <array>
