@@ -170,7 +170,7 @@ vyx_start_screen() {
   src=$1
   vyx_detach_module
   port=$(vyx_free_port) || exit 1
-  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=sdl VYX_SCREENSHOT="$d/screen.png"
+  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=headless VYX_SCREENSHOT="$d/screen.png"
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
 }
 
