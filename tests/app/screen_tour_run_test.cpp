@@ -27,10 +27,12 @@
 #include "machine/maci/msg_mac_system_mode_changed.h"
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_thing.h"
+#include "platform/peg/reference_picture.h"
 #include "reference_screen.h"
 #include "sewing_screen_run.h"
 #include "support/factory_dir.h"
 #include "support/own_process.h"
+#include "system/symi/run_modes.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
 
 VYX_NEEDS_OWN_PROCESS("ScreenTour.*",
@@ -50,6 +52,7 @@ enum class EStep {
   eTouch,  // a finger down and up at (a, b)
   eMode,   // the machine asked for run mode a, sub mode b (as a key or a page asks)
   eKey,    // panel key a pressed and let go
+  eAwait,  // virtual time passes until the machine is in run mode a, sub mode b
 };
 struct SStep {
   EStep kind;
@@ -59,6 +62,7 @@ struct SStep {
 constexpr SStep touchAt(int x, int y) { return {EStep::eTouch, x, y}; }
 constexpr SStep mode(int runMode, int subMode) { return {EStep::eMode, runMode, subMode}; }
 constexpr SStep key(int code) { return {EStep::eKey, code, 0}; }
+constexpr SStep await(int runMode, int subMode) { return {EStep::eAwait, runMode, subMode}; }
 
 // A stop of the tour: where the machine is, the page, the way a user takes
 // there (the index's words), the steps from the stop before, the picture.
@@ -133,21 +137,196 @@ const std::vector<SStop>& sewingStops() {
 }
 
 // The Setup run mode, from Sewing: its menu and each tile's page, left by
-// the page's back button.
+// the page's back button (at the page's left edge), which asks for Idle
+// again; then the pages the machine opens by a sub mode of its own.
+struct STile {
+  int x;
+  int y;
+  std::int32_t subMode;
+  const char* page;
+  int backX;
+  int backY;
+  const char* picture;
+};
+constexpr STile kSetupTiles[] = {
+    {140, 58, 28, "Display", 24, 144, "setup_display.png"},
+    {220, 58, 1, "Theme colours", 26, 144, "setup_theme.png"},
+    {300, 58, 138, "Sewing settings", 26, 144, "setup_sewing.png"},
+    {380, 58, 139, "Embroidery settings", 25, 140, "setup_embroidery.png"},
+    {140, 135, 27, "Touch screen", 22, 143, "setup_touch.png"},
+    {220, 135, 141, "Messages and audio", 25, 140, "setup_audio.png"},
+    {300, 135, 1, "Screen saver", 23, 140, "setup_screen_saver.png"},
+    {380, 135, 1, "Bobbin winding", 24, 138, "setup_bobbin_winding.png"},
+    {140, 212, 1, "Software update", 24, 142, "setup_update.png"},
+    {220, 212, 93, "Buttonhole foot calibration", 26, 143, "setup_buttonhole_calibration.png"},
+    {300, 212, 102, "Reset settings", 25, 131, "setup_reset.png"},
+    {380, 212, 1, "Machine information", 24, 130, "setup_information.png"},
+};
+
 const std::vector<SStop>& setupStops() {
-  static const std::vector<SStop> stops{
-      {kSetup, 1, "Setup menu", "the help key again, then a mode request (tools/examples/setup_mode_idle.xml)",
-       {key(1), mode(kSetup, 1)}, "setup_menu.png"},
-  };
+  static const std::vector<SStop> stops = [] {
+    std::vector<SStop> made{
+        {kSetup, 1, "Setup menu", "the help key again, then a mode request (tools/examples/setup_mode_idle.xml)",
+         {key(1), mode(kSetup, 1)}, "setup_menu.png"},
+    };
+    const STile* before = nullptr;
+    for (const STile& tile : kSetupTiles) {
+      std::vector<SStep> steps;
+      if (before != nullptr) steps.push_back(touchAt(before->backX, before->backY));
+      steps.push_back(touchAt(tile.x, tile.y));
+      made.push_back({kSetup, tile.subMode, tile.page,
+                      before == nullptr ? "the setup menu's tile" : "the page's back button, the setup menu's tile",
+                      steps, tile.picture});
+      before = &tile;
+    }
+    made.push_back({kSetup, 158, "Setup home page", "the page's back button, a mode request for the sub mode Home",
+                    {touchAt(before->backX, before->backY), mode(kSetup, 158)}, "setup_home.png"});
+    return made;
+  }();
   return stops;
 }
 
-// The Service run mode: its main menu.
-const std::vector<SStop>& serviceStops() {
-  static const std::vector<SStop> stops{
-      {kService, 1, "Service main menu", "the machine started with Ctrl held (VYX_CTRL_HELD=1), or a mode request",
-       {mode(kService, 1)}, "service_main_menu.png"},
+// The Service run mode: its main menu, each chapter's menu and the pages
+// its tiles open. A tile of a test page asks the machine for the page's sub
+// mode and the page follows; the page's end (bottom right) asks for Idle,
+// which shows the chapter's menu again. The pages of the chapter "1" and the
+// embroidery chapter's first page are cards inside the window.
+struct SServicePage {
+  int x;
+  int y;
+  std::int32_t subMode;
+  const char* page;
+  const char* picture;
+  // How the page is left for the chapter's menu: none, its end (bottom
+  // right) asks for Idle.
+  std::vector<SStep> leftBy = {};
+};
+// The stitch regulator's pages without the regulator foot: the message box
+// that asks to check the foot comes over the page; its OK closes it, and the
+// page, whose own OK waits for the sensor's answer, is left by a mode request
+// for Idle, as the service script that runs the test does.
+const std::vector<SStep> kWithoutTheRegulatorFoot{touchAt(435, 237), mode(2, 1)};
+struct SChapter {
+  int x;
+  int y;
+  const char* page;
+  const char* picture;
+  int escX;
+  std::vector<SServicePage> pages;
+};
+const std::vector<SChapter>& serviceChapters() {
+  static const std::vector<SChapter> chapters{
+      {90, 68, "1 Service information", "service_1.png", 440,
+       {{59, 66, 1, "1a Information", "service_1a.png"},
+        {149, 66, 1, "1b Versions", "service_1b.png"},
+        {239, 66, 1, "1c Operating times", "service_1c.png"},
+        {329, 66, 1, "1d Stitch counter", "service_1d.png"},
+        {419, 66, 1, "1e Stitch regulator", "service_1e.png"},
+        {59, 128, 24, "1f Lubricate service", "service_1f.png"},
+        {149, 128, 1, "1g Save and load", "service_1g.png"},
+        {239, 128, 1, "1h Customer data", "service_1h.png"},
+        {372, 157, 1, "1i Dealer data", "service_1i.png"}}},
+      {240, 68, "2 Display", "service_2.png", 440,
+       {{59, 66, 27, "2a Touch screen", "service_2a.png"},
+        {149, 66, 28, "2b Display", "service_2b.png"},
+        {239, 66, 30, "2c Dark screen", "service_2c.png"},
+        {329, 66, 29, "2d Bright screen", "service_2d.png"},
+        {419, 66, 34, "2e RGB display test", "service_2e.png"},
+        {59, 133, 33, "2f Keyboard lights", "service_2f.png"},
+        {149, 133, 31, "2g Light", "service_2g.png"}}},
+      {390, 68, "3 Sensors", "service_3.png", 447,
+       {{51, 108, 42, "3a Threader switch", "service_3a.png"},
+        {51, 165, 44, "3b Presser foot lever", "service_3b.png"},
+        {51, 221, 47, "3c Lower bobbin", "service_3c.png"},
+        {151, 221, 46, "3d Feed dog drop", "service_3d.png"},
+        {279, 46, 48, "3e Upper thread", "service_3e.png"},
+        {379, 46, 45, "3f Bobbin winder switch", "service_3f.png"}}},
+      {90, 123, "4 Signals", "service_4.png", 440,
+       {{59, 66, 38, "4a Signals", "service_4a.png"},
+        {149, 66, 39, "4b Buttons", "service_4b.png"},
+        {239, 66, 40, "4c Start-stop unit", "service_4c.png"},
+        {328, 66, 41, "4d Foot control", "service_4d.png"},
+        {418, 66, 43, "4e Presser foot pressure", "service_4e.png"},
+        {149, 128, 49, "4g Stitch regulator sensor: check the foot", "service_4g.png", kWithoutTheRegulatorFoot},
+        {239, 128, 51, "4h Signals and sensors", "service_4h.png"},
+        {328, 128, 32, "4i Speaker", "service_4i.png"},
+        {418, 128, 53, "4j USB host interface", "service_4j.png"},
+        {149, 190, 50, "4l Optical foot sensor", "service_4l.png"},
+        {239, 190, 57, "4m Presser foot interface", "service_4m.png"}}},
+      {240, 123, "5 Motors", "service_5.png", 447,
+       {{112, 138, 71, "5a Stitch width motor", "service_5a.png"},
+        {185, 51, 74, "5c Thread tension motor", "service_5c.png"},
+        {230, 152, 78, "5e Pinning position", "service_5e.png"},
+        {409, 29, 84, "5f Bobbin winder motor", "service_5f.png"},
+        {118, 227, 70, "5g Stitch length motor", "service_5g.png"}}},
+      {390, 123, "6 Adjustments", "service_6.png", 440,
+       {{149, 66, 92, "6b Balance adjustment", "service_6b.png"},
+        {239, 66, 93, "6c Buttonhole calibration", "service_6c.png"},
+        {329, 66, 86, "6d Thread clamping magnet", "service_6d.png"},
+        {419, 66, 87, "6e Thread cutter", "service_6e.png"},
+        {59, 128, 99, "6f Reset thread tensions", "service_6f.png"},
+        {149, 128, 102, "6g Reset all settings", "service_6g.png"},
+        {419, 128, 105, "6j Adjust thread tension", "service_6j.png"},
+        {149, 190, 81, "6l Calibrate start-stop unit", "service_6l.png"},
+        {239, 190, 82, "6m Start-stop unit", "service_6m.png"},
+        {329, 190, 6, "6n Stitch regulator sewing: check the foot", "service_6n.png",
+         kWithoutTheRegulatorFoot}}},
+      {90, 180, "7 Embroidery", "service_7.png", 440,
+       {{59, 66, 1, "7a Embroidery information", "service_7a.png"},
+        {151, 66, 119, "7b Embroidery free arm", "service_7b.png"},
+        {239, 66, 120, "7c Embroidery X axis", "service_7c.png"},
+        {329, 66, 121, "7d Embroidery Y axis", "service_7d.png"},
+        {419, 66, 122, "7e Embroidery motors", "service_7e.png"},
+        {59, 128, 123, "7f Embroidery motor X", "service_7f.png"},
+        {151, 128, 124, "7g Embroidery motor Y", "service_7g.png"},
+        {239, 128, 125, "7h Embroidery reference point", "service_7h.png"}}},
   };
+  return chapters;
+}
+
+// The steps that leave a test page for its chapter's menu.
+void leave(const SServicePage& page, std::vector<SStep>& steps) {
+  if (page.leftBy.empty()) steps.push_back(touchAt(440, 248));
+  steps.insert(steps.end(), page.leftBy.begin(), page.leftBy.end());
+  steps.push_back(await(kService, 1));
+}
+
+const std::vector<SStop>& serviceStops() {
+  static const std::vector<SStop> stops = [] {
+    std::vector<SStop> made{
+        {kService, 1, "Service main menu", "the machine started with Ctrl held (VYX_CTRL_HELD=1), or a mode request",
+         {mode(kService, 1)}, "service_main_menu.png"},
+    };
+    const SChapter* before = nullptr;
+    for (const SChapter& chapter : serviceChapters()) {
+      std::vector<SStep> steps;
+      if (before != nullptr) {
+        // The last page's end, then the chapter's ESC.
+        leave(before->pages.back(), steps);
+        steps.push_back(touchAt(before->escX, 248));
+      }
+      steps.push_back(touchAt(chapter.x, chapter.y));
+      made.push_back({kService, 1, chapter.page,
+                      before == nullptr ? "the main menu's chapter"
+                                        : "the page's end, the chapter's ESC, the main menu's chapter",
+                      steps, chapter.picture});
+      bool first = true;
+      for (const SServicePage& page : chapter.pages) {
+        std::vector<SStep> way;
+        if (!first) leave(*(&page - 1), way);
+        way.push_back(touchAt(page.x, page.y));
+        made.push_back({kService, page.subMode, page.page,
+                        first ? "the chapter menu's tile"
+                        : (&page - 1)->leftBy.empty() ? "the page's end, the chapter menu's tile"
+                                                      : "the box's OK, a mode request for Idle, the chapter menu's tile",
+                        way,
+                        page.picture});
+        first = false;
+      }
+      before = &chapter;
+    }
+    return made;
+  }();
   return stops;
 }
 
@@ -273,6 +452,9 @@ class ScreenTour : public apptest::CSewingScreenRun {
         requestMode(step.a, step.b);
         EXPECT_TRUE(awaitMode(step.a, step.b)) << "mode " << step.a << "/" << step.b;
         break;
+      case EStep::eAwait:
+        EXPECT_TRUE(awaitMode(step.a, step.b)) << "mode " << step.a << "/" << step.b;
+        break;
     }
   }
 
@@ -324,7 +506,8 @@ class ScreenTour : public apptest::CSewingScreenRun {
         EXPECT_FALSE(isPicture) << stop.page << " shows the picture name " << text;
       }
       apptest::expectScreenEquals(shown, stop.picture, "../docs/screens");
-      EXPECT_TRUE(indexLists(stop)) << "docs/screens.md lists " << stop.picture;
+      rows_ += indexRow(stop);
+      EXPECT_TRUE(pegtest::updatingReferences() || indexLists(stop)) << "docs/screens.md lists " << stop.picture;
       before = shown;
     }
   }
@@ -334,6 +517,36 @@ class ScreenTour : public apptest::CSewingScreenRun {
   void endTheTour() {
     EXPECT_GT(seenTexts_, 0u) << "the pages' texts were read";
     expectAnOrderlyEnd();
+  }
+
+  // The stop's row of the index: run mode and sub mode by number and name,
+  // the page, the way, the picture.
+  static std::string indexRow(const SStop& stop) {
+    const std::string name = SYMI::getRunModeName(stop.runMode, stop.subMode);
+    const std::size_t colons = name.find("::");
+    const std::string runName = name.substr(0, colons);
+    const std::string subName = colons == std::string::npos ? "Default" : name.substr(colons + 2);
+    return "| " + std::to_string(stop.runMode) + " " + runName + " | " + std::to_string(stop.subMode) + " " +
+           subName + " | " + stop.page + " | " + stop.how + " | ![" + stop.page + "](screens/" + stop.picture +
+           ") |\n";
+  }
+  // With VYX_UPDATE_REFERENCES=1 the index's rows between the tour's marks
+  // ("<!-- tour NAME -->" and "<!-- end of tour NAME -->") become the rows
+  // of the stops walked.
+  void writeIndexRows(const std::string& tourName) const {
+    if (!pegtest::updatingReferences()) return;
+    const std::string path = vyxtest::factoryDir() + "/../docs/screens.md";
+    std::ifstream in(path);
+    std::string index{std::istreambuf_iterator<char>(in), {}};
+    const std::string open = "<!-- tour " + tourName + " -->\n";
+    const std::string close = "<!-- end of tour " + tourName + " -->";
+    const std::size_t from = index.find(open);
+    const std::size_t to = index.find(close);
+    ASSERT_NE(from, std::string::npos) << open;
+    ASSERT_NE(to, std::string::npos) << close;
+    index.replace(from + open.size(), to - from - open.size(),
+                  "| run mode | sub mode | page | how a user gets there | picture |\n|---|---|---|---|---|\n" + rows_);
+    std::ofstream(path) << index;
   }
 
   // Whether the index has the stop's row: "| R name | S name | page | ... |
@@ -356,6 +569,7 @@ class ScreenTour : public apptest::CSewingScreenRun {
   }
 
   std::size_t seenTexts_ = 0;
+  std::string rows_;
 };
 
 // Sewing, then Setup and Service from it: one start of the machine.
@@ -366,6 +580,7 @@ TEST_F(ScreenTour, EveryPageOfSewingSetupAndServiceIsItsReviewedPicture) {
   tour(sewingStops());
   tour(setupStops());
   tour(serviceStops());
+  writeIndexRows("sewing, setup and service");
   endTheTour();
 }
 
