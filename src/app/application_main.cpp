@@ -384,8 +384,9 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   }
   FSAI::setFileAccessFactory(files);
   THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
-  // Registration blocks of the message, command and type factories sit
-  // between the core services; only the packages built so far register.
+  // The message, command and type factories are filled after the core
+  // services exist (registerMessageClasses, registerCommandClasses): a
+  // registration only enters a name, so one block per factory is enough.
   THM::CThreadMgr::create();
   IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
   USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());

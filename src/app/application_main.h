@@ -42,9 +42,9 @@ inline constexpr const char* kInjectedFaultText = "injected start-up fault";
 // deletes after the run.
 TCS::CTraceControlMGR* createSubsystemManagers();
 
-// Registers every channel message class of the packages built so far with
-// the message factory, under its class name: the classes that scripts and
-// the host name.
+// Registers every channel message class that scripts and the host name with
+// the message factory, under its class name (the classes that only their
+// senders make are left out).
 void registerMessageClasses();
 
 // Registers the command classes and the types that scripts name, with the

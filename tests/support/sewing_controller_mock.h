@@ -219,6 +219,7 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(void, setDeclutchEnabled, (bool), (override));
   MOCK_METHOD(bool, isNeedleBarClutchRequired, (), (override));
   MOCK_METHOD(bool, getPendingChangeFlag, (), (override));
+  MOCK_METHOD(void, setPendingChangeFlag, (bool), (override));
   MOCK_METHOD(void, setOrientationAngle, (const PARI::TParameterConstPtr&), (override));
   MOCK_METHOD(bool, prepareFunctionChainProcessing, (), (override));
   MOCK_METHOD(void, endFunctionChainProcessing, (), (override));

@@ -810,6 +810,7 @@ void CSewingController::notifyImmediatelyBeforeStart(bool value) {
     prepareCommandListAtCurrentPosition();
   }
   setCombinationModified(false);
+  myPendingChangeFlag = false;
   itsCStitchManager->requestStartSewing(value ? 1 : 0);
   itsCSwcMsgBusClient->resumeNotifications();
 }
@@ -1401,6 +1402,8 @@ void CSewingController::resetScaleReference() { myScaleReference = -1.0F; }
 
 void CSewingController::setPresserFootAtNominalPosition(bool atNominalPosition) {
   myPresserFootAtNominalPosition = atNominalPosition;
+  // The foot was moved: what the processor holds is taken up at the start.
+  myPendingChangeFlag = true;
 }
 
 SWC_FORWARD_TO_WORKER_1(doUpdatePresserFootPressure, doUpdatePresserFootPressure, float)

@@ -250,6 +250,7 @@ class CSewingController : public ISewingController,
   void setDeclutchEnabled(bool enabled) override;
   bool isNeedleBarClutchRequired() override;
   bool getPendingChangeFlag() override { return myPendingChangeFlag; }
+  void setPendingChangeFlag(bool pending) override { myPendingChangeFlag = pending; }
   void setOrientationAngle(const PARI::TParameterConstPtr& parameter) override;
   // Nothing is passed to the processor yet; true when there is one.
   bool prepareFunctionChainProcessing() override;
@@ -385,7 +386,6 @@ class CSewingController : public ISewingController,
   bool myStitchSnapShotEnabled = true;
   float myMarkValue = -1.0F;
   bool myCombinationModified = false;
-  // Nothing sets it yet: loading, inserting and a presser-foot change will.
   bool myPendingChangeFlag = false;
   bool myCombinationModeAtModeEntry = false;
   float myScaleReference = -1.0F;

@@ -250,9 +250,12 @@ class ISewingController {
   // The processor's answer whether the loaded stitches need the needle-bar
   // clutch.
   virtual bool isNeedleBarClutchRequired() = 0;
-  // Set by a change that the processor has not yet taken up at a start;
-  // segment restarts then keep the processor's history.
+  // Set by a change that the processor has not yet taken up at a start
+  // (a combination loaded and inserted, the presser foot reaching its
+  // nominal position) and cleared just before the next start; segment
+  // restarts meanwhile keep the processor's history.
   virtual bool getPendingChangeFlag() = 0;
+  virtual void setPendingChangeFlag(bool pending) = 0;
   // The sewing worker's orientation-angle change (the directional
   // thread-tension strategy takes it).
   virtual void setOrientationAngle(const PARI::TParameterConstPtr& parameter) = 0;

@@ -258,6 +258,7 @@ void CSwcMsgBusClient::onMsgSewLoadAndInsertCombination(
                                             itsISewingController);
   }
   itsISewingController->setCombinationModified(true);
+  itsISewingController->setPendingChangeFlag(true);
   resumeNotifications();
   itsISewingController->enableStartIfAllowed();
 }

@@ -995,6 +995,26 @@ TEST_F(SewingController, TheWorkersSegmentRestartRestartsTheProcessorAtTheStitch
   onSwc([&] { controller.restartSegment(5); });
 }
 
+TEST_F(SewingController, APendingChangeKeepsTheProcessorsHistoryOnARestartUntilTheNextStart) {
+  CSewingController& controller = make();
+  onSwc([&] { controller.setPresserFootAtNominalPosition(true); });
+  EXPECT_TRUE(controller.getPendingChangeFlag()) << "the foot was moved";
+  EXPECT_CALL(*processor_, restartRegularSewing(5, false)).Times(1);
+  onSwc([&] { controller.restartSegment(5); });
+  ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+
+  onSwc([&] { controller.notifyImmediatelyBeforeStart(true); });
+  EXPECT_FALSE(controller.getPendingChangeFlag()) << "the start took the change up";
+  EXPECT_CALL(*processor_, restartRegularSewing(5, true)).Times(1);
+  onSwc([&] { controller.restartSegment(5); });
+  ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+
+  onSwc([&] { controller.setPendingChangeFlag(true); });
+  EXPECT_TRUE(controller.getPendingChangeFlag());
+  onSwc([&] { controller.notifyImmediatelyBeforeStart(false); });
+  EXPECT_FALSE(controller.getPendingChangeFlag());
+}
+
 TEST_F(SewingController, TheDrivesRunningAndStoppingSwitchTheProcessorOptionAndTheChains) {
   CSewingController& controller = make();
   onSwc([&] {

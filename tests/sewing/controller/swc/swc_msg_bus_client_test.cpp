@@ -293,6 +293,18 @@ TEST_F(SwcMsgBusClient, NewCombinationEnablesTheStartOnlyWhenItLoaded) {
   }
 }
 
+TEST_F(SwcMsgBusClient, OnlyALoadedAndInsertedCombinationLeavesAChangePendingForTheStart) {
+  subscribe();
+  EXPECT_CALL(controller_, setPendingChangeFlag(true)).Times(1);
+  deliver(new MSBI::CMsgSewLoadAndInsertCombination({}, 1));
+  ::testing::Mock::VerifyAndClearExpectations(&controller_);
+
+  EXPECT_CALL(controller_, setPendingChangeFlag(_)).Times(0);
+  deliver(new MSBI::CMsgSewLoadCombinationAndReplacePattern({}, 1));
+  deliver(new MSBI::CMsgSewLoadNewCombination({}));
+  deliver(new MSBI::CMsgSewRemovePatternFromCombination(1));
+}
+
 // ---------------------------------------------------------------- stitch settings
 
 TEST_F(SwcMsgBusClient, StitchSettingsResetByLayer) {
