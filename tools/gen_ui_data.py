@@ -387,7 +387,7 @@ ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what
                      "w4663": ("Pattern rewind", "Goes back to the start of the pattern."),
                      "w4903": ("Bobbin winder", "Switches the bobbin winder on and off."),
                      "w4920": ("Key 523", "A key of the row below the screen; the machine gives it no function."),
-                     "w4921": ("Key 800", "A key of the row below the screen; the machine gives it no function.")},
+                     "w4921": ("Tutorial", "Opens the tutorial of the sewing or the embroidery screen over the page; pressed again, it closes it.")},
            "boxes": {"VYX_UPD_UPDATE_SUCCEEDED": ("Software update",
                                                   "The software was updated and your settings were restored."),
                      "VYX_UPD_RESTORE_FAILED": ("Software update",
@@ -681,7 +681,7 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
                      "w4663": ("Musteranfang", "Geht zum Anfang des Musters zur&uuml;ck."),
                      "w4903": ("Spuler", "Schaltet den Spuler ein und aus."),
                      "w4920": ("Taste 523", "Eine Taste der Reihe unter dem Bildschirm; die Maschine gibt ihr keine Funktion."),
-                     "w4921": ("Taste 800", "Eine Taste der Reihe unter dem Bildschirm; die Maschine gibt ihr keine Funktion.")},
+                     "w4921": ("Tutorial", "Öffnet das Tutorial des Näh- oder des Stickbildschirms über der Seite; noch einmal gedrückt, schließt sie es.")},
            "boxes": {"VYX_UPD_UPDATE_SUCCEEDED": ("Software-Update",
                                                   "Die Software wurde aktualisiert, und Ihre Einstellungen wurden "
                                                   "wiederhergestellt."),
