@@ -46,6 +46,9 @@ using oxf::VirtualClock;
 constexpr std::int32_t kSewing = 0;
 constexpr std::int32_t kService = 2;
 constexpr std::int32_t kSetup = 3;
+constexpr std::int32_t kProductionTest = 4;
+constexpr std::int32_t kUICalibration = 5;
+constexpr std::int32_t kStitchRegulator = 6;
 
 // One step of the way to a stop.
 enum class EStep {
@@ -53,6 +56,7 @@ enum class EStep {
   eMode,   // the machine asked for run mode a, sub mode b (as a key or a page asks)
   eKey,    // panel key a pressed and let go
   eAwait,  // virtual time passes until the machine is in run mode a, sub mode b
+  eFoot,   // the presser foot of type a put on (0: the foot the machine has without a sensor)
 };
 struct SStep {
   EStep kind;
@@ -63,6 +67,7 @@ constexpr SStep touchAt(int x, int y) { return {EStep::eTouch, x, y}; }
 constexpr SStep mode(int runMode, int subMode) { return {EStep::eMode, runMode, subMode}; }
 constexpr SStep key(int code) { return {EStep::eKey, code, 0}; }
 constexpr SStep await(int runMode, int subMode) { return {EStep::eAwait, runMode, subMode}; }
+constexpr SStep foot(int type) { return {EStep::eFoot, type, 0}; }
 
 // A stop of the tour: where the machine is, the page, the way a user takes
 // there (the index's words), the steps from the stop before, the picture.
@@ -330,6 +335,30 @@ const std::vector<SStop>& serviceStops() {
   return stops;
 }
 
+// The other run modes, each asked for as the machine's modes are asked for
+// by a script or the host: the stitch regulator's sewing (which the machine
+// also enters by itself when the regulator foot is put on), the production
+// test and the touch screen's calibration at the start.
+const std::vector<SStop>& otherModeStops() {
+  static const std::vector<SStop> stops{
+      {kStitchRegulator, 6, "Stitch regulator screen, regulated sewing",
+       "back to Sewing (a mode request), then the stitch regulator foot put on", {mode(kSewing, 0), foot(3)},
+       "klv_regulated.png"},
+      {kStitchRegulator, 5, "Stitch regulator screen, free hand", "the regulator switch",
+       {touchAt(278, 181), await(kStitchRegulator, 5)}, "klv_free_hand.png"},
+      {kStitchRegulator, 5, "Stitch regulator information page", "the information tab", {kInformationTab},
+       "klv_information.png"},
+      {kSewing, 0, "Sewing screen after the regulator foot", "the foot taken off: the machine sews again",
+       {foot(0), await(kSewing, 0)}, "sewing_after_regulator.png"},
+      {kProductionTest, 2, "Production test (no window of its own: the tests report through the service pages)",
+       "a mode request for ProductionTest/IdlePAM",
+       {mode(kProductionTest, 2)}, "production_test.png"},
+      {kUICalibration, 0, "Touch screen calibration", "a mode request for UICalibration",
+       {mode(kUICalibration, 0)}, "touch_calibration.png"},
+  };
+  return stops;
+}
+
 // Texts the screen drew while the watcher was on (the window thread adds).
 struct SDrawnTexts {
   std::mutex m;
@@ -395,6 +424,8 @@ int placeholderPixels(const peg::PegImage& screen) {
   return found;
 }
 
+// The panel's keys and the machine's sensor items, set as the operator sets
+// them through the emulator.
 class CPanelKeyItems final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {};
 
 class ScreenTour : public apptest::CSewingScreenRun {
@@ -451,6 +482,11 @@ class ScreenTour : public apptest::CSewingScreenRun {
       case EStep::eMode:
         requestMode(step.a, step.b);
         EXPECT_TRUE(awaitMode(step.a, step.b)) << "mode " << step.a << "/" << step.b;
+        break;
+      case EStep::eFoot:
+        // The foot's recognition and the machine control's change of mode.
+        onWindowThread([&] { (void)CPanelKeyItems().send("AttachedPresserFootType", step.a); });
+        VirtualClock::advance(5000);
         break;
       case EStep::eAwait:
         EXPECT_TRUE(awaitMode(step.a, step.b)) << "mode " << step.a << "/" << step.b;
@@ -580,6 +616,7 @@ TEST_F(ScreenTour, EveryPageOfSewingSetupAndServiceIsItsReviewedPicture) {
   tour(sewingStops());
   tour(setupStops());
   tour(serviceStops());
+  tour(otherModeStops());
   writeIndexRows("sewing, setup and service");
   endTheTour();
 }
