@@ -33,6 +33,12 @@ std::string calledAs(const char* path) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+// A file's name in the program: its file name without the extension.
+std::string fileName(const char* path) {
+  std::string name = calledAs(path);
+  return name.substr(0, name.find_last_of('.'));
+}
+
 int unknown(const std::string& name) {
   std::fprintf(stderr,
                "benchmark program: no benchmark file named \"%s\"; call it by a file's name (a link to it), "
@@ -44,15 +50,15 @@ int unknown(const std::string& name) {
 
 }  // namespace
 
-benchmark::internal::Benchmark* vyxbench::keep(const char* file, benchmark::internal::Benchmark* benchmark) {
-  files()[file].benchmarks.emplace_back(benchmark);
+benchmark::internal::Benchmark* vyxbench::keep(const char* path, benchmark::internal::Benchmark* benchmark) {
+  files()[fileName(path)].benchmarks.emplace_back(benchmark);
   return benchmark;
 }
 
-bool vyxbench::registerMain(const char* file, Main main) {
-  SFile& entry = files()[file];
+bool vyxbench::registerMain(const char* path, Main main) {
+  SFile& entry = files()[fileName(path)];
   if (entry.main != nullptr) {
-    std::fprintf(stderr, "benchmark program: two mains for %s\n", file);
+    std::fprintf(stderr, "benchmark program: two mains for %s\n", path);
     std::abort();
   }
   entry.main = main;

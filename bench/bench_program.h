@@ -5,11 +5,12 @@
 // is a link to the program, and the program runs the benchmarks of the file
 // it is called by, through that file's main, and no other file's.
 //
-// The build includes this header first in every benchmark file and names the
-// file (VYX_BENCH_NAME, the file's name without its extension). Google
-// Benchmark's registering macros (BENCHMARK, BENCHMARK_CAPTURE, the template
-// and fixture ones) keep their benchmarks for the file instead of registering
-// them at start-up; the program registers the chosen file's before its main
+// The build includes this header first in every benchmark file. A file's
+// name in the program is its file name without the extension, taken from
+// where the macros below are written (so that files compiled a few at a time
+// as one keep their own names). Google Benchmark's registering macros
+// (BENCHMARK, BENCHMARK_CAPTURE, the template and fixture ones) keep their
+// benchmarks for the file instead of registering them at start-up; the program registers the chosen file's before its main
 // runs. A file's main is BENCHMARK_MAIN() (Google Benchmark's own: the flags
 // read, the benchmarks run) or a function of the file's named by
 // VYX_BENCH_MAIN(function), for a file that registers benchmarks or makes
@@ -22,28 +23,29 @@ namespace vyxbench {
 
 using Main = int (*)(int argc, char** argv);
 
-// Keeps a benchmark of the file until the program knows which file it runs,
-// and returns it, so that its settings (->Arg(), ->Unit(), ...) follow.
-benchmark::internal::Benchmark* keep(const char* file, benchmark::internal::Benchmark* benchmark);
+// Keeps a benchmark of the file (its path, as __FILE__ gives it) until the
+// program knows which file it runs, and returns it, so that its settings
+// (->Arg(), ->Unit(), ...) follow.
+benchmark::internal::Benchmark* keep(const char* path, benchmark::internal::Benchmark* benchmark);
 
 // Names the file's main at start-up; true, so that it can set a static. A
 // second main of one file is a fault of the build: it aborts.
-bool registerMain(const char* file, Main main);
+bool registerMain(const char* path, Main main);
 
 // Google Benchmark's own main: the flags read, the registered benchmarks run.
 int runBenchmarks(int argc, char** argv);
 
 }  // namespace vyxbench
 
-#define VYX_BENCH_KEEP(benchmark) ::vyxbench::keep(VYX_BENCH_NAME, benchmark)
+#define VYX_BENCH_KEEP(benchmark) ::vyxbench::keep(__FILE__, benchmark)
 
 #undef BENCHMARK
-#define BENCHMARK(...)                 \
+#define BENCHMARK(...)                     \
   BENCHMARK_PRIVATE_DECLARE(_benchmark_) = \
       VYX_BENCH_KEEP(new ::benchmark::internal::FunctionBenchmark(#__VA_ARGS__, &__VA_ARGS__))
 
 #undef BENCHMARK_CAPTURE
-#define BENCHMARK_CAPTURE(func, test_case_name, ...)                                     \
+#define BENCHMARK_CAPTURE(func, test_case_name, ...)                                             \
   BENCHMARK_PRIVATE_DECLARE(func) = VYX_BENCH_KEEP(new ::benchmark::internal::FunctionBenchmark( \
       #func "/" #test_case_name, [](::benchmark::State& st) { func(st, __VA_ARGS__); }))
 
@@ -52,13 +54,13 @@ int runBenchmarks(int argc, char** argv);
   BENCHMARK_PRIVATE_DECLARE(n) = VYX_BENCH_KEEP(new ::benchmark::internal::FunctionBenchmark(#n "<" #a ">", n<a>))
 
 #undef BENCHMARK_TEMPLATE2
-#define BENCHMARK_TEMPLATE2(n, a, b)  \
-  BENCHMARK_PRIVATE_DECLARE(n) =      \
+#define BENCHMARK_TEMPLATE2(n, a, b) \
+  BENCHMARK_PRIVATE_DECLARE(n) =     \
       VYX_BENCH_KEEP(new ::benchmark::internal::FunctionBenchmark(#n "<" #a "," #b ">", n<a, b>))
 
 #undef BENCHMARK_TEMPLATE
-#define BENCHMARK_TEMPLATE(n, ...)   \
-  BENCHMARK_PRIVATE_DECLARE(n) =     \
+#define BENCHMARK_TEMPLATE(n, ...) \
+  BENCHMARK_PRIVATE_DECLARE(n) =   \
       VYX_BENCH_KEEP(new ::benchmark::internal::FunctionBenchmark(#n "<" #__VA_ARGS__ ">", n<__VA_ARGS__>))
 
 // The fixture macros (BENCHMARK_F, BENCHMARK_REGISTER_F, ...) all register
@@ -66,8 +68,9 @@ int runBenchmarks(int argc, char** argv);
 #undef BENCHMARK_PRIVATE_REGISTER_F
 #define BENCHMARK_PRIVATE_REGISTER_F(TestName) BENCHMARK_PRIVATE_DECLARE(TestName) = VYX_BENCH_KEEP(new TestName())
 
-#define VYX_BENCH_MAIN(function) \
-  [[maybe_unused]] static const bool vyxBenchMainRegistered = ::vyxbench::registerMain(VYX_BENCH_NAME, function)
+#define VYX_BENCH_MAIN(function)                                              \
+  [[maybe_unused]] static const bool BENCHMARK_PRIVATE_NAME(vyx_bench_main) = \
+      ::vyxbench::registerMain(__FILE__, function)
 
 #undef BENCHMARK_MAIN
 #define BENCHMARK_MAIN() VYX_BENCH_MAIN(::vyxbench::runBenchmarks)
