@@ -2,18 +2,22 @@
 
 namespace vyxtest {
 
-CSewingControllerMock::CSewingControllerMock() {
+template <int N>
+CSewingControllerMockOf<N>::CSewingControllerMockOf() {
   mySecuring.emplace(this, nullptr);
   myBackKick.emplace(this, nullptr);
   ON_CALL(*this, getItsFunctionChainSecuring()).WillByDefault(::testing::Return(&*mySecuring));
   ON_CALL(*this, getItsFunctionChainFootControllerBackKick()).WillByDefault(::testing::Return(&*myBackKick));
 }
 
-CSewingControllerMock::~CSewingControllerMock() {
+template <int N>
+CSewingControllerMockOf<N>::~CSewingControllerMockOf() {
   mySecuring.reset();
   myBackKick.reset();
   takeChainEvents();
 }
+
+template class CSewingControllerMockOf<>;
 
 }  // namespace vyxtest
 

@@ -21,17 +21,22 @@
 
 namespace vyxtest {
 
-class CSewingControllerMock : public SWC::ISewingController {
+// The mock is a template of one instance, `CSewingControllerMock`, made once
+// in sewing_controller_mock.cpp: a test file compiles only the mocked
+// methods it names. (In a plain class every mocked method's body would bring
+// gmock's whole call machinery for its signature into every test file that
+// includes this header, used or not.)
+template <int = 0>
+class CSewingControllerMockOf : public SWC::ISewingController {
  public:
-  // Both are defined in sewing_controller_mock.cpp: the destructor, the
-  // class's first virtual function defined out of line, takes the vtable and
-  // every mocked method there, compiled once instead of in every test file.
-  CSewingControllerMock();
+  // Both are defined in sewing_controller_mock.cpp, with the vtable and
+  // every mocked method.
+  CSewingControllerMockOf();
   // The chains go first, so that what they left queued is thrown away
   // rather than delivered.
-  ~CSewingControllerMock() override;
-  CSewingControllerMock(const CSewingControllerMock&) = delete;
-  CSewingControllerMock& operator=(const CSewingControllerMock&) = delete;
+  ~CSewingControllerMockOf() override;
+  CSewingControllerMockOf(const CSewingControllerMockOf&) = delete;
+  CSewingControllerMockOf& operator=(const CSewingControllerMockOf&) = delete;
 
   // Hands every event queued on the main thread to its reactive, which
   // ignores it when not started or throws it away when gone, so that no
@@ -236,6 +241,9 @@ class CSewingControllerMock : public SWC::ISewingController {
   std::optional<SWC::CSwcFunctionChainSecuring> mySecuring;
   std::optional<SWC::CSwcFunctionChainFootControllerBackKick> myBackKick;
 };
+
+extern template class CSewingControllerMockOf<>;
+using CSewingControllerMock = CSewingControllerMockOf<>;
 
 }  // namespace vyxtest
 

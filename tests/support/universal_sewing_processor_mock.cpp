@@ -2,9 +2,13 @@
 
 namespace vyxtest {
 
-CUniversalSewingProcessorMock::CUniversalSewingProcessorMock() = default;
+template <int N>
+CUniversalSewingProcessorMockOf<N>::CUniversalSewingProcessorMockOf() = default;
 
-CUniversalSewingProcessorMock::~CUniversalSewingProcessorMock() = default;
+template <int N>
+CUniversalSewingProcessorMockOf<N>::~CUniversalSewingProcessorMockOf() = default;
+
+template class CUniversalSewingProcessorMockOf<>;
 
 }  // namespace vyxtest
 

@@ -12,21 +12,25 @@
 
 namespace vyxtest {
 
-class CUniversalSewingProcessorMock : public USPI::IUniversalSewingProcessor {
+// The mock is a template of one instance, `CUniversalSewingProcessorMock`,
+// made once in universal_sewing_processor_mock.cpp: a test file compiles only
+// the mocked methods it names. (In a plain class every mocked method's body
+// would bring gmock's whole call machinery for its signature into every test
+// file that includes this header, used or not.)
+template <int = 0>
+class CUniversalSewingProcessorMockOf : public USPI::IUniversalSewingProcessor {
  public:
   using TDualLayeredCommandPtr = USPI::TDualLayeredCommandPtr;
   using CElementScope = USPI::CElementScope;
   using IUniversalSewingProcessorParameterObserver = USPI::IUniversalSewingProcessorParameterObserver;
   using IUniversalSewingProcessorUserCB = USPI::IUniversalSewingProcessorUserCB;
 
-  // Both are defined in universal_sewing_processor_mock.cpp: the
-  // destructor, the class's first virtual function defined out of line,
-  // takes the vtable and every mocked method there, compiled once instead of
-  // in every test file.
-  CUniversalSewingProcessorMock();
-  ~CUniversalSewingProcessorMock() override;
-  CUniversalSewingProcessorMock(const CUniversalSewingProcessorMock&) = delete;
-  CUniversalSewingProcessorMock& operator=(const CUniversalSewingProcessorMock&) = delete;
+  // Both are defined in universal_sewing_processor_mock.cpp, with the vtable
+  // and every mocked method.
+  CUniversalSewingProcessorMockOf();
+  ~CUniversalSewingProcessorMockOf() override;
+  CUniversalSewingProcessorMockOf(const CUniversalSewingProcessorMockOf&) = delete;
+  CUniversalSewingProcessorMockOf& operator=(const CUniversalSewingProcessorMockOf&) = delete;
 
   MOCK_METHOD(bool, restartCombinationIfBackStepping, (), (override));
   MOCK_METHOD(bool, stopTieUpStitches, (double&, double&), (override));
@@ -130,6 +134,9 @@ class CUniversalSewingProcessorMock : public USPI::IUniversalSewingProcessor {
   MOCK_METHOD(bool, getSupplierState, (), (override));
   MOCK_METHOD(void, setSupplierMark, (bool), (override));
 };
+
+extern template class CUniversalSewingProcessorMockOf<>;
+using CUniversalSewingProcessorMock = CUniversalSewingProcessorMockOf<>;
 
 }  // namespace vyxtest
 
