@@ -29,7 +29,7 @@
 #include "platform/peg/peg_thing.h"
 #include "platform/peg/reference_picture.h"
 #include "reference_screen.h"
-#include "sewing_screen_run.h"
+#include "embroidery_screen_run.h"
 #include "support/factory_dir.h"
 #include "support/own_process.h"
 #include "system/symi/run_modes.h"
@@ -37,6 +37,8 @@
 
 VYX_NEEDS_OWN_PROCESS("ScreenTour.*",
                       "a second system built in the same process hands the test's window receivers no edges");
+VYX_NEEDS_OWN_PROCESS("EmbroideryScreenTour.*",
+                      "the script commands are registered once in a process, which the other runs go without");
 
 namespace {
 
@@ -44,6 +46,7 @@ using oxf::VirtualClock;
 
 // Run modes.
 constexpr std::int32_t kSewing = 0;
+constexpr std::int32_t kEmbroidery = 1;
 constexpr std::int32_t kService = 2;
 constexpr std::int32_t kSetup = 3;
 constexpr std::int32_t kProductionTest = 4;
@@ -57,6 +60,8 @@ enum class EStep {
   eKey,    // panel key a pressed and let go
   eAwait,  // virtual time passes until the machine is in run mode a, sub mode b
   eFoot,   // the presser foot of type a put on (0: the foot the machine has without a sensor)
+  eHoop,   // the large hoop put on the embroidery module, as its hoop check tells it
+  ePage,   // virtual time passes until the embroidery window shows page a
 };
 struct SStep {
   EStep kind;
@@ -68,6 +73,8 @@ constexpr SStep mode(int runMode, int subMode) { return {EStep::eMode, runMode, 
 constexpr SStep key(int code) { return {EStep::eKey, code, 0}; }
 constexpr SStep await(int runMode, int subMode) { return {EStep::eAwait, runMode, subMode}; }
 constexpr SStep foot(int type) { return {EStep::eFoot, type, 0}; }
+constexpr SStep hoop() { return {EStep::eHoop, 0, 0}; }
+constexpr SStep embroideryPage(int page) { return {EStep::ePage, page, 0}; }
 
 // A stop of the tour: where the machine is, the page, the way a user takes
 // there (the index's words), the steps from the stop before, the picture.
@@ -359,6 +366,30 @@ const std::vector<SStop>& otherModeStops() {
   return stops;
 }
 
+// The Embroidery run mode, the machine started with the module on: the
+// design selection, the memory stick's designs, a design's edit page, its
+// stitch-out and the start prompt, the tutorial and the help.
+const std::vector<SStop>& embroideryStops() {
+  static const std::vector<SStop> stops{
+      {kEmbroidery, 0, "Design selection", "the machine started with the embroidery module on", {},
+       "embroidery_selection.png"},
+      {kEmbroidery, 0, "Designs on the memory stick", "the memory stick's tab", {touchAt(158, 30)},
+       "embroidery_stick.png"},
+      {kEmbroidery, 0, "Design edit page", "a design's tile (the sample square)",
+       {touchAt(55, 113), embroideryPage(6)}, "embroidery_edit.png"},
+      {kEmbroidery, 0, "Stitch-out page", "the large hoop put on the module, the edit page's stitch-out",
+       {hoop(), touchAt(452, 235), embroideryPage(7)}, "embroidery_stitch_out.png"},
+      {kEmbroidery, 0, "Start prompt", "the stitch-out page's OK", {touchAt(450, 235), embroideryPage(11)},
+       "embroidery_start_prompt.png"},
+      {kEmbroidery, 0, "Embroidery tutorial", "panel key 800", {key(800)}, "embroidery_tutorial.png"},
+      {kEmbroidery, 0, "Help over the embroidery screen", "the tutorial's close (bottom right), then the help key",
+       {touchAt(453, 242), key(1)}, "embroidery_help.png"},
+      {kEmbroidery, 0, "Help page of the embroidery screen", "a touch on the element asked about",
+       {touchAt(240, 180)}, "embroidery_help_page.png"},
+  };
+  return stops;
+}
+
 // Texts the screen drew while the watcher was on (the window thread adds).
 struct SDrawnTexts {
   std::mutex m;
@@ -428,19 +459,24 @@ int placeholderPixels(const peg::PegImage& screen) {
 // them through the emulator.
 class CPanelKeyItems final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {};
 
-class ScreenTour : public apptest::CSewingScreenRun {
+// The tour's runs: the factory's own pictures, as the machine's user sees
+// them; without the embroidery module unless the tour is the embroidery's.
+class ScreenTour : public apptest::CEmbroideryScreenRun {
  protected:
+  ScreenTour() { factoryPictures_ = true; }
   void SetUp() override {
     MACI::detail::resetLastSystemMode();
-    CSewingScreenRun::SetUp();
+    CEmbroideryScreenRun::SetUp();
   }
   void TearDown() override {
     peg::PegThing::watchTexts(nullptr);
-    CSewingScreenRun::TearDown();
+    CEmbroideryScreenRun::TearDown();
     MACI::detail::resetLastSystemMode();
   }
-  // The factory's own pictures, as the machine's user sees them.
-  void adjustDataRoot(vyxtest::CDataRoot& /*root*/) override {}
+  void adjustDataRoot(vyxtest::CDataRoot& root) override {
+    if (withTheModule_) CEmbroideryScreenRun::adjustDataRoot(root);
+  }
+  bool withTheModule_ = false;
 
   static std::pair<std::int32_t, std::int32_t> systemMode() {
     std::pair<std::int32_t, std::int32_t> shown{-1, -1};
@@ -487,6 +523,12 @@ class ScreenTour : public apptest::CSewingScreenRun {
         // The foot's recognition and the machine control's change of mode.
         onWindowThread([&] { (void)CPanelKeyItems().send("AttachedPresserFootType", step.a); });
         VirtualClock::advance(5000);
+        break;
+      case EStep::eHoop:
+        EXPECT_TRUE(putOnTheLargeHoop());
+        break;
+      case EStep::ePage:
+        EXPECT_TRUE(awaitPage(step.a)) << "embroidery page " << step.a;
         break;
       case EStep::eAwait:
         EXPECT_TRUE(awaitMode(step.a, step.b)) << "mode " << step.a << "/" << step.b;
@@ -618,6 +660,21 @@ TEST_F(ScreenTour, EveryPageOfSewingSetupAndServiceIsItsReviewedPicture) {
   tour(serviceStops());
   tour(otherModeStops());
   writeIndexRows("sewing, setup and service");
+  endTheTour();
+}
+
+// The embroidery tour: a start with the module on.
+class EmbroideryScreenTour : public ScreenTour {
+ protected:
+  EmbroideryScreenTour() { withTheModule_ = true; }
+  static void SetUpTestSuite() { registerScriptCommands(); }
+};
+
+TEST_F(EmbroideryScreenTour, EveryPageOfEmbroideryIsItsReviewedPicture) {
+  startAtTheDesignSelection();
+  ASSERT_TRUE(awaitMode(kEmbroidery, 0));
+  tour(embroideryStops());
+  writeIndexRows("embroidery");
   endTheTour();
 }
 

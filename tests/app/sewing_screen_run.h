@@ -50,8 +50,11 @@ class CSewingScreenRun : public StartUpRun {
     environment_.reset();
   }
   // The screen compared with reviewed pictures: on the UI's test data set,
-  // whose pictures keep their colours whatever the factory's drawings.
-  void adjustDataRoot(vyxtest::CDataRoot& root) override { vyxtest::installUiTestData(root.path()); }
+  // whose pictures keep their colours whatever the factory's drawings,
+  // unless the run shows the factory's own pictures.
+  void adjustDataRoot(vyxtest::CDataRoot& root) override {
+    if (!factoryPictures_) vyxtest::installUiTestData(root.path());
+  }
   // The screen's window thread, as the entry makes it.
   void useWindowThread() override {
     THMI::IWinThread::destroyInstance();
@@ -175,6 +178,8 @@ class CSewingScreenRun : public StartUpRun {
   }
 
   std::unique_ptr<vyxtest::CRunner> window_;
+  // The factory's pictures on the screen instead of the test data set's.
+  bool factoryPictures_ = false;
 
  private:
   std::unique_ptr<vyxtest::CEnvironmentKept> environment_;
