@@ -29,6 +29,7 @@
 #include "hostlink/mgc/mgc_statics.h"
 #include "hostlink/pac/pac_statics.h"
 #include "hostlink/spdi/spdi_statics.h"
+#include "hostlink/ucswin32/ucswin32_statics.h"
 #include "io/iopi/iopi_statics.h"
 #include "io/iopmgr/iopmgr_statics.h"
 #include "io/pdu/pdu_statics.h"
@@ -44,6 +45,7 @@
 #include "machine/mies/mies_statics.h"
 #include "machine/pdci/pdci_statics.h"
 #include "machine/wfci/wfci_statics.h"
+#include "maindrive/ums/ums_trace.h"
 #include "maindrive/umsi/umsi_statics.h"
 #include "parameters/pari/pari_statics.h"
 #include "scripts/cmdi/cmdi_statics.h"
@@ -61,6 +63,7 @@
 #include "serialization/seri/seri_statics.h"
 #include "sewing/controller/swc/swc_statics.h"
 #include "sewing/controller/swci/swci_statics.h"
+#include "shaftcontrol/usc/usc_trace.h"
 #include "shaftcontrol/usci/usci_statics.h"
 #include "shaftcontrol/ussi/ussi_statics.h"
 #include "shaftcontrol/ussom2/ussom2_statics.h"
@@ -81,8 +84,11 @@
 #include "system/twd/twd_statics.h"
 #include "ui/embroidery/uiceby/uiceby_statics.h"
 #include "ui/service/uicsrc/uicsrc_statics.h"
+#include "ui/framework/uif/uif_trace.h"
 #include "ui/framework/uuii/uuii_statics.h"
 #include "ui/framework/uuiwin32/uuiwin32_trace.h"
+#include "ui/main/uicmirel1/uicmirel1_trace.h"
+#include "ui/sewing/uicsew/uicsew_trace.h"
 #include "ui/util/uicutil/uicutil_statics.h"
 #include "update/auc/auc_statics.h"
 #include "machine/vfm/key_code_handler.h"
@@ -92,7 +98,7 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 79> kFirstSeries = {
+constexpr std::array<TBuildStatics, 85> kFirstSeries = {
     &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &AUC::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBY::buildStatics,      &EBYI::buildStatics,     &EMM::buildStatics,      &ESP::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
@@ -102,7 +108,8 @@ constexpr std::array<TBuildStatics, 79> kFirstSeries = {
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,     &TTAI::buildStatics,     &TTANG1::buildStatics,
-    &UEPExp::buildStatics,   &UFYI::buildStatics,     &UHD::buildStatics,      &UICUtil::buildStatics,  &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
+    &UCSWin32::buildStatics, &UEPExp::buildStatics,   &UFYI::buildStatics,     &UHD::buildStatics,      &UICMirel1::buildStatics, &UICSew::buildStatics,  &UICUtil::buildStatics,  &UIF::buildStatics,
+    &UMS::buildStatics,      &UMSI::buildStatics,     &USC::buildStatics,      &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
     &UUII::buildStatics,     &UUIWin32::buildStatics,
     &VFM::buildStatics,      &WFCI::buildStatics,
 };

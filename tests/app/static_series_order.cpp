@@ -88,6 +88,7 @@
 #include "stitchprogram/processor/rez/command.h"
 #include "stitchprogram/supply/rez/rez_dual_layered_command.h"
 #include "storage/pcc/catalog_node.h"
+#include "storage/plai/pal_events.h"
 #include "storage/sdd/sdd_events.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
@@ -472,6 +473,22 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // PFRSorel2
     source("PFRSorel2"),
     // PLA
+    pool<PLAI::evPALSelectObject>("evPALSelectObject", 8),
+    pool<PLAI::evPALDeleteObject>("evPALDeleteObject", 8),
+    pool<PLAI::evPALStoreObject>("evPALStoreObject", 32),
+    pool<PLAI::evPALRegisterCreator>("evPALRegisterCreator", 8),
+    pool<PLAI::evPALShutDown>("evPALShutDown", 4),
+    pool<PLAI::evPALLoadObject>("evPALLoadObject", 32),
+    pool<PLAI::evPALassignNewObjectId>("evPALassignNewObjectId", 4),
+    pool<PLAI::evPALstoreSerializable>("evPALstoreSerializable", 4),
+    pool<PLAI::evPALloadSerializable>("evPALloadSerializable", 4),
+    pool<PLAI::evPALStoreCatalog>("evPALStoreCatalog", 4),
+    pool<PLAI::evPALUpdateAllOfClass>("evPALUpdateAllOfClass", 4),
+    pool<PLAI::evPALdeleteAllOfClass>("evPALdeleteAllOfClass", 4),
+    pool<PLAI::evPALxchangeObject>("evPALxchangeObject", 4),
+    pool<PLAI::evPALPatchObjectIds>("evPALPatchObjectIds", 8),
+    pool<PLAI::evPALReplaceArchiveFile>("evPALReplaceArchiveFile", 4),
+    pool<PLAI::evPALCheckArchiveFile>("evPALCheckArchiveFile", 8),
     source("PLA"),
     // REZ
     paged<REZ::CCommand>("CCommand"),
@@ -533,6 +550,10 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<SWC::evSWCSelectionValidated>("evSWCSelectionValidated", 8),
     pool<SWC::evSwcReadyToConfirmStartSewing>("evSwcReadyToConfirmStartSewing", 8),
     pool<SWC::evSwcReleaseTieUpStitches>("evSwcReleaseTieUpStitches", 8),
+    pool<SWC::evSwcUpdateCurrentStitch>("evSwcUpdateCurrentStitch", 8),
+    pool<SWC::evSwcStartCurrentCombination>("evSwcStartCurrentCombination", 8),
+    pool<SWC::evSwcUpdateCurrentStitchImmediately>("evSwcUpdateCurrentStitchImmediately", 8),
+    pool<SWC::evSwcReleaseDedicatedTieUpStitches>("evSwcReleaseDedicatedTieUpStitches", 8),
     pool<SWC::evSWCStartFading>("evSWCStartFading", 8),
     pool<SWC::evSWCCancelFading>("evSWCCancelFading", 8),
     pool<SWC::evSWCStopPreselected>("evSWCStopPreselected", 8),
@@ -604,6 +625,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(TTAI::CMsgTTAStepperMoveToTension, "CMsgTTAStepperMoveToTension", 8),
     VYX_MESSAGE(TTAI::CMsgTTAStepperStateChanged, "CMsgTTAStepperStateChanged", 64),
     source("TTANG1"),
+    // UCSWin32
+    source("UCSWin32"),
     // UEPExp
     paged<UEPExp::CStitchCoord>("CStitchCoord"),
     source("UEPExp"),
@@ -631,9 +654,15 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<UHD::CStepperCmdCalibrate>("CStepperCmdCalibrate", 32),
     source("UHD"),
     source(" StepperPos"),
+    // UICMirel1, UICSew
+    source("UICMirel1"),
+    source("UICSew"),
     // UICUtil
     source("UICUtil"),
     pool<UICUtil::evUICUtilMIEValueChanged>("evUICUtilMIEValueChanged", 30),
+    // UIF, UMS
+    source("UIF"),
+    source("UMS"),
     // UMSI
     source("UMSI"),
     VYX_MESSAGE(UMSI::CMsgUMSPositionSetMinWindowTime, "CMsgUMSPositionSetMinWindowTime", 64),
@@ -650,7 +679,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(UMSI::CMsgUMSImmediatelyBeforeStartFailed, "CMsgUMSImmediatelyBeforeStartFailed", 8),
     VYX_MESSAGE(UMSI::CMsgUMSDisableStart, "CMsgUMSDisableStart", 8),
     VYX_MESSAGE(UMSI::CMsgUMSDisableStartResult, "CMsgUMSDisableStartResult", 8),
-    // USCI
+    // USC, USCI
+    source("USC"),
     VYX_MESSAGE(USCI::CMsgUSCState, "CMsgUSCState", 8),
     // USSI, USSOM2
     source("USSI"),

@@ -1,5 +1,7 @@
 #include "hostlink/ucswin32/communication_channel_tcp_ip.h"
 
+#include "hostlink/ucswin32/ucswin32_statics.h"
+
 #include <arpa/inet.h>
 #include <algorithm>
 #include <cerrno>
@@ -59,6 +61,8 @@ struct evUCSWin32WriteAfterStep final : oxf::OMEvent {
 };
 
 }  // namespace
+
+void buildStatics() { (void)traceSource(); }
 
 // What the writer on the sending thread holds of the channel: cut when the
 // channel goes, under the lock the writer holds while it writes.

@@ -16,6 +16,9 @@ namespace UMS {
 // "UMS", level 3; built on first use.
 TCSI::CTraceSource& getTraceSource();
 
+// Builds the trace source (the start-up series, app/static_series.h).
+void buildStatics();
+
 namespace detail {
 
 inline void writePiece(BTI::ITypedWriter& line, const char* text) { line.writeCString(text); }

@@ -7,6 +7,8 @@ TCSI::CTraceSource& getTraceSource() {
   return source;
 }
 
+void buildStatics() { (void)getTraceSource(); }
+
 void traceLine(std::int32_t level, const char* text) { traceLine(level, TCSI::eKindDefault, text); }
 
 void traceLine(std::int32_t level, std::int32_t kind, const char* text) {

@@ -4,7 +4,8 @@
 
 namespace PLA {
 
-// The trace source "PLA"; the flash file archive as the archive kind 1.
+// The pools of the persistence requests, the trace source "PLA", the
+// flash file archive as the archive kind 1.
 void buildStatics();
 
 }  // namespace PLA

@@ -13,6 +13,10 @@ void buildStatics() {
   (void)evSWCSelectionValidated::getPool();
   (void)evSwcReadyToConfirmStartSewing::getPool();
   (void)evSwcReleaseTieUpStitches::getPool();
+  (void)evSwcUpdateCurrentStitch::getPool();
+  (void)evSwcStartCurrentCombination::getPool();
+  (void)evSwcUpdateCurrentStitchImmediately::getPool();
+  (void)evSwcReleaseDedicatedTieUpStitches::getPool();
   (void)evSWCStartFading::getPool();
   (void)evSWCCancelFading::getPool();
   (void)evSWCStopPreselected::getPool();

@@ -7,4 +7,6 @@ TCSI::CTraceSource& getTraceSource() {
   return source;
 }
 
+void buildStatics() { (void)getTraceSource(); }
+
 }  // namespace UIF
