@@ -2,11 +2,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/oxf/clock.h"
 #include "platform/peg/peg_png.h"
 
 namespace peg {
+
+namespace {
+
+// The folder the process started in. A picture named relative to it lands
+// where the user started the machine, not in the data root the machine
+// changes into as it starts; taken before main, ahead of that change.
+const std::filesystem::path& startFolder() {
+  static const std::filesystem::path folder = [] {
+    std::error_code error;
+    std::filesystem::path at = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : at;
+  }();
+  return folder;
+}
+const bool kStartFolderTaken = !startFolder().empty();
+
+}  // namespace
 
 PegScreenshot::PegScreenshot(std::string path, const std::uint32_t* pixels, int pitch, int width,
                              int height)
@@ -17,9 +36,12 @@ PegScreenshot::~PegScreenshot() { flush(); }
 std::unique_ptr<PegScreenshot> PegScreenshot::fromEnvironment(const std::uint32_t* pixels,
                                                               int pitch, int width, int height,
                                                               const char* variable) {
+  (void)kStartFolderTaken;
   const char* path = std::getenv(variable);
   if (!path || !*path) return nullptr;
-  auto writer = std::make_unique<PegScreenshot>(path, pixels, pitch, width, height);
+  std::filesystem::path file(path);
+  if (file.is_relative()) file = startFolder() / file;
+  auto writer = std::make_unique<PegScreenshot>(file.string(), pixels, pitch, width, height);
   writer->variable_ = variable;
   return writer;
 }

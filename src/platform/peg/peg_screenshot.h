@@ -5,7 +5,8 @@
 // its time has come (`service`) or when the writer goes (`flush`), so the
 // last batch is always in the file. Once kept (`keep`, as the machine's end
 // begins) the file holds the last batch shown until then: what the end
-// draws never reaches it.
+// draws never reaches it. A FILE named relative is taken from the folder
+// the process started in, wherever the process works later.
 #pragma once
 
 #include <cstdint>

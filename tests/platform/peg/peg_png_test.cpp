@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "platform/peg/peg_display_screen.h"
 #include "platform/peg/peg_headless_display.h"
 #include "platform/peg/peg_screenshot.h"
+#include "support/environment_kept.h"
 
 namespace {
 
@@ -172,6 +174,35 @@ TEST_F(Screenshot, AFileThatCannotBeWrittenIsReportedAndTheScreenGoesOn) {
   EXPECT_NE(screen->screenshot()->lastError().find("cannot write"), std::string::npos)
       << screen->screenshot()->lastError();
   EXPECT_EQ(display.shownAt(0, 0), 0x000001u);
+}
+
+// The machine changes into its data root as it starts: a picture named
+// relative still lands in the folder the process started in.
+TEST_F(Screenshot, ARelativeFileLandsInTheFolderTheProcessStartedIn) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  const std::filesystem::path elsewhere = tempPath("elsewhere");
+  const std::string name = "peg_png_test_" + std::to_string(::getpid()) + "_relative.png";
+  std::filesystem::create_directories(elsewhere);
+  // Back in the folder started in, whatever the test's end.
+  struct SWorkingElsewhere {
+    std::filesystem::path started, elsewhere;
+    ~SWorkingElsewhere() {
+      std::filesystem::current_path(started);
+      std::filesystem::remove_all(elsewhere);
+    }
+  } working{started, elsewhere};
+  std::filesystem::current_path(elsewhere);
+  {
+    vyxtest::CEnvironmentKept environment;
+    environment.set(peg::PegScreenshot::kScreenVariable, name.c_str());
+    screen = std::make_unique<peg::PegDisplayScreen>(display);
+    path = (started / name).string();
+    ASSERT_NE(screen->screenshot(), nullptr);
+    EXPECT_EQ(screen->screenshot()->path(), path);
+    fill(0x102030);
+    EXPECT_EQ(filePixel(), 0x102030u);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / name)) << "nothing in the folder worked in";
+  }
 }
 
 }  // namespace
