@@ -590,6 +590,24 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
     }
   }
 
+  // The whole display, the front panel around the machine screen (1020 x
+  // 735), against docs/screens/front_panel.png.
+  void expectThePanelIsItsPicture() {
+    peg::PegHeadlessDisplay* screen = display();
+    ASSERT_NE(screen, nullptr);
+    peg::PegImage panel;
+    onWindowThread([&] {
+      panel.width = screen->width();
+      panel.height = screen->height();
+      for (int y = 0; y < panel.height; ++y) {
+        for (int x = 0; x < panel.width; ++x) panel.pixels.push_back(screen->shownAt(x, y) & 0xFFFFFFu);
+      }
+    });
+    EXPECT_EQ(panel.width, 1020) << "the front panel around the screen";
+    EXPECT_EQ(panel.height, 735);
+    apptest::expectScreenEquals(panel, "front_panel.png", "../docs/screens");
+  }
+
   // The end of the tour: the pages' texts were read, and the machine ends
   // in order.
   void endTheTour() {
@@ -650,11 +668,14 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
   std::string rows_;
 };
 
-// Sewing, then Setup and Service from it: one start of the machine.
+// Sewing, then Setup and Service from it: one start of the machine. At the
+// start the whole front panel too, the machine screen inside it.
 TEST_F(ScreenTour, EveryPageOfSewingSetupAndServiceIsItsReviewedPicture) {
   runEntry();
   ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
   ASSERT_TRUE(awaitMode(kSewing, 0));
+  letPeriodsPass(3);
+  expectThePanelIsItsPicture();
   tour(sewingStops());
   tour(setupStops());
   tour(serviceStops());
