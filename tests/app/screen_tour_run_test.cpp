@@ -34,6 +34,7 @@
 #include "support/own_process.h"
 #include "system/symi/run_modes.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
+#include "ui/framework/uici/msg_uic_message_box.h"
 
 VYX_NEEDS_OWN_PROCESS("ScreenTour.*",
                       "a second system built in the same process hands the test's window receivers no edges");
@@ -62,7 +63,9 @@ enum class EStep {
   eFoot,   // the presser foot of type a put on (0: the foot the machine has without a sensor)
   eHoop,   // the large hoop put on the embroidery module, as its hoop check tells it
   ePage,   // virtual time passes until the embroidery window shows page a
+  eBox,    // a script's message box of type a asked for (the text of kBoxText)
 };
+constexpr const char* kBoxText = "Thread the needle, then touch OK";
 struct SStep {
   EStep kind;
   int a;
@@ -75,6 +78,7 @@ constexpr SStep await(int runMode, int subMode) { return {EStep::eAwait, runMode
 constexpr SStep foot(int type) { return {EStep::eFoot, type, 0}; }
 constexpr SStep hoop() { return {EStep::eHoop, 0, 0}; }
 constexpr SStep embroideryPage(int page) { return {EStep::ePage, page, 0}; }
+constexpr SStep box(int type) { return {EStep::eBox, type, 0}; }
 
 // A stop of the tour: where the machine is, the page, the way a user takes
 // there (the index's words), the steps from the stop before, the picture.
@@ -134,8 +138,16 @@ const std::vector<SStop>& sewingStops() {
        {kInformationTab, touchAt(323, 51)}, "sewing_combination_utility.png"},
       {kSewing, 0, "Save a combination", "back to the sewing screen, the personal tab, its save entry",
        {kInformationTab, kPersonalTab, touchAt(365, 169)}, "sewing_combination_save.png"},
-      {kSewing, 0, "Stitch editor", "panel key 509 (over the page shown)",
-       {key(509)}, "sewing_stitch_editor.png"},
+      {kSewing, 0, "Message box with OK", "a script's box of type 1 (tools/examples/message_box_touch.xml)",
+       {box(1)}, "message_box_ok.png"},
+      {kSewing, 0, "Message box with Cancel", "the box's OK, then a script's box of type 2",
+       {touchAt(435, 237), box(2)}, "message_box_cancel.png"},
+      {kSewing, 0, "Message box with OK and Cancel", "the box's Cancel, then a script's box of type 3",
+       {touchAt(435, 237), box(3)}, "message_box_ok_cancel.png"},
+      {kSewing, 0, "Message over the whole screen", "the box's OK, then a script's box of type 4",
+       {touchAt(360, 237), box(4)}, "message_box_full_screen.png"},
+      {kSewing, 0, "Stitch editor", "a touch anywhere closes the box; panel key 509 (over the page shown)",
+       {touchAt(240, 136), key(509)}, "sewing_stitch_editor.png"},
       {kSewing, 0, "Sewing advice", "the editor's Back, panel key 508", {touchAt(425, 243), key(508)},
        "sewing_advice.png"},
       {kSewing, 0, "Tutorial", "the advice's cancel, panel key 800 (the leftmost below the screen)",
@@ -529,6 +541,12 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         break;
       case EStep::ePage:
         EXPECT_TRUE(awaitPage(step.a)) << "embroidery page " << step.a;
+        break;
+      case EStep::eBox:
+        onWindowThread([&] {
+          (void)UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowSender().sendMsgUICMessageBoxShow(step.a, kBoxText);
+        });
+        VirtualClock::advance(300);
         break;
       case EStep::eAwait:
         EXPECT_TRUE(awaitMode(step.a, step.b)) << "mode " << step.a << "/" << step.b;
