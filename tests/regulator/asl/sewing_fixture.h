@@ -9,11 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "klv_fixture.h"
@@ -72,10 +73,18 @@ inline std::string factoryConfigurationText() {
 // The factory's configuration with a filter of 8 frames without shot mode:
 // the regulation tests' speeds are worked out for a mean of 8 frames, whatever
 // length the machine is delivered with.
+// A plain search, not a regular expression: that cost every test file
+// including this header about a second of compiling.
 inline std::string regulationConfigurationText() {
   std::string text = factoryConfigurationText();
-  static const std::regex filter("<cKLV_FILTER_DEFAULTLEN_MODE1>[0-9]+ ");
-  return std::regex_replace(text, filter, "<cKLV_FILTER_DEFAULTLEN_MODE1>8 ");
+  const std::string_view tag = "<cKLV_FILTER_DEFAULTLEN_MODE1>";
+  for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+    const std::size_t digits = at + tag.size();
+    std::size_t end = digits;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end > digits && end < text.size() && text[end] == ' ') text.replace(digits, end - digits, "8");
+  }
+  return text;
 }
 
 class KlvSewing : public KlvLink {
