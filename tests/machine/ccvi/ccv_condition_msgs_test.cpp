@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,29 @@ using CCVI::CMsgCCVLimit;
 using Lines = std::vector<std::string>;
 using vyxtest::EStreamForm;
 
+// The text with every `from` in it made `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The text without its Query elements.
+std::string withoutQuery(std::string text) {
+  const std::string open = "<Query>";
+  const std::string close = "</Query>";
+  for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+    const std::size_t end = text.find(close, at + open.size());
+    if (end == std::string::npos || text.find('<', at + open.size()) != end) {
+      at += open.size();
+      continue;
+    }
+    text.erase(at, end + close.size() - at);
+  }
+  return text;
+}
+
 // ---------------------------------------------------------------- wire form
 
 TEST(ConditionMessagesXml, AStateTravelsByItemName) {
@@ -39,7 +61,7 @@ TEST(ConditionMessagesXml, AStateTravelsByItemName) {
   EXPECT_FALSE(read.isNeedsUserConfirmation());
   EXPECT_EQ(vyxtest::writeInForm(EStreamForm::eAttributeXml, read), xml) << "written back the same";
 
-  const std::string stranger = std::regex_replace(xml, std::regex("FeedDogRaised"), "FeedDogIsUp");
+  const std::string stranger = replaced(xml, "FeedDogRaised", "FeedDogIsUp");
   CMsgCCVConditionItemStateChanged unknown;
   EXPECT_EQ(vyxtest::readInForm(EStreamForm::eAttributeXml, stranger, unknown), SERI::eStateOk);
   EXPECT_EQ(unknown.getConditionItem(), 0) << "a name not in the table is no item";
@@ -65,7 +87,7 @@ template <class T>
 void expectQueryOptional() {
   T written("UMS", true);
   const std::string xml = vyxtest::writeInForm(EStreamForm::eAttributeXml, written);
-  const std::string without = std::regex_replace(xml, std::regex("<Query>[^<]*</Query>"), "");
+  const std::string without = withoutQuery(xml);
   ASSERT_NE(without, xml) << xml;
   T read("old", true);
   EXPECT_EQ(vyxtest::readInForm(EStreamForm::eAttributeXml, without, read), SERI::eStateOk) << without;
