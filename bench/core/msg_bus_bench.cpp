@@ -67,9 +67,11 @@ void BM_SendToThreeHandlers(benchmark::State& state) {
     state.SetItemsProcessed(sent);
     for (auto& h : handlers) bus->unsubscribeMsgHandler(&h);
     busRunner.run([&] { delete bus; });
+    // The bus's thread may still be finishing the event of that job when
+    // `run` has returned: it is joined before the runner goes.
+    THM::CThreadMgr::instance().unregisterThreadOwner(&owner);
+    THM::CThreadMgr::destroyInstance();
   }
-  THM::CThreadMgr::instance().unregisterThreadOwner(&owner);
-  THM::CThreadMgr::destroyInstance();
   THMI::IWinThread::destroyInstance();
   OSSI::IOSServiceMGR::uninstall();
   oxf::OXF::end();

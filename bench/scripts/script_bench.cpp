@@ -37,10 +37,12 @@ struct CWorld {
     runner = std::make_unique<benchsupport::CRunner>(owner.getThread());
     CMDI::registerCommands();
   }
+  // The working thread may still be finishing the event of the last job when
+  // `run` has returned: it is joined before the runner goes.
   ~CWorld() {
-    runner.reset();
     THM::CThreadMgr::instance().unregisterThreadOwner(&owner);
     THM::CThreadMgr::destroyInstance();
+    runner.reset();
     THMI::IWinThread::destroyInstance();
     OSSI::IOSServiceMGR::uninstall();
     oxf::OXF::end();

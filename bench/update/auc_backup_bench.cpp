@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/bench_threads.h"
 #include "core/osswin32/os_service_mgr.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/oxf.h"
@@ -85,6 +86,10 @@ class CSourceRecord final : public AUC::CAUCDevice {
   }
 };
 
+// The jobs run on their own thread: each is started there (through the
+// runner) and, once its report is in, the thread still finishes the event
+// that made it. A job on the stack therefore goes only after one more round
+// trip on that thread (`settle`).
 struct CSystem {
   CSystem() {
     if (!oxf::OXF::initialize()) std::abort();
@@ -93,6 +98,7 @@ struct CSystem {
     AUC::buildStatics();
     SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
     if (!thread.start()) std::abort();
+    runner = std::make_unique<benchsupport::CRunner>(&thread);
     std::filesystem::create_directories(root.path() + "/Personal");
     std::filesystem::create_directories(root.path() + "/PC_CARD/Backup");
     std::filesystem::create_directories(root.path() + "/Copy");
@@ -106,10 +112,22 @@ struct CSystem {
     AUC::CAUCVersion::releaseThread();
     restoreAll();
   }
+  ~CSystem() {
+    thread.end();
+    runner.reset();
+  }
+  CSystem(const CSystem&) = delete;
+  CSystem& operator=(const CSystem&) = delete;
+
   void restoreAll() {
     AUC::CAUCDeviceRestore restore(&thread);
-    restore.start("Personal", &result);
+    runner->run([&] { restore.start("Personal", &result); });
     if (!result.wait()) std::abort();
+    settle();
+  }
+  // Returns once the thread has finished what it was doing.
+  void settle() {
+    runner->run([] {});
   }
   void eraseFiles() {
     for (const auto& file : std::filesystem::directory_iterator(root.path() + "/Personal")) std::filesystem::remove(file);
@@ -117,6 +135,7 @@ struct CSystem {
 
   benchsupport::CBenchDataRoot root;
   oxf::OMThread thread{"AUC"};
+  std::unique_ptr<benchsupport::CRunner> runner;
   SDD::TProviderPtr device;
   CWaitingResult result;
 };
@@ -147,9 +166,10 @@ void BM_Backup(benchmark::State& state) {
   CSystem& s = sys();
   AUC::CAUCDeviceBackup backup(&s.thread);
   for (auto _ : state) {
-    backup.start("Personal", &s.result);
+    s.runner->run([&] { backup.start("Personal", &s.result); });
     if (!s.result.wait()) state.SkipWithError("backup failed");
   }
+  s.settle();
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
 
@@ -157,9 +177,10 @@ void BM_Verify(benchmark::State& state) {
   CSystem& s = sys();
   AUC::CAUCDeviceRestore verify(&s.thread);
   for (auto _ : state) {
-    verify.startVerify("Personal", &s.result);
+    s.runner->run([&] { verify.startVerify("Personal", &s.result); });
     if (!s.result.wait()) state.SkipWithError("verify failed");
   }
+  s.settle();
 }
 BENCHMARK(BM_Verify)->Unit(benchmark::kMillisecond);
 
@@ -170,9 +191,10 @@ void BM_Restore(benchmark::State& state) {
     state.PauseTiming();
     s.eraseFiles();
     state.ResumeTiming();
-    restore.start("Personal", &s.result);
+    s.runner->run([&] { restore.start("Personal", &s.result); });
     if (!s.result.wait()) state.SkipWithError("restore failed");
   }
+  s.settle();
 }
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
 
