@@ -130,7 +130,9 @@ const std::vector<SStop>& sewingStops() {
        {kInformationReturn, kInformationTab, touchAt(120, 25)}, "sewing_stitch_width.png"},
       {kSewing, 0, "Stitch length", "back to the sewing screen, the stitch length field (left)",
        {kInformationReturn, kInformationTab, touchAt(40, 95)}, "sewing_stitch_length.png"},
-      {kSewing, 0, "Decorative stitches", "back to the sewing screen, the decorative tab (second at the right edge; the factory data holds no decorative stitches)",
+      {kSewing, 0, "Decorative stitches",
+       "back to the sewing screen, the decorative tab (second at the right edge; the factory data holds no "
+       "decorative stitches)",
        {kInformationReturn, kInformationTab, touchAt(453, 68)}, "sewing_decorative.png"},
       {kSewing, 0, "Sewing screen, combination", "the practical tab, the single/combination switch, two patterns",
        {kPracticalTab, touchAt(278, 243), touchAt(292, 109), touchAt(376, 109)}, "sewing_combination.png"},
@@ -341,8 +343,9 @@ const std::vector<SStop>& serviceStops() {
         way.push_back(touchAt(page.x, page.y));
         made.push_back({kService, page.subMode, page.page,
                         first ? "the chapter menu's tile"
-                        : (&page - 1)->leftBy.empty() ? "the page's end, the chapter menu's tile"
-                                                      : "the box's OK, a mode request for Idle, the chapter menu's tile",
+                        : (&page - 1)->leftBy.empty()
+                            ? "the page's end, the chapter menu's tile"
+                            : "the box's OK, a mode request for Idle, the chapter menu's tile",
                         way,
                         page.picture});
         first = false;
@@ -385,6 +388,9 @@ const std::vector<SStop>& embroideryStops() {
   static const std::vector<SStop> stops{
       {kEmbroidery, 0, "Design selection", "the machine started with the embroidery module on", {},
        "embroidery_selection.png"},
+      {kEmbroidery, 0, "A folder of the machine's designs",
+       "the folder 1 of the machine's designs (empty in the factory data)", {touchAt(55, 112)},
+       "embroidery_folder.png"},
       {kEmbroidery, 0, "Designs on the memory stick", "the memory stick's tab", {touchAt(158, 30)},
        "embroidery_stick.png"},
       {kEmbroidery, 0, "Design edit page", "a design's tile (the sample square)",
