@@ -84,7 +84,8 @@
 #include "system/twd/twd_statics.h"
 #include "ui/embroidery/uiceby/uiceby_statics.h"
 #include "ui/service/uicsrc/uicsrc_statics.h"
-#include "ui/framework/uif/uif_trace.h"
+#include "ui/framework/uici/uici_statics.h"
+#include "ui/framework/uif/uif_statics.h"
 #include "ui/framework/uuii/uuii_statics.h"
 #include "ui/framework/uuiwin32/uuiwin32_trace.h"
 #include "ui/main/uicmirel1/uicmirel1_trace.h"
@@ -98,7 +99,7 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 85> kFirstSeries = {
+constexpr std::array<TBuildStatics, 86> kFirstSeries = {
     &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &AUC::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBY::buildStatics,      &EBYI::buildStatics,     &EMM::buildStatics,      &ESP::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
@@ -108,19 +109,20 @@ constexpr std::array<TBuildStatics, 85> kFirstSeries = {
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,     &TTAI::buildStatics,     &TTANG1::buildStatics,
-    &UCSWin32::buildStatics, &UEPExp::buildStatics,   &UFYI::buildStatics,     &UHD::buildStatics,      &UICMirel1::buildStatics, &UICSew::buildStatics,  &UICUtil::buildStatics,  &UIF::buildStatics,
+    &UCSWin32::buildStatics, &UEPExp::buildStatics,   &UFYI::buildStatics,     &UHD::buildStatics,      &UICI::buildStatics,     &UICMirel1::buildStatics, &UICSew::buildStatics,  &UICUtil::buildStatics,  &UIF::buildStatics,
     &UMS::buildStatics,      &UMSI::buildStatics,     &USC::buildStatics,      &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
     &UUII::buildStatics,     &UUIWin32::buildStatics,
     &VFM::buildStatics,      &WFCI::buildStatics,
 };
 
 // What must come after every package of the first series.
-constexpr std::array<TBuildStatics, 5> kSecondSeries = {
+constexpr std::array<TBuildStatics, 6> kSecondSeries = {
     &EXMI::buildLateStatics,
     &MSBI::buildLateStatics,
     &TWD::buildStatics,
     &UICEby::buildStatics,
     &UICSrc::buildStatics,
+    &UICI::buildLateStatics,
 };
 
 // Written once, by the one initialiser below, before `main`; constant-

@@ -51,6 +51,11 @@
 #include "machine/pdci/calibration_msgs.h"
 #include "machine/pdci/msg_pdc_pointing_state_changed.h"
 #include "machine/wfci/wfc_messages.h"
+#include "ui/framework/uici/msg_uic_message_box.h"
+#include "ui/framework/uif/button.h"
+#include "ui/framework/uif/html_panel.h"
+#include "ui/framework/uif/panel.h"
+#include "ui/framework/uif/value_button.h"
 #include "ui/framework/uuii/uui_events.h"
 #include "ui/util/uicutil/uicutil_events.h"
 #include "maindrive/umsi/drive_command_msgs.h"
@@ -654,6 +659,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<UHD::CStepperCmdCalibrate>("CStepperCmdCalibrate", 32),
     source("UHD"),
     source(" StepperPos"),
+    // UICI
+    VYX_MESSAGE(UICI::CMsgUICMessageBoxResult, "CMsgUICMessageBoxResult", 8),
+    VYX_MESSAGE(UICI::CMsgUICInput, "CMsgUICInput", 8),
+    VYX_MESSAGE(UICI::CMsgUICMessageBoxClose, "CMsgUICMessageBoxClose", 8),
+    VYX_MESSAGE(UICI::CMsgUICMessageBoxShow, "CMsgUICMessageBoxShow", 8),
     // UICMirel1, UICSew
     source("UICMirel1"),
     source("UICSew"),
@@ -661,6 +671,10 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("UICUtil"),
     pool<UICUtil::evUICUtilMIEValueChanged>("evUICUtilMIEValueChanged", 30),
     // UIF, UMS
+    paged<UIF::CUIFActionButton>("CUIFActionButton"),
+    paged<UIF::CUIFPanel>("CUIFPanel"),
+    paged<UIF::CUIFValueButton>("CUIFValueButton"),
+    paged<UIF::CUIFHTMLPanel>("CUIFHTMLPanel"),
     source("UIF"),
     source("UMS"),
     // UMSI
@@ -709,7 +723,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(WFCI::CMsgWFCNewFootControlPedalPressed, "CMsgWFCNewFootControlPedalPressed", 8),
     VYX_MESSAGE(WFCI::CMsgWFCAcceptNewFootControl, "CMsgWFCAcceptNewFootControl", 8),
     VYX_MESSAGE(WFCI::CMsgWFCRejectAllFeetControls, "CMsgWFCRejectAllFeetControls", 8),
-    // Second series: EXMI (its pools exist already), MSBI, TWD, UICEby, UICSrc
+    // Second series: EXMI (its pools exist already), MSBI, TWD, UICEby, UICSrc, UICI
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),
     paged<MSBI::CSewPatternStitches>("CSewPatternStitches"),
@@ -718,6 +732,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("TWD"),
     source("UICEby"),
     source("UICSrc"),
+    source("UICI"),
 });
 
 #undef VYX_MESSAGE

@@ -7,6 +7,5 @@ TCSI::CTraceSource& getTraceSource() {
   return source;
 }
 
-void buildStatics() { (void)getTraceSource(); }
 
 }  // namespace UIF

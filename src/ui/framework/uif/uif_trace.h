@@ -8,7 +8,4 @@ namespace UIF {
 // Built on first use; level Warning.
 TCSI::CTraceSource& getTraceSource();
 
-// Builds the trace source (the start-up series, app/static_series.h).
-void buildStatics();
-
 }  // namespace UIF
