@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "sewing_screen_run.h"
 #include "support/factory_dir.h"
 #include "support/local_time.h"
+#include "support/text_search.h"
 #include "system/thm/thread_mgr.h"
 #include "ui/util/uicutil/ui_clock.h"
 
@@ -66,11 +66,10 @@ std::vector<peg::PegPoint> touchesOf(const std::string& script) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string all = text.str();
-  const std::regex click("<PositionX>([0-9]+)</PositionX><PositionY>([0-9]+)</PositionY>");
   std::vector<peg::PegPoint> points;
-  for (auto it = std::sregex_iterator(all.begin(), all.end(), click); it != std::sregex_iterator(); ++it) {
-    points.push_back(peg::PegPoint{static_cast<std::int16_t>(std::stoi((*it)[1])),
-                                   static_cast<std::int16_t>(std::stoi((*it)[2]))});
+  for (const auto& click : vyxtest::allMatches(all, "<PositionX>([0-9]+)</PositionX><PositionY>([0-9]+)</PositionY>")) {
+    points.push_back(peg::PegPoint{static_cast<std::int16_t>(std::stoi(click[1])),
+                                   static_cast<std::int16_t>(std::stoi(click[2]))});
   }
   return points;
 }

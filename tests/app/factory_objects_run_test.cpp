@@ -13,7 +13,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -82,6 +81,7 @@
 #include "system/thm/thread_mgr.h"
 #include "support/factory_dir.h"
 #include "support/own_process.h"
+#include "support/text_search.h"
 
 namespace {
 
@@ -95,11 +95,8 @@ std::string readFile(const std::string& path) {
 // The class names of the factory's catalog import.
 std::vector<std::string> factoryClasses() {
   const std::string text = readFile(vyxtest::factoryDir() + "/" + kCatalogImport);
-  const std::regex name("<Name>([^<]*)</Name>");
   std::vector<std::string> names;
-  for (std::sregex_iterator it(text.begin(), text.end(), name), end; it != end; ++it) {
-    names.push_back((*it)[1]);
-  }
+  for (const auto& name : vyxtest::allMatches(text, "<Name>([^<]*)</Name>")) names.push_back(name[1]);
   return names;
 }
 

@@ -28,7 +28,6 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -53,6 +52,7 @@
 #include "stitchprogram/model/rez/segment.h"
 #include "support/factory_dir.h"
 #include "support/own_process.h"
+#include "support/text_search.h"
 #include "system/sym/sub_system_runner.h"
 #include "machine/mac/machine_controller_mgr.h"
 
@@ -69,10 +69,10 @@ double storedRegulatorValue(const std::string& tag) {
   std::ifstream in(vyxtest::factoryDir() + "/ASL/ASL_CAslConfigurations1.xml");
   std::stringstream text;
   text << in.rdbuf();
-  std::smatch match;
-  const std::string all = text.str();
-  EXPECT_TRUE(std::regex_search(all, match, std::regex("<" + tag + ">\\s*([-+0-9.eE]+)\\s*</" + tag + ">"))) << tag;
-  return match.empty() ? 0.0 : std::stod(match[1].str());
+  const std::vector<std::string> match =
+      vyxtest::firstMatch(text.str(), "<" + tag + ">\\s*([-+0-9.eE]+)\\s*</" + tag + ">");
+  EXPECT_FALSE(match.empty()) << tag;
+  return match.empty() ? 0.0 : std::stod(match[1]);
 }
 
 struct SRegulatorValues {

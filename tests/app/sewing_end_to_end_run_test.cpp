@@ -26,7 +26,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -70,6 +69,7 @@
 #include "storage/sddi/device_catalog_io.h"
 #include "support/factory_dir.h"
 #include "support/own_process.h"
+#include "support/text_search.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/thm/thread_mgr.h"
 #include "ui/sewing/uicsew/stitch_editor.h"
@@ -92,21 +92,18 @@ std::string factoryFile(const std::string& name) {
 
 // The number in <tag> of the stored object.
 double storedValue(const std::string& file, const std::string& tag) {
-  std::smatch match;
-  const std::string text = factoryFile(file);
-  EXPECT_TRUE(std::regex_search(text, match, std::regex("<" + tag + ">\\s*([-+0-9.eE]+)\\s*</" + tag + ">")))
-      << tag << " in " << file;
-  return match.empty() ? 0.0 : std::stod(match[1].str());
+  const std::vector<std::string> match =
+      vyxtest::firstMatch(factoryFile(file), "<" + tag + ">\\s*([-+0-9.eE]+)\\s*</" + tag + ">");
+  EXPECT_FALSE(match.empty()) << tag << " in " << file;
+  return match.empty() ? 0.0 : std::stod(match[1]);
 }
 
 // The default of parameter `id` in a stored parameter set.
 double storedDefault(const std::string& file, int id) {
-  std::smatch match;
-  const std::string text = factoryFile(file);
-  EXPECT_TRUE(std::regex_search(text, match,
-                                std::regex("<ID>" + std::to_string(id) + " </ID>[^]*?<Def>\\s*([-0-9.]+)\\s*</Def>")))
-      << "parameter " << id << " in " << file;
-  return match.empty() ? 0.0 : std::stod(match[1].str());
+  const std::vector<std::string> match = vyxtest::firstMatch(
+      factoryFile(file), "<ID>" + std::to_string(id) + " </ID>[^]*?<Def>\\s*([-0-9.]+)\\s*</Def>");
+  EXPECT_FALSE(match.empty()) << "parameter " << id << " in " << file;
+  return match.empty() ? 0.0 : std::stod(match[1]);
 }
 
 // An axis's stored mapping from mm to steps, rounded half away from zero.
@@ -500,13 +497,11 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
     return static_cast<std::int32_t>(std::lround(point->getPosition() * reductionOf(name) * 4.0));
   }
   static double reductionOf(const std::string& name) {
-    std::smatch match;
-    const std::string text = factoryFile("PFE/Network1.xml");
-    EXPECT_TRUE(std::regex_search(
-        text, match,
-        std::regex("<Key>" + name + "</Key>[^]*?<Key>Reduction</Key>.*?<Value>([-0-9.]+)</Value>")))
-        << name;
-    return match.empty() ? 0.0 : std::stod(match[1].str());
+    const std::vector<std::string> match =
+        vyxtest::firstMatch(factoryFile("PFE/Network1.xml"),
+                            "<Key>" + name + "</Key>[^]*?<Key>Reduction</Key>.*?<Value>([-0-9.]+)</Value>");
+    EXPECT_FALSE(match.empty()) << name;
+    return match.empty() ? 0.0 : std::stod(match[1]);
   }
 
   // Lets the shaft turn tick by tick, counting the needle position window's
@@ -737,10 +732,9 @@ TEST_F(SewingEndToEnd, ThePedalSewsAnAppliedStitchEditorDrawing) {
   first->destroyChain();
   ASSERT_FALSE(reader->hasSidewaysMotion()) << "the drawing stays within the needle's range";
   TPattern drawn;
-  const std::regex action("<Element TYPE='Action'><X>([-0-9.]+)</X><Y>([-0-9.]+)</Y>");
   const std::string& text = reader->getText();
-  for (std::sregex_iterator it(text.begin(), text.end(), action), end; it != end; ++it) {
-    drawn.push_back({std::stof((*it)[1].str()), std::stof((*it)[2].str())});
+  for (const auto& action : vyxtest::allMatches(text, "<Element TYPE='Action'><X>([-0-9.]+)</X><Y>([-0-9.]+)</Y>")) {
+    drawn.push_back({std::stof(action[1]), std::stof(action[2])});
   }
   ASSERT_EQ(drawn.size(), kPoints.size()) << "one action a point, its step from the one before: " << text;
   const std::vector<SStitchTarget> stitches = stitchesOf({drawn});

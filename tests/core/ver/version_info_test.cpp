@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <regex>
 
 #include "support/assertion_catcher.h"
+#include "support/text_search.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ TEST(VersionInfo, LongTextAddsTheBuildDateAndTime) {
   const std::string text = version.toLongString();
   EXPECT_EQ(text, std::string("EmulatorOrvanelTavi_V33.20.31 ") + VER::getBuildDate() + " " +
                       VER::getBuildTime());
-  EXPECT_TRUE(std::regex_match(
-      text, std::regex("EmulatorOrvanelTavi_V33\\.20\\.31 [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} "
-                       "[0-9]{2}:[0-9]{2}:[0-9]{2}")))
+  EXPECT_TRUE(vyxtest::matchesWhole(text,
+                                    "EmulatorOrvanelTavi_V33\\.20\\.31 [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} "
+                                    "[0-9]{2}:[0-9]{2}:[0-9]{2}"))
       << text;
 }
 
