@@ -89,7 +89,7 @@
 #include "ui/framework/uuii/uuii_statics.h"
 #include "ui/framework/uuiwin32/uuiwin32_trace.h"
 #include "ui/main/uicmirel1/uicmirel1_trace.h"
-#include "ui/sewing/uicsew/uicsew_trace.h"
+#include "ui/sewing/uicsew/uicsew_statics.h"
 #include "ui/util/uicutil/uicutil_statics.h"
 #include "update/auc/auc_statics.h"
 #include "machine/vfm/key_code_handler.h"

@@ -57,6 +57,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/value_button.h"
 #include "ui/framework/uuii/uui_events.h"
+#include "ui/sewing/uicsew/stitch_editor.h"
 #include "ui/util/uicutil/uicutil_events.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
@@ -666,6 +667,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(UICI::CMsgUICMessageBoxShow, "CMsgUICMessageBoxShow", 8),
     // UICMirel1, UICSew
     source("UICMirel1"),
+    paged<UICSew::CUIStitchEditor::CPoint>("CUIStitchEditor::CPoint"),
     source("UICSew"),
     // UICUtil
     source("UICUtil"),

@@ -9,8 +9,6 @@ TCSI::CTraceSource& traceSource() {
   return source;
 }
 
-void buildStatics() { (void)traceSource(); }
-
 void traceLine(std::int32_t level, std::string_view text) {
   TCSI::CTraceSource& source = traceSource();
   if (!TCSI::isTraceEnabled(source, level)) return;

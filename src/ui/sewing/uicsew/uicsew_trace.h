@@ -11,9 +11,6 @@ namespace UICSew {
 
 // Built on first use; default level 3.
 TCSI::CTraceSource& traceSource();
-
-// Builds the trace source (the start-up series, app/static_series.h).
-void buildStatics();
 // One line of the given level, when the level is enabled.
 void traceLine(std::int32_t level, std::string_view text);
 
