@@ -160,6 +160,8 @@ constexpr std::uint16_t poolCapacity(std::string_view className) noexcept {
 namespace detail {
 // A name listed twice would make one of its rows silently dead; a row of
 // the default capacity or out of the pools' range is a slip of the pen.
+// pool_capacities.cpp asserts it once, at compile time: evaluated in every
+// file that includes this header it cost each about a tenth of a second.
 consteval bool poolCapacityRowsAreSound() {
   for (std::size_t i = 0; i < kPoolCapacities.size(); ++i) {
     const SPoolCapacity& row = kPoolCapacities[i];
@@ -174,9 +176,5 @@ consteval bool poolCapacityRowsAreSound() {
   return true;
 }
 }  // namespace detail
-
-static_assert(detail::poolCapacityRowsAreSound(),
-              "pool capacity table: a name listed twice, or a row of the default or of an "
-              "impossible capacity");
 
 }  // namespace MMU
