@@ -159,32 +159,14 @@ void BM_OKToTheStartPromptBesideAFullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     CScreenRun run;
     run.start();
-    if (!run.prepare()) {
-      state.SkipWithError("the stitch-out page with the square and the hoop was not reached");
-      run.end();
-      return;
-    }
+    if (!run.prepare()) return run.skip(state, "the stitch-out page with the square and the hoop was not reached");
+    constexpr const char* kNoPrompt = "the start prompt never reached the screen, or its escape did not return";
     const double redraw = run.promptRedrawMs();
-    if (redraw < 0.0) {
-      state.SkipWithError("the start prompt never reached the screen, or its escape did not return");
-      run.end();
-      return;
-    }
-    double oks = 0.0;
-    for (int i = 0; i < kTimes; ++i) {
-      const double ms = run.okToPromptMs();
-      if (ms < 0.0) {
-        state.SkipWithError("the start prompt never reached the screen, or its escape did not return");
-        run.end();
-        return;
-      }
-      oks += ms;
-    }
+    if (redraw < 0.0) return run.skip(state, kNoPrompt);
+    const double ok = benchapp::meanMs(kTimes, [&](int) { return run.okToPromptMs(); });
+    if (ok < 0.0) return run.skip(state, kNoPrompt);
     run.end();
-    const double ok = oks / kTimes;
-    state.counters["ok_to_prompt_ms"] = ok;
-    state.counters["full_redraw_ms"] = redraw;
-    state.counters["ratio"] = redraw > 0.0 ? ok / redraw : 0.0;
+    benchapp::countBesideRedraw(state, "ok_to_prompt_ms", ok, redraw);
   }
 }
 BENCHMARK(BM_OKToTheStartPromptBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -193,27 +175,13 @@ void BM_StitchingStatusToItsFrameBesideAFullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     CScreenRun run;
     run.start();
-    if (!run.prepareRunning()) {
-      state.SkipWithError("the running page was not reached");
-      run.end();
-      return;
-    }
+    if (!run.prepareRunning()) return run.skip(state, "the running page was not reached");
     const double redraw = run.meanRedrawMs(kRedraws);
-    double statuses = 0.0;
-    for (int i = 0; i < kTimes; ++i) {
-      const double ms = run.statusToFrameMs(static_cast<std::uint32_t>(5 * (i + 1)));
-      if (ms < 0.0) {
-        state.SkipWithError("a stitching status never moved the design's bar on the screen");
-        run.end();
-        return;
-      }
-      statuses += ms;
-    }
+    const double status = benchapp::meanMs(
+        kTimes, [&](int i) { return run.statusToFrameMs(static_cast<std::uint32_t>(5 * (i + 1))); });
+    if (status < 0.0) return run.skip(state, "a stitching status never moved the design's bar on the screen");
     run.end();
-    const double status = statuses / kTimes;
-    state.counters["status_to_frame_ms"] = status;
-    state.counters["full_redraw_ms"] = redraw;
-    state.counters["ratio"] = redraw > 0.0 ? status / redraw : 0.0;
+    benchapp::countBesideRedraw(state, "status_to_frame_ms", status, redraw);
   }
 }
 BENCHMARK(BM_StitchingStatusToItsFrameBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -2,8 +2,11 @@
 // run fixtures (`TRun`) driven by a benchmark instead of a test (started,
 // ended in order or stopped), and what the screen's benchmarks time on it:
 // a touch until the first frame that shows what it should, and one full
-// redraw of the screen as it stands. All times are wall times in ms.
+// redraw of the screen as it stands, and how a benchmark reports them. All
+// times are wall times in ms.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 
@@ -32,6 +35,11 @@ class TScreenBenchRun : public TRun {
     this->TearDown();
   }
   void TestBody() override {}
+  // The benchmark skipped for `why` (what did not come), the run taken down.
+  void skip(benchmark::State& state, const char* why) {
+    state.SkipWithError(why);
+    end();
+  }
 
   // The wall time from a finger down and up at the screen point to the
   // first frame shown for which `shows()` holds, virtual time passing in
@@ -79,5 +87,26 @@ class TScreenBenchRun : public TRun {
     return redraws > 0 ? sum / redraws : 0.0;
   }
 };
+
+// The mean of `times` timings, the i-th by `timeOnce(i)`; negative as soon
+// as one is (what it waited for did not come).
+template <class TTime>
+double meanMs(int times, TTime timeOnce) {
+  double sum = 0.0;
+  for (int i = 0; i < times; ++i) {
+    const double ms = timeOnce(i);
+    if (ms < 0.0) return -1.0;
+    sum += ms;
+  }
+  return times > 0 ? sum / times : 0.0;
+}
+
+// A screen benchmark's figures: what it timed as the counter `name`, the
+// full redraw beside it, and the one to the other.
+inline void countBesideRedraw(benchmark::State& state, const char* name, double ms, double redrawMs) {
+  state.counters[name] = ms;
+  state.counters["full_redraw_ms"] = redrawMs;
+  state.counters["ratio"] = redrawMs > 0.0 ? ms / redrawMs : 0.0;
+}
 
 }  // namespace benchapp

@@ -112,29 +112,12 @@ void BM_TestPageEntryBesideAFullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     CPageRun run;
     run.start();
-    if (!run.prepare()) {
-      state.SkipWithError("the motors menu of Service was not reached");
-      run.end();
-      return;
-    }
-    double entries = 0.0;
-    double redraws = 0.0;
-    for (int i = 0; i < kEntries; ++i) {
-      const double ms = run.pageEntryMs();
-      if (ms < 0.0) {
-        state.SkipWithError("the stitch-width motor's page did not come, or did not end");
-        run.end();
-        return;
-      }
-      entries += ms;
-    }
-    for (int i = 0; i < kRedraws; ++i) redraws += run.fullRedrawMs();
+    if (!run.prepare()) return run.skip(state, "the motors menu of Service was not reached");
+    const double entry = benchapp::meanMs(kEntries, [&](int) { return run.pageEntryMs(); });
+    if (entry < 0.0) return run.skip(state, "the stitch-width motor's page did not come, or did not end");
+    const double redraw = run.meanRedrawMs(kRedraws);
     run.end();
-    const double entry = entries / kEntries;
-    const double redraw = redraws / kRedraws;
-    state.counters["page_entry_ms"] = entry;
-    state.counters["full_redraw_ms"] = redraw;
-    state.counters["ratio"] = redraw > 0.0 ? entry / redraw : 0.0;
+    benchapp::countBesideRedraw(state, "page_entry_ms", entry, redraw);
   }
 }
 BENCHMARK(BM_TestPageEntryBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -60,29 +60,12 @@ void BM_CategoryChangeBesideAFullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     CPageRun run;
     run.start();
-    if (!run.prepare()) {
-      state.SkipWithError("the sewing screen was not reached");
-      run.end();
-      return;
-    }
-    double changes = 0.0;
-    double redraws = 0.0;
-    for (int i = 0; i < kChanges; ++i) {
-      const double ms = run.categoryChangeMs();
-      if (ms < 0.0) {
-        state.SkipWithError("the selection by number did not open");
-        run.end();
-        return;
-      }
-      changes += ms;
-    }
-    for (int i = 0; i < kRedraws; ++i) redraws += run.fullRedrawMs();
+    if (!run.prepare()) return run.skip(state, "the sewing screen was not reached");
+    const double change = benchapp::meanMs(kChanges, [&](int) { return run.categoryChangeMs(); });
+    if (change < 0.0) return run.skip(state, "the selection by number did not open");
+    const double redraw = run.meanRedrawMs(kRedraws);
     run.end();
-    const double change = changes / kChanges;
-    const double redraw = redraws / kRedraws;
-    state.counters["category_change_ms"] = change;
-    state.counters["full_redraw_ms"] = redraw;
-    state.counters["ratio"] = redraw > 0.0 ? change / redraw : 0.0;
+    benchapp::countBesideRedraw(state, "category_change_ms", change, redraw);
   }
 }
 BENCHMARK(BM_CategoryChangeBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -154,29 +154,12 @@ void BM_PatternKeyTouchToFrameBesideAFullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     CScreenRun run;
     run.start();
-    if (!run.prepare()) {
-      state.SkipWithError("the sewing screen in combination mode was not reached");
-      run.end();
-      return;
-    }
-    double touches = 0.0;
-    double redraws = 0.0;
-    for (int i = 0; i < kTouches; ++i) {
-      const double ms = run.touchToFrameMs();
-      if (ms < 0.0) {
-        state.SkipWithError("a touched key's pattern never reached the screen");
-        run.end();
-        return;
-      }
-      touches += ms;
-    }
-    for (int i = 0; i < kRedraws; ++i) redraws += run.fullRedrawMs();
+    if (!run.prepare()) return run.skip(state, "the sewing screen in combination mode was not reached");
+    const double touch = benchapp::meanMs(kTouches, [&](int) { return run.touchToFrameMs(); });
+    if (touch < 0.0) return run.skip(state, "a touched key's pattern never reached the screen");
+    const double redraw = run.meanRedrawMs(kRedraws);
     run.end();
-    const double touch = touches / kTouches;
-    const double redraw = redraws / kRedraws;
-    state.counters["touch_to_frame_ms"] = touch;
-    state.counters["full_redraw_ms"] = redraw;
-    state.counters["ratio"] = redraw > 0.0 ? touch / redraw : 0.0;
+    benchapp::countBesideRedraw(state, "touch_to_frame_ms", touch, redraw);
   }
 }
 BENCHMARK(BM_PatternKeyTouchToFrameBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -187,31 +170,23 @@ void BM_PageChangeAndTutorialBesideAFullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     CScreenRun run;
     run.start();
-    if (!run.prepareSingle()) {
-      state.SkipWithError("the sewing screen was not reached");
-      run.end();
-      return;
-    }
+    if (!run.prepareSingle()) return run.skip(state, "the sewing screen was not reached");
     double changes = 0.0;
     double tutorials = 0.0;
-    double redraws = 0.0;
     for (int i = 0; i < kTouches; ++i) {
       const double there = run.touchToPageMs(kStitchWidth, 10.0f);
       const double back = run.touchToPageMs(kReturn, 0.0f);
       const double tutorial = run.tutorialOpenMs();
       if (there < 0.0 || back < 0.0 || tutorial < 0.0) {
-        state.SkipWithError("a page or the tutorial never reached the screen");
-        run.end();
-        return;
+        return run.skip(state, "a page or the tutorial never reached the screen");
       }
       changes += there + back;
       tutorials += tutorial;
     }
-    for (int i = 0; i < kRedraws; ++i) redraws += run.fullRedrawMs();
+    const double redraw = run.meanRedrawMs(kRedraws);
     run.end();
     const double change = changes / (2 * kTouches);
     const double tutorial = tutorials / kTouches;
-    const double redraw = redraws / kRedraws;
     state.counters["page_change_ms"] = change;
     state.counters["tutorial_open_ms"] = tutorial;
     state.counters["full_redraw_ms"] = redraw;
