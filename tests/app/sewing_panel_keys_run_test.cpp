@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/oxf/virtual_clock.h"
-#include "emulator/pfei/item_messages.h"
 #include "sewing_screen_run.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
@@ -21,19 +20,8 @@
 
 namespace {
 
-class CPanelKeyItems final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {};
-
 class SewingPanelKeys : public apptest::CSewingScreenRun {
  protected:
-  // The key pressed and let go on the panel, as the operator sets its item
-  // through the emulator; the process comes to rest.
-  void pressKey(int code) {
-    const std::string id = "Key" + std::to_string(code);
-    for (const double pressed : {1.0, 0.0}) {
-      onWindowThread([&] { (void)CPanelKeyItems().send(id.c_str(), pressed); });
-      oxf::VirtualClock::advance(pressed > 0.0 ? 100 : 500);
-    }
-  }
   UICMirel1::CUIWinSewingEditorPage& editor() { return sewingApp()->getEditorPage(); }
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/msgi/channel_fixture.h"
+#include "emulator/pfei/item_messages.h"
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_headless_display.h"
 #include "platform/peg/peg_png.h"
@@ -36,6 +37,8 @@ namespace apptest {
 
 class CSewingScreenRun : public StartUpRun {
  protected:
+  class CPanelKeyItems final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {};
+
   void SetUp() override {
     // The screen on the headless display, and no screenshot file; the
     // variables are as they were once the run ended.
@@ -131,6 +134,15 @@ class CSewingScreenRun : public StartUpRun {
     }
     // The kit's ticks draw what changed.
     oxf::VirtualClock::advance(100);
+  }
+  // The panel key pressed and let go, as the operator sets its network item
+  // through the emulator; the process comes to rest.
+  void pressKey(int code) {
+    const std::string id = "Key" + std::to_string(code);
+    for (const double pressed : {1.0, 0.0}) {
+      onWindowThread([&] { (void)CPanelKeyItems().send(id.c_str(), pressed); });
+      oxf::VirtualClock::advance(pressed > 0.0 ? 100 : 500);
+    }
   }
   // The middle of a widget on the screen.
   static peg::PegPoint middleOf(const peg::PegThing* widget) {

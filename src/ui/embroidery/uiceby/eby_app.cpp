@@ -47,6 +47,11 @@ CUICEbyModelAddBastingStitches* CUICEbyApp::getModelAddBastingStitches() {
   return basting_.get();
 }
 
+void CUICEbyApp::CModelTutorialIsActive::setValue(float value) {
+  const bool toggles = value > 0.0F;
+  UICUtil::CUIModelValue::setValue(toggles && getValue() > getMin() ? getMin() : value);
+}
+
 bool CUICEbyApp::create() {
   catalog_ = new UICUtil::CUIStorageDeviceCatalog();
   getContainer().addThing(catalog_);
@@ -54,7 +59,7 @@ bool CUICEbyApp::create() {
   getContainer().addThing(delegator_);
   modeFactory_ = new UICUtil::CUIActionInvokeSYMModeFactory();
   getContainer().addThing(modeFactory_);
-  tutorial_ = new UICUtil::CUIModelValue();
+  tutorial_ = new CModelTutorialIsActive();
   tutorial_->setMin(0.0F);
   tutorial_->setMax(1.0F);
   tutorial_->setValue(0.0F);

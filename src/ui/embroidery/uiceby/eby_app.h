@@ -73,6 +73,15 @@ class CUIActionEbySelectHoop final : public CUIActionEbyThing {
 
 class CUICEbyApp : public UICI::IUISubApp {
  public:
+  // The tutorial's flag, as the sewing window's: the tutorial key's
+  // positive value opens the tutorial and, pressed again, closes it (back
+  // to the minimum); any other value, as the tutorial's own close sets, is
+  // stored.
+  class CModelTutorialIsActive final : public UICUtil::CUIModelValue {
+   public:
+    void setValue(float value) override;
+  };
+
   CUICEbyApp();
   // Deletes the key-function delegator.
   ~CUICEbyApp() override;

@@ -110,6 +110,19 @@ TEST_F(EbyTutorialPage, ShowsTheHourglassFirstAndTheTextATickLaterAtEveryShowing
   EXPECT_EQ(shownTutorialCard(), 1);
 }
 
+// The tutorial key sets the flag to 1: once it opens the tutorial, pressed
+// again it closes it, as on the sewing screen.
+TEST_F(EbyTutorialPage, TheTutorialKeyOpensTheTutorialAndPressedAgainClosesIt) {
+  setTutorial(1.0f);
+  EXPECT_EQ(tutorial(), 1.0f);
+  onWindow([&] { EXPECT_EQ(shownCardOf(tutorialDeck()), cardOf(tutorialDeck(), 1)); });
+  setTutorial(1.0f);
+  EXPECT_EQ(tutorial(), 0.0f) << "the second press";
+  onWindow([&] { EXPECT_EQ(shownCardOf(tutorialDeck()), cardOf(tutorialDeck(), 0)); });
+  setTutorial(0.0f);
+  EXPECT_EQ(tutorial(), 0.0f) << "the close leaves it closed";
+}
+
 TEST_F(EbyTutorialPage, TheHistoryControlsFollowThePagesRead) {
   setTutorial(1.0f);
   tick(1);
