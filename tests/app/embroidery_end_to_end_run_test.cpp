@@ -7,9 +7,13 @@
 // control's status (the page) and from the design manager and the design
 // feed (what was loaded and handed on and where the design lies).
 //
-// The module's hoop check and the stitching itself are scripts that the
-// factory data still leaves empty: the hoop's status is sent here as the
-// check would tell it, and the run ends in order at the start prompt.
+// The module's hoop check is a script the factory data leaves out: the
+// hoop's status is sent here as the check would tell it. The stitching is
+// the factory's stitch-out script: the start/stop key starts the main drive
+// through the embroidery control of the upper shaft, the module moves the
+// frame stitch by stitch while the shaft turns, the screen follows, and the
+// machine ends in order with the script still waiting, its control of the
+// shaft given back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +23,9 @@
 #include "embroidery/ebyi/eby_design.h"
 #include "embroidery/ebyi/eby_messages.h"
 #include "embroidery_screen_run.h"
+#include "emulator/pfei/item_messages.h"
+#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "system/thm/thread_mgr.h"
 #include "machine/miei/msg_mie_encoder_value_changed.h"
 #include "reference_screen.h"
 #include "support/own_process.h"
@@ -27,13 +34,124 @@
 namespace {
 
 using UICEby::CUICEbyControl;
+using UICEby::EEbyInput;
+
+// What the stitch-out did, as it happened: where the hoop was said to
+// stand, the moves sent to the module over its link, and the stitch the
+// stitching status named.
+class CStitchOutWatch final : public EBYI::CMsgEBYHoopStatus::CMsgEBYHoopStatusReceiver,
+                              public EBYI::CMsgEBYSendData::CMsgEBYSendDataReceiver,
+                              public EBYI::CMsgEBYStitchingStatus::CMsgEBYStitchingStatusReceiver {
+ public:
+  void onMessage(EBYI::CMsgEBYHoopStatus& message) override {
+    const std::lock_guard lock(m_);
+    positions_.emplace_back(message.getPosInHoopX(), message.getPosInHoopY());
+  }
+  void onMessage(EBYI::CMsgEBYSendData& message) override {
+    const std::lock_guard lock(m_);
+    // The module's move while the main drive runs begins with "D".
+    if (!message.getDataToSend().empty() && message.getDataToSend()[0] == 'D') ++moves_;
+  }
+  void onMessage(EBYI::CMsgEBYStitchingStatus& message) override {
+    const std::lock_guard lock(m_);
+    stitches_.push_back(message.getStitchIndex());
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> positions() {
+    const std::lock_guard lock(m_);
+    return positions_;
+  }
+  int moves() {
+    const std::lock_guard lock(m_);
+    return moves_;
+  }
+  std::vector<std::uint32_t> stitches() {
+    const std::lock_guard lock(m_);
+    return stitches_;
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::pair<std::int32_t, std::int32_t>> positions_;
+  int moves_ = 0;
+  std::vector<std::uint32_t> stitches_;
+};
 
 VYX_NEEDS_OWN_PROCESS("EmbroideryEndToEnd.*",
                       "the script commands are registered once in a process, which the other runs go without");
 
 class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
  protected:
-  static void SetUpTestSuite() { registerScriptCommands(); }
+  // The module's scripts: their commands and messages are known to the
+  // factories, as the entry registers them, and the upper shaft control's
+  // manager is there, as the entry installs it (once in a process: it is
+  // never taken back).
+  static void SetUpTestSuite() {
+    registerScriptCommands();
+    static const bool registered = [] {
+      VYX::registerMessageClasses();
+      if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
+        USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
+      }
+      return true;
+    }();
+    (void)registered;
+  }
+
+  void TearDown() override {
+    if (watcher_) {
+      watching_->run([this] { watch_.reset(); });
+      watching_.reset();
+      THM::CThreadMgr::instance().unregisterThreadOwner(watcher_.get());
+      watcher_.reset();
+    }
+    CEmbroideryScreenRun::TearDown();
+  }
+
+  // The left edge of the finished page, which escapes.
+  static constexpr peg::PegPoint kLeftEdge{8, 136};
+
+  // From now on the stitch-out is watched, on a thread of its own.
+  CStitchOutWatch& watch() {
+    watcher_ = std::make_unique<vyxtest::CWorkOwner>("WATCH", 12);
+    THM::CThreadMgr::instance().registerThreadOwner(watcher_.get());
+    watching_ = std::make_unique<vyxtest::CRunner>(watcher_->getThread());
+    watching_->run([this] { watch_ = std::make_unique<CStitchOutWatch>(); });
+    return *watch_;
+  }
+  // An item of the simulated machine, as the operating-item window sets it.
+  void item(const char* id, double value) {
+    ASSERT_TRUE(onControl([&](CUICEbyControl&) {
+      PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender sender;
+      (void)sender.send(id, value);
+    }));
+  }
+  // The speed slider at its top, then the start/stop key pressed for
+  // 300 ms and let go, the hand on it arming the safety circuit. The foot control waits a while
+  // for its pedal after the control of the shaft was made, so the key
+  // comes a second after the start prompt shows, as a user's would.
+  void pressStartKey() {
+    item("aiSsuSlider", 255);
+    oxf::VirtualClock::advance(1000);
+    item("SCKeySenseActive", 1);
+    item("Key5", 1);
+    oxf::VirtualClock::advance(300);
+    item("Key5", 0);
+    item("SCKeySenseActive", 0);
+  }
+  // Virtual time in small steps until the stitching status names the stitch
+  // (at most 20 s).
+  bool awaitStitch(std::uint32_t stitch) {
+    for (int i = 0; i < 4000; ++i) {
+      const MSGI::TMessageRef<EBYI::CMsgEBYStitchingStatus> status = EBYI::CMsgEBYStitchingStatus::getLastMessage();
+      if (!status.isNull() && status->getStitchIndex() >= stitch) return true;
+      oxf::VirtualClock::advance(5);
+    }
+    return false;
+  }
+
+  std::unique_ptr<vyxtest::CWorkOwner> watcher_;
+  std::unique_ptr<vyxtest::CRunner> watching_;
+  std::unique_ptr<CStitchOutWatch> watch_;
 };
 
 // The design manager's designs, counted, and the last one's stop layers and
@@ -69,7 +187,7 @@ constexpr int movedBy(int ticks) {
   return ticks * kMovedPerRotation / MIEI::CMsgMIEEncoderValueChanged::kTicksPerRotation;
 }
 
-TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickGoesToTheFeedAtTheStartPrompt) {
+TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOnTheModuleToTheEndOfItsFirstColour) {
   startAtTheDesignSelection();
   touch(kStickTab);
   apptest::expectScreenEquals(shownScreen(), "eby_e2e_p00.png");
@@ -116,12 +234,57 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickGoesToTheFeedAtTheStartPro
   ASSERT_FALSE(allowed.isNull());
   EXPECT_TRUE(allowed->getIsAllowed());
 
+  // The start key: the frame moves stitch by stitch and the running page
+  // counts, to the end of the first colour layer.
+  CStitchOutWatch& watched = watch();
+  pressStartKey();
+  ASSERT_TRUE(awaitStitch(10)) << "the stitching goes on";
+  EXPECT_EQ(page(), 8) << "the running page";
+  ASSERT_TRUE(awaitPage(13)) << "the end of the first colour layer";
+
+  // Every place the hoop was said to stand is where a stitch of the design
+  // lies, one after the other in the design's order (runs of jumps are one
+  // move, so stitches may be passed over).
+  // The feed's items are steps from the start, where the frame went at the
+  // OK: where the knobs placed the square (it began at the hoop's middle).
+  const std::vector<std::pair<std::int32_t, std::int32_t>> positions = watched.positions();
+  ASSERT_GE(positions.size(), 2u);
+  const std::uint32_t count = feed->getStitchCount();
+  std::vector<std::pair<std::int32_t, std::int32_t>> targets;
+  std::int32_t x = movedBy(kAcross);
+  std::int32_t y = movedBy(kUp);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    x += feed->getStitchOffsetX(i);
+    y += feed->getStitchOffsetY(i);
+    targets.emplace_back(x, y);
+  }
+  std::size_t next = 0;
+  for (const auto& position : positions) {
+    while (next < targets.size() && targets[next] != position) ++next;
+    ASSERT_LT(next, targets.size()) << "the hoop at " << position.first << ", " << position.second
+                                    << " after the design's stitches that came before";
+  }
+  // The module moved for every item that goes somewhere (a colour stop
+  // stays where it is).
+  int steps = 0;
+  std::pair<std::int32_t, std::int32_t> from{movedBy(kAcross), movedBy(kUp)};
+  for (const auto& position : positions) {
+    if (position != from) ++steps;
+    from = position;
+  }
+  EXPECT_GT(steps, 0);
+  EXPECT_EQ(watched.moves(), steps);
+  // The counter rose stitch by stitch, a hoop status with each.
+  const std::vector<std::uint32_t> stitches = watched.stitches();
+  ASSERT_EQ(stitches.size(), positions.size());
+  for (std::size_t i = 1; i < stitches.size(); ++i) EXPECT_LT(stitches[i - 1], stitches[i]);
+
   expectAnOrderlyEnd();
 }
 
-// Without a hoop on the module the stitch-out shows the hoop's notice, and
-// nothing reaches the feed.
-TEST_F(EmbroideryEndToEnd, WithoutAHoopTheStitchOutShowsTheNoticeAndHandsNothingOn) {
+// Without a hoop on the module the stitch-out shows the hoop's notice,
+// nothing reaches the feed and the start key does not move the module.
+TEST_F(EmbroideryEndToEnd, WithoutAHoopTheStitchOutShowsTheNoticeAndTheModuleStaysWhereItIs) {
   startAtTheDesignSelection();
   touch(kStickTab);
   touch(kFirstTile);
@@ -131,6 +294,12 @@ TEST_F(EmbroideryEndToEnd, WithoutAHoopTheStitchOutShowsTheNoticeAndHandsNothing
   EBYI::IEbyDesign* const feed = EBYI::IEbyDesign::getInstance();
   ASSERT_NE(feed, nullptr);
   EXPECT_EQ(feed->getStitchCount(), 0u);
+  // Nor does the start key move the module.
+  CStitchOutWatch& watched = watch();
+  pressStartKey();
+  oxf::VirtualClock::advance(2000);
+  EXPECT_EQ(watched.moves(), 0);
+  EXPECT_TRUE(watched.positions().empty());
 }
 
 }  // namespace

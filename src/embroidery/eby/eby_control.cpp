@@ -6,13 +6,16 @@
 #include "parameters/pari/param_set_packer.h"
 #include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/ser_context.h"
+#include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "storage/plai/persistence_mgr.h"
 
 namespace EBY {
 
-CEbyControl::CEbyControl(oxf::OMThread* thread) : threadTension_(std::make_unique<CEbyThreadTension>(thread)) {}
+CEbyControl::CEbyControl(oxf::OMThread* thread)
+    : thread_(thread), threadTension_(std::make_unique<CEbyThreadTension>(thread)) {}
 
 CEbyControl::~CEbyControl() {
+  endScripts();
   parameters_.reset();
   threadTension_.reset();
 }
@@ -71,7 +74,7 @@ void CEbyControl::onCmdExecuterFailed() {
 }
 
 void CEbyControl::onCmdExecuterSuccessful() {
-  CMDI::runScriptsInArchive(kArchive);
+  scripts_ = CMDI::startScriptsInArchive(kArchive);
   endCheck(true);
 }
 
@@ -81,6 +84,22 @@ void CEbyControl::endCheck(bool attached) {
   publishModule(attached);
   calibrationToken_ = nullptr;
   executer_ = nullptr;
+}
+
+void CEbyControl::endScripts() {
+  if (executer_ != nullptr) {
+    executer_->terminate();
+    executer_ = nullptr;
+    calibrationToken_ = nullptr;
+  }
+  for (CMDI::CCmdExecuter* const script : scripts_) script->terminate();
+  scripts_.clear();
+}
+
+void CEbyControl::releaseShaftControl() {
+  if (USCI::IUpperShaftControlMGR* const manager = USCI::IUpperShaftControlMGR::getInstance()) {
+    (void)manager->releaseControl(thread_);
+  }
 }
 
 void CEbyControl::publishModule(bool attached) {

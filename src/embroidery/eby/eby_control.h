@@ -11,12 +11,19 @@
 // the start-up reads to choose Embroidery as the first run mode. Idle (no executer, no token) and checking
 // (both kept) are told by the fields alone.
 //
-// Threads: made on the embroidery manager's thread; the executer is bound
-// to it, so its callbacks arrive there too and nothing needs a lock.
+// The archive's other scripts (the serial-number read, the stitch-out,
+// which runs for the machine's whole life) are kept: at prepare-terminate
+// they are ended, and at terminate the upper shaft control a script took
+// on this thread is given back, so nothing of theirs runs or listens past
+// the machine's end.
+//
+// Threads: made on the embroidery manager's thread; the executers are bound
+// to it, so their callbacks arrive there too and nothing needs a lock.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "scripts/cmdi/cmd_executer.h"
@@ -57,6 +64,10 @@ class CEbyControl final : public CMDI::CCmdExecuter::ICmdExecuterCB, public SERI
   // Keeps a copy of the token while the check script runs.
   void checkModuleConnection(SYMI::TConfirmationTokenPtr token);
   void onEnterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode);
+  // Ends the check when it still runs and every script started after it.
+  void endScripts();
+  // Gives back the upper shaft control made for this thread, if any.
+  void releaseShaftControl();
 
   void onCmdExecuterFailed() override;
   void onCmdExecuterSuccessful() override;
@@ -69,6 +80,8 @@ class CEbyControl final : public CMDI::CCmdExecuter::ICmdExecuterCB, public SERI
 
   CEbyThreadTension* getThreadTension() const noexcept { return threadTension_.get(); }
   bool isChecking() const noexcept { return executer_ != nullptr; }
+  // The scripts started after a passed check and not yet ended.
+  std::size_t getRunningScripts() const noexcept { return scripts_.size(); }
 
  private:
   // Publishes whether a module answered, then forgets the check.
@@ -78,6 +91,9 @@ class CEbyControl final : public CMDI::CCmdExecuter::ICmdExecuterCB, public SERI
   SYMI::TConfirmationTokenPtr calibrationToken_;
   // Deletes itself when its script has ended.
   CMDI::CCmdExecuter* executer_ = nullptr;
+  // Kept until `endScripts`, which ends them.
+  std::vector<CMDI::CCmdExecuter*> scripts_;
+  oxf::OMThread* thread_;
   std::unique_ptr<CEbyThreadTension> threadTension_;
   std::unique_ptr<PARI::CPublicParamSetPacker> parameters_;
   CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender moduleState_;

@@ -73,11 +73,16 @@ void CEmbroideryMGR::doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubMo
 }
 
 void CEmbroideryMGR::doPrepareTerminate(SYMI::TConfirmationTokenPtr token) {
+  // The scripts stop before the feed and the module objects they use.
+  if (control_ != nullptr) control_->endScripts();
   if (EBYI::IEbyDesign* const design = EBYI::IEbyDesign::getInstance()) design->doPrepareTerminate(token);
   if (EMMCmd::IModuleCmdMgr* const manager = EMMCmd::IModuleCmdMgr::getInstance()) manager->deleteModuleObjects();
 }
 
 void CEmbroideryMGR::doTerminate() {
+  // The ended scripts are gone by now; the shaft control one of them took
+  // on this thread goes with them.
+  if (control_ != nullptr) control_->releaseShaftControl();
   eepromWriter_.reset();
   machineObserver_.reset();
   control_.reset();

@@ -13,9 +13,10 @@
 // initialise: the thread-tension statechart, then the feed. calibrate: the
 // module connection check, which holds the phase open while it runs. Every
 // run-mode entry: the thread tension learns the mode, the token goes at
-// once. prepare terminate: the feed, then the module objects. terminate:
-// the writer, the observer, the control, then the feed and the hoop object
-// this manager installed.
+// once. prepare terminate: the control's scripts end, then the feed, then
+// the module objects. terminate: the upper shaft control a script took on
+// this thread is given back, then the writer, the observer, the control,
+// then the feed and the hoop object this manager installed.
 #pragma once
 
 #include <memory>

@@ -238,6 +238,8 @@ void CEmbroideryModuleANSOutputPoint::onWritten(std::int32_t) {
   if (!command.empty()) answer(command);
 }
 
+void CEmbroideryModuleANSOutputPoint::onTimeout(MSGI::CMsgTimer&) { (void)feed(TBytes{kAck}); }
+
 std::uint8_t CEmbroideryModuleANSOutputPoint::status() {
   if (moving_ && UMSI::CMsgUMSDriveState::getLastState() == 0) moving_ = false;
   std::uint8_t status = hoopCode_;
@@ -265,8 +267,7 @@ void CEmbroideryModuleANSOutputPoint::answer(const TBytes& command) {
     case 'D':
       (void)feed(TBytes{kAck});
       if (UMSI::CMsgUMSDriveState::getLastState() == 0) {
-        oxf::clock::sleepMs(kDriveDelayMs);
-        (void)feed(TBytes{kAck});
+        startOnce(kDriveDelayMs);
       } else {
         moving_ = true;
       }

@@ -7,9 +7,10 @@
 // finished (EFControl not 0 holds the final move answer back).
 //
 // Delays are sleeps of the writing thread on the platform clock, so they
-// delay the machine's write call. The NG module's held move answer is fed
-// later from a timer on the emulator's thread, never from a recomputation
-// under the network lock. Commands that a module does not know, or that are
+// delay the machine's write call. The NG module's held move answer and the
+// ANS module's end of a move at rest are fed later from a timer on the
+// emulator's thread, never from a recomputation under the network lock nor
+// from a sleep under the stream's lock. Commands that a module does not know, or that are
 // malformed, are traced and not answered: scripts and the host can send
 // anything.
 #pragma once
@@ -62,7 +63,7 @@ class CEmbroideryModuleNGOutputPoint final : public CUartDevicePoint, public MSG
 };
 
 // The ANS variant: one answer per command and a status byte.
-class CEmbroideryModuleANSOutputPoint final : public CUartDevicePoint {
+class CEmbroideryModuleANSOutputPoint final : public CUartDevicePoint, public MSGI::CMsgTimerReceiver {
  public:
   static constexpr const char* kClassName = "EmbroideryModuleANSOutputPoint";
   // Set in the status byte while a move runs: from a "D" that the drive
@@ -70,12 +71,15 @@ class CEmbroideryModuleANSOutputPoint final : public CUartDevicePoint {
   // withheld) until the drive's last state is 0 again.
   static constexpr std::uint8_t kStatusMoving = 0x40;
   static constexpr std::uint8_t kStatusFreearm = 0x80;
+  // A move at rest: its second ACK this long after the first.
   static constexpr std::uint32_t kDriveDelayMs = 100;
 
   const char* getClassName() const override { return kClassName; }
   // The record, then Connected, FreearmAttached, HoopType and EFControl.
   void resolve() override;
   void onWritten(std::int32_t length) override;
+  // The second ACK of a move at rest.
+  void onTimeout(MSGI::CMsgTimer& message) override;
 
  private:
   void answer(const std::vector<std::uint8_t>& command);

@@ -192,12 +192,15 @@ std::string CCmdExecuter::report() { return scriptName_ + ": " + session_->getCu
 
 void CCmdExecuter::writeTo(BTI::ITypedWriter& writer) { writer.writeString(report()); }
 
-void runScriptsInArchive(const std::string& archiveName) {
+namespace {
+
+std::vector<CCmdExecuter*> runArchive(const std::string& archiveName, bool deleteWhenDone) {
+  std::vector<CCmdExecuter*> started;
   SERI::IFileContainer::TContainerPtr archive =
       SERI::IFileContainer::CFactory::getInstance().openContainer(archiveName);
-  if (archive.isNull()) return;
+  if (archive.isNull()) return started;
   SERI::IFileContainer::TEnumeratorPtr members = archive->getEnumerator("*.xml");
-  if (members.isNull()) return;
+  if (members.isNull()) return started;
   while (members->hasNext()) {
     const FSAI::CFileEnumEntry entry = members->getNext();
     const std::string& member = entry.fileName;
@@ -205,11 +208,21 @@ void runScriptsInArchive(const std::string& archiveName) {
     if (member.empty() || member.starts_with('_')) continue;
     auto* executer = new CCmdExecuter();
     if (executer->loadScript(archiveName + "|" + member)) {
-      executer->execute(nullptr, true);
+      executer->execute(nullptr, deleteWhenDone);
+      if (!deleteWhenDone) started.push_back(executer);
     } else {
       executer->terminate();
     }
   }
+  return started;
+}
+
+}  // namespace
+
+void runScriptsInArchive(const std::string& archiveName) { (void)runArchive(archiveName, true); }
+
+std::vector<CCmdExecuter*> startScriptsInArchive(const std::string& archiveName) {
+  return runArchive(archiveName, false);
 }
 
 }  // namespace CMDI

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/oxf/om_state.h"
 #include "scripts/cmdi/cmd.h"
@@ -139,5 +140,9 @@ std::unique_ptr<CCmdComposite> readScriptFile(const std::string& scriptName);
 // all at once; each deletes itself when done (one that does not load, at
 // once). An archive that does not open runs nothing.
 void runScriptsInArchive(const std::string& archiveName);
+// The same, but the executers stay when their scripts end: the caller keeps
+// the ones answered (those that loaded) and ends each with `terminate`,
+// which also stops a script that still runs.
+std::vector<CCmdExecuter*> startScriptsInArchive(const std::string& archiveName);
 
 }  // namespace CMDI
