@@ -191,6 +191,8 @@ def stitch_out():
         '<Element TYPE="CCmdUMSCheckDriveState"><TimeoutMs>-1</TimeoutMs><State>1</State></Element>',
         message("CCmdMsg", "CMsgEBYStitchingStarted", []),
         publish_long("EBY_STITCH_INDEX", "$firstStitch"),
+        # What the run before left in the feed goes first.
+        feed_buffer(0),
         feed_buffer(1),
         repeat(one_stitch(), True),
     ])

@@ -11,9 +11,9 @@
 // hoop's status is sent here as the check would tell it. The stitching is
 // the factory's stitch-out script: the start/stop key starts the main drive
 // through the embroidery control of the upper shaft, the module moves the
-// frame stitch by stitch while the shaft turns, the screen follows, and the
-// machine ends in order with the script still waiting, its control of the
-// shaft given back.
+// frame stitch by stitch while the shaft turns, the screen follows layer by
+// layer to the finished design, and the machine ends in order with the
+// script still waiting, its control of the shaft given back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -187,7 +187,7 @@ constexpr int movedBy(int ticks) {
   return ticks * kMovedPerRotation / MIEI::CMsgMIEEncoderValueChanged::kTicksPerRotation;
 }
 
-TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOnTheModuleToTheEndOfItsFirstColour) {
+TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOutOnTheModuleLayerByLayer) {
   startAtTheDesignSelection();
   touch(kStickTab);
   apptest::expectScreenEquals(shownScreen(), "eby_e2e_p00.png");
@@ -235,11 +235,12 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOnTheModuleToThe
   EXPECT_TRUE(allowed->getIsAllowed());
 
   // The start key: the frame moves stitch by stitch and the running page
-  // counts, to the end of the first colour layer.
+  // counts (a picture on the way), to the end of the first colour layer.
   CStitchOutWatch& watched = watch();
   pressStartKey();
   ASSERT_TRUE(awaitStitch(10)) << "the stitching goes on";
   EXPECT_EQ(page(), 8) << "the running page";
+  apptest::expectScreenEquals(shownScreen(), "eby_e2e_p08.png");
   ASSERT_TRUE(awaitPage(13)) << "the end of the first colour layer";
 
   // Every place the hoop was said to stand is where a stitch of the design
@@ -278,6 +279,30 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOnTheModuleToThe
   const std::vector<std::uint32_t> stitches = watched.stitches();
   ASSERT_EQ(stitches.size(), positions.size());
   for (std::size_t i = 1; i < stitches.size(); ++i) EXPECT_LT(stitches[i - 1], stitches[i]);
+
+  // The user goes on: OK brings the start prompt again, the key the next
+  // layer, to the design's end.
+  ASSERT_TRUE(onControl([](CUICEbyControl& control) { EXPECT_TRUE(control.input(UICEby::EEbyInput::eOK)); }));
+  ASSERT_TRUE(awaitPage(11)) << "the start prompt of the second layer";
+  pressStartKey();
+  ASSERT_TRUE(awaitPage(15)) << "the design finished";
+  apptest::expectScreenEquals(shownScreen(), "eby_e2e_p15.png");
+  // The second layer went on where the first ended, along the design to
+  // its last stitch.
+  const std::vector<std::pair<std::int32_t, std::int32_t>> path = watched.positions();
+  for (std::size_t i = positions.size(); i < path.size(); ++i) {
+    while (next < targets.size() && targets[next] != path[i]) ++next;
+    ASSERT_LT(next, targets.size()) << "the hoop at " << path[i].first << ", " << path[i].second
+                                    << " after the design's stitches that came before";
+  }
+  const std::vector<std::uint32_t> all = watched.stitches();
+  ASSERT_GT(all.size(), stitches.size()) << "the second layer stitched";
+  for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1], all[i]);
+  EXPECT_EQ(all.back() + 1, count) << "to the design's last stitch";
+
+  // Escape on the finished page goes back to the design's editing.
+  ASSERT_TRUE(onControl([](CUICEbyControl& control) { EXPECT_TRUE(control.input(UICEby::EEbyInput::eEscape)); }));
+  EXPECT_TRUE(awaitPage(6)) << "the design edit page";
 
   expectAnOrderlyEnd();
 }
