@@ -473,15 +473,13 @@ int placeholderPixels(const peg::PegImage& screen) {
   return found;
 }
 
-// The panel's keys and the machine's sensor items, set as the operator sets
-// them through the emulator.
-class CPanelKeyItems final : public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {};
-
 // The tour's runs: the factory's own pictures, as the machine's user sees
 // them; without the embroidery module unless the tour is the embroidery's.
 class ScreenTour : public apptest::CEmbroideryScreenRun {
  protected:
   ScreenTour() { factoryPictures_ = true; }
+  // The service pages run their test scripts, as in the machine.
+  static void SetUpTestSuite() { registerScriptCommands(); }
   void SetUp() override {
     MACI::detail::resetLastSystemMode();
     CEmbroideryScreenRun::SetUp();
@@ -513,16 +511,6 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
       VirtualClock::advance(100);
     }
     return systemMode() == std::make_pair(runMode, subMode);
-  }
-
-  // The key pressed and let go on the panel, as the operator sets its
-  // network item through the emulator.
-  void pressKey(int code) {
-    const std::string id = "Key" + std::to_string(code);
-    for (const double pressed : {1.0, 0.0}) {
-      onWindowThread([&] { (void)CPanelKeyItems().send(id.c_str(), pressed); });
-      VirtualClock::advance(pressed > 0.0 ? 100 : 500);
-    }
   }
 
   void take(const SStep& step) {
@@ -712,7 +700,6 @@ TEST_F(ScreenTour, EveryPageOfSewingSetupAndServiceIsItsReviewedPicture) {
 class EmbroideryScreenTour : public ScreenTour {
  protected:
   EmbroideryScreenTour() { withTheModule_ = true; }
-  static void SetUpTestSuite() { registerScriptCommands(); }
 };
 
 TEST_F(EmbroideryScreenTour, EveryPageOfEmbroideryIsItsReviewedPicture) {
