@@ -16,7 +16,11 @@
 // script still waiting, its control of the shaft given back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "designs/uepi/design_rect.h"
 #include "designs/uepi/uep_mgr.h"
@@ -24,6 +28,7 @@
 #include "embroidery/ebyi/eby_messages.h"
 #include "embroidery_screen_run.h"
 #include "emulator/pfei/item_messages.h"
+#include "machine/kici/msg_kic_activate_led.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "system/thm/thread_mgr.h"
 #include "machine/miei/msg_mie_encoder_value_changed.h"
@@ -76,6 +81,23 @@ class CStitchOutWatch final : public EBYI::CMsgEBYHoopStatus::CMsgEBYHoopStatusR
   std::vector<std::uint32_t> stitches_;
 };
 
+// The key lamps the screen switched, in order, as "LED=on" or "LED=off".
+class CLampWatch final : public KICI::CMsgKICActivateLED::CMsgKICActivateLEDReceiver {
+ public:
+  void onCMsgKICActivateLED(KICI::CMsgKICActivateLED& message) override {
+    const std::lock_guard lock(m_);
+    lamps_.push_back(std::to_string(message.getLEDID()) + (message.getActivate() ? "=on" : "=off"));
+  }
+  std::vector<std::string> lamps() {
+    const std::lock_guard lock(m_);
+    return lamps_;
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::string> lamps_;
+};
+
 VYX_NEEDS_OWN_PROCESS("EmbroideryEndToEnd.*",
                       "the script commands are registered once in a process, which the other runs go without");
 
@@ -99,7 +121,10 @@ class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
 
   void TearDown() override {
     if (watcher_) {
-      watching_->run([this] { watch_.reset(); });
+      watching_->run([this] {
+        watch_.reset();
+        lamps_.reset();
+      });
       watching_.reset();
       THM::CThreadMgr::instance().unregisterThreadOwner(watcher_.get());
       watcher_.reset();
@@ -112,11 +137,26 @@ class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
 
   // From now on the stitch-out is watched, on a thread of its own.
   CStitchOutWatch& watch() {
-    watcher_ = std::make_unique<vyxtest::CWorkOwner>("WATCH", 12);
-    THM::CThreadMgr::instance().registerThreadOwner(watcher_.get());
-    watching_ = std::make_unique<vyxtest::CRunner>(watcher_->getThread());
-    watching_->run([this] { watch_ = std::make_unique<CStitchOutWatch>(); });
+    watching().run([this] { watch_ = std::make_unique<CStitchOutWatch>(); });
     return *watch_;
+  }
+  // From now on the key lamps are watched, on the same thread.
+  void watchLamps() {
+    watching().run([this] { lamps_ = std::make_unique<CLampWatch>(); });
+  }
+  // The lamps switched so far: the watching thread has taken every message
+  // sent before.
+  std::vector<std::string> lampsSwitched() {
+    watching().run([] {});
+    return lamps_->lamps();
+  }
+  vyxtest::CRunner& watching() {
+    if (!watcher_) {
+      watcher_ = std::make_unique<vyxtest::CWorkOwner>("WATCH", 12);
+      THM::CThreadMgr::instance().registerThreadOwner(watcher_.get());
+      watching_ = std::make_unique<vyxtest::CRunner>(watcher_->getThread());
+    }
+    return *watching_;
   }
   // An item of the simulated machine, as the operating-item window sets it.
   void item(const char* id, double value) {
@@ -152,6 +192,7 @@ class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
   std::unique_ptr<vyxtest::CWorkOwner> watcher_;
   std::unique_ptr<vyxtest::CRunner> watching_;
   std::unique_ptr<CStitchOutWatch> watch_;
+  std::unique_ptr<CLampWatch> lamps_;
 };
 
 // The design manager's designs, counted, and the last one's stop layers and
@@ -226,10 +267,16 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOutOnTheModuleLa
   EBYI::IEbyDesign* const feed = EBYI::IEbyDesign::getInstance();
   ASSERT_NE(feed, nullptr);
   EXPECT_EQ(feed->getStitchCount(), 0u) << "nothing handed on before the OK";
+  watchLamps();
   touch(kOK);
   EXPECT_TRUE(awaitPage(11)) << "the start prompt";
   apptest::expectScreenEquals(shownScreen(), "eby_e2e_p11.png");
   EXPECT_EQ(feed->getStitchCount(), 54u);
+  // The start prompt switches lamp 3 off and the start key's lamp 4 on.
+  const std::vector<std::string> lamps = lampsSwitched();
+  const auto off3 = std::find(lamps.begin(), lamps.end(), "3=off");
+  ASSERT_NE(off3, lamps.end()) << ::testing::PrintToString(lamps);
+  EXPECT_NE(std::find(off3, lamps.end(), "4=on"), lamps.end()) << ::testing::PrintToString(lamps);
   const MSGI::TMessageRef<EBYI::CMsgEBYRunningIsAllowed> allowed = EBYI::CMsgEBYRunningIsAllowed::getLastMessage();
   ASSERT_FALSE(allowed.isNull());
   EXPECT_TRUE(allowed->getIsAllowed());
