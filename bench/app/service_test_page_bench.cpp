@@ -40,12 +40,6 @@ constexpr peg::PegPoint kMotorsButton{240, 123};
 constexpr peg::PegPoint kStitchWidthLetter{112, 138};
 constexpr peg::PegPoint kEndButton{440, 248};
 
-std::pair<std::int32_t, std::int32_t> systemMode() {
-  std::pair<std::int32_t, std::int32_t> mode{-1, -1};
-  MACI::CMsgMACSystemModeChanged::getLastSystemMode(mode.first, mode.second);
-  return mode;
-}
-
 class CPageRun final : public benchapp::TScreenBenchRun<apptest::CSewingScreenRun> {
  public:
   void start() {
@@ -96,15 +90,6 @@ class CPageRun final : public benchapp::TScreenBenchRun<apptest::CSewingScreenRu
   }
 
  private:
-  template <class TDone>
-  static bool passUntil(std::uint32_t ms, TDone done) {
-    for (std::uint32_t passed = 0; passed < ms; passed += 100) {
-      if (done()) return true;
-      VirtualClock::advance(100);
-    }
-    return done();
-  }
-
   std::unique_ptr<vyxtest::CEnvironmentKept> ctrlHeld_;
 };
 

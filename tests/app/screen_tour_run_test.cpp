@@ -494,23 +494,9 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
   }
   bool withTheModule_ = false;
 
-  static std::pair<std::int32_t, std::int32_t> systemMode() {
-    std::pair<std::int32_t, std::int32_t> shown{-1, -1};
-    MACI::CMsgMACSystemModeChanged::getLastSystemMode(shown.first, shown.second);
-    return shown;
-  }
-  static void requestMode(std::int32_t runMode, std::int32_t subMode) {
-    auto* message = new MACI::CMsgMACChangeSystemMode(runMode, subMode);
-    MACI::CMsgMACChangeSystemMode::channel().send(*message, nullptr);
-  }
-  // Lets virtual time pass in steps of 100 ms until the machine is in the
-  // mode, at most 3 s.
+  // Lets virtual time pass until the machine is in the mode, at most 3 s.
   static bool awaitMode(std::int32_t runMode, std::int32_t subMode) {
-    for (int i = 0; i < 30; ++i) {
-      if (systemMode() == std::make_pair(runMode, subMode)) return true;
-      VirtualClock::advance(100);
-    }
-    return systemMode() == std::make_pair(runMode, subMode);
+    return passUntil(3000, [&] { return systemMode() == std::make_pair(runMode, subMode); });
   }
 
   void take(const SStep& step) {

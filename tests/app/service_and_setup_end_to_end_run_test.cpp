@@ -70,12 +70,6 @@ constexpr peg::PegPoint kSewingTile{300, 58};
 constexpr peg::PegPoint kSewingBack{31, 146};
 constexpr peg::PegPoint kSetupBack{30, 143};
 
-std::pair<std::int32_t, std::int32_t> systemMode() {
-  std::pair<std::int32_t, std::int32_t> mode{-1, -1};
-  MACI::CMsgMACSystemModeChanged::getLastSystemMode(mode.first, mode.second);
-  return mode;
-}
-
 // Where the stitch-width stepper came to rest, in its point's positions,
 // move by move from the moment it is watched. Told on the axis's thread;
 // read on the test's.
@@ -170,15 +164,6 @@ class ServiceAndSetupEndToEnd : public apptest::CSewingScreenRun {
   // Whether the end button, as the page showed it when it opened, takes a
   // touch at its place.
   bool showsTheEndButton() { return endButton_ != nullptr && takesTouchAt(kEndButton) == endButton_; }
-  // Lets virtual time pass in steps of 100 ms until `done`, at most `ms`.
-  template <class TDone>
-  static bool passUntil(std::uint32_t ms, TDone done) {
-    for (std::uint32_t passed = 0; passed < ms; passed += 100) {
-      if (done()) return true;
-      VirtualClock::advance(100);
-    }
-    return done();
-  }
 
   // Up to Service/Idle with the main menu drawn.
   void startInService() {
@@ -209,11 +194,6 @@ class ServiceAndSetupEndToEnd : public apptest::CSewingScreenRun {
   }
   // The sewer's hand off the knobs: its thread goes before the system's.
   void releaseTheKnobs() { knobs_.reset(); }
-  // A mode request as a host or a script sends it.
-  static void requestMode(std::int32_t runMode, std::int32_t subMode) {
-    auto* message = new MACI::CMsgMACChangeSystemMode(runMode, subMode);
-    MACI::CMsgMACChangeSystemMode::channel().send(*message, nullptr);
-  }
   // The orderly end: every subsystem terminates in its turn and nothing is
   // left running.
   void expectAnOrderlyEnd() {

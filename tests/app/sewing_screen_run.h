@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
+#include "machine/maci/mode_msgs.h"
+#include "machine/maci/msg_mac_system_mode_changed.h"
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_headless_display.h"
 #include "platform/peg/peg_png.h"
@@ -170,6 +174,26 @@ class CSewingScreenRun : public StartUpRun {
   }
   static constexpr int kMachineWidth = 480;
   static constexpr int kMachineHeight = 272;
+  // The run mode and sub mode the machine last published, (-1, -1) before any.
+  static std::pair<std::int32_t, std::int32_t> systemMode() {
+    std::pair<std::int32_t, std::int32_t> mode{-1, -1};
+    MACI::CMsgMACSystemModeChanged::getLastSystemMode(mode.first, mode.second);
+    return mode;
+  }
+  // A mode request as a host or a script sends it.
+  static void requestMode(std::int32_t runMode, std::int32_t subMode) {
+    auto* message = new MACI::CMsgMACChangeSystemMode(runMode, subMode);
+    MACI::CMsgMACChangeSystemMode::channel().send(*message, nullptr);
+  }
+  // Lets virtual time pass in steps of 100 ms until `done`, at most `ms`.
+  template <class TDone>
+  static bool passUntil(std::uint32_t ms, TDone done) {
+    for (std::uint32_t passed = 0; passed < ms; passed += 100) {
+      if (done()) return true;
+      oxf::VirtualClock::advance(100);
+    }
+    return done();
+  }
   // Lets the controller's snapshot periods pass.
   static void letPeriodsPass(int periods) {
     for (int period = 0; period < periods; ++period) oxf::VirtualClock::advance(333);
