@@ -119,6 +119,17 @@ UIF::IUIFActionCB* keyOn(UICUtil::CUIModelText* typed, std::int32_t key, const c
       return typed->createActionFinished();
   }
 }
+// The pads' rows of actions are in the keys' order above.
+static_assert(eDesignNumberBackSpace - eDesignNumberKey == 1 && eDesignNumberClear - eDesignNumberKey == 2 &&
+              eDesignNumberFinished - eDesignNumberKey == 3);
+static_assert(eThreadNumberBackSpace - eThreadNumberKey == 1 && eThreadNumberClear - eThreadNumberKey == 2);
+
+// The names of the machine's presser feet, as stored.
+std::string presserFootNames() {
+  UICEby::CUICEbyPresserFeet feet;
+  (void)feet.load();
+  return feet.getNames();
+}
 
 }  // namespace
 
@@ -170,12 +181,9 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
       return window_.createModelDesignStack();
     case eRecalculationProgress:
       return control != nullptr ? control->getModelRecalculateStitchesProgress() : nullptr;
-    case ePresserFeet: {
-      UICEby::CUICEbyPresserFeet feet;
-      (void)feet.load();
-      return new UICUtil::CUIModelVectorParam(feet.getNames().c_str(), PARI::VYX_PRESSER_FOOT_NAME,
+    case ePresserFeet:
+      return new UICUtil::CUIModelVectorParam(presserFootNames().c_str(), PARI::VYX_PRESSER_FOOT_NAME,
                                               kPresserFootPrefix, nullptr, nullptr);
-    }
     case ePresserFootPicture:
       return new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix,
                                                                        nullptr);
@@ -260,12 +268,9 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
       return designs != nullptr ? designs->getModelDesignHeight() : nullptr;
     case eStitchingTime:
       return designs != nullptr ? designs->getModelStitchingTime() : nullptr;
-    case eEditPresserFeet: {
-      UICEby::CUICEbyPresserFeet feet;
-      (void)feet.load();
-      return new UICUtil::CUIModelVectorParam(firstNames(feet.getNames(), kEditFeet).c_str(),
+    case eEditPresserFeet:
+      return new UICUtil::CUIModelVectorParam(firstNames(presserFootNames(), kEditFeet).c_str(),
                                               PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix, nullptr, nullptr);
-    }
     case eMirrorX:
     case eMirrorY:
     case eSize:
