@@ -878,9 +878,8 @@ MOUSE_ACTIONS = {"move": "Move", "press": "Press", "release": "Release", "click"
 def mouse_script(action, x, y):
     """The script that works the mouse at a point of the window: the window's
     own queue gets the events, as from the user's mouse."""
-    return (f'<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="1"><Element TYPE="CCmdUUIWinMouse">'
-            f'<Action>"{MOUSE_ACTIONS[action]}"</Action><PositionX>{x}</PositionX><PositionY>{y}</PositionY>'
-            '</Element></Commands></CCmdComposite></OBJECT>').encode()
+    return one_command_script("CCmdUUIWinMouse",
+                              (("Action", f'"{MOUSE_ACTIONS[action]}"'), ("PositionX", x), ("PositionY", y)))
 
 
 def window_coordinate(text):

@@ -27,13 +27,14 @@ const SLook* look(ESensorLook which) { return &sensorLook(which); }
 
 constexpr std::array<SAction, 1> kStartsTest{{{EOn::eShow, eStartTest}}};
 
-// The title bar, the page's badge and the OK that confirms the test.
+// The OK that confirms the test.
+void okButton(const CRows& page) { page.button(410, 228, 60, 41, look(EFrameLook::OK), {}, eConfirmOk); }
+// The title bar, the page's badge and the OK.
 void skeleton(const CRows& page, ESignalLook title, ESignalLook badge) {
   page.panel(15, 9, 450, 35, look(title));
   page.panel(198, 48, 90, 58, look(badge));
-  page.button(410, 228, 60, 41, look(EFrameLook::OK), {}, eConfirmOk);
+  okButton(page);
 }
-void okButton(const CRows& page) { page.button(410, 228, 60, 41, look(EFrameLook::OK), {}, eConfirmOk); }
 
 void panelOn(const CRows& page, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const SLook* which,
              std::int32_t model) {

@@ -153,10 +153,14 @@ UIF::IUIFActionCB* CSetupParts::action(std::int32_t id, const char* /*text*/) {
       return deleteAllOf(window_.getCatalogEbyPcCard());
     case eRejectFeetControls:
       return new UICUtil::CUIActionSendMsg("CMsgWFCRejectAllFeetControls", "");
-    case eTakeLogSnapshot:
-      return window_.getModelTraceLog()->getActionDoSnapshot();
-    case eWriteLogToStick:
-      return window_.getModelTraceLog()->getActionWriteSnapshotToUSBStick();
+    case eTakeLogSnapshot: {
+      auto* log = window_.getModelTraceLog();
+      return log != nullptr ? log->getActionDoSnapshot() : nullptr;
+    }
+    case eWriteLogToStick: {
+      auto* log = window_.getModelTraceLog();
+      return log != nullptr ? log->getActionWriteSnapshotToUSBStick() : nullptr;
+    }
     case eCalibrateButtonhole:
       return new UICUtil::CUIActionExecuteCmd(kCalibrationScript);
     case eToSewing:

@@ -10,12 +10,6 @@ namespace UICMirel1::setup {
 
 namespace {
 
-using builder::EOn;
-using builder::EWidget;
-using builder::SAction;
-using builder::SWidget;
-using L = ESetupLook;
-
 // What an item of a transfer page is there.
 enum class EItem : std::uint8_t {
   // Opens the item's page.
