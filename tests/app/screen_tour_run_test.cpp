@@ -45,14 +45,14 @@ namespace {
 
 using oxf::VirtualClock;
 
-// Run modes.
-constexpr std::int32_t kSewing = 0;
-constexpr std::int32_t kEmbroidery = 1;
-constexpr std::int32_t kService = 2;
-constexpr std::int32_t kSetup = 3;
-constexpr std::int32_t kProductionTest = 4;
-constexpr std::int32_t kUICalibration = 5;
-constexpr std::int32_t kStitchRegulator = 6;
+// Run modes, as the system numbers them.
+constexpr std::int32_t kSewing = SYMI::eSewing;
+constexpr std::int32_t kEmbroidery = SYMI::eEmbroidery;
+constexpr std::int32_t kService = SYMI::eService;
+constexpr std::int32_t kSetup = SYMI::eSetup;
+constexpr std::int32_t kProductionTest = SYMI::eProductionTest;
+constexpr std::int32_t kUICalibration = SYMI::eUICalibration;
+constexpr std::int32_t kStitchRegulator = SYMI::eStitchRegulator;
 
 // One step of the way to a stop.
 enum class EStep {
@@ -231,7 +231,7 @@ struct SServicePage {
 // that asks to check the foot comes over the page; its OK closes it, and the
 // page, whose own OK waits for the sensor's answer, is left by a mode request
 // for Idle, as the service script that runs the test does.
-const std::vector<SStep> kWithoutTheRegulatorFoot{touchAt(435, 237), mode(2, 1)};
+const std::vector<SStep> kWithoutTheRegulatorFoot{touchAt(435, 237), mode(kService, 1)};
 struct SChapter {
   int x;
   int y;
