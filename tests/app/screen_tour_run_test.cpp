@@ -205,8 +205,15 @@ const std::vector<SStop>& setupStops() {
                       steps, tile.picture});
       before = &tile;
     }
-    made.push_back({kSetup, 158, "Setup home page", "the page's back button, a mode request for the sub mode Home",
-                    {touchAt(before->backX, before->backY), mode(kSetup, 158)}, "setup_home.png"});
+    // The machine starts in the restore of the user's settings after a
+    // software update; here a mode request brings it about. Without a stick
+    // the restore waits for one, and the next mode request ends the wait.
+    made.push_back({kSetup, 22, "Restoring the user's settings",
+                    "the page's back button, a mode request for the sub mode AutomaticUpdateRestoreUserSettings (the "
+                    "machine's first page after a software update)",
+                    {touchAt(before->backX, before->backY), mode(kSetup, 22)}, "setup_restore.png"});
+    made.push_back({kSetup, 158, "Setup home page", "a mode request for the sub mode Home", {mode(kSetup, 158)},
+                    "setup_home.png"});
     return made;
   }();
   return stops;

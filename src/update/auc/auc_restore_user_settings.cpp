@@ -42,7 +42,10 @@ void CAUCRestoreUserSettings::enterRestoring() {
   registerMedium();
   retryCounter_ = 0;
   verified_ = 0;
+  stopWaiting_.store(false);
 }
+
+void CAUCRestoreUserSettings::stopWaiting() { stopWaiting_.store(true); }
 
 void CAUCRestoreUserSettings::exitRestoring() { unregisterMedium(); }
 
@@ -60,7 +63,9 @@ void CAUCRestoreUserSettings::enterCheckUSBStick() {
 }
 
 oxf::TakeEventStatus CAUCRestoreUserSettings::onCheckUSBStick(oxf::OMEvent& ev) {
-  if (evAUCTaskFailed::isTypeOf(ev) && retryCounter_ < retryLimit_) return transition(retryCheck_);
+  if (evAUCTaskFailed::isTypeOf(ev) && retryCounter_ < retryLimit_ && !stopWaiting_.load()) {
+    return transition(retryCheck_);
+  }
   return onSucceededGoTo(ev, checkForFilesOnMemoryStick_);
 }
 

@@ -15,6 +15,7 @@
 // what was done stays done.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -75,6 +76,12 @@ class CAUCRestoreUserSettings final : public CAUCUserSettingsChart {
 
   std::int32_t getRetryCounter() const noexcept { return retryCounter_; }
 
+  // From any thread: a run that waits for the memory stick checks it once
+  // more at its next check and, still without a stick, ends as without one
+  // instead of waiting on; a run past the stick's check goes on to its end.
+  // The next run waits again.
+  void stopWaiting();
+
  private:
   oxf::TakeEventStatus onIdle(oxf::OMEvent& ev);
   void enterRestoring();
@@ -103,6 +110,8 @@ class CAUCRestoreUserSettings final : public CAUCUserSettingsChart {
   // The next device of the backup to verify, or none when all are sound.
   const char* nextDeviceToVerify();
   const std::int32_t retryLimit_ = kRetryLimit;
+  // The run is to wait for the stick no more (stopWaiting).
+  std::atomic<bool> stopWaiting_{false};
   std::int32_t retryCounter_ = 0;
   std::unique_ptr<CAUCDeviceCheckForFiles> checkForFilesJob_;
   std::unique_ptr<CAUCDeviceErase> eraseJob_;

@@ -14,6 +14,8 @@ class CAUCUserDataCharts final : public IAUCUserDataCharts {
   explicit CAUCUserDataCharts(oxf::OMThread* thread) : restore_(thread), save_(thread) {}
   void startSave(AUCI::IAUCTaskResult* result) override { (void)save_.start(result); }
   void startRestore(AUCI::IAUCTaskResult* result) override { (void)restore_.start(result); }
+  // Only the restore waits (for the stick); a save's run ends by itself.
+  void stopWaiting() override { restore_.stopWaiting(); }
 
  private:
   CAUCRestoreUserSettings restore_;

@@ -344,17 +344,36 @@ oxf::TakeEventStatus CAutomaticUpdateController::onModeActivatedIdle(oxf::OMEven
 oxf::TakeEventStatus CAutomaticUpdateController::onRunning(oxf::OMEvent& ev) {
   switch (ev.getId()) {
     case evAUCTaskSucceeded::kId:
+      if (!pendingModeChange_.isNull()) return leaveAfterTheRun("succeeded");
       return transition(modeActivatedIdle_, [this] { task_->onTaskSucceeded(); });
     case evAUCTaskFailed::kId: {
       const std::int32_t reason = static_cast<evAUCTaskFailed&>(ev).getArgument();
+      if (!pendingModeChange_.isNull()) return leaveAfterTheRun("failed (" + std::to_string(reason) + ")");
       return transition(modeActivatedIdle_, [this, reason] { task_->onTaskFailed(reason); });
     }
     case evAUCPrepareModeChange::kId:
-      TCSI::assertThat(false, kSource);
+      // A mode asked for while the task runs (a script's or the host's
+      // request): the run is not cut off in the middle of its copying, the
+      // mode change waits for its end; a wait for the stick ends at its
+      // next check.
+      trace(TCSI::eTraceWarning, TCSI::eKindIn, "evAUCPrepareModeChange while the task runs; the mode is left at the "
+                                                "run's end");
+      pendingModeChange_ = static_cast<evAUCPrepareModeChange&>(ev).getArgument();
+      charts_->stopWaiting();
       return oxf::eEventConsumed;
     default:
       return oxf::eEventNotConsumed;
   }
+}
+
+oxf::TakeEventStatus CAutomaticUpdateController::leaveAfterTheRun(const std::string& outcome) {
+  // The mode that asked for the task is being left: its outcome has no one
+  // to answer, no box and no restart.
+  trace(TCSI::eTraceWarning, TCSI::eKindIn, "the task " + outcome + " after its mode was left; the mode change goes on");
+  return transition(idle_, [this] {
+    task_.reset();
+    pendingModeChange_ = SYMI::TConfirmationTokenPtr();
+  });
 }
 
 void CAutomaticUpdateController::enterSavingConfiguration() {

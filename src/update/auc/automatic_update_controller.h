@@ -34,6 +34,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/msbi/msg_bus_client.h"
 #include "serialization/seri/complex_type.h"
@@ -61,6 +62,10 @@ class IAUCUserDataCharts {
   virtual ~IAUCUserDataCharts() = default;
   virtual void startSave(AUCI::IAUCTaskResult* result) = 0;
   virtual void startRestore(AUCI::IAUCTaskResult* result) = 0;
+  // The mode is being left while a run goes on: a run that waits (the
+  // restore's wait for the memory stick) waits no longer and reports its
+  // end at its next check; a run that copies ends by itself.
+  virtual void stopWaiting() = 0;
 };
 
 // The save and restore charts, made on the thread.
@@ -180,6 +185,9 @@ class CAutomaticUpdateController final : public MSBI::CMsgBusClient,
   oxf::TakeEventStatus onModeActivated(oxf::OMEvent& ev);
   oxf::TakeEventStatus onModeActivatedIdle(oxf::OMEvent& ev);
   oxf::TakeEventStatus onRunning(oxf::OMEvent& ev);
+  // The run's end after a mode change was asked for: back to idle, the
+  // task dropped and the mode change's token let go.
+  oxf::TakeEventStatus leaveAfterTheRun(const std::string& outcome);
   oxf::TakeEventStatus onSavingConfiguration(oxf::OMEvent& ev);
   oxf::TakeEventStatus onReboot(oxf::OMEvent& ev);
   void enterModeActivated() { enableTaskMessages(true); }
@@ -194,6 +202,9 @@ class CAutomaticUpdateController final : public MSBI::CMsgBusClient,
   std::atomic<bool> srcCommandEnabled_{false};
   std::atomic<bool> boxResultEnabled_{false};
   std::unique_ptr<ITask> task_;
+  // A mode change asked for while a task ran: its token, let go once the
+  // run has ended.
+  SYMI::TConfirmationTokenPtr pendingModeChange_;
   CAUCMessageBox messageBox_;
   std::unique_ptr<IAUCUserDataCharts> charts_;
 

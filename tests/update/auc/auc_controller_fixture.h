@@ -77,7 +77,8 @@ class CBusListener final : public MSBI::CMsgHandler {
 };
 
 // What the save and restore runs of the double saw: "save" and "restore"
-// for each start, and the result the last start was given.
+// for each start, "stop waiting" when the controller asked the run to wait
+// no more, and the result the last start was given.
 struct SRuns {
   vyxtest::CStringLog starts;
   std::atomic<AUCI::IAUCTaskResult*> result{nullptr};
@@ -90,6 +91,7 @@ class CChartsDouble final : public AUC::IAUCUserDataCharts {
   explicit CChartsDouble(std::shared_ptr<SRuns> runs) : runs_(std::move(runs)) {}
   void startSave(AUCI::IAUCTaskResult* result) override { start("save", result); }
   void startRestore(AUCI::IAUCTaskResult* result) override { start("restore", result); }
+  void stopWaiting() override { runs_->starts.add("stop waiting"); }
 
  private:
   void start(const char* what, AUCI::IAUCTaskResult* result) {

@@ -349,6 +349,29 @@ TEST_F(UserSettingsCharts, ARestoreWithoutAStickGivesUpAtThe21stCheckWithoutAnyJ
   EXPECT_EQ(reports_.take(), TLines{}) << "one report";
 }
 
+TEST_F(UserSettingsCharts, ARestoreToldToWaitNoMoreEndsAtItsNextCheckAndTheNextRunWaitsAgain) {
+  seedMachine();
+  std::filesystem::remove_all(root_->file("PC_CARD"));
+  const TLines before = machine();
+  restore().start(&reports_);
+  VirtualClock::advance(2500);
+  EXPECT_EQ(reports_.take(), TLines{});
+  restore().stopWaiting();
+  VirtualClock::advance(499);
+  EXPECT_EQ(reports_.take(), TLines{}) << "the wait between two checks is not cut";
+  VirtualClock::advance(1);
+  EXPECT_EQ(reports_.take(), TLines{"failed 1"});
+  EXPECT_EQ(restore().getRetryCounter(), 3);
+  EXPECT_EQ(requests(), TLines{});
+  EXPECT_EQ(machine(), before);
+  // The next run waits its 20 checks again.
+  restore().start(&reports_);
+  VirtualClock::advance(19990);
+  EXPECT_EQ(reports_.take(), TLines{});
+  VirtualClock::advance(10);
+  EXPECT_EQ(reports_.take(), TLines{"failed 1"});
+}
+
 TEST_F(UserSettingsCharts, AStickInsertedWhileTheRestoreWaitsLetsItGoOn) {
   saveSeededMachine();
   std::filesystem::rename(root_->file("PC_CARD"), root_->file("away"));

@@ -272,6 +272,49 @@ TEST_F(Controller, AModeChangeWhileItWaitsToRestartTakesTheRestartBack) {
   }
 }
 
+// A script or the host may ask for another mode while a task runs: the
+// mode change waits for the run's end (the run told to wait no more), then
+// goes on; the ended run answers nothing, shows no box and restarts nothing.
+TEST_F(Controller, AModeChangeWhileATaskRunsWaitsForTheRunsEndAndTheRunAnswersNothing) {
+  struct SCase {
+    std::int32_t subMode;
+    std::int32_t outcome;
+  };
+  for (const SCase c : {SCase{21, auctest::kSucceeded}, SCase{20, AUCI::eAUCNoMemoryStick},
+                        SCase{22, AUCI::eAUCNoMemoryStick}, SCase{22, auctest::kSucceeded}}) {
+    SCOPED_TRACE(c.subMode);
+    makeController();
+    auctest::gRestarts = 0;
+    setUpdateWord(Status::eUS_UpdateSoftwareSucceeded);
+    enterMode(c.subMode);
+    if (c.subMode != 22) startCommand();
+    ASSERT_STREQ(controller_->getActiveLeafName(), "CAutomaticUpdateController_running");
+    (void)listener_.take();
+    (void)runs_->starts.take();
+    const int before = phases_.done.load();
+    leaveMode();
+    EXPECT_EQ(phases_.done.load(), before) << "the token is kept while the run goes on";
+    EXPECT_STREQ(controller_->getActiveLeafName(), "CAutomaticUpdateController_running");
+    EXPECT_EQ(runs_->starts.take(), (TLines{"stop waiting"}));
+    report(c.outcome);
+    EXPECT_EQ(phases_.done.load(), before + 1) << "the run's end lets the mode change go on";
+    EXPECT_STREQ(controller_->getActiveLeafName(), "CAutomaticUpdateController_idle");
+    oxf::VirtualClock::advance(3 * CAutomaticUpdateController::kRestartWaitMs);
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(listener_.take(), TLines{});
+    EXPECT_EQ(runs_->starts.take(), TLines{});
+    EXPECT_EQ(auctest::gRestarts.load(), 0);
+    EXPECT_EQ(updateWord(), Status::eUS_UpdateSoftwareSucceeded);
+    // The next task mode works as ever.
+    enterMode(21);
+    startCommand();
+    EXPECT_EQ(listener_.take(), (TLines{"response 1"}));
+    report(auctest::kSucceeded);
+    EXPECT_EQ(listener_.take(), (TLines{"response 3"}));
+    leaveMode();
+  }
+}
+
 // ---------------------------------------------------------------- EEPROM
 
 TEST_F(Controller, TheUpdateStateReadsAsStoredFrom0To6AndAnythingElseAsUpToDate) {
