@@ -75,6 +75,14 @@ SAspect framed(SAspect a, std::uint32_t frame) {
 // The selected state of the buttons: mode 6 with both descriptors.
 SAspect selectedButton() { return button(filled(2, 6, EFill::eUnset)); }
 
+// "_transparent" paints no fill in either set: what lies beneath shows
+// through, as the name promises. The blended fill is the dark gradient of
+// the dialog bar and would turn the labels over it into dark bars.
+std::vector<SAspect> transparentPanel() { return {filled(0, 0, EFill::eNone)}; }
+std::vector<SAspect> transparentButton() {
+  return {button(filled(0, 4, EFill::eNone)), selectedButton(), filled(1, 1, EFill::eNone)};
+}
+
 std::vector<SStyle> plainStyles() {
   const std::vector<SAspect> swgmain{button(filled(0, 4, EFill::eNone)), selectedButton()};
   const std::vector<SAspect> standard{button(colour(0, 4, 0x00C0C0C0)), selectedButton()};
@@ -88,7 +96,7 @@ std::vector<SStyle> plainStyles() {
       {kPanel, "_swgutility", {colour(0, 0, 0x00C0C0C0)}},
       {kPanel, "_wallpaper", {background(0)}},
       {kPanel, "_background", {background(3)}},
-      {kPanel, "_transparent", {filled(0, 0, EFill::eBlend)}},
+      {kPanel, "_transparent", transparentPanel()},
       {kPanel, "_box", {framed(filled(0, 7, EFill::eNone), 0x00808080), framed(filled(2, 7, EFill::eNone), 0x00808080)}},
       {kValueButton, "swgmain", swgmain},
       {kValueButton, "default", standard},
@@ -99,8 +107,7 @@ std::vector<SStyle> plainStyles() {
       {kActionButton, "ok", standard},
       {kActionButton, "esc", standard},
       {kActionButton, "list", list},
-      {kActionButton, "_transparent",
-       {button(filled(0, 4, EFill::eBlend)), selectedButton(), filled(1, 1, EFill::eNone)}},
+      {kActionButton, "_transparent", transparentButton()},
       {kActionButton, "scroll", list},
   };
 }
@@ -119,7 +126,7 @@ std::vector<SStyle> wallpaperStyles() {
       {kPanel, "_dialog", {filled(0, 0, EFill::eNone)}},
       {kPanel, "_wallpaper", {background(3, EPicture::eWallpaper)}},
       {kPanel, "_background", {background(3)}},
-      {kPanel, "_transparent", {filled(0, 0, EFill::eBlend)}},
+      {kPanel, "_transparent", transparentPanel()},
       {kPanel, "_box", {framed(filled(0, 7, EFill::eBlend), 0x00F5F5F5), framed(filled(2, 7, EFill::eBlend), 0x00F5F5F5)}},
       {kPanel, "_3d", {button(SAspect{}, 1, 1)}},
       {kValueButton, "swgmain", swgmain},
@@ -134,7 +141,7 @@ std::vector<SStyle> wallpaperStyles() {
       {kActionButton, "list",
        {filled(0, 4, EFill::eBlend), filled(4, 4, EFill::eBlend), filled(2, 6, EFill::eUnset),
         filled(1, 1, EFill::eNone)}},
-      {kActionButton, "_transparent", standard},
+      {kActionButton, "_transparent", transparentButton()},
   };
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
@@ -251,6 +252,45 @@ TEST_F(VisualStyleFactory, ADisabledDefaultActionButtonLosesItsFillOnlyInTheWall
     EXPECT_EQ(look->fillColor().isValid(), !wallpaperSet) << set;
     delete button;
   }
+}
+
+TEST_F(VisualStyleFactory, ATransparentPanelShowsWhatLiesBeneathWhereTheDialogBarIsFilled) {
+  constexpr std::uint32_t kBeneath = 0x00336699;
+  struct Case {
+    const char* set;
+    const char* style;
+    bool beneathShows;
+  };
+  constexpr std::array<Case, 4> cases{{
+      {"0", "_transparent", true},
+      {"1", "_transparent", true},
+      {"1", "_dialogbar", false},
+      {"0", "_dialog", false},
+  }};
+  MMU::CRcPtr<CTestModel> model(new CTestModel);
+  for (const Case& c : cases) {
+    auto* under = new CTestWidget(0, 0, 40, 40, model.get());
+    MMU::CRcPtr<UIF::CUIFVisualAspect> own(new UIF::CUIFVisualAspect(0));
+    own->fillColor() = UIF::CUIFColor::fromValue(kBeneath);
+    under->addVisualAspect(own.get());
+    CTestWidget* panel = widget(model.get(), UIF::CUIFWidget::eKindPanel, c.style);
+    under->add(panel, false);
+    kit_->root().add(under, false);
+    panel->shift(10, 10);
+    UIF::CUIFWidget::setDrawHook(factory->getStyleSet(c.set));
+    kit_->screen().invalidate(under->clip());
+    under->draw();
+    const std::uint32_t* pixels = kit_->screen().drawingBuffer();
+    const int pitch = kit_->screen().pitch();
+    for (const auto& [x, y] : {std::pair{11, 11}, std::pair{20, 20}, std::pair{20, 28}}) {
+      const std::uint32_t shown = pixels[y * pitch + x] & 0x00FFFFFFu;
+      EXPECT_EQ(shown == kBeneath, c.beneathShows) << c.set << " " << c.style << " at " << x << "," << y;
+    }
+    EXPECT_EQ(pixels[5 * pitch + 5] & 0x00FFFFFFu, kBeneath) << "the panel beneath is drawn";
+    kit_->root().remove(under, false);
+    delete under;
+  }
+  UIF::CUIFWidget::setDrawHook(nullptr);
 }
 
 TEST_F(VisualStyleFactory, TheWallpaperStylesOfSetOneShowTheFactorysWallpaper) {
