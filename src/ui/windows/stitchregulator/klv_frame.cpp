@@ -321,10 +321,10 @@ void appendNeedlePage(const CRows& pages) {
                   .model = eNeedleList, .scrollStep = 9, .key = eNeedleListKey},
                  ELook::BUTTON60_VALUE_SHRINK, 60, 65, 63, 3, 3);
     card.add({.kind = EWidget::eButton, .x = 117, .y = 206, .width = 50, .height = 50, .look = look(ELook::SCROLLUP_2),
-              .help = "w0326", .options = builder::eRepeat, .scrolls = {eNeedleListKey, true}});
+              .help = "w0326", .options = builder::eRepeat, .scrolls = {eNeedleListKey, false}});
     card.add({.kind = EWidget::eButton, .x = 184, .y = 206, .width = 50, .height = 50,
               .look = look(ELook::SCROLLDOWN_2), .help = "w0219", .options = builder::eRepeat,
-              .scrolls = {eNeedleListKey, false}});
+              .scrolls = {eNeedleListKey, true}});
     card.add(backToOverview());
   }
   {

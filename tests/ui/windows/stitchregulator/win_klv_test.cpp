@@ -652,6 +652,36 @@ TEST_F(KlvWindow, AChosenNeedleIsSentAndTheOverviewReturns) {
   EXPECT_EQ(takeRequests(), (std::vector<std::string>{"534=90"}));
 }
 
+TEST_F(KlvWindow, TheNeedleListsUpArrowShowsTheEarlierNeedlesAndTheDownArrowTheLaterOnes) {
+  publish(PARI::VYX_NEEDLE_AVAILABLE_NAMES,
+          std::vector<std::string>{"60", "65", "70", "75", "80", "90", "100", "110", "120", "130", "140", "150"});
+  publish(PARI::VYX_NEEDLE_NAME, std::string("80"));
+  build();
+  ui_->run([&] {
+    showPage(2.0f);
+    CUIFCardDeck* needles = deckAt(page(2), 2);
+    ASSERT_NE(needles, nullptr);
+    click(clickableAt(cardOf(needles, 0), 1));
+    ASSERT_EQ(shownCard(needles), 1);
+    auto* list = dynamic_cast<UIF::CUIFList*>(child(cardOf(needles, 1), 0));
+    ASSERT_NE(list, nullptr);
+    UIF::CUIFClickable* up = clickableAt(cardOf(needles, 1), 1);
+    UIF::CUIFClickable* down = clickableAt(cardOf(needles, 1), 2);
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    settleKit();
+    EXPECT_EQ(list->getOffset(), 0);
+    EXPECT_FALSE(up->isEnabled()) << "nothing lies before the first needles";
+    EXPECT_TRUE(down->isEnabled());
+    click(down);
+    EXPECT_EQ(list->getOffset(), 9) << "the down arrow shows the next nine";
+    EXPECT_TRUE(up->isEnabled());
+    EXPECT_FALSE(down->isEnabled());
+    click(up);
+    EXPECT_EQ(list->getOffset(), 0) << "the up arrow shows the previous nine";
+  });
+}
+
 TEST_F(KlvWindow, TheNeedleListsArrowsHideWithNineOrFewerOnlyWhileTheListOptionIsClear) {
   publish(PARI::VYX_NEEDLE_AVAILABLE_NAMES, std::vector<std::string>{"70", "80", "90"});
   publish(PARI::VYX_NEEDLE_NAME, std::string("80"));
