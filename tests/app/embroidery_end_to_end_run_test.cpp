@@ -30,6 +30,7 @@
 #include "emulator/pfei/item_messages.h"
 #include "machine/kici/msg_kic_activate_led.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "system/symi/run_modes.h"
 #include "system/thm/thread_mgr.h"
 #include "machine/miei/msg_mie_encoder_value_changed.h"
 #include "reference_screen.h"
@@ -350,6 +351,44 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOutOnTheModuleLa
   // Escape on the finished page goes back to the design's editing.
   ASSERT_TRUE(onControl([](CUICEbyControl& control) { EXPECT_TRUE(control.input(UICEby::EEbyInput::eEscape)); }));
   EXPECT_TRUE(awaitPage(6)) << "the design edit page";
+
+  expectAnOrderlyEnd();
+}
+
+// Whether embroidery may run, as the embroidery side last said; false before
+// it said anything.
+bool embroideryMayRun() {
+  const MSGI::TMessageRef<EBYI::CMsgEBYRunningIsAllowed> allowed = EBYI::CMsgEBYRunningIsAllowed::getLastMessage();
+  return !allowed.isNull() && allowed->getIsAllowed();
+}
+
+// Embroidery may run on the start prompt only while the embroidery screen
+// shows it: the setup over it and the sewing screen withdraw the
+// permission, and the start prompt shown again gives it back.
+TEST_F(EmbroideryEndToEnd, EmbroideryMayRunOnlyWhileTheStartPromptIsOnTheScreen) {
+  startAtTheDesignSelection();
+  touch(kStickTab);
+  touch(kFirstTile);
+  ASSERT_TRUE(awaitPage(6)) << "the design edit page";
+  ASSERT_TRUE(putOnTheLargeHoop());
+  touch(kStitchOut);
+  ASSERT_TRUE(awaitPage(7)) << "the stitch-out page";
+  touch(kOK);
+  ASSERT_TRUE(awaitPage(11)) << "the start prompt";
+  ASSERT_TRUE(embroideryMayRun());
+
+  // Away to the run mode and back to Embroidery.
+  const auto awayAndBack = [](std::int32_t runMode, std::int32_t subMode, const char* away) {
+    requestMode(runMode, subMode);
+    ASSERT_TRUE(passUntil(5000, [runMode] { return systemMode().first == runMode; }));
+    EXPECT_TRUE(passUntil(1000, [] { return !embroideryMayRun(); })) << "in " << away;
+    requestMode(SYMI::eEmbroidery, SYMI::eSubModeDefault);
+    ASSERT_TRUE(passUntil(5000, [] { return systemMode().first == SYMI::eEmbroidery; }));
+    EXPECT_TRUE(passUntil(1000, [] { return embroideryMayRun(); })) << "back from " << away;
+  };
+  awayAndBack(SYMI::eSetup, SYMI::eSubModeIdle, "the setup");
+  awayAndBack(SYMI::eSewing, SYMI::eSubModeDefault, "the sewing screen");
+  EXPECT_EQ(page(), 11) << "the start prompt kept";
 
   expectAnOrderlyEnd();
 }

@@ -263,7 +263,7 @@ void CUICEbyControl::stop() {
   if (!isBehaviorStarted()) return;
   oxf::OMOSEventFlag done;
   auto* const last = new evUICEbyRequest([&done](CUICEbyControl& control) {
-    if (allowsRunning(control.status_.state) && control.link_ != nullptr) (void)control.link_->running.send(false);
+    if (control.mayRun() && control.link_ != nullptr) (void)control.link_->running.send(false);
     control.link_.reset();
     control.statusListeners_.clear();
     control.clearDesigns();
@@ -395,7 +395,7 @@ bool CUICEbyControl::input(EEbyInput what) {
 
 void CUICEbyControl::enter(EEbyState next) {
   const EEbyState from = status_.state;
-  const bool wasRunning = status_.page >= 0 && allowsRunning(from);
+  const bool wasRunning = status_.page >= 0 && mayRun();
   // A stitch-out begins with the designs as they are now.
   if (next == EEbyState::eStitchStopped && (from == EEbyState::eEditDesign ||
                                             from == EEbyState::eStitchOutNoHoopAttached ||
@@ -413,8 +413,18 @@ void CUICEbyControl::enter(EEbyState next) {
   traceLine(TCSI::eTraceInfo, std::string("CUICEbyControl: ") + nameOf(next) + " (page " +
                                   std::to_string(status_.page) + ").");
   if (next == EEbyState::eReadyToStart && !wasRunning) feedStitchOut();
-  if (wasRunning && !allowsRunning(next) && link_ != nullptr) (void)link_->running.send(false);
+  if (wasRunning && !mayRun() && link_ != nullptr) (void)link_->running.send(false);
   tellStatus();
+}
+
+bool CUICEbyControl::mayRun() const noexcept { return screenShown_ && allowsRunning(status_.state); }
+
+void CUICEbyControl::setScreenShown(bool shown) {
+  if (shown == screenShown_) return;
+  const bool before = status_.page >= 0 && mayRun();
+  screenShown_ = shown;
+  const bool now = status_.page >= 0 && mayRun();
+  if (before != now && link_ != nullptr) (void)link_->running.send(now);
 }
 
 SEbyFacts CUICEbyControl::facts() {
@@ -501,7 +511,7 @@ void CUICEbyControl::feedStitchOut() {
   std::int32_t y = 0;
   positionBefore(*stitches_, status_.stitchIndex, startX_, startY_, x, y);
   (void)link_->start.send(x, y, status_.stitchIndex);
-  (void)link_->running.send(true);
+  if (screenShown_) (void)link_->running.send(true);
 }
 
 void CUICEbyControl::setLayerOf(std::uint32_t stitchIndex) {

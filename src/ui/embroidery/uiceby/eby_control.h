@@ -22,6 +22,9 @@
 // `CMsgEBYMoveHoopToPositionAndSetStitchIndex` (where the entry before the
 // start stitch lies, and its index) and `CMsgEBYRunningIsAllowed` true;
 // leaving readyToStart and running for any other state sends false.
+// Embroidery may run only while the embroidery screen is shown: leaving it
+// (another run mode, or the setup over it) withdraws the permission, and
+// coming back to the start prompt or the running page gives it again.
 // `CMsgEBYStitchingStarted`, `CMsgEBYStitchingStatus` and
 // `CMsgEBYStitchingStopped` (stop reason 0 a layer's end, 1 the design's
 // end) move the state and the counters; after a layer's end the stitch-out
@@ -209,6 +212,8 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   bool skipStitches(std::int32_t amount);
   EEbyState getState() const noexcept { return status_.state; }
   const SEbyControlStatus& getStatus() const noexcept { return status_; }
+  // Whether the embroidery screen is shown; it is until told otherwise.
+  void setScreenShown(bool shown);
   // The records handed or to be handed to the design feed; none before a
   // stitch-out.
   const EBYI::CEbyStitches* getStitchData() const noexcept { return stitches_; }
@@ -304,6 +309,8 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   void setLayerOf(std::uint32_t stitchIndex);
   void tellStatus();
   void releaseStitches() noexcept;
+  // The stitch-out waits for the start or runs, on the screen shown.
+  bool mayRun() const noexcept;
 
   CProgress progress_{*this};
   std::vector<TDesignsChanged> listeners_;
@@ -314,6 +321,7 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   std::vector<TStatusListener> statusListeners_;
   EBYI::CEbyStitches* stitches_ = nullptr;
   bool stitchesSent_ = false;
+  bool screenShown_ = true;
   std::int32_t startX_ = 0;
   std::int32_t startY_ = 0;
   std::unique_ptr<CModuleLink> link_;

@@ -77,6 +77,11 @@ void CUISubAppEmbroidery::activate(UICI::CUIConfirmationTokenPtr token) {
   bindKey(delegator, 32, getActionStitchOut());
   getContainer().initialize(std::move(token));
   openMachineDesignsFirst();
+  tellControlShown(true);
+}
+
+void CUISubAppEmbroidery::tellControlShown(bool shown) {
+  (void)UICEby::CUICEbyControl::post([shown](UICEby::CUICEbyControl& control) { control.setScreenShown(shown); });
 }
 
 void CUISubAppEmbroidery::openMachineDesignsFirst() {
@@ -89,17 +94,20 @@ void CUISubAppEmbroidery::openMachineDesignsFirst() {
 void CUISubAppEmbroidery::deactivate(UICI::CUIConfirmationTokenPtr token) {
   if (window_ != nullptr) window_->close();
   if (hoopWindow_ != nullptr) hoopWindow_->close();
+  tellControlShown(false);
   getContainer().deinitialize(std::move(token));
 }
 
 void CUISubAppEmbroidery::onEnterSetup() {
   CUICEbyApp::onEnterSetup();
   if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) delegator->enableDelegators(false);
+  tellControlShown(false);
 }
 
 void CUISubAppEmbroidery::onExitSetup() {
   CUICEbyApp::onExitSetup();
   if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) delegator->enableDelegators(true);
+  tellControlShown(true);
 }
 
 void CUISubAppEmbroidery::showMode(std::int32_t runMode, std::int32_t subMode) {

@@ -18,7 +18,9 @@
 // the machine's keys: 46 and 18 to Setup ("Home" and "Idle"), 21 to Sewing;
 // in the two sub modes 17 back to the previous system mode; in the
 // Embroidery run mode 19 to the tutorial. While the Setup run mode is shown
-// over it, its key bindings are off.
+// over it, its key bindings are off. The embroidery control hears when the
+// screen is shown and when it goes (deactivated, or the setup over it), as
+// embroidery may run only on the screen shown.
 //
 // Threads: the screen window thread only.
 #pragma once
@@ -77,6 +79,9 @@ class CUISubAppEmbroidery final : public UICEby::CUICEbyApp {
   CDesignChoice choice_;
   std::unique_ptr<CUIWinEmbroidery> window_;
   std::unique_ptr<CUIWinEmbroiderySelectHoop> hoopWindow_;
+
+  // Tells the embroidery control, on its thread, whether the screen shows.
+  static void tellControlShown(bool shown);
 };
 
 }  // namespace UICMirel1
