@@ -351,6 +351,9 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOutOnTheModuleLa
   // Escape on the finished page goes back to the design's editing.
   ASSERT_TRUE(onControl([](CUICEbyControl& control) { EXPECT_TRUE(control.input(UICEby::EEbyInput::eEscape)); }));
   EXPECT_TRUE(awaitPage(6)) << "the design edit page";
+  // The start key's own function, the stitch-out, went on with the one
+  // under way each time: the screen dropped nothing of the user's.
+  for (const std::string& line : capture_->lines()) EXPECT_NE(line.rfind("UICEby/Warning", 0), 0u) << line;
 
   expectAnOrderlyEnd();
 }

@@ -89,6 +89,14 @@ bool isOwnDesignState(EEbyState state) noexcept {
          state == EEbyState::eApply;
 }
 
+// The stitch-out is open: past its first checks, up to the design's end.
+bool isStitchOutOpen(EEbyState state) noexcept {
+  return isStitchOutCheck(state) || isStartCheck(state) || isStitchOutPage(state) ||
+         state == EEbyState::eStitchStopped || state == EEbyState::eSkippingStitches ||
+         state == EEbyState::eReadyToStart || state == EEbyState::eRunning || state == EEbyState::eLayerFinished ||
+         state == EEbyState::eDesignFinished;
+}
+
 // What leads out of them.
 std::optional<EEbyState> nextOnDesignPage(EEbyState state, EEbyInput input, const SEbyFacts& facts) noexcept;
 
@@ -172,6 +180,9 @@ std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyF
     return state;
   }
   if (isOwnDesignState(state)) return nextOnDesignPage(state, input, facts);
+  // The start key asks for the stitch-out as well as starting the machine:
+  // an open stitch-out is the one it goes on with.
+  if (input == I::eStitchOut && isStitchOutOpen(state)) return state;
   if (isStitchOutPage(state)) {
     if (input == I::eOK || input == I::eEscape) return S::eStitchStopped;
     if (input == I::eCheckDesignPosition && state == S::eCheckDesignPositions) return state;

@@ -155,6 +155,15 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
        7},
       {"the designs went while threading", EEbyState::eThreadingPosition, EEbyInput::eDesignsChanged, none,
        EEbyState::eSelect, 0},
+      // The start key's stitch-out while one is open: it goes on with that one.
+      {"stitch-out twice", EEbyState::eStitchStopped, EEbyInput::eStitchOut, clear, EEbyState::eStitchStopped, 7},
+      {"the start key on the notice", EEbyState::eStitchOutNoHoopAttached, EEbyInput::eStitchOut, noHoop,
+       EEbyState::eStitchOutNoHoopAttached, 9},
+      {"the start key on the start prompt", EEbyState::eReadyToStart, EEbyInput::eStitchOut, clear,
+       EEbyState::eReadyToStart, 11},
+      {"the start key while running", EEbyState::eRunning, EEbyInput::eStitchOut, clear, EEbyState::eRunning, 8},
+      {"the start key after a layer", EEbyState::eLayerFinished, EEbyInput::eStitchOut, clear,
+       EEbyState::eLayerFinished, 13},
       // Refused: the state and its page stay.
       {"OK in select", EEbyState::eSelect, EEbyInput::eOK, clear, std::nullopt, 0},
       {"tension before the stitch-out", EEbyState::eEditDesign, EEbyInput::eAdjustThreadTension, clear, std::nullopt,
@@ -166,7 +175,6 @@ TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
       {"escape while running", EEbyState::eRunning, EEbyInput::eEscape, clear, std::nullopt, 8},
       {"OK while running", EEbyState::eRunning, EEbyInput::eOK, clear, std::nullopt, 8},
       {"a start before OK", EEbyState::eStitchStopped, EEbyInput::eStitchingStarted, clear, std::nullopt, 7},
-      {"stitch-out twice", EEbyState::eStitchStopped, EEbyInput::eStitchOut, clear, std::nullopt, 7},
       {"tension while skipping", EEbyState::eSkippingStitches, EEbyInput::eAdjustThreadTension, clear, std::nullopt,
        23},
       {"no stitch-out while placing", EEbyState::eBorderEbyRefStart, EEbyInput::eStitchOut, clear, std::nullopt, 26},
