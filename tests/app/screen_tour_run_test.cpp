@@ -25,6 +25,9 @@
 #include "emulator/pfei/item_messages.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_thing.h"
 #include "platform/peg/reference_picture.h"
@@ -56,14 +59,15 @@ constexpr std::int32_t kStitchRegulator = SYMI::eStitchRegulator;
 
 // One step of the way to a stop.
 enum class EStep {
-  eTouch,  // a finger down and up at (a, b)
-  eMode,   // the machine asked for run mode a, sub mode b (as a key or a page asks)
-  eKey,    // panel key a pressed and let go
-  eAwait,  // virtual time passes until the machine is in run mode a, sub mode b
-  eFoot,   // the presser foot of type a put on (0: the foot the machine has without a sensor)
-  eHoop,   // the large hoop put on the embroidery module, as its hoop check tells it
-  ePage,   // virtual time passes until the embroidery window shows page a
-  eBox,    // a script's message box of type a asked for (the text of kBoxText)
+  eTouch,      // a finger down and up at (a, b)
+  eMode,       // the machine asked for run mode a, sub mode b (as a key or a page asks)
+  eKey,        // panel key a pressed and let go
+  eAwait,      // virtual time passes until the machine is in run mode a, sub mode b
+  eFoot,       // the presser foot of type a put on (0: the foot the machine has without a sensor)
+  eHoop,       // the large hoop put on the embroidery module, as its hoop check tells it
+  ePage,       // virtual time passes until the embroidery window shows page a
+  eBox,        // a script's message box of type a asked for (the text of kBoxText)
+  eParameter,  // parameter a published with the bool b, as a host's script publishes it
 };
 constexpr const char* kBoxText = "Thread the needle, then touch OK";
 struct SStep {
@@ -79,6 +83,7 @@ constexpr SStep foot(int type) { return {EStep::eFoot, type, 0}; }
 constexpr SStep hoop() { return {EStep::eHoop, 0, 0}; }
 constexpr SStep embroideryPage(int page) { return {EStep::ePage, page, 0}; }
 constexpr SStep box(int type) { return {EStep::eBox, type, 0}; }
+constexpr SStep published(int parameter, bool value) { return {EStep::eParameter, parameter, value ? 1 : 0}; }
 
 // A stop of the tour: where the machine is, the page, the way a user takes
 // there (the index's words), the steps from the stop before, the picture.
@@ -100,6 +105,12 @@ constexpr SStep kByNumberTab = touchAt(453, 248);
 constexpr SStep kInformationTab = touchAt(205, 135);
 constexpr SStep kInformationReturn = touchAt(203, 135);
 constexpr SStep kMemoryClose = touchAt(451, 241);
+// The feed dog asked down and up again, as a pattern that sews without the
+// feed asks (none of the factory data's does) or a host's script
+// (tools/examples/feed_dog_lowered.xml): the left panel's feed dog sign
+// shows only while the feed dog is to be down.
+constexpr SStep kFeedDogLowered = published(PARI::VYX_FEED_DOG_IS_UP, false);
+constexpr SStep kFeedDogRaised = published(PARI::VYX_FEED_DOG_IS_UP, true);
 
 const std::vector<SStop>& sewingStops() {
   static const std::vector<SStop> stops{
@@ -138,10 +149,24 @@ const std::vector<SStop>& sewingStops() {
        {kPracticalTab, touchAt(278, 243), touchAt(292, 109), touchAt(376, 109)}, "sewing_combination.png"},
       {kSewing, 0, "Combination utility", "the information tab, its add shortcut",
        {kInformationTab, touchAt(323, 51)}, "sewing_combination_utility.png"},
-      {kSewing, 0, "Save a combination", "back to the sewing screen, the personal tab, its save entry",
-       {kInformationTab, kPersonalTab, touchAt(365, 169)}, "sewing_combination_save.png"},
-      {kSewing, 0, "Message box with OK", "a script's box of type 1 (tools/examples/message_box_touch.xml)",
-       {box(1)}, "message_box_ok.png"},
+      {kSewing, 0, "Combination edit page",
+       "the page's return to the information page, its whole-combination shortcut (top row, third)",
+       {kInformationTab, touchAt(380, 51)}, "sewing_combination_edit.png"},
+      {kSewing, 0, "Feed dog",
+       "back to the sewing screen, a host's script lowers the feed dog (tools/examples/feed_dog_lowered.xml), the "
+       "feed dog's sign (bottom left)",
+       {kInformationTab, kInformationReturn, kFeedDogLowered, touchAt(31, 249)}, "sewing_feed_dog.png"},
+      {kSewing, 0, "Save a combination",
+       "the script's feed dog raised again, the page's return, the personal tab, its save entry",
+       {kFeedDogRaised, kInformationTab, kPersonalTab, touchAt(365, 169)}, "sewing_combination_save.png"},
+      {kSewing, 0, "Load a combination",
+       "the save page's store (the top row), then the memory menu's combination load entry (second)",
+       {touchAt(200, 34), touchAt(365, 103)}, "sewing_combination_load.png"},
+      {kSewing, 0, "Delete a combination", "the page's close, then the memory menu's delete entry",
+       {kMemoryClose, touchAt(365, 235)}, "sewing_combination_delete.png"},
+      {kSewing, 0, "Message box with OK",
+       "the page's close, then a script's box of type 1 (tools/examples/message_box_touch.xml)",
+       {kMemoryClose, box(1)}, "message_box_ok.png"},
       {kSewing, 0, "Message box with Cancel", "the box's OK, then a script's box of type 2",
        {touchAt(435, 237), box(2)}, "message_box_cancel.png"},
       {kSewing, 0, "Message box with OK and Cancel", "the box's Cancel, then a script's box of type 3",
@@ -156,7 +181,7 @@ const std::vector<SStop>& sewingStops() {
        {touchAt(449, 239), key(800)}, "sewing_tutorial.png"},
       {kSewing, 0, "Help", "panel key 800 again, then panel key 1 (the help key)", {key(800), key(1)},
        "help_instruction.png"},
-      {kSewing, 0, "Help page", "a touch on the element asked about (here the page's return)",
+      {kSewing, 0, "Help page", "a touch on the element asked about (here the information control)",
        {kInformationTab}, "help_page.png"},
   };
   return stops;
@@ -510,6 +535,13 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
     switch (step.kind) {
       case EStep::eTouch:
         touch(peg::PegPoint{static_cast<std::int16_t>(step.a), static_cast<std::int16_t>(step.b)});
+        break;
+      case EStep::eParameter:
+        onWindowThread([&] {
+          PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+          (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(step.a, new PARI::CVariant(step.b != 0))));
+        });
+        VirtualClock::advance(300);
         break;
       case EStep::eKey:
         pressKey(step.a);

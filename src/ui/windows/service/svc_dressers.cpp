@@ -185,8 +185,8 @@ constexpr std::array<SAspect, 2> kLightToggle{
      {.state = 2, .drawMode = 6, .fill = kCyan, .background = "LIGHT", .backgroundAt = kCentreShrinking}}};
 constexpr auto kTitle3d = titleBar("3d Feed Dog Drop");
 constexpr auto kBadge3d = badge("d", "AS3-G", kAtRight);
-// Inverted: green with "ON" while the feed dog is up, pale yellow with
-// "OFF" when selected.
+// Inverted: green with "ON" while the feed dog is down (the parameter is
+// false), pale yellow with "OFF" while it is up.
 constexpr std::array<SAspect, 2> kIndicatorFeedDogDrop{
     {{.state = 0, .drawMode = 7, .fill = kGreen, .foreground = "ON", .foregroundAt = kLeftOf(4),
       .label = builder::text(kBlack, 4, kCentreShrinking, "Feed Dog Drop")},
