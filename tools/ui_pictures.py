@@ -38,7 +38,7 @@ SKINS = {
         "ink": "#1f2d44", "ink2": "#50637f", "accent": "#e8912c", "thread": "#c8372d", "metal": "#a9b5c4",
         "metal2": "#66758a", "paper": "#fdfdfd", "wood": "#c9a06a", "green": "#3f9a4a", "alert": "#d23c2e",
         "dim": "#9aa0a8", "shadow": "#0e1726",
-        "face": ("#f4f7fb", "#c8d4e3", "#6a7d98"), "value": ("#dfe9f5", "#a6bad4", "#50637f"),
+        "face": ("#f4f7fb", "#c8d4e3", "#6a7d98"), "value": ("#4a5d7c", "#2b3a55", "#1f2d44"),
         "entry": ("#3c4d6b", "#1f2d44", "#0e1726"),
         "selected": ("#fff2d8", "#f2be6a", "#b37419"), "pressed": ("#aebfd6", "#d9e2ee", "#4a5c78"),
         "disabled": ("#f0f0f0", "#d6d6d6", "#ababab"), "alert_face": ("#ffe4de", "#f09a8c", "#ad3626"),
@@ -49,7 +49,7 @@ SKINS = {
         "ink": "#3b2418", "ink2": "#7b5542", "accent": "#2a9d8f", "thread": "#b12f4c", "metal": "#bdb2a8",
         "metal2": "#7f7168", "paper": "#fdfdfd", "wood": "#b98552", "green": "#4d8c3a", "alert": "#c83a2c",
         "dim": "#a49a92", "shadow": "#24140c",
-        "face": ("#fcf6f0", "#e7d3c1", "#9b7a62"), "value": ("#f3e6da", "#d6b89f", "#7b5542"),
+        "face": ("#fcf6f0", "#e7d3c1", "#9b7a62"), "value": ("#7d5845", "#53362a", "#3b2418"),
         "entry": ("#6b4734", "#3b2418", "#24140c"),
         "selected": ("#e0f5f1", "#8fd2c6", "#24786c"), "pressed": ("#d8bfa9", "#f0e3d7", "#6f4f3a"),
         "disabled": ("#f0f0f0", "#d6d6d6", "#ababab"), "alert_face": ("#ffe4de", "#f09a8c", "#ad3626"),
@@ -183,6 +183,9 @@ def place_symbol(name, w, h, skin, options):
     dy = float(options.get("dy", "0")) * h
     x = (w - bw * s) / 2 + dx - bx * s
     y = (h - bh * s) / 2 + dy - by * s
+    if "ink" in options:
+        # On a dark face the symbol's ink lines take a light token instead.
+        body = body.replace("@ink", "@" + options["ink"])
     body = tokens(body, skin, grey=options.get("grey") == "1")
     flip = ""
     if options.get("flip") == "x":
