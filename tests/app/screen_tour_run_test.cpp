@@ -214,6 +214,23 @@ constexpr STile kSetupTiles[] = {
     {380, 212, 1, "Machine information", 24, 130, "setup_information.png"},
 };
 
+// Past the machine information's first page (the languages): the page
+// after, the dealer's page, its first line's keyboard with a name typed, the
+// keyboard's page of digits and signs, and the dealer's page again after OK.
+const std::vector<SStop> kMachineInformationPages{
+    {kSetup, 1, "Machine information: the machine", "the page's next button (bottom right)", {touchAt(398, 237)},
+     "setup_information_machine.png"},
+    {kSetup, 1, "Machine information: the dealer", "the page's next button", {touchAt(398, 237)},
+     "setup_information_dealer.png"},
+    {kSetup, 1, "Latin keyboard", "the dealer's first line, then A, N, N, A",
+     {touchAt(240, 36), touchAt(36, 65), touchAt(238, 105), touchAt(238, 105), touchAt(36, 65)},
+     "keyboard_latin.png"},
+    {kSetup, 1, "Latin keyboard: digits and signs", "the keyboard's page button 1,2,3", {touchAt(253, 240)},
+     "keyboard_latin_digits.png"},
+    {kSetup, 1, "Machine information: the dealer, a line typed", "the keyboard's OK", {touchAt(373, 240)},
+     "setup_information_dealer_typed.png"},
+};
+
 const std::vector<SStop>& setupStops() {
   static const std::vector<SStop> stops = [] {
     std::vector<SStop> made{
@@ -230,6 +247,9 @@ const std::vector<SStop>& setupStops() {
                       steps, tile.picture});
       before = &tile;
     }
+    // The machine information's further pages, and the dealer's first line
+    // typed on the keyboard.
+    for (const SStop& more : kMachineInformationPages) made.push_back(more);
     // The machine starts in the restore of the user's settings after a
     // software update; here a mode request brings it about. Without a stick
     // the restore waits for one, and the next mode request ends the wait.
@@ -258,6 +278,17 @@ struct SServicePage {
   // How the page is left for the chapter's menu: none, its end (bottom
   // right) asks for Idle.
   std::vector<SStep> leftBy = {};
+  // Stops on the page's way before it is left.
+  std::vector<SStop> within = {};
+};
+// The lubrication page's service record: "Reset Service Stitches" asks for
+// the record on the keyboard, a name typed; its OK keeps it, and the page
+// button shows the records.
+const std::vector<SStop> kServiceRecordStops{
+    {kService, 24, "1f Keyboard of the service record", "the page's Reset Service Stitches, then J, A, N",
+     {touchAt(240, 189), touchAt(36, 105), touchAt(36, 65), touchAt(238, 105)}, "service_1f_keyboard.png"},
+    {kService, 24, "1f Service check: the records", "the keyboard's OK, then the page button (bottom middle)",
+     {touchAt(373, 240), touchAt(282, 247)}, "service_1f_records.png"},
 };
 // The stitch regulator's pages without the regulator foot: the message box
 // that asks to check the foot comes over the page; its OK closes it, and the
@@ -280,7 +311,7 @@ const std::vector<SChapter>& serviceChapters() {
         {239, 66, 1, "1c Operating times", "service_1c.png"},
         {329, 66, 1, "1d Stitch counter", "service_1d.png"},
         {419, 66, 1, "1e Stitch regulator", "service_1e.png"},
-        {59, 128, 24, "1f Lubricate service", "service_1f.png"},
+        {59, 128, 24, "1f Lubricate service", "service_1f.png", {}, kServiceRecordStops},
         {149, 128, 1, "1g Save and load", "service_1g.png"},
         {239, 128, 1, "1h Customer data", "service_1h.png"},
         {372, 157, 1, "1i Dealer data", "service_1i.png"}}},
@@ -380,6 +411,7 @@ const std::vector<SStop>& serviceStops() {
                             : "the box's OK, a mode request for Idle, the chapter menu's tile",
                         way,
                         page.picture});
+        made.insert(made.end(), page.within.begin(), page.within.end());
         first = false;
       }
       before = &chapter;
