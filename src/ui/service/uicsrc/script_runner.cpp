@@ -70,8 +70,9 @@ void CUICSrcScriptRunner::endRun(bool passed) {
   executer_->terminate();
   executer_ = nullptr;
   status_ = passed ? kSuccessful : kFailed;
-  (void)CMsgSRCTestResponseSender::send(passed ? SRCI::eTestPassed : SRCI::eTestFailed);
+  // The page shows the end before anybody waiting for the test hears it.
   notifyChanged();
+  (void)CMsgSRCTestResponseSender::send(passed ? SRCI::eTestPassed : SRCI::eTestFailed);
   // May be the last reference: nothing of the runner is touched after it.
   release();
 }

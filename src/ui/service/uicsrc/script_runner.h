@@ -15,7 +15,7 @@
 // failed!". The run is reported on the test-response channel
 // (`CMsgSRCTestResponse`, which the bus bridge carries onto the bus as
 // `CMsgSrcResponse`): 1 (running) at the start, 3 (passed) or 4 (failed) at
-// the end. A script that does not load leaves the status "Failed to Load: "
+// the end, once the status has told its listeners the end. A script that does not load leaves the status "Failed to Load: "
 // with the full name and reports nothing.
 //
 // A running script ends by its own end, by a response 3 or 4 from anybody

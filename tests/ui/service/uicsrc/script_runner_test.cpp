@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scripts/script_fixture.h"
@@ -57,12 +58,16 @@ std::string testArchive() {
                            {"TestDurationRun.xml", waits}, {"TestStitchoutButtonhole.xml", passesItself}});
 }
 
-// The status at each notification.
+// The status at each notification, and the test's last response then.
 class CStatusNotes final : public UIF::CUIFModelCB {
  public:
   explicit CStatusNotes(CUICSrcScriptRunner& runner) : runner_(runner) {}
-  void onModelChanged() override { statuses.push_back(runner_.getStatus()); }
+  void onModelChanged() override {
+    statuses.push_back(runner_.getStatus());
+    responses.push_back(SRCI::getLastTestResponse());
+  }
   std::vector<std::string> statuses;
+  std::vector<std::int32_t> responses;
 
  private:
   CUICSrcScriptRunner& runner_;
@@ -221,6 +226,23 @@ TEST_F(ServiceScriptRunner, RunsTheStandardScriptOfTheSubModeAndReportsItsEnd) {
     notes_->statuses.clear();
     ASSERT_FALSE(runner_->isRunning());
     ASSERT_EQ(executersAlive(), 0);
+  }
+}
+
+// A script waiting for the test's end hears it after the page was told.
+TEST_F(ServiceScriptRunner, ThePageIsToldTheEndBeforeTheEndIsAnnounced) {
+  const std::pair<std::int32_t, const char*> runs[] = {{kTestMainMotor, CUICSrcScriptRunner::kSuccessful},
+                                                       {kCalibrationButtonhole, CUICSrcScriptRunner::kFailed}};
+  for (const auto& [subMode, end] : runs) {
+    SCOPED_TRACE(end);
+    notes_->statuses.clear();
+    notes_->responses.clear();
+    run(subMode, kStart);
+    advance(1000);
+    ASSERT_FALSE(notes_->statuses.empty());
+    EXPECT_EQ(notes_->statuses.back(), end);
+    EXPECT_EQ(notes_->responses.back(), SRCI::eTestRunning) << "the end was not yet announced";
+    EXPECT_NE(SRCI::getLastTestResponse(), SRCI::eTestRunning) << "and is announced after";
   }
 }
 
