@@ -43,6 +43,8 @@ VYX_NEEDS_OWN_PROCESS("ScreenTour.*",
                       "a second system built in the same process hands the test's window receivers no edges");
 VYX_NEEDS_OWN_PROCESS("EmbroideryScreenTour.*",
                       "the script commands are registered once in a process, which the other runs go without");
+VYX_NEEDS_OWN_PROCESS("FirstStartScreenTour.*",
+                      "the script commands are registered once in a process, which the other runs go without");
 
 namespace {
 
@@ -472,6 +474,35 @@ const std::vector<SStop>& embroideryStops() {
   return stops;
 }
 
+// The first start of a machine whose language is not chosen yet: the
+// initial user setup over the sewing screen, its language and theme pages;
+// then a pattern stored, the save page with it, the overwrite confirmation
+// when it is touched there, and the delete confirmation on the delete page,
+// whose OK deletes it.
+const std::vector<SStop>& firstStartStops() {
+  static const std::vector<SStop> stops{
+      {kSewing, 0, "Initial user setup: the language",
+       "the first start of a machine whose language is not chosen (the host tool's change 138 UNDEFINED, then "
+       "param save, and a new start)",
+       {}, "first_start_language.png"},
+      {kSewing, 0, "Initial user setup: the theme", "a language's row (English)", {touchAt(210, 80)},
+       "first_start_theme.png"},
+      {kSewing, 0, "Sewing screen after the initial user setup", "the setup's OK", {touchAt(445, 237)},
+       "first_start_sewing.png"},
+      {kSewing, 0, "Save a pattern, one stored",
+       "the personal tab, its save entry, the new entry (top left), the save entry again",
+       {kPersonalTab, touchAt(365, 103), touchAt(107, 65), touchAt(365, 103)}, "sewing_pattern_save_stored.png"},
+      {kSewing, 0, "Overwrite confirmation", "the stored pattern's tile", {touchAt(190, 65)},
+       "message_box_overwrite.png"},
+      {kSewing, 0, "Delete a pattern, one stored", "the confirmation's cancel, the page's close, the delete entry",
+       {touchAt(435, 237), kMemoryClose, touchAt(365, 169)}, "sewing_pattern_delete_stored.png"},
+      {kSewing, 0, "Delete confirmation", "the stored pattern's tile", {touchAt(107, 65)}, "message_box_delete.png"},
+      {kSewing, 0, "Delete a pattern, the pattern deleted", "the confirmation's OK", {touchAt(360, 237)},
+       "sewing_pattern_deleted.png"},
+  };
+  return stops;
+}
+
 // Texts the screen drew while the watcher was on (the window thread adds).
 struct SDrawnTexts {
   std::mutex m;
@@ -764,6 +795,30 @@ TEST_F(EmbroideryScreenTour, EveryPageOfEmbroideryIsItsReviewedPicture) {
   ASSERT_TRUE(awaitMode(kEmbroidery, 0));
   tour(embroideryStops());
   writeIndexRows("embroidery");
+  endTheTour();
+}
+
+// The first start: the factory data with the language not chosen, as the
+// host tool's change of the language to UNDEFINED, saved, leaves a machine
+// for its next start.
+class FirstStartScreenTour : public ScreenTour {
+ protected:
+  void adjustDataRoot(vyxtest::CDataRoot& root) override {
+    ScreenTour::adjustDataRoot(root);
+    const std::string path = "MAC/MAC1.xml";
+    std::string set = root.read(path);
+    const std::string chosen = "<Def>English</Def>";
+    const std::size_t at = set.find(chosen);
+    ASSERT_NE(at, std::string::npos) << "the factory's language";
+    root.write(path, set.replace(at, chosen.size(), "<Def>UNDEFINED</Def>"));
+  }
+};
+
+TEST_F(FirstStartScreenTour, TheFirstStartsSetupAndTheConfirmationsAreTheirReviewedPictures) {
+  runEntry();
+  ASSERT_TRUE(awaitMode(kSewing, 0));
+  tour(firstStartStops());
+  writeIndexRows("first start");
   endTheTour();
 }
 
