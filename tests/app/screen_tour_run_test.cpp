@@ -33,7 +33,9 @@
 #include "platform/peg/reference_picture.h"
 #include "reference_screen.h"
 #include "embroidery_screen_run.h"
+#include "storage/fsai/file_access.h"
 #include "support/factory_dir.h"
+#include "support/forwarding_file_access.h"
 #include "support/own_process.h"
 #include "system/symi/run_modes.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
@@ -448,8 +450,14 @@ const std::vector<SStop>& otherModeStops() {
 }
 
 // The Embroidery run mode, the machine started with the module on: the
-// design selection, the memory stick's designs, a design's edit page, its
-// stitch-out and the start prompt, the tutorial and the help.
+// design selection, the memory stick's designs, the selection by number and
+// the deletion, a design's edit page and the pages its buttons open (the
+// colour layers with the thread chart, the design folder with the save and
+// the deletion, the hoop page), the notice while no hoop is on, the
+// stitch-out and the start prompt, the tutorial and the help. The colour
+// layers, the thread chart and the folder are pages the window shows
+// without the embroidery control's state changing, so the way to them
+// waits for no page of the control.
 const std::vector<SStop>& embroideryStops() {
   static const std::vector<SStop> stops{
       {kEmbroidery, 0, "Design selection", "the machine started with the embroidery module on", {},
@@ -459,10 +467,31 @@ const std::vector<SStop>& embroideryStops() {
        "embroidery_folder.png"},
       {kEmbroidery, 0, "Designs on the memory stick", "the memory stick's tab", {touchAt(158, 30)},
        "embroidery_stick.png"},
-      {kEmbroidery, 0, "Design edit page", "a design's tile (the sample square)",
-       {touchAt(55, 113), embroideryPage(6)}, "embroidery_edit.png"},
-      {kEmbroidery, 0, "Stitch-out page", "the large hoop put on the module, the edit page's stitch-out",
-       {hoop(), touchAt(452, 235), embroideryPage(7)}, "embroidery_stitch_out.png"},
+      {kEmbroidery, 0, "Design by number", "the selection's by-number button (top right), then 1",
+       {touchAt(388, 30), embroideryPage(1), touchAt(221, 89)}, "embroidery_by_number.png"},
+      {kEmbroidery, 0, "Delete a design", "the page's cancel, then the selection's delete button (top right)",
+       {touchAt(448, 237), embroideryPage(0), touchAt(450, 30), embroideryPage(5)}, "embroidery_delete.png"},
+      {kEmbroidery, 0, "Design edit page", "the page's cancel, then a design's tile (the sample square)",
+       {touchAt(450, 242), embroideryPage(0), touchAt(55, 113), embroideryPage(6)}, "embroidery_edit.png"},
+      {kEmbroidery, 0, "Colour layers", "the edit page's colour-layer button (right, third)",
+       {touchAt(452, 169)}, "embroidery_layers.png"},
+      {kEmbroidery, 0, "Thread chart", "the colour layers' thread-chart button (top)",
+       {touchAt(396, 28)}, "embroidery_thread_chart.png"},
+      {kEmbroidery, 0, "Design folder",
+       "the chart's colour picture (left) back to the colour layers, their folder button (right, top)",
+       {touchAt(31, 145), touchAt(452, 38)}, "embroidery_design_folder.png"},
+      {kEmbroidery, 0, "Save the designs", "the folder page's save button (second)",
+       {touchAt(365, 103), embroideryPage(2)}, "embroidery_save.png"},
+      {kEmbroidery, 0, "Delete a stored design",
+       "the page's cancel (back to the edit page), its folder button, the folder page's delete button (third)",
+       {touchAt(450, 242), touchAt(452, 38), touchAt(365, 169), embroideryPage(4)}, "embroidery_delete_stored.png"},
+      {kEmbroidery, 0, "Hoop page", "the page's cancel (back to the edit page), its hoop button (top left)",
+       {touchAt(450, 242), touchAt(37, 52)}, "embroidery_hoop_page.png"},
+      {kEmbroidery, 0, "Notice without a hoop",
+       "the hoop page's ESC, then the edit page's stitch-out (bottom right) without a hoop on the module",
+       {touchAt(25, 144), touchAt(452, 235), embroideryPage(9)}, "embroidery_no_hoop.png"},
+      {kEmbroidery, 0, "Stitch-out page", "the large hoop put on the module: the stitch-out goes on by itself",
+       {hoop(), embroideryPage(7)}, "embroidery_stitch_out.png"},
       {kEmbroidery, 0, "Start prompt", "the stitch-out page's OK", {touchAt(450, 235), embroideryPage(11)},
        "embroidery_start_prompt.png"},
       {kEmbroidery, 0, "Embroidery tutorial", "panel key 800", {key(800)}, "embroidery_tutorial.png"},
@@ -568,6 +597,15 @@ int placeholderPixels(const peg::PegImage& screen) {
   return found;
 }
 
+// The data root's files on a volume of 4 GiB with 3 GiB free, whatever the
+// host's disk holds: the pages that browse a storage device show the
+// share of free space.
+class CSteadyVolume final : public vyxtest::CForwardingFileAccess {
+ public:
+  std::uint64_t getFreeSpace(const std::string&) override { return 3ull << 30; }
+  std::uint64_t getTotalSpace(const std::string&) override { return 4ull << 30; }
+};
+
 // The tour's runs: the factory's own pictures, as the machine's user sees
 // them; without the embroidery module unless the tour is the embroidery's.
 class ScreenTour : public apptest::CEmbroideryScreenRun {
@@ -585,7 +623,11 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
     MACI::detail::resetLastSystemMode();
   }
   void adjustDataRoot(vyxtest::CDataRoot& root) override {
-    if (withTheModule_) CEmbroideryScreenRun::adjustDataRoot(root);
+    if (!withTheModule_) return;
+    CEmbroideryScreenRun::adjustDataRoot(root);
+    // The memory stick's pages show its free space, which is the host's.
+    FSAI::deleteFileAccessFactory();
+    FSAI::setFileAccessFactory(new CSteadyVolume());
   }
   bool withTheModule_ = false;
 
