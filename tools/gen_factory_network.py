@@ -250,7 +250,9 @@ fed_input_point("diFootControlConnected", DI, 0, 1, 1, "foot control plugged in"
 window_item("PresserfootPressureSensor", "Floating", 0, 1, 0, "presser foot pressure")
 input_point("aiPfpAdjustment", AI, 0, 255, mul(ref("PresserfootPressureSensor_In"), const(255)),
             "presser foot pressure adjustment")
-fed_input_point("aiSsuSlider", AI, 0, 255, 0, "speed slider")
+# The front panel has no speed slider: it stands at its top, so that the
+# pedal, or the start/stop key on its own, sets the speed.
+fed_input_point("aiSsuSlider", AI, 0, 255, 255, "speed slider")
 fed_input_point("diLtoAbSignal", DI, 0, 3, 0, "bobbin sensor signals A and B")
 fed_input_point("diLtoAbCounter", DI, 0, 255, 0, "bobbin sensor count")
 fed_input_point("diUto", DI, 0, 1, 1, "upper thread seen")

@@ -391,6 +391,15 @@ TEST_F(FactoryNetwork, AWrittenOutputPointReachesItsItemAndAnItemReachesItsInput
   });
 }
 
+// The front panel offers no speed slider, so the slider stands at its top from
+// the start: the pedal, or the start/stop key on its own, sets the speed.
+TEST_F(FactoryNetwork, TheSpeedSliderStandsAtItsTopWithoutAControlToMoveIt) {
+  announceItems();
+  std::uint32_t slider = 0;
+  ASSERT_TRUE(point<IOPI::IAnalogInput>("aiSsuSlider").getValue(slider, 1));
+  EXPECT_EQ(slider, 255u);
+}
+
 TEST_F(FactoryNetwork, TheAxisItemsShowTheirSteppersPositions) {
   struct SAxis {
     const char* stepper;
