@@ -23,10 +23,13 @@
 #include <vector>
 
 #include "emulator/pfei/item_messages.h"
+#include "machine/ccvi/ccv_condition_msgs.h"
+#include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_thing.h"
@@ -37,6 +40,8 @@
 #include "support/factory_dir.h"
 #include "support/forwarding_file_access.h"
 #include "support/own_process.h"
+#include "system/exmi/exception.h"
+#include "system/exmi/exmi_messages.h"
 #include "system/symi/run_modes.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uici/msg_uic_message_box.h"
@@ -72,7 +77,18 @@ enum class EStep {
   ePage,       // virtual time passes until the embroidery window shows page a
   eBox,        // a script's message box of type a asked for (the text of kBoxText)
   eParameter,  // parameter a published with the bool b, as a host's script publishes it
+  eNotice,     // what the machine tells of itself, a of ENotice (as the host tool sends it)
 };
+// What a step has the machine tell: the maintenance watchdog's stitches past
+// the lubrication's or the service's interval (as it publishes them at a
+// start past an interval; the host tool's publishing script does the same),
+// the condition checking's news of the raised presser foot as a condition
+// that stands in the way, and a fault reported to the exception manager
+// (both as the host tool's inject sends them).
+enum ENotice { eLubricationDue, eServiceDue, eFootRaised, eFault };
+// The condition item "PresserFootRaised".
+constexpr std::int32_t kFootRaised = 23;
+constexpr const char* kFaultText = "Main motor: the speed was not reached";
 constexpr const char* kBoxText = "Thread the needle, then touch OK";
 struct SStep {
   EStep kind;
@@ -87,6 +103,7 @@ constexpr SStep foot(int type) { return {EStep::eFoot, type, 0}; }
 constexpr SStep hoop() { return {EStep::eHoop, 0, 0}; }
 constexpr SStep embroideryPage(int page) { return {EStep::ePage, page, 0}; }
 constexpr SStep box(int type) { return {EStep::eBox, type, 0}; }
+constexpr SStep notice(ENotice what) { return {EStep::eNotice, what, 0}; }
 constexpr SStep published(int parameter, bool value) { return {EStep::eParameter, parameter, value ? 1 : 0}; }
 
 // A stop of the tour: where the machine is, the page, the way a user takes
@@ -528,6 +545,21 @@ const std::vector<SStop>& firstStartStops() {
       {kSewing, 0, "Delete confirmation", "the stored pattern's tile", {touchAt(107, 65)}, "message_box_delete.png"},
       {kSewing, 0, "Delete a pattern, the pattern deleted", "the confirmation's OK", {touchAt(360, 237)},
        "sewing_pattern_deleted.png"},
+      {kSewing, 0, "Maintenance notice: lubrication",
+       "the page's close; the machine's stitches past the lubrication's interval (the watchdog's notice at a start "
+       "past it, or the host tool's publishing of VYX_STITCHES_OVER_LUBRICATION)",
+       {kMemoryClose, notice(eLubricationDue)}, "maintenance_lubrication.png"},
+      {kSewing, 0, "Maintenance notice: service",
+       "the notice's OK (the lubrication done); the stitches past the service's interval "
+       "(VYX_STITCHES_OVER_MAINTENANCE)",
+       {touchAt(355, 136), notice(eServiceDue)}, "maintenance_service.png"},
+      {kSewing, 0, "Violated condition: the presser foot raised",
+       "the notice's cancel; the condition PresserFootRaised not fulfilled and violated (the host tool's inject of "
+       "CMsgCCVConditionItemStateChanged and CMsgCCVConditionItemViolated, as docs/sewing.md shows)",
+       {touchAt(443, 238), notice(eFootRaised)}, "violated_condition.png"},
+      {kSewing, 0, "Exceptions: a fault",
+       "the window's cancel; a fault reported (the host tool's inject of CMsgEXMThrowException)",
+       {touchAt(443, 238), notice(eFault)}, "exceptions.png"},
   };
   return stops;
 }
@@ -674,6 +706,31 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         break;
       case EStep::eAwait:
         EXPECT_TRUE(awaitMode(step.a, step.b)) << "mode " << step.a << "/" << step.b;
+        break;
+      case EStep::eNotice:
+        onWindowThread([&] { tell(static_cast<ENotice>(step.a)); });
+        VirtualClock::advance(300);
+        break;
+    }
+  }
+  static void tell(ENotice what) {
+    switch (what) {
+      case eLubricationDue:
+      case eServiceDue: {
+        const std::int32_t id =
+            what == eLubricationDue ? PARI::VYX_STITCHES_OVER_LUBRICATION : PARI::VYX_STITCHES_OVER_MAINTENANCE;
+        (void)PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender().send(
+            PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(std::int32_t{1200}))));
+        break;
+      }
+      case eFootRaised:
+        (void)CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender().send(kFootRaised,
+                                                                                                     false, false);
+        (void)CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender().send(kFootRaised);
+        break;
+      case eFault:
+        (void)EXMI::CMsgEXMThrowException::CMsgEXMThrowExceptionSender().send(
+            EXMI::eVYX_PositioningSpeedNotReached, EXMI::eSeverityError, kFaultText);
         break;
     }
   }
