@@ -132,12 +132,14 @@ note_installed() {
   installed[$1]=$2
 }
 
+# The copies still to make, from the factory folder into the data root and
+# into its ".factory", each a path relative to both (see copy_pending).
+to_root=() to_factory=()
+
 # The factory's copy of the object import REL (see above), copied when it
 # is missing or differs.
 keep_factory_copy() {
-  local from=$1 copy="$root/.factory/$2"
-  [[ -d ${copy%/*} ]] || mkdir -p "${copy%/*}"
-  cmp -s "$from" "$copy" || cp "$from" "$copy"
+  same "$1" ".factory/$1" || to_factory+=("$1")
 }
 
 # A record that names no object import comes from an install that recorded
@@ -150,32 +152,72 @@ declare -A sums=()
 while read -r sum rel; do
   sums[${rel#./}]=$sum
 done < <(cd "$src" && find . -type f -print0 | sort -z | xargs -0r sha256sum)
+mapfile -t rels < <(printf '%s\n' "${!sums[@]}" | sort)
 
-while IFS= read -r rel; do
-  from="$src/$rel"
+# The checksums of the data root's files that a factory file may replace or
+# be compared with: its own place and its factory copy. Together with the
+# factory's checksums they tell which files differ, in one pass over both
+# folders instead of a comparison a file.
+declare -A held=()
+present=()
+for rel in "${rels[@]}"; do
+  [[ ! -f $root/$rel ]] || present+=("$rel")
+  [[ ! -f $root/.factory/$rel ]] || present+=(".factory/$rel")
+done
+while read -r sum rel; do
+  held[$rel]=$sum
+done < <(cd "$root" && ((${#present[@]})) && printf '%s\0' "${present[@]}" | xargs -0r sha256sum)
+# same REL AT: whether the data root's file AT has the content of the factory
+# file REL.
+same() { [[ -v held[$2] && ${held[$2]} == "${sums[$1]}" ]]; }
+
+# Every folder the files go to, made at once.
+folders=()
+for rel in "${rels[@]}"; do
+  [[ $rel != */* || -d $root/${rel%/*} ]] || folders+=("$root/${rel%/*}")
+done
+((${#folders[@]} == 0)) || mkdir -p -- "${folders[@]}"
+
+# Makes the copies still to make, a few calls in all: a copy's folder is
+# there by then (above, or made here for the factory copies).
+copy_pending() {
+  if ((${#to_root[@]})); then
+    (cd "$src" && cp --parents -- "${to_root[@]}" "$root_path/")
+    to_root=()
+  fi
+  if ((${#to_factory[@]})); then
+    mkdir -p "$root/.factory"
+    (cd "$src" && cp --parents -- "${to_factory[@]}" "$root_path/.factory/")
+    to_factory=()
+  fi
+}
+root_path=$(cd "$root" && pwd)
+
+for rel in "${rels[@]}"; do
   to="$root/$rel"
-  [[ -d ${to%/*} ]] || mkdir -p "${to%/*}"
   classify "$rel"
   sum=${sums[$rel]}
   case $kind in
     catalog)
-      cmp -s "$from" "$to" || cp "$from" "$to"
+      same "$rel" "$rel" || to_root+=("$rel")
       note_installed "$rel" "$sum"
       ;;
     object)
-      keep_factory_copy "$from" "$rel"
+      keep_factory_copy "$rel"
       if [[ -e $to ]]; then
-        cmp -s "$from" "$to" || cp "$from" "$to"
+        same "$rel" "$rel" || to_root+=("$rel")
       elif [[ ! -v installed[$rel] ]]; then
+        # The archive looked into may be one of the copies still to make.
+        if ((objects_recorded == 0)) && [[ -e $root/ClassCatalog.oba ]]; then copy_pending; fi
         if ((objects_recorded == 0)) && [[ -e $root/ClassCatalog.oba ]] \
              && holds_object "$root/$archive" "$class" "$object"; then
           :
         else
-          cp "$from" "$to"
+          to_root+=("$rel")
         fi
       elif [[ ${installed[$rel]} != "$sum" ]]; then
         if [[ $readonly_archives == *" $archive "* ]]; then
-          cp "$from" "$to"
+          to_root+=("$rel")
         else
           echo "install_factory: $rel changed in the factory data; the machine's stored object is kept (delete its line from $record to take it fresh)"
         fi
@@ -183,18 +225,19 @@ while IFS= read -r rel; do
       note_installed "$rel" "$sum"
       ;;
     archive)
-      [[ -e $to ]] || cp "$from" "$to"
+      [[ -e $to ]] || to_root+=("$rel")
       ;;
     other)
       if [[ ! -e $to ]]; then
-        cp "$from" "$to"
-      elif ! cmp -s "$from" "$to"; then
+        to_root+=("$rel")
+      elif ! same "$rel" "$rel"; then
         mv "$to" "$to.bak"
-        cp "$from" "$to"
+        to_root+=("$rel")
       fi
       ;;
   esac
-done < <(printf '%s\n' "${!sums[@]}" | sort)
+done
+copy_pending
 
 for rel in "${order[@]}"; do printf '%s %s\n' "$rel" "${installed[$rel]}"; done > "$record.tmp"
 mv "$record.tmp" "$record"
