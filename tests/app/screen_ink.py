@@ -17,6 +17,10 @@ import sys
 import zlib
 
 
+def _sum_of(a, b):
+    return (a + b) & 0xFF
+
+
 def rows_of(data):
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
@@ -45,19 +49,25 @@ def rows_of(data):
     for y in range(height):
         start = y * (stride + 1)
         kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - size] if i >= size else 0
-            up = previous[i]
-            corner = previous[i - size] if i >= size else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+        if len(line) != stride:
+            raise ValueError("cut off")
+        if kind == 1:
+            for i in range(size, stride):
+                line[i] = (line[i] + line[i - size]) & 0xFF
+        elif kind == 2:
+            line = bytearray(map(_sum_of, line, previous))
+        elif kind == 3:
+            for i in range(size):
+                line[i] = (line[i] + (previous[i] >> 1)) & 0xFF
+            for i in range(size, stride):
+                line[i] = (line[i] + ((line[i - size] + previous[i]) >> 1)) & 0xFF
+        elif kind == 4:
+            # Paeth: the first pixel's left and corner are 0, so its guess is up.
+            for i in range(size):
+                line[i] = (line[i] + previous[i]) & 0xFF
+            for i in range(size, stride):
+                left, up, corner = line[i - size], previous[i], previous[i - size]
+                pa, pb, pc = abs(up - corner), abs(left - corner), abs(left + up - 2 * corner)
                 guess = left if pa <= pb and pa <= pc else up if pb <= pc else corner
                 line[i] = (line[i] + guess) & 0xFF
         rows.append(line)
@@ -79,9 +89,11 @@ def main():
     if digest:
         colours = hashlib.sha1()
         for y in range(top, top + height):
-            line = rows[y]
-            for x in range(left, left + width):
-                colours.update(bytes(line[x * size:x * size + 3]))
+            # The rectangle's colours of the row, in order (without alpha).
+            colour = rows[y][left * size:(left + width) * size]
+            if size == 4:
+                del colour[3::4]
+            colours.update(bytes(colour))
         print(colours.hexdigest())
         return 0
     for y in range(top, top + height):
