@@ -469,9 +469,12 @@ const std::vector<SStop>& otherModeStops() {
 // The Embroidery run mode, the machine started with the module on: the
 // design selection, the memory stick's designs, the selection by number and
 // the deletion, a design's edit page and the pages its buttons open (the
-// colour layers with the thread chart, the design folder with the save and
-// the deletion, the hoop page), the notice while no hoop is on, the
-// stitch-out and the start prompt, the tutorial and the help. The colour
+// edit card with its tools, the presser feet, the colour layers with the
+// thread chart, the design folder with the save and the deletion, the hoop
+// page), the notice while no hoop is on, the stitch-out and the pages its
+// buttons open (the hoop positioning, the needle and stitch plate, the
+// thread tension, the skipped stitches, the presser feet), the start
+// prompt, the tutorial and the help. The colour
 // layers, the thread chart and the folder are pages the window shows
 // without the embroidery control's state changing, so the way to them
 // waits for no page of the control.
@@ -490,8 +493,20 @@ const std::vector<SStop>& embroideryStops() {
        {touchAt(448, 237), embroideryPage(0), touchAt(450, 30), embroideryPage(5)}, "embroidery_delete.png"},
       {kEmbroidery, 0, "Design edit page", "the page's cancel, then a design's tile (the sample square)",
        {touchAt(450, 242), embroideryPage(0), touchAt(55, 113), embroideryPage(6)}, "embroidery_edit.png"},
-      {kEmbroidery, 0, "Colour layers", "the edit page's colour-layer button (right, third)",
-       {touchAt(452, 169)}, "embroidery_layers.png"},
+      {kEmbroidery, 0, "Design edit card", "the edit page's edit button (right, second)", {touchAt(452, 103)},
+       "embroidery_edit_card.png"},
+      {kEmbroidery, 0, "Moving a design", "the card's move button (the tools' top left)", {touchAt(398, 30)},
+       "embroidery_edit_move.png"},
+      {kEmbroidery, 0, "Scaling a design", "the panel's tab back to the tools (left), their scale button",
+       {touchAt(341, 142), touchAt(398, 83)}, "embroidery_edit_scale.png"},
+      {kEmbroidery, 0, "Rotating a design", "the panel's tab back to the tools, their rotate button",
+       {touchAt(342, 144), touchAt(398, 136)}, "embroidery_edit_rotate.png"},
+      {kEmbroidery, 0, "Presser feet of the edit page",
+       "the panel's tab back to the tools, their information tab back to the edit page, its presser-foot button "
+       "(left)",
+       {touchAt(341, 143), touchAt(341, 144), touchAt(30, 136)}, "embroidery_edit_feet.png"},
+      {kEmbroidery, 0, "Colour layers", "the list's cancel, then the edit page's colour-layer button (right, third)",
+       {touchAt(299, 136), touchAt(452, 169)}, "embroidery_layers.png"},
       {kEmbroidery, 0, "Thread chart", "the colour layers' thread-chart button (top)",
        {touchAt(396, 28)}, "embroidery_thread_chart.png"},
       {kEmbroidery, 0, "Design folder",
@@ -509,8 +524,21 @@ const std::vector<SStop>& embroideryStops() {
        {touchAt(25, 144), touchAt(452, 235), embroideryPage(9)}, "embroidery_no_hoop.png"},
       {kEmbroidery, 0, "Stitch-out page", "the large hoop put on the module: the stitch-out goes on by itself",
        {hoop(), embroideryPage(7)}, "embroidery_stitch_out.png"},
-      {kEmbroidery, 0, "Start prompt", "the stitch-out page's OK", {touchAt(450, 235), embroideryPage(11)},
-       "embroidery_start_prompt.png"},
+      {kEmbroidery, 0, "Hoop positioning", "the stitch-out page's hoop button (top left)", {touchAt(37, 53)},
+       "embroidery_hoop_positioning.png"},
+      {kEmbroidery, 0, "Needle and stitch plate for embroidery",
+       "the card's escape (left), then the stitch-out page's security button (left, lowest)",
+       {touchAt(28, 147), touchAt(28, 189)}, "embroidery_needle.png"},
+      {kEmbroidery, 0, "Embroidery thread tension",
+       "the card's security button (left), then the stitch-out page's thread tension button (top)",
+       {touchAt(29, 143), touchAt(389, 30), embroideryPage(18)}, "embroidery_thread_tension.png"},
+      {kEmbroidery, 0, "Skip stitches", "the page's tension button (left), then the stitch-out page's skip button",
+       {touchAt(28, 134), embroideryPage(7), touchAt(389, 83), embroideryPage(23)}, "embroidery_skip_stitches.png"},
+      {kEmbroidery, 0, "Presser feet of the stitch-out page",
+       "the page's escape (left), then the stitch-out page's presser-foot button (left)",
+       {touchAt(27, 147), embroideryPage(7), touchAt(28, 136)}, "embroidery_stitch_out_feet.png"},
+      {kEmbroidery, 0, "Start prompt", "the list's cancel, then the stitch-out page's OK",
+       {touchAt(299, 136), touchAt(450, 235), embroideryPage(11)}, "embroidery_start_prompt.png"},
       {kEmbroidery, 0, "Embroidery tutorial", "panel key 800", {key(800)}, "embroidery_tutorial.png"},
       {kEmbroidery, 0, "Help over the embroidery screen", "the tutorial's close (bottom right), then the help key",
        {touchAt(453, 242), key(1)}, "embroidery_help.png"},
