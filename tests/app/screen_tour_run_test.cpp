@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -31,6 +32,7 @@
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "platform/oxf/clock.h"
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_thing.h"
 #include "platform/peg/reference_picture.h"
@@ -84,8 +86,10 @@ enum class EStep {
 // start past an interval; the host tool's publishing script does the same),
 // the condition checking's news of the raised presser foot as a condition
 // that stands in the way, and a fault reported to the exception manager
-// (both as the host tool's inject sends them).
-enum ENotice { eLubricationDue, eServiceDue, eFootRaised, eFault };
+// (both as the host tool's inject sends them), and the daily alarm set and
+// switched on for 10:00 on a machine whose clock reads 9:59:55 (the host
+// tool's change of 340, 341 and 344), 20 s before it rings.
+enum ENotice { eLubricationDue, eServiceDue, eFootRaised, eFault, eAlarm };
 // The condition item "PresserFootRaised".
 constexpr std::int32_t kFootRaised = 23;
 constexpr const char* kFaultText = "Main motor: the speed was not reached";
@@ -588,6 +592,10 @@ const std::vector<SStop>& firstStartStops() {
       {kSewing, 0, "Exceptions: a fault",
        "the window's cancel; a fault reported (the host tool's inject of CMsgEXMThrowException)",
        {touchAt(443, 238), notice(eFault)}, "exceptions.png"},
+      {kSewing, 0, "Clock: the daily alarm",
+       "the window's OK; the alarm at 10:00 switched on (the host tool's change 340 10, change 341 0, change 344 "
+       "true), the machine's clock at 10:00",
+       {touchAt(445, 238), notice(eAlarm)}, "clock_alarm.png"},
   };
   return stops;
 }
@@ -737,7 +745,8 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         break;
       case EStep::eNotice:
         onWindowThread([&] { tell(static_cast<ENotice>(step.a)); });
-        VirtualClock::advance(300);
+        // The clock looks at the time every 10 s.
+        VirtualClock::advance(step.a == eAlarm ? 20000 : 300);
         break;
     }
   }
@@ -760,6 +769,24 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         (void)EXMI::CMsgEXMThrowException::CMsgEXMThrowExceptionSender().send(
             EXMI::eVYX_PositioningSpeedNotReached, EXMI::eSeverityError, kFaultText);
         break;
+      case eAlarm: {
+        // The machine's clock on a day without a change of summer time;
+        // the tour's time is the machine's own from here on.
+        std::tm parts{};
+        parts.tm_year = 2026 - 1900;
+        parts.tm_mon = 0;
+        parts.tm_mday = 12;
+        parts.tm_hour = 9;
+        parts.tm_min = 59;
+        parts.tm_sec = 55;
+        parts.tm_isdst = -1;
+        oxf::clock::setLocalTime(static_cast<std::int64_t>(std::mktime(&parts)));
+        PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender requests;
+        (void)requests.sendLong(PARI::VYX_CLOCK_ALARM_HOUR, 10);
+        (void)requests.sendLong(PARI::VYX_CLOCK_ALARM_MINUTE, 0);
+        (void)requests.sendBool(PARI::VYX_CLOCK_ALARM_ACTIVE, true);
+        break;
+      }
     }
   }
 
