@@ -260,22 +260,33 @@ void L32Screen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bmp,
   if (clip.isEmpty() || !bmp.pixels) return;
   if (bmp.bitsPerPixel != 32 && bmp.bitsPerPixel != 8) return;
   const PegRect area = PegRect(where.x, where.y, where.x + bmp.width - 1, where.y + bmp.height - 1) & clip;
+  if (area.isEmpty()) return;
   const std::uint32_t* table = (bmp.flags & eBitmapOwnPalette) && bmp.palette ? bmp.palette : palette();
+  // Everything a pixel's copy asks of the bitmap is asked once: a whole
+  // panel of pictures is drawn at every start and after every change of it.
+  const bool keyed = bmp.hasTransparency();
+  const bool plain = effect != eEffectShadowed && effect != eEffectGreyed;
+  const bool wide = bmp.bitsPerPixel == 32;
+  const std::uint32_t key = wide ? bmp.transparentColor & 0xFFFFFFu : bmp.transparentColor;
+  const int count = area.right - area.left + 1;
   for (int y = area.top; y <= area.bottom; ++y) {
-    const int sy = y - where.y;
-    std::uint32_t* row = rowOf(y);
-    for (int x = area.left; x <= area.right; ++x) {
-      const int sx = x - where.x;
-      std::uint32_t c;
-      if (bmp.bitsPerPixel == 32) {
-        c = bmp.pixels32()[sy * bmp.width + sx] & 0xFFFFFFu;
-        if (bmp.hasTransparency() && c == (bmp.transparentColor & 0xFFFFFFu)) continue;
-      } else {
-        const std::uint8_t index = bmp.pixels[sy * bmp.width + sx];
-        if (bmp.hasTransparency() && index == bmp.transparentColor) continue;
-        c = table[index] & 0xFFFFFFu;
+    const std::size_t from = static_cast<std::size_t>(y - where.y) * bmp.width + (area.left - where.x);
+    std::uint32_t* out = rowOf(y) + area.left;
+    if (wide) {
+      const std::uint32_t* in = bmp.pixels32() + from;
+      for (int i = 0; i < count; ++i) {
+        const std::uint32_t c = in[i] & 0xFFFFFFu;
+        if (keyed && c == key) continue;
+        out[i] = plain ? c : applyEffect(c, effect);
       }
-      row[x] = applyEffect(c, effect);
+    } else {
+      const std::uint8_t* in = bmp.pixels + from;
+      for (int i = 0; i < count; ++i) {
+        const std::uint8_t index = in[i];
+        if (keyed && index == key) continue;
+        const std::uint32_t c = table[index] & 0xFFFFFFu;
+        out[i] = plain ? c : applyEffect(c, effect);
+      }
     }
   }
 }
