@@ -79,6 +79,7 @@
 #include "storage/sddi/synchronous_catalog.h"
 #include "support/stored_setting.h"
 #include "system/thm/thread_mgr.h"
+#include "ui/main/uicmirel1/sub_app_test.h"
 #include "support/factory_dir.h"
 #include "support/own_process.h"
 #include "support/text_search.h"
@@ -897,11 +898,16 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_NE(on, nullptr);
          EXPECT_TRUE(on->isBool());
          EXPECT_TRUE(on->getBool());
-         // The display brightness at its top: the setup's display page shows
-         // its slider row only over a published value.
-         EXPECT_EQ(valueOf(set, PARI::VYX_DISPLAY_BRIGHTNESS), 100);
-         EXPECT_FALSE(PARI::getLastParameterChanged(PARI::VYX_DISPLAY_BRIGHTNESS).isNull())
-             << "the brightness is published";
+         // The display brightness: the setup's display page shows its slider
+         // row only over a published value; its default and range are those
+         // the screen answers a change with.
+         EXPECT_EQ(valueOf(set, PARI::VYX_DISPLAY_BRIGHTNESS), UICMirel1::CUISubAppTest::kBrightness.byDefault);
+         const PARI::TParameterConstPtr brightness = PARI::getLastParameterChanged(PARI::VYX_DISPLAY_BRIGHTNESS);
+         ASSERT_FALSE(brightness.isNull()) << "the brightness is published";
+         ASSERT_NE(brightness->getMin(), nullptr);
+         ASSERT_NE(brightness->getMax(), nullptr);
+         EXPECT_EQ(brightness->getMin()->getLong(), UICMirel1::CUISubAppTest::kBrightness.minimum);
+         EXPECT_EQ(brightness->getMax()->getLong(), UICMirel1::CUISubAppTest::kBrightness.maximum);
          // The bobbin winder's speed, which the setup's bobbin winder page
          // shows and knob 1 turns only over a published value.
          EXPECT_EQ(valueOf(set, PARI::VYX_BOBBIN_WINDER_SPEED), 800);
