@@ -45,6 +45,8 @@
 #include "system/exmi/exception.h"
 #include "system/exmi/exmi_messages.h"
 #include "system/symi/run_modes.h"
+#include "ui/embroidery/uiceby/eby_control.h"
+#include "ui/embroidery/uiceby/eby_states.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uici/msg_uic_message_box.h"
 
@@ -80,6 +82,7 @@ enum class EStep {
   eBox,        // a script's message box of type a asked for (the text of kBoxText)
   eParameter,  // parameter a published with the bool b, as a host's script publishes it
   eNotice,     // what the machine tells of itself, a of ENotice (as the host tool sends it)
+  eEbyEvent,   // the embroidery control given input a, as a host's script's control event gives it
 };
 // What a step has the machine tell: the maintenance watchdog's stitches past
 // the lubrication's or the service's interval (as it publishes them at a
@@ -109,6 +112,7 @@ constexpr SStep embroideryPage(int page) { return {EStep::ePage, page, 0}; }
 constexpr SStep box(int type) { return {EStep::eBox, type, 0}; }
 constexpr SStep notice(ENotice what) { return {EStep::eNotice, what, 0}; }
 constexpr SStep published(int parameter, bool value) { return {EStep::eParameter, parameter, value ? 1 : 0}; }
+constexpr SStep controlEvent(UICEby::EEbyInput input) { return {EStep::eEbyEvent, static_cast<int>(input), 0}; }
 
 // A stop of the tour: where the machine is, the page, the way a user takes
 // there (the index's words), the steps from the stop before, the picture.
@@ -473,15 +477,16 @@ const std::vector<SStop>& otherModeStops() {
 // The Embroidery run mode, the machine started with the module on: the
 // design selection, the memory stick's designs, the selection by number and
 // the deletion, a design's edit page and the pages its buttons open (the
-// edit card with its tools, the presser feet, the colour layers with the
-// thread chart, the design folder with the save and the deletion, the hoop
-// page), the notice while no hoop is on, the stitch-out and the pages its
-// buttons open (the hoop positioning, the needle and stitch plate, the
-// thread tension, the skipped stitches, the presser feet), the start
-// prompt, the tutorial and the help. The colour
-// layers, the thread chart and the folder are pages the window shows
-// without the embroidery control's state changing, so the way to them
-// waits for no page of the control.
+// edit card with its tools, the presser feet, the stitch settings and the
+// endless embroidery with its hoop selection (each only by a host's script's
+// control event: no control of the window opens them), the colour layers
+// with the thread chart, the design folder with the save and the deletion,
+// the hoop page), the notice while no hoop is on, the stitch-out and the
+// pages its buttons open (the hoop positioning, the needle and stitch plate,
+// the thread tension, the skipped stitches, the presser feet), the start
+// prompt, the tutorial and the help. The colour layers, the thread chart and
+// the folder are pages the window shows without the embroidery control's
+// state changing, so the way to them waits for no page of the control.
 const std::vector<SStop>& embroideryStops() {
   static const std::vector<SStop> stops{
       {kEmbroidery, 0, "Design selection", "the machine started with the embroidery module on", {},
@@ -509,8 +514,22 @@ const std::vector<SStop>& embroideryStops() {
        "the panel's tab back to the tools, their information tab back to the edit page, its presser-foot button "
        "(left)",
        {touchAt(341, 143), touchAt(341, 144), touchAt(30, 136)}, "embroidery_edit_feet.png"},
-      {kEmbroidery, 0, "Colour layers", "the list's cancel, then the edit page's colour-layer button (right, third)",
-       {touchAt(299, 136), touchAt(452, 169)}, "embroidery_layers.png"},
+      {kEmbroidery, 0, "Stitch settings",
+       "the list's cancel, then a host's script's control event \"ChangeStitchSettings\" (no control of the window "
+       "opens the page)",
+       {touchAt(299, 136), controlEvent(UICEby::EEbyInput::eChangeStitchSettings), embroideryPage(24)},
+       "embroidery_stitch_settings.png"},
+      {kEmbroidery, 0, "Endless embroidery",
+       "the page's cancel, then a host's script's control event \"EndlessEbyFillHoop\" (no control of the window "
+       "opens the page)",
+       {touchAt(435, 237), embroideryPage(6), controlEvent(UICEby::EEbyInput::eEndlessEbyFillHoop),
+        embroideryPage(27)},
+       "embroidery_endless.png"},
+      {kEmbroidery, 0, "Hoop selection", "the endless page's hoop button (top left)", {touchAt(29, 39)},
+       "embroidery_hoop_selection.png"},
+      {kEmbroidery, 0, "Colour layers",
+       "the dialog's ESC, the endless page's ESC, then the edit page's colour-layer button (right, third)",
+       {touchAt(445, 251), touchAt(445, 251), embroideryPage(6), touchAt(452, 169)}, "embroidery_layers.png"},
       {kEmbroidery, 0, "Thread chart", "the colour layers' thread-chart button (top)",
        {touchAt(396, 28)}, "embroidery_thread_chart.png"},
       {kEmbroidery, 0, "Design folder",
@@ -715,6 +734,11 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
           (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(step.a, new PARI::CVariant(step.b != 0))));
         });
         VirtualClock::advance(300);
+        break;
+      case EStep::eEbyEvent:
+        EXPECT_TRUE(onControl([&](UICEby::CUICEbyControl& control) {
+          EXPECT_TRUE(control.input(static_cast<UICEby::EEbyInput>(step.a))) << "control input " << step.a;
+        }));
         break;
       case EStep::eKey:
         pressKey(step.a);
