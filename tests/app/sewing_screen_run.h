@@ -165,9 +165,14 @@ class CSewingScreenRun : public StartUpRun {
       const peg::PegPoint origin = screenOrigin();
       image.width = screen->width() - origin.x < kMachineWidth ? screen->width() - origin.x : kMachineWidth;
       image.height = screen->height() - origin.y < kMachineHeight ? screen->height() - origin.y : kMachineHeight;
-      image.pixels.clear();
-      for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) image.pixels.push_back(screen->shownAt(x + origin.x, y + origin.y) & 0xFFFFFFu);
+      // A row of the shown pixels at a time, without a call a pixel: every
+      // page a run compares with its picture is taken here.
+      image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+      const std::uint32_t* shown = screen->shown().data();
+      std::uint32_t* out = image.pixels.data();
+      for (int y = 0; y < image.height; ++y, out += image.width) {
+        const std::uint32_t* row = shown + static_cast<std::size_t>(y + origin.y) * screen->width() + origin.x;
+        for (int x = 0; x < image.width; ++x) out[x] = row[x] & 0xFFFFFFu;
       }
     });
     return image;
