@@ -41,6 +41,7 @@
 #include "storage/fsai/file_access.h"
 #include "support/factory_dir.h"
 #include "support/forwarding_file_access.h"
+#include "storage/sddwin32/win32_fs_device.h"
 #include "support/own_process.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exmi_messages.h"
@@ -83,6 +84,8 @@ enum class EStep {
   eParameter,  // parameter a published with the bool b, as a host's script publishes it
   eNotice,     // what the machine tells of itself, a of ENotice (as the host tool sends it)
   eEbyEvent,   // the embroidery control given input a, as a host's script's control event gives it
+  eWait,       // a ms of virtual time pass
+  eStick,      // the memory stick put in: its devices made and registered, as the entry makes them
 };
 // What a step has the machine tell: the maintenance watchdog's stitches past
 // the lubrication's or the service's interval (as it publishes them at a
@@ -111,6 +114,8 @@ constexpr SStep hoop() { return {EStep::eHoop, 0, 0}; }
 constexpr SStep embroideryPage(int page) { return {EStep::ePage, page, 0}; }
 constexpr SStep box(int type) { return {EStep::eBox, type, 0}; }
 constexpr SStep notice(ENotice what) { return {EStep::eNotice, what, 0}; }
+constexpr SStep wait(int ms) { return {EStep::eWait, ms, 0}; }
+constexpr SStep stick() { return {EStep::eStick, 0, 0}; }
 constexpr SStep published(int parameter, bool value) { return {EStep::eParameter, parameter, value ? 1 : 0}; }
 constexpr SStep controlEvent(UICEby::EEbyInput input) { return {EStep::eEbyEvent, static_cast<int>(input), 0}; }
 
@@ -309,7 +314,25 @@ struct SServicePage {
   std::vector<SStep> leftBy = {};
   // Stops on the page's way before it is left.
   std::vector<SStop> within = {};
+  // The next page's way when this one is left otherwise than by its end.
+  const char* nextHow = nullptr;
 };
+// The save and load menu's pages: the customer settings saved on the
+// memory stick (the data root's folder "PC_CARD"), which the box asks for,
+// then loaded from it, each started by the page's yellow field and ended by
+// its OK, which shows the menu again; the menu's ESC leaves it.
+const std::vector<SStop> kSaveAndLoadStops{
+    {kService, 20, "1g Save the customer settings", "the menu's save", {touchAt(240, 94)}, "service_1g_save.png"},
+    {kService, 20, "1g Save the customer settings: no memory stick", "the page's yellow field",
+     {touchAt(240, 141), wait(3000)}, "service_1g_no_stick.png"},
+    {kService, 20, "1g Save the customer settings: saved", "the memory stick put in, the box's OK, the save's end",
+     {stick(), touchAt(360, 237), wait(3000)}, "service_1g_saved.png"},
+    {kService, 21, "1g Load the customer settings", "the page's OK, the menu's load",
+     {touchAt(440, 248), await(kService, 1), touchAt(240, 153)}, "service_1g_load.png"},
+    {kService, 21, "1g Load the customer settings: loaded", "the page's yellow field, the load's end",
+     {touchAt(240, 141), wait(3000)}, "service_1g_loaded.png"},
+};
+const std::vector<SStep> kBackToTheSaveAndLoadMenu{touchAt(440, 248), await(kService, 1), touchAt(440, 248)};
 // The lubrication page's service record: "Reset Service Stitches" asks for
 // the record on the keyboard, a name typed; its OK keeps it, and the page
 // button shows the records.
@@ -341,7 +364,8 @@ const std::vector<SChapter>& serviceChapters() {
         {329, 66, 1, "1d Stitch counter", "service_1d.png"},
         {419, 66, 1, "1e Stitch regulator", "service_1e.png"},
         {59, 128, 24, "1f Lubricate service", "service_1f.png", {}, kServiceRecordStops},
-        {149, 128, 1, "1g Save and load", "service_1g.png"},
+        {149, 128, 1, "1g Save and load", "service_1g.png", kBackToTheSaveAndLoadMenu, kSaveAndLoadStops,
+         "the page's OK, the save and load menu's ESC, the chapter menu's tile"},
         {239, 128, 1, "1h Customer data", "service_1h.png"},
         {372, 157, 1, "1i Dealer data", "service_1i.png"}}},
       {240, 68, "2 Display", "service_2.png", 440,
@@ -434,7 +458,8 @@ const std::vector<SStop>& serviceStops() {
         if (!first) leave(*(&page - 1), way);
         way.push_back(touchAt(page.x, page.y));
         made.push_back({kService, page.subMode, page.page,
-                        first ? "the chapter menu's tile"
+                        first                            ? "the chapter menu's tile"
+                        : (&page - 1)->nextHow != nullptr ? (&page - 1)->nextHow
                         : (&page - 1)->leftBy.empty()
                             ? "the page's end, the chapter menu's tile"
                             : "the box's OK, a mode request for Idle, the chapter menu's tile",
@@ -706,6 +731,7 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
   }
   void TearDown() override {
     peg::PegThing::watchTexts(nullptr);
+    if (stickIn_) SDDWin32::destroyStorageDevices();
     CEmbroideryScreenRun::TearDown();
     MACI::detail::resetLastSystemMode();
   }
@@ -717,6 +743,8 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
     FSAI::setFileAccessFactory(new CSteadyVolume());
   }
   bool withTheModule_ = false;
+  // Whether a step put the memory stick in.
+  bool stickIn_ = false;
 
   // Lets virtual time pass until the machine is in the mode, at most 3 s.
   static bool awaitMode(std::int32_t runMode, std::int32_t subMode) {
@@ -771,6 +799,13 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         onWindowThread([&] { tell(static_cast<ENotice>(step.a)); });
         // The clock looks at the time every 10 s.
         VirtualClock::advance(step.a == eAlarm ? 20000 : 300);
+        break;
+      case EStep::eWait:
+        VirtualClock::advance(static_cast<std::uint32_t>(step.a));
+        break;
+      case EStep::eStick:
+        SDDWin32::createStorageDevices();
+        stickIn_ = true;
         break;
     }
   }
