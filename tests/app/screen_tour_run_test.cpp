@@ -505,13 +505,14 @@ const std::vector<SStop>& otherModeStops() {
 // edit card with its tools, the presser feet, the stitch settings and the
 // endless embroidery with its hoop selection (each only by a host's script's
 // control event: no control of the window opens them), the colour layers
-// with the thread chart, the design folder with the save and the deletion,
-// the hoop page), the notice while no hoop is on, the stitch-out and the
-// pages its buttons open (the hoop positioning, the needle and stitch plate,
-// the thread tension, the skipped stitches, the presser feet), the start
-// prompt, the tutorial and the help. The colour layers, the thread chart and
-// the folder are pages the window shows without the embroidery control's
-// state changing, so the way to them waits for no page of the control.
+// with the thread chart and its number pad, the design folder with the save
+// and the deletion, the hoop page), the notice while no hoop is on, the
+// stitch-out and the pages its buttons open (the hoop positioning, the
+// needle and stitch plate, the thread tension, the skipped stitches with the
+// stitch number's keypad, the presser feet), the start prompt, the tutorial
+// and the help. The colour layers, the thread chart and the folder are pages
+// the window shows without the embroidery control's state changing, so the
+// way to them waits for no page of the control.
 const std::vector<SStop>& embroideryStops() {
   static const std::vector<SStop> stops{
       {kEmbroidery, 0, "Design selection", "the machine started with the embroidery module on", {},
@@ -557,9 +558,13 @@ const std::vector<SStop>& embroideryStops() {
        {touchAt(445, 251), touchAt(445, 251), embroideryPage(6), touchAt(452, 169)}, "embroidery_layers.png"},
       {kEmbroidery, 0, "Thread chart", "the colour layers' thread-chart button (top)",
        {touchAt(396, 28)}, "embroidery_thread_chart.png"},
+      {kEmbroidery, 0, "Thread chart's number pad", "the chart's number button (right), then 5, 0, 0 and 2",
+       {touchAt(445, 99), touchAt(345, 167), touchAt(345, 245), touchAt(345, 245), touchAt(345, 128)},
+       "embroidery_thread_chart_keypad.png"},
       {kEmbroidery, 0, "Design folder",
-       "the chart's colour picture (left) back to the colour layers, their folder button (right, top)",
-       {touchAt(31, 145), touchAt(452, 38)}, "embroidery_design_folder.png"},
+       "the pad's cancel, the chart's colour picture (left) back to the colour layers, their folder button (right, "
+       "top)",
+       {touchAt(445, 98), touchAt(31, 145), touchAt(452, 38)}, "embroidery_design_folder.png"},
       {kEmbroidery, 0, "Save the designs", "the folder page's save button (second)",
        {touchAt(365, 103), embroideryPage(2)}, "embroidery_save.png"},
       {kEmbroidery, 0, "Delete a stored design",
