@@ -13,8 +13,10 @@
 // pink) and no text that is a picture's own name or a class name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -34,6 +36,7 @@
 #include "parameters/pari/variant.h"
 #include "platform/oxf/clock.h"
 #include "platform/oxf/virtual_clock.h"
+#include "platform/peg/peg_png.h"
 #include "platform/peg/peg_thing.h"
 #include "platform/peg/reference_picture.h"
 #include "reference_screen.h"
@@ -121,6 +124,9 @@ constexpr SStep controlEvent(UICEby::EEbyInput input) { return {EStep::eEbyEvent
 
 // A stop of the tour: where the machine is, the page, the way a user takes
 // there (the index's words), the steps from the stop before, the picture.
+// A stop shows a page no other stop of its run has shown, unless it names
+// the earlier stop's picture whose page it shows again (the same screen
+// reached another way).
 struct SStop {
   std::int32_t runMode;
   std::int32_t subMode;
@@ -128,6 +134,7 @@ struct SStop {
   const char* how;
   std::vector<SStep> steps;
   const char* picture;
+  const char* samePageAs = nullptr;
 };
 
 // Points touched on the sewing screen: the tabs at the right edge, the
@@ -139,6 +146,8 @@ constexpr SStep kByNumberTab = touchAt(453, 248);
 constexpr SStep kInformationTab = touchAt(205, 135);
 constexpr SStep kInformationReturn = touchAt(203, 135);
 constexpr SStep kMemoryClose = touchAt(451, 241);
+// The presser foot under the needle in the left panel.
+constexpr SStep kLeftPanelFoot = touchAt(120, 98);
 // The feed dog asked down and up again, as a pattern that sews without the
 // feed asks (none of the factory data's does) or a host's script
 // (tools/examples/feed_dog_lowered.xml): the left panel's feed dog sign
@@ -161,11 +170,17 @@ const std::vector<SStop>& sewingStops() {
        {kMemoryClose, kPracticalTab, kInformationTab}, "sewing_information.png"},
       {kSewing, 0, "Thread tension", "the information page's tension shortcut (top right)", {touchAt(435, 51)},
        "sewing_thread_tension.png"},
-      {kSewing, 0, "Needle and stitch plate", "the page's return to the information page, its needle shortcut",
+      {kSewing, 0, "Needle and stitch plate",
+       "the page's return to the information page, its needle shortcut (the overview's needle and stitch plate "
+       "buttons show only while a needle and a stitch plate are named, which the factory data leaves to a host's "
+       "script)",
        {kInformationReturn, touchAt(435, 108)}, "sewing_needle.png"},
-      {kSewing, 0, "Presser foot", "the page's return to the information page, its presser-foot shortcut",
-       {kInformationReturn, touchAt(435, 165)}, "sewing_presser_foot.png"},
-      {kSewing, 0, "Presser-foot pressure", "the page's return to the information page, its pressure shortcut",
+      {kSewing, 0, "Presser foot",
+       "the page's return to the information page, the presser foot of the left panel (the information page's "
+       "presser-foot shortcut shows only while the pattern recommends a foot, which none of the factory data's does)",
+       {kInformationReturn, kLeftPanelFoot}, "sewing_presser_foot.png"},
+      {kSewing, 0, "Presser-foot pressure",
+       "the page's return to the information page, its pressure shortcut",
        {kInformationReturn, touchAt(435, 222)}, "sewing_presser_foot_pressure.png"},
       {kSewing, 0, "Needle position (offset)", "the page's return to the information page, its offset shortcut",
        {kInformationReturn, touchAt(267, 108)}, "sewing_offset.png"},
@@ -316,6 +331,8 @@ struct SServicePage {
   std::vector<SStop> within = {};
   // The next page's way when this one is left otherwise than by its end.
   const char* nextHow = nullptr;
+  // The earlier page's picture this page shows again, if any.
+  const char* samePageAs = nullptr;
 };
 // The save and load menu's pages: the customer settings saved on the
 // memory stick (the data root's folder "PC_CARD"), which the box asks for,
@@ -412,7 +429,7 @@ const std::vector<SChapter>& serviceChapters() {
         {149, 190, 81, "6l Calibrate start-stop unit", "service_6l.png"},
         {239, 190, 82, "6m Start-stop unit", "service_6m.png"},
         {329, 190, 6, "6n Stitch regulator sewing: check the foot", "service_6n.png",
-         kWithoutTheRegulatorFoot}}},
+         kWithoutTheRegulatorFoot, {}, nullptr, "service_4g.png"}}},
       {90, 180, "7 Embroidery", "service_7.png", 440,
        {{59, 66, 1, "7a Embroidery information", "service_7a.png"},
         {151, 66, 119, "7b Embroidery free arm", "service_7b.png"},
@@ -464,7 +481,8 @@ const std::vector<SStop>& serviceStops() {
                             ? "the page's end, the chapter menu's tile"
                             : "the box's OK, a mode request for Idle, the chapter menu's tile",
                         way,
-                        page.picture});
+                        page.picture,
+                        page.samePageAs});
         made.insert(made.end(), page.within.begin(), page.within.end());
         first = false;
       }
@@ -489,7 +507,7 @@ const std::vector<SStop>& otherModeStops() {
       {kStitchRegulator, 5, "Stitch regulator information page", "the information tab", {kInformationTab},
        "klv_information.png"},
       {kSewing, 0, "Sewing screen after the regulator foot", "the foot taken off: the machine sews again",
-       {foot(0), await(kSewing, 0)}, "sewing_after_regulator.png"},
+       {foot(0), await(kSewing, 0)}, "sewing_after_regulator.png", "sewing_main.png"},
       {kProductionTest, 2, "Production test (no window of its own: the tests report through the service pages)",
        "a mode request for ProductionTest/IdlePAM",
        {mode(kProductionTest, 2)}, "production_test.png"},
@@ -617,7 +635,7 @@ const std::vector<SStop>& firstStartStops() {
       {kSewing, 0, "Initial user setup: the theme", "a language's row (English)", {touchAt(210, 80)},
        "first_start_theme.png"},
       {kSewing, 0, "Sewing screen after the initial user setup", "the setup's OK", {touchAt(445, 237)},
-       "first_start_sewing.png"},
+       "first_start_sewing.png", "sewing_main.png"},
       {kSewing, 0, "Save a pattern, one stored",
        "the personal tab, its save entry, the new entry (top left), the save entry again",
        {kPersonalTab, touchAt(365, 103), touchAt(107, 65), touchAt(365, 103)}, "sewing_pattern_save_stored.png"},
@@ -627,7 +645,7 @@ const std::vector<SStop>& firstStartStops() {
        {touchAt(435, 237), kMemoryClose, touchAt(365, 169)}, "sewing_pattern_delete_stored.png"},
       {kSewing, 0, "Delete confirmation", "the stored pattern's tile", {touchAt(107, 65)}, "message_box_delete.png"},
       {kSewing, 0, "Delete a pattern, the pattern deleted", "the confirmation's OK", {touchAt(360, 237)},
-       "sewing_pattern_deleted.png"},
+       "sewing_pattern_deleted.png", "sewing_pattern_delete.png"},
       {kSewing, 0, "Maintenance notice: lubrication",
        "the page's close; the machine's stitches past the lubrication's interval (the watchdog's notice at a start "
        "past it, or the host tool's publishing of VYX_STITCHES_OVER_LUBRICATION)",
@@ -904,10 +922,39 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         EXPECT_FALSE(isPicture) << stop.page << " shows the picture name " << text;
       }
       apptest::expectScreenEquals(shown, stop.picture, "../docs/screens");
+      expectItsOwnPage(stop, shown);
       rows_ += indexRow(stop);
       EXPECT_TRUE(pegtest::updatingReferences() || indexLists(stop)) << "docs/screens.md lists " << stop.picture;
       before = shown;
     }
+  }
+
+  // A stop's page is none of the pages the run's earlier stops showed (a
+  // way that missed its page shows the page it ended on, an earlier
+  // stop's), unless the stop names the picture it shows again: then it is
+  // that reviewed picture. The run keeps a digest of each stop's screen; an
+  // equal digest is told from a chance one by the earlier stop's picture.
+  void expectItsOwnPage(const SStop& stop, const peg::PegImage& shown) {
+    const std::size_t digest = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(shown.pixels.data()), shown.pixels.size() * sizeof(std::uint32_t)));
+    if (stop.samePageAs == nullptr) {
+      for (const auto& [picture, earlier] : shownDigests_) {
+        EXPECT_FALSE(earlier == digest && isTheReviewedPicture(shown, picture))
+            << stop.picture << " shows the page of " << picture << ": the way to " << stop.page << " missed it";
+      }
+    } else {
+      EXPECT_TRUE(isTheReviewedPicture(shown, stop.samePageAs))
+          << stop.picture << " is not the page of " << stop.samePageAs << " again";
+    }
+    shownDigests_.emplace_back(stop.picture, digest);
+  }
+  static bool isTheReviewedPicture(const peg::PegImage& shown, const std::string& picture) {
+    peg::PegImage reviewed;
+    std::string error;
+    EXPECT_TRUE(peg::readPngFile(vyxtest::factoryDir() + "/../docs/screens/" + picture, reviewed, error)) << error;
+    if (reviewed.width != shown.width || reviewed.height != shown.height) return false;
+    return std::equal(shown.pixels.begin(), shown.pixels.end(), reviewed.pixels.begin(),
+                      [](std::uint32_t a, std::uint32_t b) { return (a & 0xFFFFFFu) == (b & 0xFFFFFFu); });
   }
 
   // The whole display, the front panel around the machine screen (1020 x
@@ -986,6 +1033,8 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
 
   std::size_t seenTexts_ = 0;
   std::string rows_;
+  // The pictures of the run's stops so far and their screens' digests.
+  std::vector<std::pair<std::string, std::size_t>> shownDigests_;
 };
 
 // Sewing, then Setup and Service from it: one start of the machine. At the
