@@ -24,6 +24,7 @@
 #include "machine/mac/machine_controller_mgr.h"
 #include "machine/mac/startup_mode_investigator.h"
 #include "parameters/pari/param_messages.h"
+#include "platform/oxf/oxf.h"
 #include "shaftcontrol/usc/upper_shaft_control.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "storage/sdd/device_mgr.h"

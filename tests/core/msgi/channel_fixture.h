@@ -1,6 +1,8 @@
 // Test support for channels and timers: the runtime on virtual time with the
 // thread manager, working threads of chosen priorities, a way to run code on
-// one of them, and a fresh start-up state for every test.
+// one of them, and a fresh start-up state for every test. The members are
+// compiled once, in channel_runtime.cpp (the test-support library
+// vyx_test_runtime).
 #pragma once
 
 #include <functional>
@@ -18,11 +20,12 @@
 
 namespace vyxtest {
 
+// The owner of a working thread of the given name and configured priority.
 class CWorkOwner final : public THMI::IThreadOwner {
  public:
-  CWorkOwner(std::string name, unsigned priority) : name_(std::move(name)), priority_(priority) {}
-  const char* getName() const override { return name_.c_str(); }
-  unsigned getDefaultPriority() const override { return priority_; }
+  CWorkOwner(std::string name, unsigned priority);
+  const char* getName() const override;
+  unsigned getDefaultPriority() const override;
 
  private:
   std::string name_;
@@ -32,49 +35,29 @@ class CWorkOwner final : public THMI::IThreadOwner {
 // Runs functions on the framework thread it is bound to.
 class CRunner final : public oxf::OMReactive {
  public:
-  explicit CRunner(oxf::OMThread* thread) : oxf::OMReactive(thread) { startBehavior(); }
+  explicit CRunner(oxf::OMThread* thread);
 
   struct CJob final : oxf::OMEvent {
     explicit CJob(std::function<void()> f) : oxf::OMEvent(42), job(std::move(f)) {}
     std::function<void()> job;
   };
 
-  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
-    static_cast<CJob&>(ev).job();
-    return oxf::eEventConsumed;
-  }
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
   // Queues the job without waiting for it.
-  void post(std::function<void()> job) { ASSERT_TRUE(send(new CJob(std::move(job)))); }
+  void post(std::function<void()> job);
   // Runs the job and waits until the process is at rest again.
-  void run(std::function<void()> job) {
-    post(std::move(job));
-    oxf::VirtualClock::drain();
-  }
+  void run(std::function<void()> job);
 };
 
 class ChannelRuntime : public SystemRuntime {
  protected:
-  void SetUp() override {
-    SystemRuntime::SetUp();
-    MSGI::detail::resetMessageDelivery();
-    MSGI::detail::resetSequenceNumbers();
-  }
-  void TearDown() override {
-    oxf::VirtualClock::drain();
-    runners_.clear();
-    for (auto& owner : owners_) THM::CThreadMgr::instance().unregisterThreadOwner(owner.get());
-    owners_.clear();
-    MSGI::detail::resetMessageDelivery();
-    SystemRuntime::TearDown();
-  }
+  ChannelRuntime();
+  ~ChannelRuntime() override;
+  void SetUp() override;
+  void TearDown() override;
 
   // A working thread of the given configured priority (0-31) and a runner on it.
-  CRunner& thread(const std::string& name, unsigned priority) {
-    owners_.push_back(std::make_unique<CWorkOwner>(name, priority));
-    THM::CThreadMgr::instance().registerThreadOwner(owners_.back().get());
-    runners_.push_back(std::make_unique<CRunner>(owners_.back()->getThread()));
-    return *runners_.back();
-  }
+  CRunner& thread(const std::string& name, unsigned priority);
 
   // Builds an object on the runner's thread (receivers and senders learn
   // their thread there) and hands it to the test.
@@ -86,8 +69,9 @@ class ChannelRuntime : public SystemRuntime {
   }
 
  private:
-  std::vector<std::unique_ptr<CWorkOwner>> owners_;
-  std::vector<std::unique_ptr<CRunner>> runners_;
+  // The working threads' owners and runners, in the order made.
+  struct SThreads;
+  std::unique_ptr<SThreads> threads_;
 };
 
 }  // namespace vyxtest

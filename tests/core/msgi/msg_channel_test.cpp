@@ -21,6 +21,7 @@
 #include "core/msgi/type_name.h"
 #include "platform/oxf/event_flag.h"
 #include "support/assertion_catcher.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 

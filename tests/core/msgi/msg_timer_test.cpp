@@ -17,6 +17,7 @@
 #include "core/msgi/timer_cb_mgr.h"
 #include "platform/os/os_thread.h"
 #include "platform/oxf/event_flag.h"
+#include "platform/oxf/oxf.h"
 #include "support/assertion_catcher.h"
 
 namespace {

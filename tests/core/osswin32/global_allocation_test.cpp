@@ -1,4 +1,5 @@
 #include "core/osswin32/global_allocation.h"
+#include "core/osswin32/os_service_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
 #include "sensors/sensor_fixture.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 

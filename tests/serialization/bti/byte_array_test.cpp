@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/osswin32/global_allocation.h"
+#include "core/osswin32/os_service_mgr.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "support/data_root.h"
 #include "support/real_persistence.h"
 #include "support/factory_dir.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/osswin32/os_service_mgr.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
 #include "serialization/seri/ser_context.h"

@@ -25,6 +25,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "io/iopi/exception_handler_registry.h"
 #include "parameters/pari/parameter.h"
+#include "platform/oxf/oxf.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
 #include "support/assertion_catcher.h"

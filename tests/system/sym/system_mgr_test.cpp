@@ -17,6 +17,7 @@
 #include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/om_reactive.h"
+#include "platform/oxf/oxf.h"
 #include "recording_manager.h"
 #include "support/system_runtime.h"
 #include "system/sym/sub_system_runner.h"

@@ -12,6 +12,7 @@
 #include "serialization/seri/text_file.h"
 #include "storage/fsawin32/file_access_factory.h"
 #include "support/trace_capture.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 

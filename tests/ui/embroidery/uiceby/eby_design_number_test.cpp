@@ -10,6 +10,7 @@
 
 #include "core/mmu/rc_ptr.h"
 #include "core/msgi/channel_fixture.h"
+#include "system/thm/thread_mgr.h"
 #include "ui/embroidery/uiceby/eby_app.h"
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/util/uicutil/storage_device_catalog_fixture.h"

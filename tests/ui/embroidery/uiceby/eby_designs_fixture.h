@@ -34,6 +34,7 @@
 #include "support/persistence_double.h"
 #include "support/stream_forms.h"
 #include "system/sym/manager_slot.h"
+#include "system/thm/thread_mgr.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/embroidery/uiceby/eby_states.h"

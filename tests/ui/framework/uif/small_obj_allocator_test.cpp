@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/osswin32/global_allocation.h"
+#include "core/osswin32/os_service_mgr.h"
 #include "support/assertion_catcher.h"
 
 namespace {
