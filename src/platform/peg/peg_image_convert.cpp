@@ -25,6 +25,9 @@ std::string sizeText(std::uint64_t width, std::uint64_t height) {
 }
 
 std::uint32_t overWhite(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) noexcept {
+  // Most pixels of a picture are opaque or clear: those need no mixing.
+  if (a == 255u) return (r << 16) | (g << 8) | b;
+  if (a == 0u) return 0xFFFFFFu;
   const auto mix = [a](std::uint32_t c) { return (c * a + 255u * (255u - a) + 127u) / 255u; };
   return (mix(r) << 16) | (mix(g) << 8) | mix(b);
 }
@@ -232,7 +235,8 @@ bool PegPngConvert::decode(int) {
   if (state.bitmap != nullptr) {
     const std::size_t n = std::size_t{state.bitmap->width} * state.bitmap->height;
     const std::uint8_t* p = state.rgba.data();
-    for (std::size_t i = 0; i < n; ++i, p += 4) state.bitmap->pixels32()[i] = overWhite(p[0], p[1], p[2], p[3]);
+    std::uint32_t* out = state.bitmap->pixels32();
+    for (std::size_t i = 0; i < n; ++i, p += 4) out[i] = overWhite(p[0], p[1], p[2], p[3]);
     addImage(state.bitmap);
   }
   if (!state.error.empty()) return fail(state.error);
