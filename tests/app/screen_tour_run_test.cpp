@@ -85,6 +85,7 @@ enum class EStep {
   ePage,       // virtual time passes until the embroidery window shows page a
   eBox,        // a script's message box of type a asked for (the text of kBoxText)
   eParameter,  // parameter a published with the bool b, as a host's script publishes it
+  eName,       // parameter a published with the name `text`, as a host's script publishes it
   eNotice,     // what the machine tells of itself, a of ENotice (as the host tool sends it)
   eEbyEvent,   // the embroidery control given input a, as a host's script's control event gives it
   eWait,       // a ms of virtual time pass
@@ -107,6 +108,7 @@ struct SStep {
   EStep kind;
   int a;
   int b;
+  const char* text = nullptr;
 };
 constexpr SStep touchAt(int x, int y) { return {EStep::eTouch, x, y}; }
 constexpr SStep mode(int runMode, int subMode) { return {EStep::eMode, runMode, subMode}; }
@@ -120,6 +122,7 @@ constexpr SStep notice(ENotice what) { return {EStep::eNotice, what, 0}; }
 constexpr SStep wait(int ms) { return {EStep::eWait, ms, 0}; }
 constexpr SStep stick() { return {EStep::eStick, 0, 0}; }
 constexpr SStep published(int parameter, bool value) { return {EStep::eParameter, parameter, value ? 1 : 0}; }
+constexpr SStep named(int parameter, const char* name) { return {EStep::eName, parameter, 0, name}; }
 constexpr SStep controlEvent(UICEby::EEbyInput input) { return {EStep::eEbyEvent, static_cast<int>(input), 0}; }
 
 // A stop of the tour: where the machine is, the page, the way a user takes
@@ -508,6 +511,13 @@ const std::vector<SStop>& otherModeStops() {
        "klv_information.png"},
       {kSewing, 0, "Sewing screen after the regulator foot", "the foot taken off: the machine sews again",
        {foot(0), await(kSewing, 0)}, "sewing_after_regulator.png", "sewing_main.png"},
+      {kSewing, 0, "Needle and stitch plate, both named",
+       "the information tab, its needle shortcut, then a host's script names the needle and the stitch plate "
+       "(tools/examples/standard_needle_and_plate.xml): the overview shows a button for each, bare (the factory's "
+       "pictures hold none named after the standard needle or plate)",
+       {kInformationTab, touchAt(435, 108), named(PARI::VYX_STITCH_PLATE_NAME, "STANDARD"),
+        named(PARI::VYX_NEEDLE_NAME, "STANDARD")},
+       "sewing_needle_named.png"},
       {kProductionTest, 2, "Production test (no window of its own: the tests report through the service pages)",
        "a mode request for ProductionTest/IdlePAM",
        {mode(kProductionTest, 2)}, "production_test.png"},
@@ -785,6 +795,13 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         onWindowThread([&] {
           PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
           (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(step.a, new PARI::CVariant(step.b != 0))));
+        });
+        VirtualClock::advance(300);
+        break;
+      case EStep::eName:
+        onWindowThread([&] {
+          PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+          (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(step.a, new PARI::CVariant(step.text))));
         });
         VirtualClock::advance(300);
         break;
