@@ -51,7 +51,10 @@ void CToolParamsLoader::onParameterChanged(PARI::CMsgPARParameterChanged& messag
       !PARI::hasParameterValue(parameter, PARI::TEMP, true)) {
     return;
   }
-  if (const std::optional<std::string> name = readPublishedString(selectionId_, true)) load(*name);
+  // An empty name selects no tool, as a selection without a value does:
+  // there is no set "VYX_NEEDLE_" to look for.
+  const std::optional<std::string> name = readPublishedString(selectionId_, true);
+  if (name.has_value() && !name->empty()) load(*name);
 }
 
 void CToolParamsLoader::load(const std::string& name) {

@@ -5,7 +5,8 @@
 // - The needle loader and the stitch-plate loader publish the stored
 //   parameter set of the selected needle ("VYX_NEEDLE_" + `VYX_NEEDLE_NAME`)
 //   or plate ("VYX_STP_" + `VYX_STITCH_PLATE_NAME`) whenever the selection
-//   is published; a set that is not stored is traced and changes nothing.
+//   is published with a name (an empty name is as good as none: nothing is
+//   loaded); a set that is not stored is traced and changes nothing.
 // - The sewing-tool handler works out, from the width ranges of plate, foot
 //   and needle, where the needle may pierce (`VYX_ALLOWED_NEEDLE_PENETRATION_RANGE`)
 //   and where the needle bar may stand (`VYX_ALLOWED_NEEDLE_BAR_RANGE`), and
@@ -39,8 +40,8 @@ class CToolParamsLoader : public PARI::CMsgPARParameterChanged::CMsgPARParameter
   CToolParamsLoader(std::int32_t selectionId, const char* keyPrefix, const char* failureText);
   ~CToolParamsLoader() override;
 
-  // A notification of the selection that has a value: its text is the name
-  // to load.
+  // A notification of the selection that has a value other than the empty
+  // text: its text is the name to load.
   void onParameterChanged(PARI::CMsgPARParameterChanged& message);
   void onMessage(PARI::CMsgPARParameterChanged& message) override { onParameterChanged(message); }
 

@@ -89,6 +89,10 @@ TEST_F(ToolLoaders, ASelectedNeedleOrPlatePublishesItsStoredSetAndAMissingOneIsT
     // A selection without a value loads nothing; a stored name loads again.
     publishNone(c.selection);
     EXPECT_EQ(std::string(loader->getPacker()->getClassName()), std::string(c.prefix) + "TWIN");
+    // Nor does an empty name: no set is looked for, nothing is traced.
+    publishText(c.selection, "");
+    EXPECT_EQ(std::string(loader->getPacker()->getClassName()), std::string(c.prefix) + "TWIN");
+    EXPECT_EQ(log_->published.take(), Lines{});
     publishText(c.selection, "STANDARD");
     EXPECT_EQ(log_->published.take(), Lines{c.published});
     EXPECT_EQ(trace.count("Failed to load"), 1u);
