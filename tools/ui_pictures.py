@@ -233,14 +233,20 @@ def letters(word, w, h, skin, options):
     x = (w - total) / 2 + float(options.get("dx", "0")) * w
     y = (h - height) / 2 + float(options.get("dy", "0")) * h
     stroke = max(1.2, unit * float(options.get("weight", "1.25")))
+    # A halo is a rim of another token around every stroke, drawn first, so
+    # that a bare word reads on a light face and on a dark one alike.
+    inks = [(ink, stroke)]
+    if "halo" in options:
+        inks.insert(0, (colour(skin, options["halo"]), stroke + 2 * float(options.get("rim", "1.5"))))
     out = []
-    for i, ch in enumerate(word):
-        d = LETTERS.get(ch)
-        if d is None:
-            raise SystemExit("pictures: no letter %r" % ch)
-        out.append('<path transform="translate(%.3f %.3f) scale(%.4f)" d="%s" fill="none" stroke="%s" '
-                   'stroke-width="%.3f" stroke-linecap="round" stroke-linejoin="round"/>'
-                   % (x + i * advance, y, unit, d, ink, stroke / unit))
+    for pen, width in inks:
+        for i, ch in enumerate(word):
+            d = LETTERS.get(ch)
+            if d is None:
+                raise SystemExit("pictures: no letter %r" % ch)
+            out.append('<path transform="translate(%.3f %.3f) scale(%.4f)" d="%s" fill="none" stroke="%s" '
+                       'stroke-width="%.3f" stroke-linecap="round" stroke-linejoin="round"/>'
+                       % (x + i * advance, y, unit, d, pen, width / unit))
     return "".join(out)
 
 
