@@ -9,10 +9,13 @@ namespace UICUtil {
 namespace {
 
 // The published value of the id (TEMP with the layers below), or null; the
-// variant lives as long as `held`.
+// variant lives as long as `held`. An empty name names nothing: it is no
+// value, so that its element shows as it does before a name is published.
 const PARI::CVariant* publishedValue(std::int32_t id, PARI::TParameterConstPtr& held) {
   held = PARI::getLastParameterChanged(id);
-  return held.isNull() ? nullptr : held->getValue(PARI::TEMP, true);
+  const PARI::CVariant* value = held.isNull() ? nullptr : held->getValue(PARI::TEMP, true);
+  if (value != nullptr && value->isString() && value->getString().empty()) return nullptr;
+  return value;
 }
 
 }  // namespace
