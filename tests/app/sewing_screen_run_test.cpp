@@ -243,6 +243,41 @@ TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScr
   EXPECT_TRUE(entry_->ended());
 }
 
+// Every key of the practical patterns shows the picture of its seam: the
+// dark red of the pattern view's stitch line inside the key, below its
+// number.
+TEST_F(SewingScreen, EveryPracticalPatternsKeyShowsItsSeam) {
+  startAtTheSewingScreen();
+  constexpr std::uint32_t kStitchLine = 0xBF0000u;
+  constexpr int kKeys = 6;
+  const peg::PegImage screen = shownScreen();
+  for (int key = 0; key < kKeys; ++key) {
+    SCOPED_TRACE(key + 1);
+    peg::PegRect r;
+    onWindowThread([&] {
+      r = widgetAt(keyCentre(key))->real();
+      r.shift(-screenOrigin().x, -screenOrigin().y);
+    });
+    EXPECT_EQ(r.width(), kKeyWidth);
+    int seam = 0;
+    int aboveTheNumbersLine = 0;
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x) {
+        if ((screen.at(x, y) & 0xFFFFFFu) != kStitchLine) continue;
+        ++seam;
+        if (y < r.top + 20) ++aboveTheNumbersLine;
+      }
+    }
+    // A seam of a few millimetres fitted into the key is tens of pixels
+    // long, two wide.
+    EXPECT_GT(seam, 40);
+    EXPECT_EQ(aboveTheNumbersLine, 0);
+  }
+  window_.reset();
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+}
+
 // A pattern added to the personal program is stored with the picture of its
 // preview; the personal category's list of stored patterns shows it, its
 // row that picture.

@@ -8,10 +8,11 @@
 // feed along the seam, FFX the feed across it):
 //   1.xml straight stitch          4.xml zigzag of the family "Zigzag"
 //   2.xml zigzag                   5.xml sideways (the feed moves across)
-//   3.xml three-step zigzag        6.xml straight, with a thumbnail
+//   3.xml three-step zigzag        6.xml triple straight stitch
 // Each pattern offers the thread tension, the balance, the mirrors, the
 // repeat, the long stitch and the stitch counter; the zigzag comes in three
-// sizes and the three-step zigzag in two.
+// sizes and the three-step zigzag in two. Every pattern carries the picture
+// of its seam, which its key on the sewing screen shows.
 //
 // The members are stored without compression and without dates, so that the
 // archive depends on nothing but this program.
@@ -19,8 +20,11 @@
 // Usage: gen_stitch_patterns OUT   (writes OUT/Practical.zip)
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,7 +65,6 @@ struct SProgram {
   const char* family;     // empty: in no family
   bool sideways;
   bool allowedInCombination;
-  bool thumbnail;
   std::int32_t sizes;     // 0: one size only; else 2 or 3 sizes to choose from
   std::vector<SStep> steps;
 };
@@ -75,46 +78,141 @@ std::vector<SStep> repeated(const std::vector<SStep>& cycle, int times) {
 
 std::vector<SProgram> programs() {
   return {
-      {"1.xml", 1, "P1", "Straight stitch", "", false, true, false, 0, repeated({{0.0F, 2.5F}}, 4)},
-      {"2.xml", 2, "P2", "Zigzag", "", false, true, false, 3,
+      {"1.xml", 1, "P1", "Straight stitch", "", false, true, 0, repeated({{0.0F, 2.5F}}, 4)},
+      {"2.xml", 2, "P2", "Zigzag", "", false, true, 3,
        repeated({{-2.0F, 0.5F}, {2.0F, 0.5F}}, 4)},
-      {"3.xml", 3, "P3", "Three-step zigzag", "", false, true, false, 2,
+      {"3.xml", 3, "P3", "Three-step zigzag", "", false, true, 2,
        repeated({{-0.5F, 0.4F}, {0.5F, 0.4F}, {1.5F, 0.4F}, {0.5F, 0.4F}, {-0.5F, 0.4F}, {-1.5F, 0.4F}}, 2)},
-      {"4.xml", 4, "P4", "Narrow zigzag", "Zigzag", false, true, false, 0,
+      {"4.xml", 4, "P4", "Narrow zigzag", "Zigzag", false, true, 0,
        repeated({{-1.0F, 0.5F}, {1.0F, 0.5F}}, 4)},
-      {"5.xml", 5, "P5", "Sideways straight stitch", "", true, false, false, 0,
+      {"5.xml", 5, "P5", "Sideways straight stitch", "", true, false, 0,
        repeated({{0.0F, 0.0F, 2.0F}}, 4)},
-      {"6.xml", 6, "P6", "Triple straight stitch", "", false, true, true, 0,
+      {"6.xml", 6, "P6", "Triple straight stitch", "", false, true, 0,
        repeated({{0.0F, 2.5F}, {0.0F, -2.5F}, {0.0F, 2.5F}}, 2)},
   };
 }
 
-// An 8 x 8 picture of the seam, as a 24-bit bitmap file in the tagged block
-// ("bmp" before the file) in which the screen keeps its thumbnails.
-BTI::CByteArray* thumbnail() {
-  constexpr int kSide = 8;
-  constexpr int kRow = kSide * 3;
+// The picture of a pattern on its key of the sewing screen's stitch list:
+// the seam its stitches sew, drawn as the screen's pattern view draws a
+// stitch line (2 pixels wide, dark red), fitted with its proportions into
+// the part of the key below the key's number, on white, which the key
+// leaves out. The seam runs down the picture as it runs down the pattern
+// view. A 24-bit bitmap file in the tagged block ("bmp" before the file) in
+// which the screen keeps its thumbnails.
+constexpr int kThumbnailWidth = 72;   // a whole number of 4-byte words a row
+constexpr int kThumbnailHeight = 44;
+constexpr int kThumbnailMargin = 4;
+constexpr std::uint32_t kStitchLine = 0xBF0000;  // 191, 0, 0
+constexpr std::uint32_t kPaper = 0xFFFFFF;
+
+struct SPixel {
+  int x;
+  int y;
+};
+
+// The needle's penetrations in the fabric, in millimetres: across the seam
+// the needle's place plus the sideways feed so far, along it the feed so far.
+std::vector<SPixel> seamOf(const std::vector<SStep>& steps) {
+  std::vector<double> across;
+  std::vector<double> along;
+  double fedAcross = 0.0;
+  double fedAlong = 0.0;
+  for (const SStep& step : steps) {
+    fedAcross += step.feedX;
+    fedAlong += step.y;
+    across.push_back(step.x + fedAcross);
+    along.push_back(fedAlong);
+  }
+  const auto [minX, maxX] = std::minmax_element(across.begin(), across.end());
+  const auto [minY, maxY] = std::minmax_element(along.begin(), along.end());
+  const double width = *maxX - *minX;
+  const double height = *maxY - *minY;
+  const double roomX = kThumbnailWidth - 2 * kThumbnailMargin - 2;
+  const double roomY = kThumbnailHeight - 2 * kThumbnailMargin - 2;
+  double scale = 1.0;
+  if (width > 0.0 && height > 0.0) {
+    scale = std::min(roomX / width, roomY / height);
+  } else if (width > 0.0) {
+    scale = roomX / width;
+  } else if (height > 0.0) {
+    scale = roomY / height;
+  }
+  const double middleX = (*minX + *maxX) / 2.0;
+  const double middleY = (*minY + *maxY) / 2.0;
+  std::vector<SPixel> seam;
+  for (std::size_t i = 0; i < across.size(); ++i) {
+    seam.push_back({static_cast<int>(std::lround((across[i] - middleX) * scale + (kThumbnailWidth - 2) / 2.0)),
+                    static_cast<int>(std::lround((along[i] - middleY) * scale + (kThumbnailHeight - 2) / 2.0))});
+  }
+  return seam;
+}
+
+// The seam's stitches from one penetration to the next, a 2 x 2 pen moved a
+// pixel at a time along each.
+std::vector<std::uint32_t> drawnSeam(const std::vector<SPixel>& seam) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kThumbnailWidth * kThumbnailHeight), kPaper);
+  const auto pen = [&pixels](int x, int y) {
+    for (int dy = 0; dy < 2; ++dy) {
+      for (int dx = 0; dx < 2; ++dx) {
+        const int px = x + dx;
+        const int py = y + dy;
+        if (px < 0 || py < 0 || px >= kThumbnailWidth || py >= kThumbnailHeight) continue;
+        pixels[static_cast<std::size_t>(py * kThumbnailWidth + px)] = kStitchLine;
+      }
+    }
+  };
+  for (std::size_t i = 0; i < seam.size(); ++i) {
+    const SPixel from = seam[i == 0 ? 0 : i - 1];
+    const SPixel to = seam[i];
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int stepX = from.x < to.x ? 1 : -1;
+    const int stepY = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    SPixel at = from;
+    while (true) {
+      pen(at.x, at.y);
+      if (at.x == to.x && at.y == to.y) break;
+      const int twice = 2 * error;
+      if (twice >= dy) {
+        error += dy;
+        at.x += stepX;
+      }
+      if (twice <= dx) {
+        error += dx;
+        at.y += stepY;
+      }
+    }
+  }
+  return pixels;
+}
+
+BTI::CByteArray* thumbnail(const SProgram& program) {
+  constexpr int kRow = kThumbnailWidth * 3;
+  static_assert(kRow % 4 == 0, "bitmap rows take no padding");
+  const std::vector<std::uint32_t> pixels = drawnSeam(seamOf(program.steps));
   std::string bytes;
   auto put = [&bytes](std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
   };
   bytes += "bmpBM";
-  put(54 + kRow * kSide, 4);
+  put(54 + kRow * kThumbnailHeight, 4);
   put(0, 4);
   put(54, 4);
   put(40, 4);
-  put(kSide, 4);
-  put(kSide, 4);
+  put(kThumbnailWidth, 4);
+  put(kThumbnailHeight, 4);
   put(1, 2);
   put(24, 2);
   put(0, 4);
-  put(kRow * kSide, 4);
+  put(kRow * kThumbnailHeight, 4);
   put(2835, 4);
   put(2835, 4);
   put(0, 4);
   put(0, 4);
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) put(x == kSide / 2 ? 0x000000 : 0xFFFFFF, 3);
+  // The file's rows run from the bottom up.
+  for (int y = kThumbnailHeight - 1; y >= 0; --y) {
+    for (int x = 0; x < kThumbnailWidth; ++x) put(pixels[static_cast<std::size_t>(y * kThumbnailWidth + x)], 3);
   }
   return new BTI::CByteArray(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
 }
@@ -132,7 +230,7 @@ void fillMetaParams(const SProgram& program, PARI::CRwParamSet& set) {
   add(set, PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, new PARI::CVariant(program.sideways));
   add(set, PARI::SEW_PATTERN_ID, new PARI::CVariant(program.id));
   if (program.family[0] != '\0') add(set, PARI::SEW_PATTERN_FAMILY, new PARI::CVariant(program.family));
-  if (program.thumbnail) add(set, PARI::VYX_THUMBNAIL, new PARI::CVariant(thumbnail()));
+  add(set, PARI::VYX_THUMBNAIL, new PARI::CVariant(thumbnail(program)));
 }
 
 // A segment's or pattern's own number with its limits.

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "parameters/pari/param_ids.h"
+#include "serialization/bti/byte_array.h"
 #include "stitchprogram/processor/rez/processor.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
@@ -34,7 +36,6 @@ struct SEntry {
   std::int32_t number;
   const char* family;  // "" for none
   bool sideways;
-  bool thumbnail;
   std::int32_t stitches;
 };
 
@@ -54,12 +55,12 @@ class CLoadingController final : public USPI::IUniversalSewingProcessorUserCB {
 };
 
 constexpr std::array<SEntry, 6> kEntries{{
-    {"Practical.zip|1.xml", 1, "", false, false, 4},
-    {"Practical.zip|2.xml", 2, "", false, false, 8},
-    {"Practical.zip|3.xml", 3, "", false, false, 12},
-    {"Practical.zip|4.xml", 4, "Zigzag", false, false, 8},
-    {"Practical.zip|5.xml", 5, "", true, false, 4},
-    {"Practical.zip|6.xml", 6, "", false, true, 6},
+    {"Practical.zip|1.xml", 1, "", false, 4},
+    {"Practical.zip|2.xml", 2, "", false, 8},
+    {"Practical.zip|3.xml", 3, "", false, 12},
+    {"Practical.zip|4.xml", 4, "Zigzag", false, 8},
+    {"Practical.zip|5.xml", 5, "", true, 4},
+    {"Practical.zip|6.xml", 6, "", false, 6},
 }};
 
 class FactoryPracticalPatterns : public platest::PersistenceDevices {
@@ -90,6 +91,23 @@ class FactoryPracticalPatterns : public platest::PersistenceDevices {
   static std::string textOf(const MMU::CRcPtr<PCC::CCatalogNode>& node, std::int32_t id) {
     const MMU::CRcPtrConst<PARI::CParameter> p = node->getProperty(id);
     return p.isNull() ? std::string() : p->getValue(PARI::TEMP, true)->getString();
+  }
+  // The width and height of the entry's thumbnail, a bitmap file behind
+  // the tag "bmp"; -1, -1 without one.
+  static std::pair<int, int> thumbnailSizeOf(const MMU::CRcPtr<PCC::CCatalogNode>& node) {
+    const MMU::CRcPtrConst<PARI::CParameter> p = node->getProperty(PARI::VYX_THUMBNAIL);
+    const PARI::CVariant* value = p.isNull() ? nullptr : p->getValue(PARI::TEMP, true);
+    if (value == nullptr || !value->isByteArray()) return {-1, -1};
+    const BTI::CByteArray& bytes = value->getByteArray();
+    constexpr std::uint16_t kHeader = 3 + 26;
+    if (bytes.getSize() < kHeader) return {-1, -1};
+    const std::string tag(reinterpret_cast<const char*>(bytes.getDataPtr()), 5);
+    if (tag != "bmpBM") return {-1, -1};
+    const auto word = [&bytes](int at) {
+      const std::uint8_t* d = bytes.getDataPtr() + at;
+      return static_cast<int>(d[0] | d[1] << 8 | d[2] << 16 | d[3] << 24);
+    };
+    return {word(3 + 18), word(3 + 22)};
   }
   static std::string linesOf(const vyxtest::CTraceCapture& trace) {
     std::string text;
@@ -128,7 +146,7 @@ TEST_F(FactoryPracticalPatterns, TheDeviceListsTheSixPatternsWithWhatThePatternC
     EXPECT_EQ(longOf(node, PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE), e.sideways ? 0 : 1);
     EXPECT_EQ(textOf(node, PARI::SEW_PATTERN_ID), "P" + std::to_string(e.number));
     EXPECT_EQ(textOf(node, PARI::SEW_PATTERN_FAMILY), e.family);
-    EXPECT_EQ(node->getProperty(PARI::VYX_THUMBNAIL).isNull(), !e.thumbnail);
+    EXPECT_EQ(thumbnailSizeOf(node), (std::pair<int, int>{72, 44}));
   }
 }
 
