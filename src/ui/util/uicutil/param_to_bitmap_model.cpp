@@ -9,13 +9,10 @@ namespace UICUtil {
 namespace {
 
 // The published value of the id (TEMP with the layers below), or null; the
-// variant lives as long as `held`. An empty name names nothing: it is no
-// value, so that its element shows as it does before a name is published.
+// variant lives as long as `held`.
 const PARI::CVariant* publishedValue(std::int32_t id, PARI::TParameterConstPtr& held) {
   held = PARI::getLastParameterChanged(id);
-  const PARI::CVariant* value = held.isNull() ? nullptr : held->getValue(PARI::TEMP, true);
-  if (value != nullptr && value->isString() && value->getString().empty()) return nullptr;
-  return value;
+  return held.isNull() ? nullptr : held->getValue(PARI::TEMP, true);
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 // The text, bitmap and help page are formed on first request and kept; a
 // change of the parameter (or of the source model) drops them, so the next
 // draw forms them anew. A bitmap found nowhere leaves the element pressed
-// instead of showing the placeholder. An empty string names nothing: the
-// element shows as it does while the parameter has no value.
+// instead of showing the placeholder.
 //
 // Threads: the screen window thread only (parameter notifications arrive as
 // messages on it).

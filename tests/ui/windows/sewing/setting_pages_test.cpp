@@ -593,36 +593,6 @@ TEST_F(NeedlePage, ANameWithoutPictureIsTextInTheListAndTheBareButtonOnTheOvervi
   });
 }
 
-// An empty needle or plate name, as a host may publish it, names nothing:
-// the overview's buttons show as they do before any name is published.
-TEST_F(NeedlePage, AnEmptyNameShowsTheOverviewAsNoName) {
-  publishNarrowSinglePattern();
-  build();
-  // Each button's picture, text, selection, help page and state.
-  const auto overview = [&] {
-    std::vector<std::tuple<bool, bool, bool, std::string, std::int32_t>> shown;
-    ui_->run([&] {
-      show(6);
-      for (const std::size_t i : {1u, 2u}) {
-        UIF::CUIFClickable* button = onCard(0, i);
-        UIF::CUIFPresentationModel* model = button->getModel();
-        const char* help = model->getHelpPage();
-        shown.emplace_back(model->getBitmapProvider() != nullptr, model->getTextProvider() != nullptr,
-                           model->isSelected(), help != nullptr ? help : "(none)", button->getState());
-      }
-      show(0);
-    });
-    return shown;
-  };
-  const auto unnamed = overview();
-  publish(stringParameter(PARI::VYX_NEEDLE_NAME, "", "80"));
-  publish(stringParameter(PARI::VYX_STITCH_PLATE_NAME, "", "zigzag"));
-  EXPECT_EQ(overview(), unnamed);
-  // A name is told apart from none.
-  publish(stringParameter(PARI::VYX_NEEDLE_NAME, "70", "80"));
-  EXPECT_NE(overview(), unnamed);
-}
-
 TEST_F(NeedlePage, TheSecurityIconIsAlertedWhileAChoiceIsOffItsDefault) {
   struct SCase {
     const char* what;
