@@ -208,6 +208,12 @@ endfunction()
 #   Test executable <name>_tests from tests/<name>/**/*_test.cpp (and the
 #   support files named, below tests/), with the tests' own main
 #   (tests/support/test_main.cpp), registered by vyx_test_program.
+#
+#   In the ThreadSanitizer build (VYX_TSAN) the program leaves out its test
+#   files that start no thread (vyx_one_thread_<name>, tests/one_thread_tests.cmake):
+#   they have no race to find, and the other build runs them. They are still
+#   compiled there, without code (vyx_syntax_check), so that the stage's
+#   compiler checks every test file.
 function(vyx_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   if(VYX_TEST_SUBSYSTEMS AND NOT name IN_LIST VYX_TEST_SUBSYSTEMS)
@@ -219,6 +225,16 @@ function(vyx_tests name)
   if(NOT srcs)
     return()
   endif()
+  set(one_thread ${vyx_one_thread_${name}})
+  list(TRANSFORM one_thread PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${name}/)
+  foreach(file ${one_thread})
+    if(NOT file IN_LIST srcs)
+      message(FATAL_ERROR "vyx_one_thread_${name} names ${file}, which is no test file of ${name}_tests")
+    endif()
+  endforeach()
+  if(VYX_TSAN AND one_thread)
+    list(REMOVE_ITEM srcs ${one_thread})
+  endif()
   list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   add_executable(${name}_tests ${srcs} ${ARG_SOURCES})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -228,6 +244,37 @@ function(vyx_tests name)
   endif()
   vyx_precompiled(${name}_tests test)
   vyx_test_program(${name}_tests ${name})
+  if(VYX_TSAN AND one_thread)
+    vyx_syntax_check(${name}_tests LIBS ${ARG_LIBS} GTest::gmock FILES ${one_thread})
+  endif()
+endfunction()
+
+# vyx_syntax_check(<program> LIBS <targets>... FILES <files>...)
+#   Compiles the files as the program's own, with its libraries, definitions
+#   and precompiled header, but only as far as the compiler's checks and
+#   warnings go: no code is generated (-fsyntax-only), and
+#   cmake/syntax_check.sh leaves an empty object in its place, which keeps
+#   ninja's bookkeeping and lets ccache keep the result. Target
+#   <program>_syntax, made by the target syntax_checks.
+function(vyx_syntax_check program)
+  cmake_parse_arguments(ARG "" "" "LIBS;FILES" ${ARGN})
+  set(target ${program}_syntax)
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${ARG_FILES})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:${program},COMPILE_DEFINITIONS>)
+  target_compile_options(${target} PRIVATE -fsyntax-only)
+  get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+  if(NOT launcher)
+    set(launcher "")
+  endif()
+  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+                        "sh;${PROJECT_SOURCE_DIR}/cmake/syntax_check.sh;${launcher}")
+  if(VYX_UNITY)
+    vyx_unity(${target} ${CMAKE_CURRENT_SOURCE_DIR} ANY_ORDER)
+  endif()
+  vyx_precompiled(${target} test)
+  add_dependencies(syntax_checks ${target})
 endfunction()
 
 # vyx_test_program(<target> <label>)

@@ -21,7 +21,11 @@
 #      built once more, with only the libraries they need (which are nearly
 #      all of src/), with ThreadSanitizer and with GCC, Debian's default
 #      compiler: its warnings are errors as clang's are, so this stage also
-#      keeps the code building with it, without a build of its own.
+#      keeps the code building with it, without a build of its own. The test
+#      files of these programs whose tests start no thread (a fifth of them,
+#      tests/one_thread_tests.cmake) have no race to find: the stage leaves
+#      them out of its programs and only compiles them, without generating
+#      code (the target syntax_checks), so that GCC still checks every one.
 # Any sanitizer report, leak or data race fails its test. A test program's
 # tests share a few processes (cmake/VyxTestProcesses.cmake); a failed process
 # names the tests that failed in it, or the test it ended in. At the end, the
@@ -118,7 +122,7 @@ tsan_layers=(platform core system parameters scripts io maindrive storage emulat
              machine_counters machine_pointing ui)
 stage "build (TSan, GCC: ${tsan_layers[*]})"
 if configure build/tsan gcc -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
-   cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then
+   cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}" syntax_checks; then
   stage "tests (TSan: ${tsan_layers[*]})"
   run_tests build/tsan || failed+=("tests (TSan)")
 else

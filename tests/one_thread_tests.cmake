@@ -1,0 +1,58 @@
+# The test files, program by program, whose tests start no thread: the
+# ThreadSanitizer stage builds its programs without them and only compiles
+# them without code (vyx_tests, cmake/VyxSubsystem.cmake); the AddressSanitizer
+# stage builds and runs them as every other test file. A file comes off its
+# list as soon as one of its tests starts a thread (a fixture with a window
+# thread, an active object, a script session, a device manager): a new file
+# that is on no list is built and run in both stages. How the files were
+# found (each file's tests in a process of their own, its threads counted):
+# docs/development.md.
+set(vyx_one_thread_platform
+  os/cache_hints_test.cpp os/system_path_test.cpp peg/l32_screen_test.cpp
+  peg/peg_controls_test.cpp peg/peg_demo_screen_test.cpp peg/peg_desktop_input_test.cpp peg/peg_desktop_test.cpp
+  peg/peg_drawing_test.cpp peg/peg_font_test.cpp peg/peg_image_convert_test.cpp peg/peg_png_test.cpp
+  peg/peg_sincos_test.cpp peg/peg_thing_test.cpp peg/peg_window_test.cpp)
+set(vyx_one_thread_core
+  helpers/helpers_test.cpp helpers/number_text_test.cpp mmu/container_pool_collection_test.cpp
+  mmu/pool_capacities_test.cpp mmu/pooled_test.cpp msbi/eby_stitch_data_test.cpp msbi/msg_types_test.cpp
+  msbi/send_on_bus_test.cpp msgi/delivery_list_test.cpp msgi/msg_factory_test.cpp osswin32/global_allocation_test.cpp
+  ver/version_info_test.cpp)
+set(vyx_one_thread_system
+  exm/exm_events_test.cpp exmi/exmi_events_test.cpp symi/sub_system_mgr_test.cpp tcs/log_decoder_test.cpp
+  tcs/tcs_events_test.cpp tcsi/assertion_test.cpp thm/thread_owner_config_test.cpp)
+set(vyx_one_thread_parameters
+  pari/nullable_value_test.cpp pari/param_id_key_set_test.cpp pari/param_info_test.cpp pari/parameter_set_test.cpp
+  pari/parameter_streamer_test.cpp pari/pool_handles_test.cpp pari/variant_test.cpp)
+set(vyx_one_thread_io
+  iopi/communication_channel_abstract_test.cpp iopi/current_table_strategies_test.cpp
+  iopi/exception_handler_registry_test.cpp iopi/io_point_casts_test.cpp iopi/ramp_strategies_test.cpp
+  iopi/stepper_ramp_single_step_test.cpp iopi/stepper_ramp_strategy_test.cpp iopmgr/io_point_mgr_test.cpp
+  pdu/adjustment_table_test.cpp pdu/smart_map_test.cpp pdu/step_table_test.cpp)
+set(vyx_one_thread_storage
+  fsawin32/eeprom_archive_simulation_test.cpp fsawin32/file_access_factory_test.cpp pla/archive_check_test.cpp
+  pla/archive_creator_registry_test.cpp pla/class_class_test.cpp pla/deflate_buffer_test.cpp
+  pla/flash_file_archive_test.cpp pla/zip_file_container_test.cpp sdd/sdd_events_test.cpp sddi/logic_device_test.cpp
+  sddi/node_name_test.cpp)
+set(vyx_one_thread_emulator
+  pfgwin32/display_items_test.cpp)
+set(vyx_one_thread_hostlink
+  spdi/spare_buffers_test.cpp spds/spd_frame_test.cpp)
+set(vyx_one_thread_ui
+  framework/uici/ui_confirmation_token_test.cpp framework/uici/ui_thing_test.cpp framework/uif/alignment_test.cpp
+  framework/uif/bar_graph_test.cpp framework/uif/bitmap_animation_test.cpp framework/uif/bitmap_drawer_test.cpp
+  framework/uif/bitmap_provider_test.cpp framework/uif/card_deck_test.cpp framework/uif/clickable_test.cpp
+  framework/uif/color_test.cpp framework/uif/context_help_dialog_test.cpp framework/uif/derived_value_models_test.cpp
+  framework/uif/dialog_test.cpp framework/uif/fader_test.cpp framework/uif/font_provider_test.cpp
+  framework/uif/html_item_test.cpp framework/uif/html_layout_test.cpp framework/uif/html_panel_test.cpp
+  framework/uif/list_test.cpp framework/uif/loadable_bitmap_provider_test.cpp framework/uif/model_test.cpp
+  framework/uif/numeric_text_model_test.cpp framework/uif/presentation_models_test.cpp
+  framework/uif/reference_counted_test.cpp framework/uif/small_obj_allocator_test.cpp
+  framework/uif/streamed_bitmap_provider_test.cpp framework/uif/style_test.cpp framework/uif/text_layout_test.cpp
+  framework/uif/text_provider_test.cpp framework/uif/value_button_test.cpp framework/uif/value_model_test.cpp
+  framework/uif/visual_aspect_test.cpp framework/uif/widget_drawing_test.cpp framework/uif/widget_test.cpp
+  framework/uuiwin32/key_translation_test.cpp framework/uuiwin32/peg_win_screen_32bit_test.cpp
+  main/uicmirel1/change_run_mode_test.cpp main/uicmirel1/ng2_fonts_test.cpp
+  main/uicmirel1/uic_mirel1_sub_app_choice_test.cpp main/uicmirel1/win_developer_test.cpp
+  service/uicsim/sim_lines_test.cpp sewing/uicsew/stitch_snapshot_test.cpp sewing/uicsew/uicsew_events_test.cpp
+  util/uicutil/font_file_test.cpp util/uicutil/trace_log_test.cpp util/uicutil/uicutil_events_test.cpp
+  windows/setup/setup_looks_test.cpp windows/sewing/sewing_looks_test.cpp windows/stitchregulator/klv_looks_test.cpp)
