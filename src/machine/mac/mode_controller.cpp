@@ -20,6 +20,10 @@ namespace {
 constexpr const char* kSource = "mac/defaultconfig/cmodecontroller";
 constexpr const char* kStackSource = "mac/defaultconfig/cpreviousmodestack";
 constexpr std::int32_t kLastEnterableRunMode = SYMI::eStitchRegulator;
+// The user's stop request stops a running motor with the needle up, at the
+// shaft control's positioning speed.
+constexpr const char* kStopWindow = "USC_NeedleStopTop";
+constexpr std::uint32_t kStopSpeed = 25;
 constexpr const char* kPendingLock = " is not allowed - pending CMsgAllowChangeRunMode(false)";
 
 class CSystemManagerAccess final : public ISystemManagerAccess {
@@ -221,6 +225,13 @@ void CModeController::onCMsgMACUnlockAndChangeToPreviousSystemMode(
   enterPreviousMode();
 }
 
+void CModeController::onCMsgUMSResult(UMSI::CMsgUMSResult& message) {
+  // Only the end of the stop move counts (State 1 is its start).
+  if (stopMoveId_ == 0 || message.getId() != stopMoveId_ || message.getState() == 1) return;
+  stopMoveId_ = 0;
+  (void)CMsgUMSDisableStartSender::send(true);
+}
+
 void CModeController::onMessage(PARI::CMsgPARParameterChanged& message) {
   const PARI::TParameterConstPtr parameter = message.getParameter();
   if (parameter.isNull() || parameter->getId() != PARI::KLV_PRESSER_FOOT_INSTALLED) return;
@@ -417,7 +428,14 @@ oxf::TakeEventStatus CModeController::onOkForTermination(oxf::OMEvent& ev) {
       return transition(Terminate_);
     case evMACRestrictionNotSet_id:
       if (stopRequested_.load()) {
-        return transition(Terminate_, [] { warning("Can't terminate (main motor is running): stopped all the same"); });
+        if (stopTries_ < kStopTries) {
+          ++stopTries_;
+          traceLine(TCSI::eTraceInfo, "The main motor is running: stopped before the end");
+          stopMoveId_ = static_cast<std::int32_t>(
+              CMsgUMSMoveToWindowSender::send(kStopWindow, false, 1, 0, kStopSpeed));
+          return oxf::eEventConsumed;
+        }
+        return transition(Terminate_, [] { warning("Can't stop the main motor: the run ends all the same"); });
       }
       return transition(InMode_, [] { warning("Can't terminate (main motor is running)"); });
     default:

@@ -32,6 +32,7 @@
 #include "machine/maci/machine_controller.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
+#include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
 #include "parameters/pari/param_messages.h"
 #include "system/sym/state_table.h"
@@ -92,7 +93,9 @@ class CModeController final : public MACI::IMachineController,
                               public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
                               public MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender,
                               public MACI::CMsgMACRequestedSystemModeNotSet::CMsgMACRequestedSystemModeNotSetSender,
-                              public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender {
+                              public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender,
+                              public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowSender,
+                              public UMSI::CMsgUMSResult::CMsgUMSResultReceiver {
  public:
   // Made on the thread it runs on (its receivers bind to it); without
   // `access` it talks to the process's system manager. Starts nothing.
@@ -120,8 +123,12 @@ class CModeController final : public MACI::IMachineController,
   // (with an error line).
   void enterInitialRunMode(std::int32_t runMode, std::int32_t subMode);
   // The user's stop request (any thread): terminates as `terminateSystem`
-  // does, and also where that would be refused (outside InMode, the motor
-  // running).
+  // does, and also where that would be refused: outside InMode, and while
+  // the motor runs, which is first stopped with the needle up (a move to the
+  // top stop window that replaces the running one, the start inhibit held,
+  // so nothing starts it again); the end follows once the drive stands.
+  // A drive that still runs after `kStopTries` stops ends the run all the
+  // same.
   void requestStop();
   void setChangeRunModeCB(SYMI::IChangeRunModeCB* callback) noexcept { changeRunModeCB_ = callback; }
   SYMI::IChangeRunModeCB* getChangeRunModeCB() const noexcept { return changeRunModeCB_; }
@@ -146,6 +153,10 @@ class CModeController final : public MACI::IMachineController,
   void onCMsgMACUnlockAndChangeToPreviousSystemMode(
       MACI::CMsgMACUnlockAndChangeToPreviousSystemMode& message) override;
   void onMessage(PARI::CMsgPARParameterChanged& message) override;
+  // The end of the stop move asks the start inhibit again.
+  void onCMsgUMSResult(UMSI::CMsgUMSResult& message) override;
+
+  static constexpr int kStopTries = 3;
 
   // For the manager and for tests (the statechart's thread).
   CModePair getCurrentMode() const noexcept { return current_; }
@@ -195,6 +206,10 @@ class CModeController final : public MACI::IMachineController,
   std::int32_t lockCount_ = 0;
   bool popped_ = false;
   std::atomic<bool> stopRequested_{false};
+  // The stop move of the user's stop request (0: none under way) and how
+  // many were sent.
+  std::int32_t stopMoveId_ = 0;
+  int stopTries_ = 0;
   SYMI::IChangeRunModeCB* changeRunModeCB_ = nullptr;
   CPreviousModeStack stack_;
   CModeChangeRestrictor restrictor_;

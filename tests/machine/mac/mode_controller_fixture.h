@@ -21,6 +21,7 @@
 #include "machine/mac/mode_controller.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
+#include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
@@ -86,19 +87,33 @@ class CControllerCB final : public SYMI::IChangeRunModeCB {
 };
 
 // Answers each delivered inhibit (Set true) with `state`, unless `silent`;
-// notes "disable true" / "disable false".
+// notes "disable true" / "disable false". A move request is noted as
+// "move WINDOW DIRECTION ROTATIONS SPEED" and answered at once: at rest
+// (State 0, the motor standing from then on) when `stops`, else not reached
+// (State -1, the motor running on).
 class CDriveDouble final : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver,
-                           public UMSI::CMsgUMSDisableStartResult::CMsgUMSDisableStartResultSender {
+                           public UMSI::CMsgUMSDisableStartResult::CMsgUMSDisableStartResultSender,
+                           public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowReceiver,
+                           public UMSI::CMsgUMSResult::CMsgUMSResultSender {
  public:
   explicit CDriveDouble(vyxtest::CStringLog& log) : log_(log) {}
   void onCMsgUMSDisableStart(UMSI::CMsgUMSDisableStart& message) override {
     log_.add(message.isSet() ? "disable true" : "disable false");
     if (message.isSet() && !silent) {
-      (void)send(state, static_cast<std::int32_t>(message.getSequenceNumber()));
+      (void)CMsgUMSDisableStartResultSender::send(state, static_cast<std::int32_t>(message.getSequenceNumber()));
     }
+  }
+  void onCMsgUMSMoveToWindow(UMSI::CMsgUMSMoveToWindow& message) override {
+    log_.add("move " + message.getWindowName() + " " + std::to_string(message.getDirection()) + " " +
+             std::to_string(message.getRotations()) + " " + std::to_string(message.getSpeed()));
+    const auto id = static_cast<std::int32_t>(message.getSequenceNumber());
+    (void)CMsgUMSResultSender::send(id, 1, 0, 0);
+    if (stops) state = 0;
+    (void)CMsgUMSResultSender::send(id, stops ? 0 : -1, 0, 0);
   }
   std::int32_t state = 0;
   bool silent = false;
+  bool stops = true;
 
  private:
   vyxtest::CStringLog& log_;
@@ -173,6 +188,7 @@ class ModeControllerRuntime : public vyxtest::ScriptRuns {
     PARI::detail::forgetLastParameterValues();
     drive_->state = 0;
     drive_->silent = false;
+    drive_->stops = true;
     (void)log.take();
     lines_->clear();
     makeController();

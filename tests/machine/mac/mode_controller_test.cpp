@@ -325,28 +325,59 @@ TEST_F(ModeControllerStop, TheUsersStopRequestEndsTheRunWhereATerminationWouldBe
   struct SCase {
     const char* name;
     bool inMode;
-    std::int32_t driveState;  // the answer to the start inhibit
     Lines lines;
   };
   const SCase cases[] = {
-      {"in a mode, the motor standing", true, 0, {"disable false", "disable true", "terminate"}},
-      {"in a mode, the motor running", true, 1, {"disable false", "disable true", "terminate"}},
-      {"before the first mode", false, 0, {"terminate"}},
+      {"in a mode, the motor standing", true, {"disable false", "disable true", "terminate"}},
+      {"before the first mode", false, {"terminate"}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
     if (c.inMode) startIn(SYMI::eSewing);
     (void)log.take();
-    drive_->state = c.driveState;
     onMac([this] { controller_->requestStop(); });
     oxf::VirtualClock::drain();
     EXPECT_EQ(takeSorted(), c.lines);
     EXPECT_EQ(state(), "CModeController_Terminate");
-    if (c.driveState == 1) {
-      EXPECT_TRUE(traced("Can't terminate (main motor is running): stopped all the same"));
-    }
+    EXPECT_FALSE(traced("The main motor is running: stopped before the end"));
   }
+}
+
+TEST_F(ModeControllerStop, TheUsersStopRequestStopsARunningMotorWithTheNeedleUpBeforeTheEnd) {
+  startIn(SYMI::eSewing);
+  (void)log.take();
+  drive_->state = 1;
+  onMac([this] { controller_->requestStop(); });
+  oxf::VirtualClock::drain();
+  Lines lines = log.take();
+  const auto move = std::find(lines.begin(), lines.end(), "move USC_NeedleStopTop 1 0 25");
+  // The end comes only once the stop move has ended at rest.
+  EXPECT_LT(move - lines.begin(), std::find(lines.begin(), lines.end(), "terminate") - lines.begin());
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (Lines{"disable false", "disable true", "disable true", "move USC_NeedleStopTop 1 0 25", "terminate"}));
+  EXPECT_EQ(state(), "CModeController_Terminate");
+  EXPECT_TRUE(traced("The main motor is running: stopped before the end"));
+  EXPECT_FALSE(traced("Can't terminate (main motor is running)"));
+}
+
+TEST_F(ModeControllerStop, AMotorThatDoesNotStopEndsTheRunAfterThreeStops) {
+  startIn(SYMI::eSewing);
+  (void)log.take();
+  drive_->state = 1;
+  drive_->stops = false;
+  onMac([this] { controller_->requestStop(); });
+  oxf::VirtualClock::drain();
+  const Lines lines = log.take();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "move USC_NeedleStopTop 1 0 25"), 3);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "disable true"), 4);
+  // The end after the last stop move.
+  const auto lastMove = std::find(lines.rbegin(), lines.rend(), "move USC_NeedleStopTop 1 0 25");
+  const auto end = std::find(lines.rbegin(), lines.rend(), "terminate");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "terminate"), 1);
+  EXPECT_LT(end - lines.rbegin(), lastMove - lines.rbegin());
+  EXPECT_EQ(state(), "CModeController_Terminate");
+  EXPECT_TRUE(traced("Can't stop the main motor: the run ends all the same"));
 }
 
 TEST_F(ModeControllerStop, APlainTerminationIsStillRefusedWhileTheMotorRuns) {
