@@ -41,6 +41,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "support/factory_dir.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 

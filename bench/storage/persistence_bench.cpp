@@ -16,6 +16,7 @@
 #include "storage/pla/archive_creator_registry.h"
 #include "storage/pla/persistence_mgr.h"
 #include "system/sym/manager_slot.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/framework/uif/widget.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 
