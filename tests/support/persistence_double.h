@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "storage/plai/persistence_mgr.h"
@@ -31,14 +33,26 @@ class CPersistenceDoubleBase : public SYMI::TPassiveSubSystemMGR<PLAI::IPersiste
 
 // Stored objects by class name, in the stored (compact XML) form; a class
 // without one does not load.
+// Its catalog knows every class unless `catalog` is given; a load of a
+// class outside a given catalog is counted in `uncataloguedLoads` (the
+// real storage takes it for a data fault) and fails.
 class CStoreByClassName final : public CPersistenceDoubleBase {
  public:
   using CPersistenceDoubleBase::loadObject;
+  bool isClassInCatalog(const char* className) override {
+    return !catalog.has_value() || (className != nullptr && catalog->count(className) != 0);
+  }
   bool loadObject(SERI::IComplexType& object) override {
+    if (!isClassInCatalog(object.getClassName())) {
+      ++uncataloguedLoads;
+      return false;
+    }
     const auto found = objects.find(object.getClassName());
     return found != objects.end() && readInForm(EStreamForm::eXmlenv, found->second, object) == SERI::eStateOk;
   }
   std::map<std::string, std::string> objects;
+  std::optional<std::set<std::string>> catalog;
+  int uncataloguedLoads = 0;
 };
 
 }  // namespace vyxtest

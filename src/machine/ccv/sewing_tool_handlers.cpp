@@ -59,9 +59,17 @@ void CToolParamsLoader::onParameterChanged(PARI::CMsgPARParameterChanged& messag
 
 void CToolParamsLoader::load(const std::string& name) {
   const std::string key = keyPrefix_ + name;
+  PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
+  // The name comes from the user's list or from a host: a tool the catalog
+  // has no class for is an unknown name, not a broken store, so the catalog
+  // is asked first and storage, which takes a load of a class it does not
+  // know for a data fault, is not asked at all. The last set stays.
+  if (persistence != nullptr && !persistence->isClassInCatalog(key.c_str())) {
+    traceLine(TCSI::eTraceError, failureText_ + key + ": not in the catalog");
+    return;
+  }
   packer_.reset();
   packer_ = std::make_unique<PARI::CParamSetPacker>(key);
-  PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
   if (persistence == nullptr || !persistence->loadObject(*packer_, key.c_str())) {
     traceLine(TCSI::eTraceError, failureText_ + key);
     return;

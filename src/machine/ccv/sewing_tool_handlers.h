@@ -6,7 +6,8 @@
 //   parameter set of the selected needle ("VYX_NEEDLE_" + `VYX_NEEDLE_NAME`)
 //   or plate ("VYX_STP_" + `VYX_STITCH_PLATE_NAME`) whenever the selection
 //   is published with a name (an empty name is as good as none: nothing is
-//   loaded); a set that is not stored is traced and changes nothing.
+//   loaded); a set that is not stored is traced and changes nothing, and
+//   so does a name the catalog has no class for (storage is not asked).
 // - The sewing-tool handler works out, from the width ranges of plate, foot
 //   and needle, where the needle may pierce (`VYX_ALLOWED_NEEDLE_PENETRATION_RANGE`)
 //   and where the needle bar may stand (`VYX_ALLOWED_NEEDLE_BAR_RANGE`), and
@@ -50,7 +51,8 @@ class CToolParamsLoader : public PARI::CMsgPARParameterChanged::CMsgPARParameter
 
  protected:
   // Drops the last set, loads the named one and publishes every parameter
-  // of it; a set not found is traced (level 2) and kept empty.
+  // of it; a set not found is traced (level 2) and kept empty. A name the
+  // catalog has no class for is traced too, and the last set is kept.
   void load(const std::string& name);
 
  private:

@@ -1,5 +1,6 @@
 // The sewing-tool handlers: the needle and stitch-plate loaders (a stored
-// set published, a missing one traced, the old set dropped), the sewing
+// set published, a missing one traced, the old set dropped, a name outside
+// the catalog traced without asking storage), the sewing
 // ranges and item 1 from the width ranges of plate, foot and needle, and
 // threadless stitching from the fitted tools, the embroidery tool settings
 // and the run mode.
@@ -41,6 +42,7 @@ class ToolLoaders : public ccvtest::ToolRuntime {
     SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store_, "test");
     store_.objects["VYX_NEEDLE_STANDARD"] = storedSet("VYX_NEEDLE_STANDARD", PARI::VYX_NEEDLE_WIDTH_RANGE, {-1, 1});
     store_.objects["VYX_STP_STANDARD"] = storedSet("VYX_STP_STANDARD", PARI::VYX_STITCH_PLATE_WIDTH_RANGE, {-4.5, 4.5});
+    store_.catalog = {{"VYX_NEEDLE_STANDARD", "VYX_NEEDLE_TWIN", "VYX_STP_STANDARD", "VYX_STP_TWIN"}};
     listen({PARI::VYX_NEEDLE_WIDTH_RANGE, PARI::VYX_STITCH_PLATE_WIDTH_RANGE});
   }
   void TearDown() override {
@@ -96,6 +98,18 @@ TEST_F(ToolLoaders, ASelectedNeedleOrPlatePublishesItsStoredSetAndAMissingOneIsT
     publishText(c.selection, "STANDARD");
     EXPECT_EQ(log_->published.take(), Lines{c.published});
     EXPECT_EQ(trace.count("Failed to load"), 1u);
+
+    // A name the catalog has no class for (one the user's list offers, or
+    // any a host publishes): storage is not asked, the line says why, and
+    // the last set stays.
+    publishText(c.selection, "80");
+    EXPECT_EQ(store_.uncataloguedLoads, 0);
+    EXPECT_EQ(log_->published.take(), Lines{});
+    EXPECT_EQ(trace.count(std::string(c.failure) + c.prefix + "80: not in the catalog"), 1u);
+    EXPECT_EQ(trace.count("Failed to load"), 2u);
+    ASSERT_NE(loader->getPacker(), nullptr);
+    EXPECT_EQ(std::string(loader->getPacker()->getClassName()), std::string(c.prefix) + "STANDARD");
+    EXPECT_EQ(loader->getPacker()->getParameterSet().size(), 1);
     drop();
   }
 }
