@@ -1,7 +1,9 @@
 // The operating counters over a whole start on virtual time: what a process
 // killed a minute after it started leaves in the EEPROM image is what the
 // next start publishes, and the stitches the pedal sews through the sewing
-// chain are what the counters hold after the next minute tick.
+// chain are what the counters hold after the next minute tick. The display
+// settings the EEPROM keeps are the same at a new data root's first start
+// as at the next.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -78,6 +80,23 @@ TEST_F(OperatingCounters, AProcessKilledAMinuteAfterItRunsKeepsTheMinuteForTheNe
   runEntry();
   ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
   EXPECT_EQ(PARI::getLastPublishedLong(PARI::VYX_TIME_POWER_ON).value_or(-1), 1);
+}
+
+TEST_F(OperatingCounters, TheDisplayBrightnessAndContrastAreTheSameAtTheFirstStartAsAtTheNext) {
+  runEntry();
+  ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+  const std::int32_t brightness = PARI::getLastPublishedLong(PARI::VYX_DISPLAY_BRIGHTNESS).value_or(-1);
+  const std::int32_t contrast = PARI::getLastPublishedLong(PARI::VYX_DISPLAY_CONTRAST).value_or(-1);
+  // The brightness a new EEPROM image holds; the contrast is the screen's
+  // own, which it publishes at each activation.
+  EXPECT_EQ(brightness, 85);
+  EXPECT_EQ(contrast, 38);
+  stopRun();
+  restartOnTheSameDataRoot();
+  runEntry();
+  ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+  EXPECT_EQ(PARI::getLastPublishedLong(PARI::VYX_DISPLAY_BRIGHTNESS).value_or(-1), brightness);
+  EXPECT_EQ(PARI::getLastPublishedLong(PARI::VYX_DISPLAY_CONTRAST).value_or(-1), contrast);
 }
 
 // The operator's side of a sewing run: counts the entries into the machine

@@ -23,6 +23,7 @@
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "machine/mac/startup_mode_investigator.h"
+#include "parameters/pari/param_eeprom_archive.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
 #include "shaftcontrol/usc/upper_shaft_control.h"
@@ -54,6 +55,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
   void TearDown() override {
     endSystem();
     root_.reset();
+    // What this run kept goes with its data root, not into the next test.
+    PARI::CParameterEEPromArchive::getInstance()->readAtStart();
     endRuntime();
   }
 
@@ -165,6 +168,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
     CCVI::detail::forgetItemStates();
     CCVI::detail::forgetLimits();
     PARI::detail::forgetLastParameterValues();
+    // So do the EEPROM-kept values: read from the EEPROM as it is now.
+    PARI::CParameterEEPromArchive::getInstance()->readAtStart();
     startedNotices() = 0;
     MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
     // The module variant's command manager, which the entry installs before

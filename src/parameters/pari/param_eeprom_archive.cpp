@@ -119,20 +119,32 @@ CParameterEEPromArchive* CParameterEEPromArchive::getInstance() {
 }
 
 CParameterEEPromArchive::CParameterEEPromArchive() : values_(new CRwParamSet) {
+  values_->addCallback(this);
+  readAtStart();
+}
+
+void CParameterEEPromArchive::readAtStart() {
   const BTI::CMutexGuard guard(lock_);
   bool writeBack = false;
   {
     const FSAI::IEepromDevice::CAcquire acquire;
+    CRwParamSet read;
     if (FSAI::IEepromDevice::isInstalled()) {
       std::string bytes;
-      if (FSAI::IEepromDevice::getInstance()->readParamData(bytes)) {
-        (void)readValues(bytes, *values_);
-      }
+      if (FSAI::IEepromDevice::getInstance()->readParamData(bytes)) (void)readValues(bytes, read);
     }
+    // Whatever was kept before goes, and nothing of it counts as a change.
+    values_->removeCallback(this);
+    while (values_->size() > 0) {
+      IParameterSet::Iterator at = values_->begin();
+      values_->removeParameter(values_->nextId(at));
+    }
+    read.copyTo(*values_);
     if (values_->size() == 0 && readBackupFile()) writeBack = true;
     dropValuesNotKeptInEEProm(writeBack);
+    values_->addCallback(this);
+    dirty_ = false;
   }
-  values_->addCallback(this);
   if (writeBack) {
     dirty_ = true;
     synchronizeEEProm();

@@ -71,6 +71,9 @@ class CParameterEEPromArchive : public CParameter::CParameterCB {
   // Reads the values as at start-up (see above). The process uses
   // `getInstance`; a second archive is what the next start would see.
   CParameterEEPromArchive();
+  // Reads the values again as at start-up, in place of those it kept: a
+  // system built anew in the same process sees what a new process would.
+  void readAtStart();
   // Removes its observer from the set and deletes it.
   ~CParameterEEPromArchive() override;
   CParameterEEPromArchive(const CParameterEEPromArchive&) = delete;

@@ -30,6 +30,21 @@ bool hasFlag(std::int32_t id, std::uint32_t flag) { return (CParamInfo::getFlags
 
 bool isClearableLayer(std::int32_t layer) { return layer == USER || layer == TEMP; }
 
+// The EEPROM outlives a lost or replaced settings file: its values win as
+// the members' `USER` values, whatever form the set was read from.
+void takeEEPromValues(CRwParamSet& set) {
+  CParameterEEPromArchive* archive = CParameterEEPromArchive::getInstance();
+  IParameterSet::Iterator at = set.begin();
+  while (set.hasNext(at)) {
+    const TParameterPtr member = set.getNext(at);
+    if (!hasFlag(member->getId(), eParamEEProm)) continue;
+    const TVariantPtr kept = archive->getValue(member->getId());
+    // A value the set already holds changes nothing and marks nothing.
+    if (kept.isNull() || CVariant::isEqual(member->getValue(USER, false), kept.get())) continue;
+    member->setUser(kept->clone());
+  }
+}
+
 }  // namespace
 
 // ---- CParameterSetValueStreamer ----
@@ -138,15 +153,7 @@ SERI::IInputStreamer& CParameterSetValueStreamer::read(SERI::IInputStreamer& str
     }
   }
   if (!owned_ || layer_ != USER || !SERI::canContinue(streamer)) return streamer;
-  // The EEPROM outlives a lost or replaced settings file: its values win.
-  CParameterEEPromArchive* archive = CParameterEEPromArchive::getInstance();
-  IParameterSet::Iterator at = set_.begin();
-  while (set_.hasNext(at)) {
-    const TParameterPtr member = set_.getNext(at);
-    if (!hasFlag(member->getId(), eParamEEProm)) continue;
-    const TVariantPtr kept = archive->getValue(member->getId());
-    if (!kept.isNull()) member->setUser(kept->clone());
-  }
+  takeEEPromValues(set_);
   return streamer;
 }
 
@@ -423,6 +430,11 @@ bool CPublicParamSetPacker::load() {
   TCSI::assertThat(persistent_, kPublicSource);
   PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
   const bool loaded = persistence != nullptr && persistence->loadObject(*packer_);
+  // The first start takes the set from its factory file, which has no
+  // `USER` layer, and a start may find no set at all: the EEPROM's values
+  // win there as well, or a setting would change by itself between the
+  // first start and the next.
+  takeEEPromValues(packer_->getParameterSet());
   handler_->subscribeChangeRequests();
   handler_->publishAll();
   return loaded;

@@ -22,8 +22,8 @@
 // of the `DEFAULT` layer is ignored.
 //
 // EEPROM-kept parameters (catalogue flag `eParamEEProm`) also live in the
-// EEPROM parameter archive, which wins over the stored file when the set is
-// loaded. A save hands their values to the archive; a clear or reset that
+// EEPROM parameter archive, which wins over the stored file, the factory
+// file and a missing file alike when the set is loaded. A save hands their values to the archive; a clear or reset that
 // takes their `USER` value away drops the archive's copy too, or the old
 // value would come back at the next start.
 //

@@ -448,6 +448,7 @@ class OwnedParameterSetStored : public paritest::ParameterChannels {
     stopPersistence();
     PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, savedFlash_);
     PLA::CStorageHandler::CCatalogLoader::clearImportName();
+    PARI::CParameterEEPromArchive::getInstance()->setValue(kEEProm, PARI::TVariantPtr());
     root_.reset();
     ParameterChannels::TearDown();
   }
@@ -476,6 +477,36 @@ class OwnedParameterSetStored : public paritest::ParameterChannels {
     return loaded;
   }
 
+  // The factory catalog of this version with the set's class, and the set's
+  // factory file with the given members unless there are none.
+  static void writeFactoryFiles(const std::vector<TParameterPtr>& members) {
+    PLA::IClassClass::TCatalog entries{
+        new PLA::CClassClass(nullptr, 40, kSetName, "Settings.oba", kSetName, ".xml")};
+    static_cast<PLA::CClassClass*>(entries[0])->setNextObjectIds({2});
+    PLA::CStorageHandler::CCatalogLoader loader(entries);
+    SERI::CTextFileOutput("EmulatorOrvanelTavi_V33.20.31_1.xml", 2).doWriteObject(loader);
+    delete entries[0];
+    if (members.empty()) return;
+    PARI::CParamSetPacker factory(kSetName);
+    for (const TParameterPtr& member : members) factory.getParameterSet().add(member);
+    SERI::CTextFileOutput(std::string(kSetName) + "1.xml", 2).doWriteObject(factory);
+  }
+  // Saves what the set holds, ends this run's persistence and forgets what
+  // it published, as an orderly end before the next start does.
+  void saveAndEndTheRun() {
+    onOwner([&] {
+      packer->getParameterSet().getParameter(kLimited)->setUser(new CVariant(std::int32_t{6}));
+      (void)packer->saveIfModified();
+      packer.reset();
+    });
+    stopPersistence();
+    PARI::detail::forgetLastParameterValues();
+  }
+  static std::int32_t lastPublished(std::int32_t id) {
+    const TParameterConstPtr last = PARI::getLastParameterChanged(id);
+    return last.isNull() ? -1 : last->getValue(PARI::TEMP, true)->getLong();
+  }
+
   std::unique_ptr<vyxtest::CDataRoot> root_;
   PLA::TArchiveCreator savedFlash_ = nullptr;
   std::unique_ptr<PLA::CPersistenceMGR> persistence_;
@@ -484,20 +515,8 @@ class OwnedParameterSetStored : public paritest::ParameterChannels {
 };
 
 TEST_F(OwnedParameterSetStored, ASetComesFromItsFactoryFileAtFirstAndFromTheArchiveOnceSaved) {
-  {
-    // The factory catalog of this version with the set's class, and the
-    // set's factory file: limits and defaults.
-    PLA::IClassClass::TCatalog entries{
-        new PLA::CClassClass(nullptr, 40, kSetName, "Settings.oba", kSetName, ".xml")};
-    static_cast<PLA::CClassClass*>(entries[0])->setNextObjectIds({2});
-    PLA::CStorageHandler::CCatalogLoader loader(entries);
-    SERI::CTextFileOutput("EmulatorOrvanelTavi_V33.20.31_1.xml", 2).doWriteObject(loader);
-    delete entries[0];
-    PARI::CParamSetPacker factory(kSetName);
-    factory.getParameterSet().add(limited(kLimited, 5, 0, 10));
-    factory.getParameterSet().add(limited(kKept, 1, 0, 10));
-    SERI::CTextFileOutput(std::string(kSetName) + "1.xml", 2).doWriteObject(factory);
-  }
+  // Limits and defaults.
+  writeFactoryFiles({limited(kLimited, 5, 0, 10), limited(kKept, 1, 0, 10)});
   startPersistence();
   ASSERT_TRUE(load());
   EXPECT_FALSE(root_->exists(std::string(kSetName) + "1.xml")) << "taken into the archive";
@@ -516,6 +535,32 @@ TEST_F(OwnedParameterSetStored, ASetComesFromItsFactoryFileAtFirstAndFromTheArch
   EXPECT_EQ(PARI::getLastParameterChanged(kLimited)->getValue(PARI::TEMP, true)->getLong(), 10);
   EXPECT_EQ(packer->getParameter(kLimited)->getValue(PARI::USER, false)->getLong(), 10);
   EXPECT_EQ(packer->getParameter(kKept)->getValue(PARI::DEFAULT, false)->getLong(), 1);
+}
+
+TEST_F(OwnedParameterSetStored, AnEEPromKeptValueIsTheSameAtTheFirstStartAsAtTheNext) {
+  writeFactoryFiles({limited(kLimited, 5, 0, 10), limited(kEEProm, 3, 0, 10)});
+  PARI::CParameterEEPromArchive::getInstance()->setValue(kEEProm, PARI::TVariantPtr(new CVariant(std::int32_t{7})));
+  startPersistence();
+  ASSERT_TRUE(load());
+  EXPECT_FALSE(root_->exists(std::string(kSetName) + "1.xml")) << "taken into the archive";
+  EXPECT_EQ(lastPublished(kEEProm), 7) << "the first start, from the factory file";
+  saveAndEndTheRun();
+  startPersistence();
+  ASSERT_TRUE(load());
+  EXPECT_EQ(lastPublished(kLimited), 6) << "the second start reads the stored set";
+  EXPECT_EQ(lastPublished(kEEProm), 7) << "the second start, from the stored set";
+}
+
+TEST_F(OwnedParameterSetStored, AnEEPromKeptValueWinsWhenTheSetIsStoredNowhere) {
+  writeFactoryFiles({});
+  PARI::CParameterEEPromArchive::getInstance()->setValue(kEEProm, PARI::TVariantPtr(new CVariant(std::int32_t{7})));
+  startPersistence();
+  onOwner([&] {
+    packer = std::make_unique<CPublicParamSetPacker>(kSetName);
+    packer->getParameterSet().add(limited(kEEProm, 3, 0, 10));
+    EXPECT_FALSE(packer->load()) << "nothing to load";
+  });
+  EXPECT_EQ(lastPublished(kEEProm), 7);
 }
 
 }  // namespace
