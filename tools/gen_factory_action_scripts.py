@@ -151,9 +151,17 @@ def feed_buffer(setting):
 MOVE_WINDOW = "EMM_TriggeredMoveControl"
 
 
+# How long an edge of that window may take: more than a whole turn at the
+# slowest speed the speed slider gives (5 rpm, 12 s a turn), so a slow
+# stitch-out goes on stitch by stitch; a shaft that stands this long ends the
+# stitching.
+WINDOW_EDGE_MS = 15000
+
+
 def window_reached(in_window):
     return ('<Element TYPE="CCmdUMSPositionWindowReached"><WindowName>"%s"</WindowName><InWindow>%d</InWindow>'
-            '<Direction>0</Direction><TimeoutMs>5000</TimeoutMs></Element>' % (MOVE_WINDOW, 1 if in_window else 0))
+            '<Direction>0</Direction><TimeoutMs>%d</TimeoutMs></Element>'
+            % (MOVE_WINDOW, 1 if in_window else 0, WINDOW_EDGE_MS))
 
 
 def one_stitch():

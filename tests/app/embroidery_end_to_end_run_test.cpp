@@ -166,12 +166,13 @@ class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
       (void)sender.send(id, value);
     }));
   }
-  // The speed slider at its top, then the start/stop key pressed for
-  // 300 ms and let go, the hand on it arming the safety circuit. The foot control waits a while
-  // for its pedal after the control of the shaft was made, so the key
-  // comes a second after the start prompt shows, as a user's would.
-  void pressStartKey() {
-    item("aiSsuSlider", 255);
+  // The speed slider where it is set (its top unless said), then the
+  // start/stop key pressed for 300 ms and let go, the hand on it arming the
+  // safety circuit. The foot control waits a while for its pedal after the
+  // control of the shaft was made, so the key comes a second after the start
+  // prompt shows, as a user's would.
+  void pressStartKey(double slider = 255) {
+    item("aiSsuSlider", slider);
     oxf::VirtualClock::advance(1000);
     item("SCKeySenseActive", 1);
     item("Key5", 1);
@@ -179,10 +180,22 @@ class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
     item("Key5", 0);
     item("SCKeySenseActive", 0);
   }
+  // The square from the stick, the large hoop on, to the stitch-out page
+  // and its OK: the start prompt shows.
+  bool toTheStartPrompt() {
+    startAtTheDesignSelection();
+    touch(kStickTab);
+    touch(kFirstTile);
+    if (!awaitPage(6) || !putOnTheLargeHoop()) return false;
+    touch(kStitchOut);
+    if (!awaitPage(7)) return false;
+    touch(kOK);
+    return awaitPage(11);
+  }
   // Virtual time in small steps until the stitching status names the stitch
-  // (at most 20 s).
-  bool awaitStitch(std::uint32_t stitch) {
-    for (int i = 0; i < 4000; ++i) {
+  // (at most 20 s unless said).
+  bool awaitStitch(std::uint32_t stitch, int withinMs = 20000) {
+    for (int i = 0; i < withinMs / 5; ++i) {
       const MSGI::TMessageRef<EBYI::CMsgEBYStitchingStatus> status = EBYI::CMsgEBYStitchingStatus::getLastMessage();
       if (!status.isNull() && status->getStitchIndex() >= stitch) return true;
       oxf::VirtualClock::advance(5);
@@ -369,15 +382,7 @@ bool embroideryMayRun() {
 // shows it: the setup over it and the sewing screen withdraw the
 // permission, and the start prompt shown again gives it back.
 TEST_F(EmbroideryEndToEnd, EmbroideryMayRunOnlyWhileTheStartPromptIsOnTheScreen) {
-  startAtTheDesignSelection();
-  touch(kStickTab);
-  touch(kFirstTile);
-  ASSERT_TRUE(awaitPage(6)) << "the design edit page";
-  ASSERT_TRUE(putOnTheLargeHoop());
-  touch(kStitchOut);
-  ASSERT_TRUE(awaitPage(7)) << "the stitch-out page";
-  touch(kOK);
-  ASSERT_TRUE(awaitPage(11)) << "the start prompt";
+  ASSERT_TRUE(toTheStartPrompt());
   ASSERT_TRUE(embroideryMayRun());
 
   // Away to the run mode and back to Embroidery.
@@ -394,6 +399,18 @@ TEST_F(EmbroideryEndToEnd, EmbroideryMayRunOnlyWhileTheStartPromptIsOnTheScreen)
   EXPECT_EQ(page(), 11) << "the start prompt kept";
 
   expectAnOrderlyEnd();
+}
+
+// With the speed slider at its bottom the shaft turns at its slowest, about
+// one turn in 12 s: the stitch-out goes on stitch by stitch, slowly, and
+// never stands on its first stitch.
+TEST_F(EmbroideryEndToEnd, AtTheSlidersBottomTheStitchOutGoesOnSlowly) {
+  ASSERT_TRUE(toTheStartPrompt());
+  pressStartKey(0);
+  ASSERT_TRUE(awaitStitch(1, 30000)) << "the first stitch";
+  EXPECT_EQ(page(), 8) << "the running page";
+  // Three more stitches within four slow turns.
+  EXPECT_TRUE(awaitStitch(4, 4 * 13000)) << "the stitching goes on at the slowest speed";
 }
 
 // Without a hoop on the module the stitch-out shows the hoop's notice,
