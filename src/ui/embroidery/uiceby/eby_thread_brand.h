@@ -19,6 +19,7 @@
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/embroidery/uiceby/thread_chart.h"
 #include "ui/framework/uici/ui_action.h"
+#include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uif/value_model.h"
 #include "ui/util/uicutil/model_text.h"
 
@@ -28,8 +29,9 @@ class CUICEbyThreadBrand {
  public:
   static constexpr const char* kChartFolder = "EBY_THREADCHARTS";
 
-  // One entry of a list, with its text.
-  class CEntry final : public UIF::CUIFPresentationModel {
+  // One entry of a list: its text, and the states the list gives it, so
+  // that the selected entry's row is drawn marked.
+  class CEntry final : public UIF::CUIFDefaultPresentationModel {
    public:
     explicit CEntry(std::string text) : text_(new CUICEbyCombinedDesign::CText()) { text_->set(std::move(text)); }
     UIF::IUIFTextProvider* getTextProvider() override { return text_.get(); }

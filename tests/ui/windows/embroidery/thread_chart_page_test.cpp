@@ -135,6 +135,7 @@ TEST_F(EbyThreadChartPage, ATypedNumberMarksItsThreadAndClosingTheKeypadKeepsIt)
     EXPECT_EQ(typed(), k.typed);
   }
   EXPECT_EQ(thread(), 1.0f);
+  EXPECT_TRUE(screenMatches("emb_p22_marked.png")) << "5002 Silver is the marked row";
   touch(kPadX + 150 + 25, kPadY + 11 + 25);
   EXPECT_EQ(keypadCard(), 0);
   EXPECT_EQ(typed(), "5002");
