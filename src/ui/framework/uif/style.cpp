@@ -15,6 +15,18 @@ void restyleBitmap(CUIFBitmapDescriptor* target, const CUIFBitmapDescriptor* sou
   if (source->getProvider() != nullptr) target->setProvider(source->getProvider());
 }
 
+// The fill a style gives a widget. A blended fill is a dark gradient meant
+// for light text; under dark text it turns to its light counterpart, white
+// at the top and half-way to black at the bottom, so the text stays legible.
+CUIFColor fillUnder(const CUIFColor& fill, const CUIFVisualAspect& target) {
+  if (fill.getBlendStyle() == 0) return fill;
+  const CUIFTextDescriptor* label = target.getLabelText();
+  if (label == nullptr || !label->getColor().isValid() || label->getColor().isBright()) return fill;
+  CUIFColor light = CUIFColor::fromValue(0x00FFFFFFu);
+  light.setBlendStyle(2);
+  return light;
+}
+
 }  // namespace
 
 CUIFStyle::CUIFStyle(const char* name) : name_(name != nullptr ? name : "") {}
@@ -34,7 +46,7 @@ void CUIFStyle::applyTo(CUIFWidget* widget) {
   CUIFVisualAspect* target = widget->findVisualAspect(state);
   CUIFVisualAspect* source = getAspect(state);
   if (target == nullptr || source == nullptr) return;
-  if (source->fillColor().isSet()) target->fillColor() = source->fillColor();
+  if (source->fillColor().isSet()) target->fillColor() = fillUnder(source->fillColor(), *target);
   if (source->frameColor().isSet()) target->frameColor() = source->frameColor();
   if (source->drawMode() != 0) target->drawMode() = source->drawMode();
   restyleBitmap(target->getBackgroundBitmap(), source->getBackgroundBitmap());

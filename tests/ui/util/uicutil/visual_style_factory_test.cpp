@@ -293,6 +293,41 @@ TEST_F(VisualStyleFactory, ATransparentPanelShowsWhatLiesBeneathWhereTheDialogBa
   UIF::CUIFWidget::setDrawHook(nullptr);
 }
 
+TEST_F(VisualStyleFactory, TheBlendedFillIsLightUnderDarkTextAndDarkUnderLightText) {
+  // The grey of the fill near its top and near its bottom, each within bounds.
+  struct Case {
+    std::uint32_t ink;
+    std::array<int, 2> top;
+    std::array<int, 2> bottom;
+  };
+  constexpr std::array<Case, 3> cases{{
+      {0x00000000, {0xF0, 0xFF}, {0x80, 0xA0}},  // dark ink: white to mid grey
+      {0x00303030, {0xF0, 0xFF}, {0x80, 0xA0}},
+      {0x00FFFFFF, {0x60, 0x80}, {0x00, 0x10}},  // light ink: mid grey to black
+  }};
+  MMU::CRcPtr<CTestModel> model(new CTestModel);
+  const auto empty = uiftest::textOf("");
+  for (const Case& c : cases) {
+    CTestWidget* bar = widget(model.get(), UIF::CUIFWidget::eKindPanel, "_dialogbar");
+    bar->findVisualAspect(0)->labelText()->set(empty.get(), UIF::CUIFAlignment(), UIF::CUIFColor::fromValue(c.ink),
+                                               nullptr);
+    kit_->root().add(bar, false);
+    UIF::CUIFWidget::setDrawHook(factory->getStyleSet("1"));
+    kit_->screen().invalidate(bar->clip());
+    bar->draw();
+    const std::uint32_t* pixels = kit_->screen().drawingBuffer();
+    const int pitch = kit_->screen().pitch();
+    const auto grey = [&](int y) { return static_cast<int>(pixels[y * pitch + 10] & 0xFFu); };
+    EXPECT_GE(grey(1), c.top[0]) << "top under ink " << std::hex << c.ink;
+    EXPECT_LE(grey(1), c.top[1]) << "top under ink " << std::hex << c.ink;
+    EXPECT_GE(grey(18), c.bottom[0]) << "bottom under ink " << std::hex << c.ink;
+    EXPECT_LE(grey(18), c.bottom[1]) << "bottom under ink " << std::hex << c.ink;
+    kit_->root().remove(bar, false);
+    delete bar;
+  }
+  UIF::CUIFWidget::setDrawHook(nullptr);
+}
+
 TEST_F(VisualStyleFactory, TheWallpaperStylesOfSetOneShowTheFactorysWallpaper) {
   for (std::int32_t group : {UIF::CUIFWidget::eKindPanel, UIF::CUIFWidget::eKindCardDeck}) {
     MMU::CRcPtr<CTestModel> model(new CTestModel);
