@@ -24,6 +24,9 @@ constexpr std::int32_t kLastEnterableRunMode = SYMI::eStitchRegulator;
 // shaft control's positioning speed.
 constexpr const char* kStopWindow = "USC_NeedleStopTop";
 constexpr std::uint32_t kStopSpeed = 25;
+// How long a stop move may take before it counts as not reached: a drive in
+// its exception stop, or one that replaced the move, never answers it.
+constexpr std::uint32_t kStopMoveTimeoutMs = 3000;
 constexpr const char* kPendingLock = " is not allowed - pending CMsgAllowChangeRunMode(false)";
 
 class CSystemManagerAccess final : public ISystemManagerAccess {
@@ -228,6 +231,12 @@ void CModeController::onCMsgMACUnlockAndChangeToPreviousSystemMode(
 void CModeController::onCMsgUMSResult(UMSI::CMsgUMSResult& message) {
   // Only the end of the stop move counts (State 1 is its start).
   if (stopMoveId_ == 0 || message.getId() != stopMoveId_ || message.getState() == 1) return;
+  endStopMove();
+}
+
+void CModeController::endStopMove() {
+  // Whether the motor now stands is asked again; a late answer to this move
+  // no longer matches.
   stopMoveId_ = 0;
   (void)CMsgUMSDisableStartSender::send(true);
 }
@@ -423,6 +432,14 @@ oxf::TakeEventStatus CModeController::onWorking(oxf::OMEvent& ev) {
 }
 
 oxf::TakeEventStatus CModeController::onOkForTermination(oxf::OMEvent& ev) {
+  if (OkForTermination_.isTimeout(ev)) {
+    // The stop move was not answered in time: taken as not reached.
+    if (stopMoveId_ != 0) {
+      traceLine(TCSI::eTraceInfo, "The stop move of the main motor was not answered in time");
+      endStopMove();
+    }
+    return oxf::eEventConsumed;
+  }
   switch (ev.getId()) {
     case evMACRestrictionSet_id:
       return transition(Terminate_);
@@ -433,6 +450,7 @@ oxf::TakeEventStatus CModeController::onOkForTermination(oxf::OMEvent& ev) {
           traceLine(TCSI::eTraceInfo, "The main motor is running: stopped before the end");
           stopMoveId_ = static_cast<std::int32_t>(
               CMsgUMSMoveToWindowSender::send(kStopWindow, false, 1, 0, kStopSpeed));
+          OkForTermination_.scheduleTimeout(kStopMoveTimeoutMs);
           return oxf::eEventConsumed;
         }
         return transition(Terminate_, [] { warning("Can't stop the main motor: the run ends all the same"); });

@@ -184,6 +184,7 @@ class CModeController final : public MACI::IMachineController,
   void refuseAndRestore();
   void onKlvPresserFootChanged();
   void enterInMode();
+  void endStopMove();
 
   // Reactions.
   oxf::TakeEventStatus onSetInitialMode(oxf::OMEvent& ev);

@@ -90,7 +90,8 @@ class CControllerCB final : public SYMI::IChangeRunModeCB {
 // notes "disable true" / "disable false". A move request is noted as
 // "move WINDOW DIRECTION ROTATIONS SPEED" and answered at once: at rest
 // (State 0, the motor standing from then on) when `stops`, else not reached
-// (State -1, the motor running on).
+// (State -1, the motor running on); not answered at all unless
+// `answersMoves`.
 class CDriveDouble final : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver,
                            public UMSI::CMsgUMSDisableStartResult::CMsgUMSDisableStartResultSender,
                            public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowReceiver,
@@ -106,6 +107,7 @@ class CDriveDouble final : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStart
   void onCMsgUMSMoveToWindow(UMSI::CMsgUMSMoveToWindow& message) override {
     log_.add("move " + message.getWindowName() + " " + std::to_string(message.getDirection()) + " " +
              std::to_string(message.getRotations()) + " " + std::to_string(message.getSpeed()));
+    if (!answersMoves) return;
     const auto id = static_cast<std::int32_t>(message.getSequenceNumber());
     (void)CMsgUMSResultSender::send(id, 1, 0, 0);
     if (stops) state = 0;
@@ -114,6 +116,7 @@ class CDriveDouble final : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStart
   std::int32_t state = 0;
   bool silent = false;
   bool stops = true;
+  bool answersMoves = true;
 
  private:
   vyxtest::CStringLog& log_;
@@ -189,6 +192,7 @@ class ModeControllerRuntime : public vyxtest::ScriptRuns {
     drive_->state = 0;
     drive_->silent = false;
     drive_->stops = true;
+    drive_->answersMoves = true;
     (void)log.take();
     lines_->clear();
     makeController();

@@ -380,6 +380,35 @@ TEST_F(ModeControllerStop, AMotorThatDoesNotStopEndsTheRunAfterThreeStops) {
   EXPECT_TRUE(traced("Can't stop the main motor: the run ends all the same"));
 }
 
+TEST_F(ModeControllerStop, AStopMoveTheDriveNeverAnswersEndsTheRunAfterThreeStops) {
+  startIn(SYMI::eSewing);
+  (void)log.take();
+  drive_->state = 1;
+  drive_->answersMoves = false;
+  const auto moves = [this] {
+    const Lines lines = log.take();
+    return std::count(lines.begin(), lines.end(), "move USC_NeedleStopTop 1 0 25");
+  };
+  onMac([this] { controller_->requestStop(); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(moves(), 1);
+  EXPECT_EQ(state(), "CModeController_OkForTermination");
+  // Each move is waited for three seconds, then taken as not reached.
+  oxf::VirtualClock::advance(2999);
+  EXPECT_EQ(moves(), 0);
+  oxf::VirtualClock::advance(1);
+  EXPECT_EQ(moves(), 1);
+  EXPECT_TRUE(traced("The stop move of the main motor was not answered in time"));
+  oxf::VirtualClock::advance(3000);
+  EXPECT_EQ(moves(), 1);
+  EXPECT_EQ(state(), "CModeController_OkForTermination");
+  oxf::VirtualClock::advance(3000);
+  const Lines lines = log.take();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "terminate"), 1);
+  EXPECT_EQ(state(), "CModeController_Terminate");
+  EXPECT_TRUE(traced("Can't stop the main motor: the run ends all the same"));
+}
+
 TEST_F(ModeControllerStop, APlainTerminationIsStillRefusedWhileTheMotorRuns) {
   startIn(SYMI::eSewing);
   drive_->state = 1;
