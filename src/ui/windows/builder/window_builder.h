@@ -34,7 +34,6 @@
 // Threads: the screen window thread, where the windows build their trees.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -213,11 +212,6 @@ struct SAction {
   // which the parts make once the widget exists.
   bool onWidget = false;
 };
-// The actions of a window's root that save the settings as the window is
-// hidden, whatever ends it: what its pages changed is then kept at the next
-// start. `kSave` is the window's own id of its apply-and-save action.
-template <std::int32_t kSave>
-inline constexpr std::array<SAction, 1> kSavesWhenHidden{{{EOn::eHide, kSave}}};
 
 // A control that shows a card of a deck: the deck's key and the card's
 // number from 0. The builder wires it once the whole tree exists, after the

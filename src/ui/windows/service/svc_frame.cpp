@@ -732,9 +732,7 @@ std::span<const builder::SAction> testPageActions(std::int32_t subMode) {
 
 std::vector<SWidget> serviceWindowRows() {
   std::vector<SWidget> rows;
-  // Leaving Service saves what its pages changed (a service record, a
-  // dealer line), as leaving Setup does.
-  const CRows root = CRows(rows, 0).card(look(EFrameLook::TOP_PANEL), builder::kSavesWhenHidden<eApplyAndSave>);
+  const CRows root = CRows(rows, 0).card(look(EFrameLook::TOP_PANEL));
   const CRows main = root.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272,
                                .look = look(EFrameLook::PLAIN), .model = eTestPageShown,
                                .options = builder::eContainer, .cards = 2, .key = eMainDeck});

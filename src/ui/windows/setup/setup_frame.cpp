@@ -34,6 +34,7 @@ constexpr std::array<SCardActions, kSetupCardCount> cardActions() {
 constexpr std::array<SCardActions, kSetupCardCount> kCardActions = cardActions();
 std::span<const SAction> actionsOf(const SCardActions& actions) { return {actions.rows.data(), actions.count}; }
 
+constexpr std::array<SAction, 1> kSavesWhenHidden{{{EOn::eHide, eApplyAndSave}}};
 // Leaving the touch page marks the calibration as done and saves, before
 // the menu shows (the deck's card is selected after the row's actions).
 constexpr std::array<SAction, 2> kTouchBackActions{{{EOn::eClick, eMarkCalibrationDone}, {EOn::eClick, eApplyAndSave}}};
@@ -72,7 +73,7 @@ std::vector<SWidget> setupWindowRows() {
   std::vector<SWidget> rows;
   SWidget root = panel(0, L::dressRootBackground);
   root.style = "_background";
-  root.actions = builder::kSavesWhenHidden<eApplyAndSave>;
+  root.actions = kSavesWhenHidden;
   rows.push_back(root);
   rows.push_back(deck(1, ePageSetDeck));
   rows.push_back(panel(2, L::dressPlain));
