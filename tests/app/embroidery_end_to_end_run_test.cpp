@@ -394,8 +394,8 @@ TEST_F(EmbroideryEndToEnd, EmbroideryMayRunOnlyWhileTheStartPromptIsOnTheScreen)
     ASSERT_TRUE(passUntil(5000, [] { return systemMode().first == SYMI::eEmbroidery; }));
     EXPECT_TRUE(passUntil(1000, [] { return embroideryMayRun(); })) << "back from " << away;
   };
-  awayAndBack(SYMI::eSetup, SYMI::eSubModeIdle, "the setup");
-  awayAndBack(SYMI::eSewing, SYMI::eSubModeDefault, "the sewing screen");
+  ASSERT_NO_FATAL_FAILURE(awayAndBack(SYMI::eSetup, SYMI::eSubModeIdle, "the setup"));
+  ASSERT_NO_FATAL_FAILURE(awayAndBack(SYMI::eSewing, SYMI::eSubModeDefault, "the sewing screen"));
   EXPECT_EQ(page(), 11) << "the start prompt kept";
 
   expectAnOrderlyEnd();

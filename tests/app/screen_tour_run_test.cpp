@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -34,7 +33,6 @@
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
-#include "platform/oxf/clock.h"
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_png.h"
 #include "platform/peg/peg_thing.h"
@@ -44,6 +42,7 @@
 #include "storage/fsai/file_access.h"
 #include "support/factory_dir.h"
 #include "support/forwarding_file_access.h"
+#include "support/local_time.h"
 #include "storage/sddwin32/win32_fs_device.h"
 #include "support/own_process.h"
 #include "system/exmi/exception.h"
@@ -780,6 +779,8 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
   bool withTheModule_ = false;
   // Whether a step put the memory stick in.
   bool stickIn_ = false;
+  // A step may set the machine's clock; the next run starts on the host's.
+  vyxtest::CLocalTimeKept clockKept_;
 
   // Lets virtual time pass until the machine is in the mode, at most 3 s.
   static bool awaitMode(std::int32_t runMode, std::int32_t subMode) {
@@ -872,16 +873,9 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         break;
       case eAlarm: {
         // The machine's clock on a day without a change of summer time;
-        // the tour's time is the machine's own from here on.
-        std::tm parts{};
-        parts.tm_year = 2026 - 1900;
-        parts.tm_mon = 0;
-        parts.tm_mday = 12;
-        parts.tm_hour = 9;
-        parts.tm_min = 59;
-        parts.tm_sec = 55;
-        parts.tm_isdst = -1;
-        oxf::clock::setLocalTime(static_cast<std::int64_t>(std::mktime(&parts)));
+        // the tour's time is the machine's own from here on, and the
+        // process's own again when the run ends.
+        vyxtest::setDateAndTime(2026, 1, 12, 9, 59, 55);
         PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender requests;
         (void)requests.sendLong(PARI::VYX_CLOCK_ALARM_HOUR, 10);
         (void)requests.sendLong(PARI::VYX_CLOCK_ALARM_MINUTE, 0);

@@ -254,10 +254,15 @@ TEST_F(SewingScreen, EveryPracticalPatternsKeyShowsItsSeam) {
   for (int key = 0; key < kKeys; ++key) {
     SCOPED_TRACE(key + 1);
     peg::PegRect r;
+    bool found = false;
     onWindowThread([&] {
-      r = widgetAt(keyCentre(key))->real();
+      const auto* w = widgetAt(keyCentre(key));
+      if (w == nullptr) return;
+      found = true;
+      r = w->real();
       r.shift(-screenOrigin().x, -screenOrigin().y);
     });
+    ASSERT_TRUE(found) << "no key there";
     EXPECT_EQ(r.width(), kKeyWidth);
     int seam = 0;
     int aboveTheNumbersLine = 0;

@@ -1,5 +1,6 @@
 // Test support: the process's local time, the machine's own clock (an
-// offset to the host's, which no test sets), set to a time of today, and
+// offset to the host's, which no test sets), set to a time of today or of
+// a given day, and
 // kept: put back as it was when a test ends, moved on by the virtual time
 // that passed meanwhile.
 #pragma once
@@ -12,6 +13,12 @@
 
 namespace vyxtest {
 
+// The local time of those parts (tm_isdst left to the library).
+inline void setLocalTime(std::tm parts) {
+  parts.tm_isdst = -1;
+  oxf::clock::setLocalTime(static_cast<std::int64_t>(std::mktime(&parts)));
+}
+
 // Today at that local time.
 inline void setTimeOfDay(int hour, int minute, int second = 0) {
   const std::time_t now = static_cast<std::time_t>(oxf::clock::localTimeSeconds());
@@ -20,8 +27,19 @@ inline void setTimeOfDay(int hour, int minute, int second = 0) {
   parts.tm_hour = hour;
   parts.tm_min = minute;
   parts.tm_sec = second;
-  parts.tm_isdst = -1;
-  oxf::clock::setLocalTime(static_cast<std::int64_t>(std::mktime(&parts)));
+  setLocalTime(parts);
+}
+
+// That day (month 1 to 12) at that local time.
+inline void setDateAndTime(int year, int month, int day, int hour, int minute, int second = 0) {
+  std::tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_sec = second;
+  setLocalTime(parts);
 }
 
 class CLocalTimeKept {
