@@ -787,24 +787,26 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
     return passUntil(3000, [&] { return systemMode() == std::make_pair(runMode, subMode); });
   }
 
+  // Publishes a value of the parameter on the window thread, as a host's
+  // script does, and lets the screen follow.
+  void publish(std::int32_t id, PARI::CVariant* value) {
+    onWindowThread([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(id, value)));
+    });
+    VirtualClock::advance(300);
+  }
+
   void take(const SStep& step) {
     switch (step.kind) {
       case EStep::eTouch:
         touch(peg::PegPoint{static_cast<std::int16_t>(step.a), static_cast<std::int16_t>(step.b)});
         break;
       case EStep::eParameter:
-        onWindowThread([&] {
-          PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-          (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(step.a, new PARI::CVariant(step.b != 0))));
-        });
-        VirtualClock::advance(300);
+        publish(step.a, new PARI::CVariant(step.b != 0));
         break;
       case EStep::eName:
-        onWindowThread([&] {
-          PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-          (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(step.a, new PARI::CVariant(step.text))));
-        });
-        VirtualClock::advance(300);
+        publish(step.a, new PARI::CVariant(step.text));
         break;
       case EStep::eEbyEvent:
         EXPECT_TRUE(onControl([&](UICEby::CUICEbyControl& control) {

@@ -214,6 +214,16 @@ class KlvWindow : public vyxtest::SewAppRuntime {
   CUIFCardDeck* mainPageDeck() { return deckAt(cardOf(pageDeck(), 0), 0); }
   CUIFWidget* mainView() { return cardOf(mainPageDeck(), 0); }
   CUIFWidget* page(std::size_t card) { return cardOf(pageDeck(), card); }
+  // The needle page shown, and its deck of cards (overview, needle list,
+  // stitch-plate list).
+  CUIFCardDeck* shownNeedleDeck() {
+    showPage(2.0f);
+    return deckAt(page(2), 2);
+  }
+  // The needle list of that deck's list card.
+  static UIF::CUIFList* needleList(CUIFCardDeck* needles) {
+    return dynamic_cast<UIF::CUIFList*>(child(cardOf(needles, 1), 0));
+  }
   // The pattern panel: list, run-mode deck, mode 1, mode 2, separator, beep
   // deck, securing deck.
   CUIFWidget* patternPanel() { return child(cardOf(deckAt(mainView(), 2), 0), 1); }
@@ -627,13 +637,12 @@ TEST_F(KlvWindow, AChosenNeedleIsSentAndTheOverviewReturns) {
   publish(PARI::VYX_NEEDLE_NAME, std::string("80"));
   build();
   ui_->run([&] {
-    showPage(2.0f);
-    CUIFCardDeck* needles = deckAt(page(2), 2);
+    CUIFCardDeck* needles = shownNeedleDeck();
     ASSERT_NE(needles, nullptr);
     EXPECT_EQ(shownCard(needles), 0);
     click(clickableAt(cardOf(needles, 0), 1));
     EXPECT_EQ(shownCard(needles), 1);
-    auto* list = dynamic_cast<UIF::CUIFList*>(child(cardOf(needles, 1), 0));
+    UIF::CUIFList* list = needleList(needles);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getRowCount(), 9);
     click(clickableAt(list, 2));
@@ -658,12 +667,11 @@ TEST_F(KlvWindow, TheNeedleListsUpArrowShowsTheEarlierNeedlesAndTheDownArrowTheL
   publish(PARI::VYX_NEEDLE_NAME, std::string("80"));
   build();
   ui_->run([&] {
-    showPage(2.0f);
-    CUIFCardDeck* needles = deckAt(page(2), 2);
+    CUIFCardDeck* needles = shownNeedleDeck();
     ASSERT_NE(needles, nullptr);
     click(clickableAt(cardOf(needles, 0), 1));
     ASSERT_EQ(shownCard(needles), 1);
-    auto* list = dynamic_cast<UIF::CUIFList*>(child(cardOf(needles, 1), 0));
+    UIF::CUIFList* list = needleList(needles);
     ASSERT_NE(list, nullptr);
     UIF::CUIFClickable* up = clickableAt(cardOf(needles, 1), 1);
     UIF::CUIFClickable* down = clickableAt(cardOf(needles, 1), 2);
