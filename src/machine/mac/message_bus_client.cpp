@@ -4,6 +4,7 @@
 #include "core/msbi/msg_types.h"
 #include "machine/mac/startup_mode_investigator.h"
 #include "machine/maci/machine_controller.h"
+#include "parameters/pari/param_info.h"
 #include "system/tcsi/assertion.h"
 
 namespace MAC {
@@ -17,12 +18,15 @@ CMessageBusClient::CMessageBusClient(const std::string& name, MACI::IMachineCont
       name_(name),
       historySet_(std::make_unique<PARI::CPublicParamSetPacker>("MACHistory")),
       macSet_(std::make_unique<PARI::CPublicParamSetPacker>("MAC")),
+      serviceRecords_(*macSet_),
       modeController_(modeController) {
   TCSI::assertThat(modeController_ != nullptr, kSource);
   historySet_->addCallback(this);
+  macSet_->addCallback(&serviceRecords_);
 }
 
 CMessageBusClient::~CMessageBusClient() {
+  macSet_->removeCallback(&serviceRecords_);
   historySet_->removeCallback(this);
   if (isSubscribed()) unsubscribe();
 }
@@ -78,5 +82,12 @@ void CMessageBusClient::onMsgEnterStitchRegulatorMode(MSBI::CMsgEnterStitchRegul
 void CMessageBusClient::onMsgTerminateSystem(MSBI::CMsgTerminateSystem&) { modeController_->terminateSystem(); }
 
 void CMessageBusClient::onParameterChanged(const PARI::TParameterConstPtr&) { (void)historySet_->saveIfModified(); }
+
+void CMessageBusClient::CServiceRecordSaver::onParameterChanged(const PARI::TParameterConstPtr& parameter) {
+  // Only a service record saves at once; the save takes the set's other
+  // changes with it, as every settings save does.
+  if (parameter.isNull() || (PARI::CParamInfo::getFlags(parameter->getId()) & PARI::eParamScopeService) == 0) return;
+  (void)set_.saveIfModified();
+}
 
 }  // namespace MAC

@@ -2,7 +2,11 @@
 // of the message bus into requests of the mode controller, hands the end of
 // the welcome screen to the start-up mode investigation, and owns the
 // machine controller's two parameter sets, "MACHistory" (saved at once after
-// every change of one of its parameters) and "MAC".
+// every change of one of its parameters) and "MAC". "MAC" is saved at once
+// after a change of one of its service records (the parameters of the
+// service scope: the dealer lines, the service records, the technical
+// notes), which a technician types on the service pages and expects to
+// find at the next start; its other members wait for a settings save.
 //
 // Threads: made on the machine controller's thread; every bus message is
 // re-posted to the client's own queue and handled there.
@@ -62,9 +66,20 @@ class CMessageBusClient final : public MSBI::CMsgBusClient, public PARI::CPublic
   void onParameterChanged(const PARI::TParameterConstPtr& parameter) override;
 
  private:
+  // Saves "MAC" after a change of a service record.
+  class CServiceRecordSaver final : public PARI::CPublicParamSetPacker::CPublicParamSetPackerCB {
+   public:
+    explicit CServiceRecordSaver(PARI::CPublicParamSetPacker& set) : set_(set) {}
+    void onParameterChanged(const PARI::TParameterConstPtr& parameter) override;
+
+   private:
+    PARI::CPublicParamSetPacker& set_;
+  };
+
   const std::string name_;
   std::unique_ptr<PARI::CPublicParamSetPacker> historySet_;
   std::unique_ptr<PARI::CPublicParamSetPacker> macSet_;
+  CServiceRecordSaver serviceRecords_;
   CStartupModeInvestigator* investigator_ = nullptr;
   MACI::IMachineController* const modeController_;
 };

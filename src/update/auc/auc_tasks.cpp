@@ -46,6 +46,10 @@ void CServiceTask::startTask() {
 
 void CServiceTask::onTaskSucceeded() { respond(CMsgSrcResponse::eTestPassed); }
 
+void CServiceTask::onModeLeft(bool succeeded) {
+  respond(succeeded ? CMsgSrcResponse::eTestPassed : CMsgSrcResponse::eTestFailed);
+}
+
 void CServiceTask::onMessageBoxResult(const MSBI::CMsgUIMessageBoxResult& result) {
   if (result.getResult() == 0) {
     startAgain();
@@ -74,6 +78,10 @@ void CAutomaticUpdateController::CSavingUserSettingsForAutomaticUpdate::onTaskSu
   setEEPROMUpdateStatus(eUS_UpdateSoftwareRequested);
   failedRestores() = 0;
   restartLater();
+}
+
+void CAutomaticUpdateController::CSavingUserSettingsForAutomaticUpdate::onModeLeft(bool /*succeeded*/) {
+  respond(CMsgSrcResponse::eTestFailed);
 }
 
 void CAutomaticUpdateController::CRestoringUserSettings::onTaskFailed(std::int32_t reason) {

@@ -39,6 +39,8 @@ class CServiceTask : public CAutomaticUpdateController::ITask, protected CTaskSh
   void onMessageBoxResult(const MSBI::CMsgUIMessageBoxResult& result) override;
   void onTaskSucceeded() override;
   void startTask() override;
+  // The copy's own outcome: passed when it went through, failed otherwise.
+  void onModeLeft(bool succeeded) override;
 
  protected:
   CServiceTask(CAutomaticUpdateController* controller, bool restore)
@@ -62,6 +64,8 @@ class CAutomaticUpdateController::CSavingUserSettingsForAutomaticUpdate final : 
   explicit CSavingUserSettingsForAutomaticUpdate(CAutomaticUpdateController* controller)
       : CSavingUserSettings(controller) {}
   void onTaskSucceeded() override;
+  // Failed whatever the copy did: the update it was for is not asked for.
+  void onModeLeft(bool succeeded) override;
 };
 
 class CAutomaticUpdateController::CRestoringUserSettings final : public CServiceTask {
@@ -82,6 +86,9 @@ class CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate final
   void onTaskFailed(std::int32_t reason) override;
   void onTaskSucceeded() override;
   void startTask() override;
+  // Nothing: the run started by itself and said "running" to nobody, and
+  // what it leaves undone is asked for again at the next start.
+  void onModeLeft(bool /*succeeded*/) override {}
 
  private:
   void giveUp();

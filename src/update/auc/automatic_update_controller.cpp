@@ -344,11 +344,11 @@ oxf::TakeEventStatus CAutomaticUpdateController::onModeActivatedIdle(oxf::OMEven
 oxf::TakeEventStatus CAutomaticUpdateController::onRunning(oxf::OMEvent& ev) {
   switch (ev.getId()) {
     case evAUCTaskSucceeded::kId:
-      if (!pendingModeChange_.isNull()) return leaveAfterTheRun("succeeded");
+      if (!pendingModeChange_.isNull()) return leaveAfterTheRun(true, "succeeded");
       return transition(modeActivatedIdle_, [this] { task_->onTaskSucceeded(); });
     case evAUCTaskFailed::kId: {
       const std::int32_t reason = static_cast<evAUCTaskFailed&>(ev).getArgument();
-      if (!pendingModeChange_.isNull()) return leaveAfterTheRun("failed (" + std::to_string(reason) + ")");
+      if (!pendingModeChange_.isNull()) return leaveAfterTheRun(false, "failed (" + std::to_string(reason) + ")");
       return transition(modeActivatedIdle_, [this, reason] { task_->onTaskFailed(reason); });
     }
     case evAUCPrepareModeChange::kId:
@@ -366,11 +366,13 @@ oxf::TakeEventStatus CAutomaticUpdateController::onRunning(oxf::OMEvent& ev) {
   }
 }
 
-oxf::TakeEventStatus CAutomaticUpdateController::leaveAfterTheRun(const std::string& outcome) {
-  // The mode that asked for the task is being left: its outcome has no one
-  // to answer, no box and no restart.
+oxf::TakeEventStatus CAutomaticUpdateController::leaveAfterTheRun(bool succeeded, const std::string& outcome) {
+  // The mode that asked for the task is being left: no box and no restart,
+  // but whoever waits on the test (the page, a script, the host) still
+  // hears how the run ended, before the mode change goes on.
   trace(TCSI::eTraceWarning, TCSI::eKindIn, "the task " + outcome + " after its mode was left; the mode change goes on");
-  return transition(idle_, [this] {
+  return transition(idle_, [this, succeeded] {
+    task_->onModeLeft(succeeded);
     task_.reset();
     pendingModeChange_ = SYMI::TConfirmationTokenPtr();
   });

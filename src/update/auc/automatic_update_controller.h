@@ -104,6 +104,9 @@ class CAutomaticUpdateController final : public MSBI::CMsgBusClient,
     virtual void onTaskFailed(std::int32_t reason) = 0;
     virtual void onTaskSucceeded() = 0;
     virtual void startTask() = 0;
+    // The run ended after its mode was asked to be left: the last answer
+    // to whoever waits on the test, with no box and no restart.
+    virtual void onModeLeft(bool succeeded) = 0;
   };
   class CSavingUserSettings;
   class CRestoringUserSettings;
@@ -187,7 +190,7 @@ class CAutomaticUpdateController final : public MSBI::CMsgBusClient,
   oxf::TakeEventStatus onRunning(oxf::OMEvent& ev);
   // The run's end after a mode change was asked for: back to idle, the
   // task dropped and the mode change's token let go.
-  oxf::TakeEventStatus leaveAfterTheRun(const std::string& outcome);
+  oxf::TakeEventStatus leaveAfterTheRun(bool succeeded, const std::string& outcome);
   oxf::TakeEventStatus onSavingConfiguration(oxf::OMEvent& ev);
   oxf::TakeEventStatus onReboot(oxf::OMEvent& ev);
   void enterModeActivated() { enableTaskMessages(true); }

@@ -274,14 +274,23 @@ TEST_F(Controller, AModeChangeWhileItWaitsToRestartTakesTheRestartBack) {
 
 // A script or the host may ask for another mode while a task runs: the
 // mode change waits for the run's end (the run told to wait no more), then
-// goes on; the ended run answers nothing, shows no box and restarts nothing.
-TEST_F(Controller, AModeChangeWhileATaskRunsWaitsForTheRunsEndAndTheRunAnswersNothing) {
+// goes on; the ended run shows no box and restarts nothing, but a test that
+// said "running" is given its end: the copy's outcome for the save and the
+// load, failed for the save before an update, which then asks for none.
+TEST_F(Controller, AModeChangeWhileATaskRunsWaitsForTheRunsEndAndTheRunAnswersItsLastAnswer) {
   struct SCase {
     std::int32_t subMode;
     std::int32_t outcome;
+    TLines last;
   };
-  for (const SCase c : {SCase{21, auctest::kSucceeded}, SCase{20, AUCI::eAUCNoMemoryStick},
-                        SCase{22, AUCI::eAUCNoMemoryStick}, SCase{22, auctest::kSucceeded}}) {
+  const std::vector<SCase> cases{{21, auctest::kSucceeded, {"response 3"}},
+                                 {21, AUCI::eAUCInvalidOrMissingFiles, {"response 4"}},
+                                 {20, AUCI::eAUCNoMemoryStick, {"response 4"}},
+                                 {20, auctest::kSucceeded, {"response 3"}},
+                                 {137, auctest::kSucceeded, {"response 4"}},
+                                 {22, AUCI::eAUCNoMemoryStick, {}},
+                                 {22, auctest::kSucceeded, {}}};
+  for (const SCase& c : cases) {
     SCOPED_TRACE(c.subMode);
     makeController();
     auctest::gRestarts = 0;
@@ -301,7 +310,7 @@ TEST_F(Controller, AModeChangeWhileATaskRunsWaitsForTheRunsEndAndTheRunAnswersNo
     EXPECT_STREQ(controller_->getActiveLeafName(), "CAutomaticUpdateController_idle");
     oxf::VirtualClock::advance(3 * CAutomaticUpdateController::kRestartWaitMs);
     oxf::VirtualClock::drain();
-    EXPECT_EQ(listener_.take(), TLines{});
+    EXPECT_EQ(listener_.take(), c.last);
     EXPECT_EQ(runs_->starts.take(), TLines{});
     EXPECT_EQ(auctest::gRestarts.load(), 0);
     EXPECT_EQ(updateWord(), Status::eUS_UpdateSoftwareSucceeded);

@@ -15,8 +15,11 @@
 // failed!". The run is reported on the test-response channel
 // (`CMsgSRCTestResponse`, which the bus bridge carries onto the bus as
 // `CMsgSrcResponse`): 1 (running) at the start, 3 (passed) or 4 (failed) at
-// the end, once the status has told its listeners the end. A script that does not load leaves the status "Failed to Load: "
-// with the full name and reports nothing.
+// the end, once the status has told its listeners the end. A script that
+// does not load leaves the status "Failed to Load: " with the full name and
+// reports nothing; a member the archive does not hold is left unread (no
+// error line: the sub mode's test is another subsystem's), a member that is
+// there but does not read is traced by the executer.
 //
 // A running script ends by its own end, by a response 3 or 4 from anybody
 // else (the runner then ends the run as passed or failed and sends its own

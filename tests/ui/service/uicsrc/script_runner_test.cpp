@@ -14,6 +14,7 @@
 #include "serialization/seri/buffer_writers.h"
 #include "support/factory_dir.h"
 #include "service_test_runtime.h"
+#include "support/trace_capture.h"
 #include "support/zip_archive.h"
 #include "system/tcsi/observables_admin.h"
 #include "ui/framework/uif/text_provider.h"
@@ -30,6 +31,8 @@ constexpr std::int32_t kTestDurationRun = 83;
 constexpr std::int32_t kAdjustmentBalance = 92;
 constexpr std::int32_t kCalibrationButtonhole = 93;
 constexpr std::int32_t kTestStitchoutButtonhole = 136;
+constexpr std::int32_t kSaveUserSettings = 20;
+constexpr std::int32_t kTestKeyboardLights = 33;
 constexpr std::int32_t kStart = 0;
 constexpr std::int32_t kStep = 1;
 constexpr std::int32_t kStop = 2;
@@ -41,7 +44,8 @@ CXmlCommand wait(int ms) { return vyxtest::wait(std::to_string(ms)); }
 
 // The test's archive: a script that succeeds after two lines, one that
 // fails, one that declares "$abort", shows the value it is given and then
-// fails, and one that sends a Passed of its own before it goes on.
+// fails, one that sends a Passed of its own before it goes on, and one that
+// is no script at all.
 std::string testArchive() {
   const std::string succeeds = vyxtest::script({trace("one"), wait(100), trace("two"), wait(100)});
   const std::string fails = vyxtest::script({trace("bad"), {"CCmdFail", ""}});
@@ -55,7 +59,8 @@ std::string testArchive() {
       {{"CCmdMsg", "<Message TYPE=\"CMsgSRCTestResponse\">" + value("Response", "3") + "</Message>"},
        trace("after its own Passed"), wait(100)});
   return vyxtest::makeZip({{"TestMainMotor.xml", succeeds}, {"CalibrationButtonhole.xml", fails},
-                           {"TestDurationRun.xml", waits}, {"TestStitchoutButtonhole.xml", passesItself}});
+                           {"TestDurationRun.xml", waits}, {"TestStitchoutButtonhole.xml", passesItself},
+                           {"TestKeyboardLights.xml", "<OBJECT><CCmdComposite"}});
 }
 
 // The status at each notification, and the test's last response then.
@@ -324,6 +329,33 @@ TEST_F(ServiceScriptRunner, AFailedLoadHoldsNothing) {
   });
   EXPECT_TRUE(deleted);
   EXPECT_EQ(executersAlive(), 0);
+}
+
+// The save page's test is the update controller's: its start finds no
+// script and says so on the status only, while a member that is there but
+// broken is an error of the data.
+TEST_F(ServiceScriptRunner, AMissingMemberIsNoErrorAndABrokenOneIs) {
+  struct Case {
+    std::int32_t subMode;
+    const char* status;
+    std::size_t errors;
+  };
+  for (const Case c : {Case{kSaveUserSettings, "Failed to Load: servicescriptsstandard.zip|SaveUserSettings.xml", 0},
+                       Case{kTestKeyboardLights, "Failed to Load: servicescriptsstandard.zip|TestKeyboardLights.xml",
+                            1}}) {
+    SCOPED_TRACE(c.subMode);
+    std::size_t errors = 0;
+    {
+      vyxtest::CTraceCapture capture;
+      run(c.subMode, kStart);
+      errors = capture.count("Failed to load", TCSI::eTraceError);
+    }
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(runner_->getStatus(), c.status);
+    EXPECT_FALSE(runner_->isRunning());
+    EXPECT_EQ(executersAlive(), 0);
+    EXPECT_TRUE(traffic_->take().empty()) << "no test response";
+  }
 }
 
 TEST_F(ServiceScriptRunner, TheOwnersEndAbandonsARunningScriptWithoutAnOutcome) {
