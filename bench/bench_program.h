@@ -5,6 +5,9 @@
 // is a link to the program, and the program runs the benchmarks of the file
 // it is called by, through that file's main, and no other file's.
 //
+// Each file <name>.cpp keeps its code, after its includes, in namespace
+// <name>: files compiled a few at a time as one keep their helpers apart.
+//
 // The build includes this header first in every benchmark file. A file's
 // name in the program is its file name without the extension, taken from
 // where the macros below are written (so that files compiled a few at a time

@@ -21,7 +21,10 @@ not looked at.
 Prints one line per group, in order: "G <file>,<file>..." for a group of
 several files, "S <file>" for a file compiled alone. With --any-order before
 the size, the files need not keep their order (a library's): each joins the
-first group it can.
+first group it can. With --own-namespace (the fuzz targets', each a file of
+its own name with all its code in a namespace of that name), a file's names
+in the namespace of its own name are its alone: no other file opens that
+namespace, and one that names it shares no group with the file.
 """
 import re
 import sys
@@ -256,23 +259,32 @@ def declared(stmt, body):
     return names
 
 
-def scan(path):
-    """The names the file declares at namespace scope."""
+def scan(path, own_namespace=False):
+    """The names the file declares at namespace scope. With own_namespace,
+    those in a namespace of the file's own name (opened at global scope) are
+    the file's alone and left out: the namespace's name stands for them, and
+    a file that uses it shares no group with this one."""
+    stem = re.sub(r"\..*", "", path.replace("\\", "/").rsplit("/", 1)[-1])
     with open(path, encoding="utf-8", errors="replace") as f:
         text, macros = strip(f.read())
     if macros:
         raise Unsupported("defines " + ", ".join(macros))
     toks = list(tokens(text))
     names = set()
+    hidden = set()
     i = 0
     stmt = []
     ns_depth = 0
+    # The depth at which the file's own namespace opened, if inside it.
+    own_depth = None
     while i < len(toks):
         t = toks[i]
         if t == "}":
             if stmt:
                 raise Unsupported("unexpected }")
             ns_depth -= 1
+            if own_depth is not None and ns_depth < own_depth:
+                own_depth = None
             if ns_depth < 0:
                 raise Unsupported("unbalanced }")
             i += 1
@@ -280,13 +292,15 @@ def scan(path):
         if t == "{":
             if stmt and (stmt[0] == "namespace" or (stmt[0] == "extern" and len(stmt) == 2)) and \
                all(re.fullmatch(r"\w+|::|\"\"|inline", x) for x in stmt[1:]):
+                if own_namespace and ns_depth == 0 and stmt == ["namespace", stem]:
+                    own_depth = 1
                 ns_depth += 1
                 stmt = []
                 i += 1
                 continue
             end = skip_balanced(toks, i, "{", "}")
             body = toks[i:end]
-            names.update(declared(stmt + ["{"], body))
+            (names if own_depth is None else hidden).update(declared(stmt + ["{"], body))
             head = stmt
             i = end
             # A class, an enum or an initialiser goes on to its semicolon; a
@@ -322,7 +336,7 @@ def scan(path):
             i = end
             continue
         if t == ";":
-            names.update(declared(stmt + [";"], None))
+            (names if own_depth is None else hidden).update(declared(stmt + [";"], None))
             stmt = []
             i += 1
             continue
@@ -330,6 +344,8 @@ def scan(path):
         i += 1
     if ns_depth != 0 or stmt:
         raise Unsupported("unbalanced namespaces")
+    if own_namespace:
+        names.add(stem)
     directive = USING_DIRECTIVE in names
     names.discard(USING_DIRECTIVE)
     aliases = {}
@@ -396,8 +412,11 @@ class File:
 
 def main():
     args = sys.argv[1:]
+    own = "--own-namespace" in args
+    if own:
+        args.remove("--own-namespace")
     if args and args[0] == "--any-order":
-        any_order(int(args[1]), args[2:])
+        any_order(int(args[1]), args[2:], own)
         return
     size = int(args[0])
     # The groups take the files in the order given, each group the next few:
@@ -406,7 +425,7 @@ def main():
     current = None
     for path in args[1:]:
         try:
-            f = scan(path)
+            f = scan(path, own)
         except (Unsupported, RecursionError, ValueError) as e:
             print("compiled alone: %s: %s" % (path, e), file=sys.stderr)
             emit(current)
@@ -422,14 +441,14 @@ def main():
     emit(current)
 
 
-def any_order(size, paths):
+def any_order(size, paths, own=False):
     """Groups whose files need not keep their order (a library's): each file
     joins the first group it meets no name of, the groups printed in the
     order of their first files."""
     groups = []
     for path in paths:
         try:
-            f = scan(path)
+            f = scan(path, own)
         except (Unsupported, RecursionError, ValueError) as e:
             print("compiled alone: %s: %s" % (path, e), file=sys.stderr)
             groups.append({"files": [path], "all": None})
@@ -460,9 +479,10 @@ def emit(group):
 
 if __name__ == "__main__":
     if len(sys.argv) > 2 and sys.argv[1] == "--names":
-        for p in sys.argv[2:]:
+        own = "--own-namespace" in sys.argv
+        for p in [a for a in sys.argv[2:] if a != "--own-namespace"]:
             try:
-                f = scan(p)
+                f = scan(p, own)
                 print(p, sorted(f.names), f.aliases, f.directive)
             except Unsupported as e:
                 print(p, "UNSUPPORTED", e)

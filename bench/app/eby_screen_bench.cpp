@@ -31,6 +31,8 @@
 #include "ui/main/uicmirel1/sub_app_embroidery.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
+namespace eby_screen_bench {
+
 namespace {
 
 using benchapp::Clock;
@@ -189,3 +191,5 @@ BENCHMARK(BM_StitchingStatusToItsFrameBesideAFullRedraw)->Unit(benchmark::kMilli
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace eby_screen_bench

@@ -25,6 +25,8 @@
 #include "support/environment_kept.h"
 #include "ui/framework/uif/widget.h"
 
+namespace service_test_page_bench {
+
 namespace {
 
 using benchapp::Clock;
@@ -110,3 +112,5 @@ BENCHMARK(BM_TestPageEntryBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Ite
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace service_test_page_bench

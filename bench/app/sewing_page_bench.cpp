@@ -18,6 +18,8 @@
 #include "ui/framework/uif/widget.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 
+namespace sewing_page_bench {
+
 namespace {
 
 using benchapp::Clock;
@@ -73,3 +75,5 @@ BENCHMARK(BM_CategoryChangeBesideAFullRedraw)->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace sewing_page_bench

@@ -43,6 +43,8 @@
 #include "support/factory_dir.h"
 #include "system/thm/thread_mgr.h"
 
+namespace sewing_run_bench {
+
 namespace {
 
 using oxf::VirtualClock;
@@ -283,3 +285,5 @@ BENCHMARK(BM_ZigzagAt1300PerMinute)->Iterations(1)->Unit(benchmark::kMillisecond
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace sewing_run_bench

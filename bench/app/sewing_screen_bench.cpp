@@ -31,6 +31,8 @@
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
+namespace sewing_screen_bench {
+
 namespace {
 
 using benchapp::Clock;
@@ -199,3 +201,5 @@ BENCHMARK(BM_PageChangeAndTutorialBesideAFullRedraw)->Unit(benchmark::kMilliseco
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace sewing_screen_bench

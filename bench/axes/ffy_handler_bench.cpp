@@ -11,6 +11,8 @@
 
 #include "axes/ffyom2/ffy_fixture.h"
 
+namespace ffy_handler_bench {
+
 namespace {
 
 class CBenchRuntime final : public vyxtest::FfyHandlerRuntime {
@@ -53,3 +55,5 @@ void BM_FeedRequestToStartedMove(benchmark::State& state) {
 BENCHMARK(BM_FeedRequestToStartedMove)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
+
+}  // namespace ffy_handler_bench

@@ -12,6 +12,8 @@
 
 #include "axes/npxom2/npx_fixture.h"
 
+namespace npx_handler_bench {
+
 namespace {
 
 class CBenchRuntime final : public vyxtest::NpxHandlerRuntime {
@@ -54,3 +56,5 @@ void BM_SwingRequestToStartedMove(benchmark::State& state) {
 BENCHMARK(BM_SwingRequestToStartedMove)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
+
+}  // namespace npx_handler_bench

@@ -9,6 +9,8 @@
 #include "core/msgi/msg_value.h"
 #include "bench_threads.h"
 
+namespace channel_bench {
+
 namespace {
 
 using benchsupport::CRunner;
@@ -60,3 +62,5 @@ BENCHMARK(BM_SendToSynchronousReceiver)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace channel_bench

@@ -18,6 +18,8 @@
 #include "system/thmi/thread_owner.h"
 #include "system/thmi/win_thread.h"
 
+namespace msg_bus_bench {
+
 namespace {
 
 class COwner final : public THMI::IThreadOwner {
@@ -82,3 +84,5 @@ BENCHMARK(BM_SendToThreeHandlers)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace msg_bus_bench

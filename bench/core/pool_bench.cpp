@@ -9,6 +9,8 @@
 #include "core/mmu/pooled.h"
 #include "core/mmu/untyped_mem_pool.h"
 
+namespace pool_bench {
+
 namespace {
 
 constexpr std::size_t kBlockSize = 64;
@@ -78,3 +80,5 @@ BENCHMARK(BM_MallocFree)->Threads(1)->Threads(4);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace pool_bench

@@ -19,6 +19,8 @@
 #include "designs/uepexp/stitch_coord.h"
 #include "designs/uepexp/uepexp_trace.h"
 
+namespace design_decode_bench {
+
 namespace {
 
 constexpr std::int32_t kRecords = 100000;
@@ -242,3 +244,5 @@ BENCHMARK(BM_ExpDecode)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace design_decode_bench

@@ -14,6 +14,8 @@
 #include "designs/esp/generated_designs.h"
 #include "designs/esp/path_module.h"
 
+namespace path_module_bench {
+
 namespace {
 
 constexpr std::size_t kRecords = 100000;
@@ -143,3 +145,5 @@ BENCHMARK(BM_CopyBesideBarePass)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace path_module_bench

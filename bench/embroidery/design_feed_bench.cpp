@@ -23,6 +23,8 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 
+namespace design_feed_bench {
+
 namespace {
 
 constexpr std::uint32_t kRecords = 1'000'000;
@@ -118,3 +120,5 @@ BENCHMARK(BM_FeedADesign)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace design_feed_bench

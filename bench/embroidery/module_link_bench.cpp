@@ -37,6 +37,8 @@
 #include "support/phase_recorder.h"
 #include "system/symi/sub_system_mgr.h"
 
+namespace module_link_bench {
+
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -214,3 +216,5 @@ BENCHMARK(BM_ExchangeThroughTheExecutorToAHostThread)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace module_link_bench

@@ -23,6 +23,8 @@
 #include "platform/os/settings_store.h"
 #include "support/settings_file.h"
 
+namespace network_bench {
+
 namespace {
 
 using benchsupport::CRunner;
@@ -215,3 +217,5 @@ BENCHMARK(BM_StartOfInputItemsWithKeptValues)->Arg(1000)->Arg(10000)->Arg(100000
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace network_bench

@@ -15,6 +15,8 @@
 #include "emulator/pfe/stepper_point.h"
 #include "io/iopi/ramp_strategies.h"
 
+namespace stepper_bench {
+
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -87,3 +89,5 @@ BENCHMARK(BM_StepperCalculatedRampMoveUntilEdge);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace stepper_bench

@@ -43,6 +43,8 @@
 #include "system/sym/manager_slot.h"
 #include "system/thm/thread_mgr.h"
 
+namespace host_link_bench {
+
 namespace {
 
 constexpr std::uint8_t kEchoPort = 5;
@@ -435,3 +437,5 @@ BENCHMARK(BM_ParameterRequest)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace host_link_bench

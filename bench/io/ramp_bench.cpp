@@ -10,6 +10,8 @@
 #include "io/iopi/stepper_ramp_single_step.h"
 #include "prepared_ramp.h"
 
+namespace ramp_bench {
+
 namespace {
 
 constexpr std::int32_t kSteps = 600;
@@ -67,3 +69,5 @@ BENCHMARK(BM_CalculatedRampRecorded);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace ramp_bench

@@ -21,6 +21,8 @@
 #include "maindrive/umsi/window_manager.h"
 #include "support/test_io_points.h"
 
+namespace window_bench {
+
 namespace {
 
 using benchsupport::CRunner;
@@ -112,3 +114,5 @@ BENCHMARK(BM_WindowMessagesAt1300RpmWith24Windows)->UseRealTime()->Unit(benchmar
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace window_bench

@@ -18,6 +18,8 @@
 #include "parameters/pari/param_set_packer.h"
 #include "parameters/pari/parameter_set.h"
 
+namespace parameter_bench {
+
 namespace {
 
 using benchsupport::CRunner;
@@ -135,3 +137,5 @@ BENCHMARK(BM_CatalogueNameById);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace parameter_bench

@@ -31,6 +31,8 @@
 #include "platform/oxf/om_state.h"
 #include "platform/oxf/om_thread.h"
 
+namespace oxf_bench {
+
 namespace {
 
 using oxf::OMEvent;
@@ -327,3 +329,5 @@ BENCHMARK(BM_BareCrossThreadPostDispatch)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace oxf_bench

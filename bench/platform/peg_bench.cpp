@@ -15,6 +15,8 @@
 #include "platform/peg/peg_demo_screen.h"
 #include "platform/peg/peg_window.h"
 
+namespace peg_bench {
+
 namespace {
 
 using pegbench::Kit;
@@ -55,3 +57,5 @@ BENCHMARK(FrameCopy)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace peg_bench

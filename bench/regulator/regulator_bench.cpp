@@ -44,6 +44,8 @@
 #include "support/phase_recorder.h"
 #include "support/stream_forms.h"
 
+namespace regulator_bench {
+
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -351,3 +353,5 @@ BENCHMARK(BM_FrameToRegulatedReportShotMode)->Iterations(1)->UseRealTime()->Unit
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace regulator_bench

@@ -16,6 +16,8 @@
 #include "system/thm/thread_mgr.h"
 #include "system/thmi/thread_owner.h"
 
+namespace script_bench {
+
 namespace {
 
 constexpr int kCommands = 10000;
@@ -136,3 +138,5 @@ BENCHMARK(BM_RunScriptOf10000Commands)->Unit(benchmark::kMillisecond)->UseRealTi
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace script_bench

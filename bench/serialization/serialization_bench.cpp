@@ -13,6 +13,8 @@
 #include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/text_stream.h"
 
+namespace serialization_bench {
+
 namespace {
 
 class CEntry final : public SERI::IComplexType {
@@ -197,3 +199,5 @@ BENCHMARK(BM_TextRead);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace serialization_bench

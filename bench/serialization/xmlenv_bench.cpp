@@ -17,6 +17,8 @@
 #include "serialization/seri/xmlenv_stream.h"
 #include "system/thm/thread_owner_config.h"
 
+namespace xmlenv_bench {
+
 namespace {
 
 constexpr std::size_t kScriptBytes = 1 << 20;
@@ -269,3 +271,5 @@ BENCHMARK(BM_XmlenvReadThreadTable)
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace xmlenv_bench

@@ -77,6 +77,8 @@
 #include "system/tcsi/trace_source.h"
 #include "system/thm/thread_mgr.h"
 
+namespace coord_distributor_bench {
+
 namespace {
 
 constexpr int kStitches = 50;
@@ -349,3 +351,5 @@ BENCHMARK(BM_StitchWithEveryOperationChangingScopeAndStoredUtilityStitches)
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace coord_distributor_bench

@@ -11,6 +11,8 @@
 
 #include "stitchprogram/processor/rez/creator_test_support.h"
 
+namespace command_creator_bench {
+
 namespace {
 
 void BM_CreatorCommandsOfTwentyPatterns(benchmark::State& state) {
@@ -42,3 +44,5 @@ BENCHMARK(BM_CreatorCommandsOfTwentyPatterns)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace command_creator_bench

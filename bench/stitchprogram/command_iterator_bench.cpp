@@ -20,6 +20,8 @@
 #include "stitchprogram/processor/rez/command_iterator.h"
 #include "stitchprogram/processor/rez/operand_factory.h"
 
+namespace command_iterator_bench {
+
 namespace {
 
 using REZ::TElementPtr;
@@ -106,3 +108,5 @@ BENCHMARK(BM_RawCommandsOfTwentyPatterns);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace command_iterator_bench

@@ -20,6 +20,8 @@
 #include "stitchprogram/supply/rez/universal_sewing_processor_cb.h"
 #include "stitchprogram/supply/rez/utility_stitch_generators.h"
 
+namespace command_supply_bench {
+
 namespace {
 
 constexpr int kStitches = 200;
@@ -78,3 +80,5 @@ BENCHMARK(BM_RegularSewingOnTheRealProcessor);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace command_supply_bench

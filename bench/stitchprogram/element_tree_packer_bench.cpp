@@ -14,6 +14,8 @@
 #include "serialization/seri/byte_stream.h"
 #include "stitchprogram/model/rez/packer_test_support.h"
 
+namespace element_tree_packer_bench {
+
 namespace {
 
 using REZ::CElementTreePacker;
@@ -87,3 +89,5 @@ BENCHMARK(BM_ReadCombinationOf20Patterns)->Arg(2)->Arg(3);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace element_tree_packer_bench

@@ -15,6 +15,8 @@
 #include "stitchprogram/processor/rez/control_link.h"
 #include "stitchprogram/processor/rez/operations.h"
 
+namespace operand_bench {
+
 namespace {
 
 using REZ::TOperandPtr;
@@ -73,3 +75,5 @@ BENCHMARK(BM_ScalerGetValueWhileTheScaleChanges);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace operand_bench

@@ -15,6 +15,8 @@
 
 #include "stitchprogram/processor/rez/processor_test_support.h"
 
+namespace processor_bench {
+
 namespace {
 
 using reztest::SStep;
@@ -91,3 +93,5 @@ BENCHMARK(BM_ProcessorSetCombinationAndProcessTwentyPatterns)->Unit(benchmark::k
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace processor_bench

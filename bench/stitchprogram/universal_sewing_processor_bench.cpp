@@ -18,6 +18,8 @@
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 
+namespace universal_sewing_processor_bench {
+
 namespace {
 
 constexpr int kPatterns = 20;
@@ -75,3 +77,5 @@ BENCHMARK(BM_NextStitchThroughTheFacadeOverTwentyPatterns);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace universal_sewing_processor_bench

@@ -27,6 +27,8 @@
 #include "storage/sddwin32/win32_fs_device.h"
 #include "system/thm/thread_mgr.h"
 
+namespace device_listing_bench {
+
 namespace {
 
 constexpr int kFiles = 10000;
@@ -177,3 +179,5 @@ BENCHMARK(BM_ListFolderOf10000FilesThroughTheBlockingCatalog)
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace device_listing_bench

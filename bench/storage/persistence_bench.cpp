@@ -18,6 +18,8 @@
 #include "system/sym/manager_slot.h"
 #include "system/thm/thread_mgr.h"
 
+namespace persistence_bench {
+
 namespace {
 
 constexpr const char* kSetName = "BenchSet";
@@ -91,3 +93,5 @@ BENCHMARK(BM_SaveOfAnOwnedSetOf100Parameters)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace persistence_bench

@@ -14,6 +14,8 @@
 #include "storage/pla/zip_file_container.h"
 #include "support/zip_archive.h"
 
+namespace storage_formats_bench {
+
 namespace {
 
 constexpr std::size_t kMemberSize = 50 * 1000 * 1000;
@@ -109,3 +111,5 @@ BENCHMARK(BM_FlashArchiveLoad)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace storage_formats_bench

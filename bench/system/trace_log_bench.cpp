@@ -17,6 +17,8 @@
 #include "system/thm/thread_mgr.h"
 #include "system/thmi/win_thread.h"
 
+namespace trace_log_bench {
+
 namespace {
 
 class CNoWinThread final : public THMI::IWinThread {
@@ -79,3 +81,5 @@ BENCHMARK(BM_TraceLinesToLogFile)->Iterations(5000)->Unit(benchmark::kMicrosecon
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace trace_log_bench

@@ -24,6 +24,8 @@
 #include "ui/framework/uif/widget.h"
 #include "system/thm/thread_mgr.h"
 
+namespace eby_drawer_bench {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -128,3 +130,5 @@ BENCHMARK(EmptyRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace eby_drawer_bench

@@ -23,6 +23,8 @@
 #include "embroidery/ebyi/eby_stitches.h"
 #include "ui/embroidery/uiceby/eby_stitch_data.h"
 
+namespace eby_stitch_data_bench {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -97,3 +99,5 @@ BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace eby_stitch_data_bench

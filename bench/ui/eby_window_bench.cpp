@@ -51,6 +51,8 @@
 #include "ui/windows/embroidery/win_select_hoop.h"
 #include "window_screen.h"
 
+namespace eby_window_bench {
+
 namespace {
 
 using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinEmbroidery, UICMirel1::CUISubAppEmbroidery>;
@@ -235,3 +237,5 @@ int benchmarkMain(int argc, char** argv) {
 }  // namespace
 
 VYX_BENCH_MAIN(benchmarkMain);
+
+}  // namespace eby_window_bench

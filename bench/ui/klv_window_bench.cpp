@@ -21,6 +21,8 @@
 #include "ui/windows/stitchregulator/win_klv.h"
 #include "window_screen.h"
 
+namespace klv_window_bench {
+
 namespace {
 
 using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinKLV>;
@@ -35,3 +37,5 @@ int benchmarkMain(int argc, char** argv) { return uibench::windowBenchmarkMain(a
 }  // namespace
 
 VYX_BENCH_MAIN(benchmarkMain);
+
+}  // namespace klv_window_bench

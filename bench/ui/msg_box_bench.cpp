@@ -36,6 +36,8 @@
 #include "ui/windows/messagebox/setup_card.h"
 #include "ui/windows/messagebox/win_msg_box.h"
 
+namespace msg_box_bench {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -215,3 +217,5 @@ BENCHMARK(CyrillicCardChange)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace msg_box_bench

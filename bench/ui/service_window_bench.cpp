@@ -56,6 +56,8 @@
 #include "ui/windows/service/win_service.h"
 #include "window_screen.h"
 
+namespace service_window_bench {
+
 namespace {
 
 using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinService, UICMirel1::CUISubAppService>;
@@ -221,3 +223,5 @@ int benchmarkMain(int argc, char** argv) {
 }  // namespace
 
 VYX_BENCH_MAIN(benchmarkMain);
+
+}  // namespace service_window_bench

@@ -12,6 +12,8 @@
 
 #include "ui/service/uicstp/stp_fixture.h"
 
+namespace setup_count_bench {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -66,3 +68,5 @@ void BM_CountWithManyEntriesBesideNone(benchmark::State& state) {
 BENCHMARK(BM_CountWithManyEntriesBesideNone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
+
+}  // namespace setup_count_bench

@@ -29,6 +29,8 @@
 #include "ui/windows/setup/setup_reset_pages.h"
 #include "ui/windows/setup/win_setup.h"
 
+namespace setup_reset_bench {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -117,3 +119,5 @@ void BM_EnterTheDeletePageWith200PersonalEntries(benchmark::State& state) {
 BENCHMARK(BM_EnterTheDeletePageWith200PersonalEntries)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 BENCHMARK_MAIN();
+
+}  // namespace setup_reset_bench

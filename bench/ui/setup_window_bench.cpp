@@ -47,6 +47,8 @@
 #include "ui/windows/setup/win_setup.h"
 #include "window_screen.h"
 
+namespace setup_window_bench {
+
 namespace {
 
 using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinSetup, UICMirel1::CUISubAppSetup>;
@@ -184,3 +186,5 @@ int benchmarkMain(int argc, char** argv) {
 }  // namespace
 
 VYX_BENCH_MAIN(benchmarkMain);
+
+}  // namespace setup_window_bench

@@ -34,6 +34,8 @@
 #include "ui/windows/sewing/win_sewing.h"
 #include "window_screen.h"
 
+namespace sewing_window_bench {
+
 namespace {
 
 using SScreen = uibench::SWindowScreen<UICMirel1::CUIWinSewing>;
@@ -108,3 +110,5 @@ int benchmarkMain(int argc, char** argv) {
 }  // namespace
 
 VYX_BENCH_MAIN(benchmarkMain);
+
+}  // namespace sewing_window_bench

@@ -45,6 +45,8 @@
 #include "ui/windows/stitchregulator/win_klv.h"
 #include "window_screen.h"
 
+namespace sim_models_bench {
+
 namespace {
 
 using UICSim::CSimFabricObserver;
@@ -164,3 +166,5 @@ BENCHMARK(PageRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace sim_models_bench

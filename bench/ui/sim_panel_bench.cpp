@@ -28,6 +28,8 @@
 #include "ui/service/uicsimmirel2/sim_panel_rows.h"
 #include "ui/service/uicsimmirel2/win_simulation.h"
 
+namespace sim_panel_bench {
+
 namespace {
 
 using pegbench::Clock;
@@ -148,3 +150,5 @@ int benchmarkMain(int argc, char** argv) {
 }  // namespace
 
 VYX_BENCH_MAIN(benchmarkMain);
+
+}  // namespace sim_panel_bench

@@ -17,6 +17,8 @@
 #include "../platform/peg_bench_kit.h"
 #include "ui/sewing/uicsew/combination_preview_fixture.h"
 
+namespace stitch_preview_bench {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -98,3 +100,5 @@ void BM_DeltaBesideFullRebuild(benchmark::State& state) {
 BENCHMARK(BM_DeltaBesideFullRebuild)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
+
+}  // namespace stitch_preview_bench

@@ -23,6 +23,8 @@
 #include "ui/windows/service/svc_gallery_rows.h"
 #include "ui/windows/service/svc_looks.h"
 
+namespace svc_looks_bench {
+
 namespace {
 
 class CNoParts final : public UICMirel1::builder::IWindowParts {
@@ -111,3 +113,5 @@ int benchmarkMain(int argc, char** argv) {
 }  // namespace
 
 VYX_BENCH_MAIN(benchmarkMain);
+
+}  // namespace svc_looks_bench

@@ -23,6 +23,8 @@
 #include "support/frame_copy_timing.h"
 #include "ui/framework/uif/small_obj_allocator.h"
 
+namespace uif_alloc_bench {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -107,3 +109,5 @@ BENCHMARK(MixedGlobal);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace uif_alloc_bench

@@ -24,6 +24,8 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/text_provider.h"
 
+namespace uif_fader_bench {
+
 namespace {
 
 constexpr int kColumns = 10;
@@ -117,3 +119,5 @@ BENCHMARK(FrameCopy)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace uif_fader_bench

@@ -30,6 +30,8 @@
 #include "ui/framework/uif/html_panel.h"
 #include "ui/framework/uif/text_provider.h"
 
+namespace uif_html_bench {
+
 namespace {
 
 using pegbench::Kit;
@@ -196,3 +198,5 @@ BENCHMARK(FrameCopy)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace uif_html_bench

@@ -20,6 +20,8 @@
 #include "support/frame_copy_timing.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 
+namespace uif_image_bench {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -78,3 +80,5 @@ BENCHMARK(PlainPng)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace uif_image_bench

@@ -23,6 +23,8 @@
 #include "ui/framework/uif/value_model.h"
 #include "ui/framework/uif/widget.h"
 
+namespace uif_widget_bench {
+
 namespace {
 
 constexpr int kColumns = 10;
@@ -221,3 +223,5 @@ BENCHMARK(FrameCopy)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace uif_widget_bench

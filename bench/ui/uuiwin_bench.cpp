@@ -29,6 +29,8 @@
 #include "ui/framework/uuii/uui_win_thread.h"
 #include "ui/framework/uuii/vyx_peg_message_queue.h"
 
+namespace uuiwin_bench {
+
 namespace {
 
 constexpr int kBatch = 400;
@@ -188,3 +190,5 @@ int benchmarkMain(int argc, char** argv) {
 }  // namespace
 
 VYX_BENCH_MAIN(benchmarkMain);
+
+}  // namespace uuiwin_bench

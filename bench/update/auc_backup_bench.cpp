@@ -30,6 +30,8 @@
 #include "update/auc/auc_statics.h"
 #include "update/auc/auc_version.h"
 
+namespace auc_backup_bench {
+
 namespace {
 
 constexpr int kPrograms = 200;
@@ -201,3 +203,5 @@ BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+}  // namespace auc_backup_bench

@@ -17,6 +17,8 @@
 #include "io/pdu/pdu_registration.h"
 #include "serialization/seri/stored_values.h"
 
+namespace ffy_configuration_fuzz {
+
 using vyxfuzz::check;
 
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,3 +53,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(ffy_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace ffy_configuration_fuzz

@@ -16,6 +16,8 @@
 #include "io/iopi/iopi_statics.h"
 #include "serialization/seri/stored_values.h"
 
+namespace npx_configuration_fuzz {
+
 using vyxfuzz::check;
 
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,3 +47,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(npx_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace npx_configuration_fuzz

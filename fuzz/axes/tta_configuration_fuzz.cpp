@@ -14,6 +14,8 @@
 #include "io/iopi/iopi_statics.h"
 #include "serialization/seri/stored_values.h"
 
+namespace tta_configuration_fuzz {
+
 using vyxfuzz::check;
 
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,3 +51,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(tta_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace tta_configuration_fuzz

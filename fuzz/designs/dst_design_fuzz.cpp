@@ -18,6 +18,8 @@
 #include "round_trip_rule.h"
 #include "serialization/seri/trace.h"
 
+namespace dst_design_fuzz {
+
 namespace {
 
 // The movement of a record, bit by bit: (byte, bit, dx, dy).
@@ -91,3 +93,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(dst_design_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace dst_design_fuzz

@@ -12,6 +12,8 @@
 #include "round_trip_rule.h"
 #include "serialization/seri/trace.h"
 
+namespace exp_design_fuzz {
+
 static int fuzzInitialize(int*, char***) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
   // A damaged design's refusal is the streamer's warning.
@@ -37,3 +39,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(exp_design_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace exp_design_fuzz

@@ -12,6 +12,8 @@
 #include "designs/hgd/vastrim.h"
 #include "fuzz_target.h"
 
+namespace hoop_data_fuzz {
+
 namespace {
 
 constexpr std::uint16_t kHoopDataClassId = 2101;
@@ -58,3 +60,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(hoop_data_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace hoop_data_fuzz

@@ -16,6 +16,8 @@
 #include "parameters/pari/variant.h"
 #include "round_trip_rule.h"
 
+namespace inf_colour_fuzz {
+
 namespace {
 
 struct SThread {
@@ -80,3 +82,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(inf_colour_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace inf_colour_fuzz

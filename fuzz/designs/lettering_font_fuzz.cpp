@@ -27,6 +27,8 @@
 #include "round_trip_rule.h"
 #include "serialization/seri/trace.h"
 
+namespace lettering_font_fuzz {
+
 namespace {
 
 class CInput {
@@ -126,3 +128,5 @@ void layOut(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(lettering_font_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace lettering_font_fuzz

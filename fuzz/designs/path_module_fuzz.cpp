@@ -16,6 +16,8 @@
 #include "designs/esp/recording_provider.h"
 #include "fuzz_target.h"
 
+namespace path_module_fuzz {
+
 namespace {
 
 void check(bool rule) {
@@ -80,3 +82,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(path_module_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace path_module_fuzz

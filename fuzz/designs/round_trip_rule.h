@@ -16,12 +16,9 @@
 
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/design_stream.h"
+#include "fuzz_target.h"
 
 namespace vyxfuzz {
-
-inline void check(bool rule) {
-  if (!rule) std::abort();
-}
 
 inline std::vector<vyxtest::TDesignPoints> readBackRule(const UEPExp::CCombinedDesign& written) {
   std::vector<vyxtest::TDesignPoints> designs = vyxtest::designsOf(written);

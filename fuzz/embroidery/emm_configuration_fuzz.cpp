@@ -32,6 +32,8 @@
 #include "fuzz_target.h"
 #include "parameters/pari/param_info.h"
 
+namespace emm_configuration_fuzz {
+
 namespace {
 
 constexpr const char* kArchive = "MachineConfig.oba";
@@ -204,3 +206,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(emm_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace emm_configuration_fuzz

@@ -33,6 +33,8 @@
 #include "support/phase_recorder.h"
 #include "system/symi/sub_system_mgr.h"
 
+namespace module_link_fuzz {
+
 namespace {
 
 using uartfuzz::check;
@@ -155,3 +157,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(module_link_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace module_link_fuzz

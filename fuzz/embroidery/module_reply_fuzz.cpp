@@ -49,6 +49,8 @@
 #include "support/persistence_double.h"
 #include "system/sym/manager_slot.h"
 
+namespace module_reply_fuzz {
+
 namespace {
 
 using EMMCmd::EMoveResult;
@@ -511,3 +513,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(module_reply_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace module_reply_fuzz

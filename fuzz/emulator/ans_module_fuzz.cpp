@@ -8,6 +8,8 @@
 #include "fuzz_target.h"
 #include "uart_fuzz_harness.h"
 
+namespace ans_module_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static uartfuzz::CHarness harness("EmbroideryModuleANSOutputPoint", "uartEmbroidery", {"Connected", "FreearmAttached", "HoopType", "EFControl"});
   harness.play(data, size, [] {});
@@ -15,3 +17,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(ans_module_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace ans_module_fuzz

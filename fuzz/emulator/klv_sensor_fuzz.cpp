@@ -9,6 +9,8 @@
 #include "fuzz_target.h"
 #include "uart_fuzz_harness.h"
 
+namespace klv_sensor_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static uartfuzz::CHarness harness("KlvOutputPoint", "uartKlv", {"Connected", "PositionX", "PositionY", "ResolutionX", "ResolutionY", "Behavior"});
   harness.play(data, size, [] { PFE::CKlvOutputPoint::resetShared(); });
@@ -16,3 +18,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(klv_sensor_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace klv_sensor_fuzz

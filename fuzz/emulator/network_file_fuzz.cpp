@@ -22,6 +22,8 @@
 #include "system/thm/thread_mgr.h"
 #include "system/thmi/thread_owner.h"
 
+namespace network_file_fuzz {
+
 namespace {
 
 void check(bool rule) {
@@ -101,3 +103,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(network_file_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace network_file_fuzz

@@ -28,6 +28,7 @@
 #include "emulator/pfe/expression_namespace.h"
 #include "emulator/pfe/io_points.h"
 #include "emulator/pfe/uart_point.h"
+#include "fuzz_target.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "platform/oxf/om_reactive.h"
@@ -41,9 +42,7 @@
 
 namespace uartfuzz {
 
-inline void check(bool rule) {
-  if (!rule) std::abort();
-}
+using ::vyxfuzz::check;
 
 class COwner final : public THMI::IThreadOwner {
  public:

@@ -20,6 +20,8 @@
 #include "hostlink/adx/command_proxy.h"
 #include "support/host_double.h"
 
+namespace adx_request_fuzz {
+
 namespace {
 
 class CNoCallback final : public ADX::IDataReceivedCB {
@@ -62,3 +64,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(adx_request_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace adx_request_fuzz

@@ -27,6 +27,8 @@
 #include "serialization/seri/buffer_writers.h"
 #include "storage_rig.h"
 
+namespace adx_storage_fuzz {
+
 namespace {
 
 constexpr std::string_view kCommands[] = {"DeleteFile", "DeleteFolder", "DirectoryRequest", "FileExist",
@@ -84,3 +86,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(adx_storage_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace adx_storage_fuzz

@@ -29,6 +29,8 @@
 #include "hostlink/spdi/protokoll_port.h"
 #include "storage_rig.h"
 
+namespace adx_store_fuzz {
+
 namespace {
 
 constexpr std::string_view kCommands[] = {"StoreFolder", "StoreFile", "RenameFile", "StoreObject"};
@@ -101,3 +103,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(adx_store_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace adx_store_fuzz

@@ -26,6 +26,8 @@
 #include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/xml_stream.h"
 
+namespace mgc_request_fuzz {
+
 namespace {
 
 const std::vector<std::string>& extremes() {
@@ -157,3 +159,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(mgc_request_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace mgc_request_fuzz

@@ -20,6 +20,8 @@
 #include "parameters/pari/param_messages.h"
 #include "serialization/seri/buffer_readers.h"
 
+namespace pac_request_fuzz {
+
 namespace {
 
 struct CRig {
@@ -90,3 +92,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(pac_request_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace pac_request_fuzz

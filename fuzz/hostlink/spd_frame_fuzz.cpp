@@ -16,6 +16,8 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/scripted_channel.h"
 
+namespace spd_frame_fuzz {
+
 namespace {
 
 // Takes every message of port 2 as it comes.
@@ -64,3 +66,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(spd_frame_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace spd_frame_fuzz

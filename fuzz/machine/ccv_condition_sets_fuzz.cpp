@@ -13,6 +13,8 @@
 #include "machine/ccv/condition_sets.h"
 #include "machine/ccvi/condition_items.h"
 
+namespace ccv_condition_sets_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
@@ -34,3 +36,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(ccv_condition_sets_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace ccv_condition_sets_fuzz

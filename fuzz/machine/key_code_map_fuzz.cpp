@@ -11,6 +11,8 @@
 #include "fuzz_target.h"
 #include "machine/vfm/key_code_map.h"
 
+namespace key_code_map_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
@@ -32,3 +34,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(key_code_map_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace key_code_map_fuzz

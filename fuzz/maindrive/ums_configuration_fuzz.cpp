@@ -23,6 +23,8 @@
 #include "storage/pla/class_class.h"
 #include "system/tcsi/trace_source.h"
 
+namespace ums_configuration_fuzz {
+
 namespace {
 
 constexpr std::uint16_t kClassId = 1401;
@@ -125,3 +127,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(ums_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace ums_configuration_fuzz

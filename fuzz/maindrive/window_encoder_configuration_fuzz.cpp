@@ -18,6 +18,8 @@
 #include "serialization/seri/byte_stream.h"
 #include "storage/pla/class_class.h"
 
+namespace window_encoder_configuration_fuzz {
+
 namespace {
 
 constexpr std::uint16_t kClassId = 1402;
@@ -81,3 +83,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(window_encoder_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace window_encoder_configuration_fuzz

@@ -17,6 +17,8 @@
 #include "platform/peg/l32_screen.h"
 #include "platform/peg/peg_thing.h"
 
+namespace peg_font_page_fuzz {
+
 namespace {
 
 struct Reader {
@@ -89,3 +91,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(peg_font_page_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace peg_font_page_fuzz

@@ -11,6 +11,8 @@
 #include "fuzz_target.h"
 #include "platform/peg/peg_png.h"
 
+namespace peg_png_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   peg::PegImage image;
   std::string error;
@@ -31,3 +33,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(peg_png_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace peg_png_fuzz

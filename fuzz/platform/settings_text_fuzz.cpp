@@ -11,6 +11,8 @@
 #include "fuzz_target.h"
 #include "platform/os/internal/settings_text.h"
 
+namespace settings_text_fuzz {
+
 namespace {
 
 using osl::internal::CSettingsContent;
@@ -56,3 +58,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(settings_text_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace settings_text_fuzz

@@ -21,6 +21,8 @@
 #include "regulator/asl/test_klv_sensor.h"
 #include "regulator/asl/update_table.h"
 
+namespace asl_stored_record_fuzz {
+
 namespace {
 
 // A configuration with its embedded settings and resolution commands.
@@ -80,3 +82,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(asl_stored_record_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace asl_stored_record_fuzz

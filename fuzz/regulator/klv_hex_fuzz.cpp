@@ -23,6 +23,8 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/text_file.h"
 
+namespace klv_hex_fuzz {
+
 namespace {
 
 void check(bool rule) {
@@ -82,3 +84,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(klv_hex_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace klv_hex_fuzz

@@ -26,6 +26,8 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/text_file.h"
 
+namespace klv_long_image_fuzz {
+
 namespace {
 
 void check(bool rule) {
@@ -131,3 +133,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(klv_long_image_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace klv_long_image_fuzz

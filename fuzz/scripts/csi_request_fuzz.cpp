@@ -20,6 +20,8 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/text_file.h"
 
+namespace csi_request_fuzz {
+
 namespace {
 
 using TInterpreter = CSI::CCommandScriptInterpreter;
@@ -83,3 +85,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(csi_request_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace csi_request_fuzz

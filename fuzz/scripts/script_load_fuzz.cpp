@@ -23,6 +23,8 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/text_file.h"
 
+namespace script_load_fuzz {
+
 namespace {
 
 // What the running system has and a loaded script relies on: the commands
@@ -78,3 +80,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(script_load_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace script_load_fuzz

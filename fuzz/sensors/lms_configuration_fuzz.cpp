@@ -11,6 +11,8 @@
 #include "sensors/lmsfum/lms_fum_configuration.h"
 #include "serialization/seri/stored_values.h"
 
+namespace lms_configuration_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
@@ -21,3 +23,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(lms_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace lms_configuration_fuzz

@@ -15,6 +15,8 @@
 #include "sensors/ltoom3/lower_thread_observer.h"
 #include "sensors/ltoom3/thread_break_detectors.h"
 
+namespace lto_configuration_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
@@ -37,3 +39,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(lto_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace lto_configuration_fuzz

@@ -15,6 +15,8 @@
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "serialization/seri/stored_values.h"
 
+namespace mss_configuration_fuzz {
+
 namespace {
 
 using vyxfuzz::check;
@@ -49,3 +51,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(mss_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace mss_configuration_fuzz

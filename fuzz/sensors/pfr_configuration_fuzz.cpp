@@ -14,6 +14,8 @@
 #include "sensors/pfrsorel2/presser_foot_loader.h"
 #include "serialization/seri/stored_values.h"
 
+namespace pfr_configuration_fuzz {
+
 namespace {
 
 using vyxfuzz::check;
@@ -49,3 +51,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(pfr_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace pfr_configuration_fuzz

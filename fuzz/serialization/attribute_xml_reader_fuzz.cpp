@@ -11,6 +11,8 @@
 #include "round_trip.h"
 #include "serialization/seri/xml_stream.h"
 
+namespace attribute_xml_reader_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   fuzztypes::checkRoundTrip(data, size, &fuzztypes::readText<SERI::CXML2ObjStreamer>,
                             &fuzztypes::writeText<SERI::CObj2XMLStreamer>, 2);
@@ -18,3 +20,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(attribute_xml_reader_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace attribute_xml_reader_fuzz

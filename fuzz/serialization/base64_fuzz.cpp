@@ -9,6 +9,8 @@
 #include "fuzz_target.h"
 #include "serialization/seri/utilities.h"
 
+namespace base64_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::uint8_t* decoded = nullptr;
@@ -32,3 +34,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(base64_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace base64_fuzz

@@ -9,6 +9,8 @@
 #include "round_trip.h"
 #include "serialization/seri/byte_stream.h"
 
+namespace byte_stream_reader_fuzz {
+
 namespace {
 
 int readRoot(const std::string& bytes, fuzztypes::CRoot& root) {
@@ -40,3 +42,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(byte_stream_reader_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace byte_stream_reader_fuzz

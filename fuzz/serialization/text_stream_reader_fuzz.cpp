@@ -10,6 +10,8 @@
 #include "round_trip.h"
 #include "serialization/seri/text_stream.h"
 
+namespace text_stream_reader_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   fuzztypes::checkRoundTrip(data, size, &fuzztypes::readText<SERI::CString2ObjStreamer>,
                             &fuzztypes::writeText<SERI::CObj2StringStreamer>, 2);
@@ -17,3 +19,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(text_stream_reader_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace text_stream_reader_fuzz

@@ -17,6 +17,8 @@
 #include "serialization/seri/xmlenv_parser.h"
 #include "serialization/seri/xmlenv_stream.h"
 
+namespace xmlenv_parser_fuzz {
+
 namespace {
 
 int readRoot(const std::string& text, fuzztypes::CRoot& root) {
@@ -85,3 +87,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(xmlenv_parser_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace xmlenv_parser_fuzz

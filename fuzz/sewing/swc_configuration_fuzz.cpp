@@ -10,6 +10,8 @@
 #include "fuzz_target.h"
 #include "sewing/controller/swc/swc_configuration.h"
 
+namespace swc_configuration_fuzz {
+
 namespace {
 
 constexpr std::uint16_t kClassId = 40;
@@ -26,3 +28,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(swc_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace swc_configuration_fuzz

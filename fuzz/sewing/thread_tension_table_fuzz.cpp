@@ -21,6 +21,8 @@
 #include "system/sym/manager_slot.h"
 #include "system/symi/passive_sub_system_mgr.h"
 
+namespace thread_tension_table_fuzz {
+
 namespace {
 
 using TSlot = SYM::TManagerSlot<PLAI::IPersistenceMGR>;
@@ -98,3 +100,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(thread_tension_table_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace thread_tension_table_fuzz

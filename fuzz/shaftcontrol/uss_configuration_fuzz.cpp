@@ -12,6 +12,8 @@
 #include "shaftcontrol/ussom2/upper_shaft_security.h"
 #include "serialization/seri/stored_values.h"
 
+namespace uss_configuration_fuzz {
+
 namespace {
 
 constexpr std::uint16_t kClassId = 1501;
@@ -38,3 +40,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(uss_configuration_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace uss_configuration_fuzz

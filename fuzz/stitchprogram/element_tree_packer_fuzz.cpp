@@ -30,6 +30,8 @@
 #include "stitchprogram/model/rez/machine_default_factory.h"
 #include "stitchprogram/processor/rez/operand_factory.h"
 
+namespace element_tree_packer_fuzz {
+
 namespace {
 
 using REZ::CElementTreePacker;
@@ -151,3 +153,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(element_tree_packer_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace element_tree_packer_fuzz

@@ -27,6 +27,8 @@
 #include "stitchprogram/processor/rez/operand_factory.h"
 #include "stitchprogram/processor/rez/operand_map.h"
 
+namespace operand_map_fuzz {
+
 namespace {
 
 void check(bool rule) {
@@ -156,3 +158,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(operand_map_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace operand_map_fuzz

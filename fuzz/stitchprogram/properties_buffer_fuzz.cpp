@@ -29,6 +29,8 @@
 #include "stitchprogram/model/rez/pattern.h"
 #include "stitchprogram/model/rez/segment.h"
 
+namespace properties_buffer_fuzz {
+
 namespace {
 
 using REZ::TElementPtr;
@@ -146,3 +148,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(properties_buffer_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace properties_buffer_fuzz

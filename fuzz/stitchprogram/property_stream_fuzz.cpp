@@ -21,6 +21,8 @@
 #include "serialization/seri/collections.h"
 #include "stitchprogram/supply/rez/property_stream.h"
 
+namespace property_stream_fuzz {
+
 namespace {
 
 void check(bool rule) {
@@ -74,3 +76,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(property_stream_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace property_stream_fuzz

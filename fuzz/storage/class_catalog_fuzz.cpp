@@ -14,6 +14,8 @@
 #include "storage/pla/class_class.h"
 #include "storage/pla/storage_handler.h"
 
+namespace class_catalog_fuzz {
+
 namespace {
 
 void check(bool rule) {
@@ -73,3 +75,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(class_catalog_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace class_catalog_fuzz

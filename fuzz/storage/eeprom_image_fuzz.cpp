@@ -29,6 +29,8 @@
 #include "storage/fsawin32/file_access_factory.h"
 #include "storage/pla/eeprom_device.h"
 
+namespace eeprom_image_fuzz {
+
 namespace {
 
 constexpr std::size_t kImageSize = 4096;
@@ -132,3 +134,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(eeprom_image_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace eeprom_image_fuzz

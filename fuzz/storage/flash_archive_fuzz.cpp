@@ -15,6 +15,8 @@
 #include "storage/pla/flash_file_archive.h"
 #include "fuzz_data_root.h"
 
+namespace flash_archive_fuzz {
+
 namespace {
 
 using vyxfuzz::check;
@@ -81,3 +83,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(flash_archive_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace flash_archive_fuzz

@@ -1,6 +1,6 @@
 // Fuzz support of the storage targets: a data root of the run's own in the
 // temporary folder, with the system's file access over it, removed when the
-// run ends; and the one way a target says that a rule broke.
+// run ends.
 #pragma once
 
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_target.h"
 #include "platform/os/system_path.h"
 #include "storage/fsai/file_access.h"
 #include "storage/fsawin32/file_access_factory.h"
@@ -33,11 +34,6 @@ inline void makeDataRoot(const char* prefix) {
     std::error_code ignored;
     std::filesystem::remove_all(dataRootPath(), ignored);
   });
-}
-
-// A broken rule: the fuzzer reports the abort.
-inline void check(bool rule) {
-  if (!rule) std::abort();
 }
 
 }  // namespace vyxfuzz

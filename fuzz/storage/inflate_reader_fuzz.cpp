@@ -15,6 +15,8 @@
 #include "serialization/bti/byte_array.h"
 #include "storage/pla/deflate_buffer.h"
 
+namespace inflate_reader_fuzz {
+
 namespace {
 
 void check(bool rule) {
@@ -125,3 +127,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(inflate_reader_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace inflate_reader_fuzz

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "record_archive.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
@@ -16,10 +17,6 @@
 #include "storage/pla/class_class.h"
 
 namespace vyxfuzz {
-
-inline void check(bool rule) {
-  if (!rule) std::abort();
-}
 
 // The stored form of the object, bit for bit.
 inline std::string storedBytesOf(SERI::IComplexType& object) {

@@ -17,6 +17,8 @@
 #include "storage/sddi/node_name.h"
 #include "fuzz_data_root.h"
 
+namespace xml_device_listing_fuzz {
+
 namespace {
 
 using vyxfuzz::check;
@@ -68,3 +70,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(xml_device_listing_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace xml_device_listing_fuzz

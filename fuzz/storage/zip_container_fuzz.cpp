@@ -16,6 +16,8 @@
 #include "storage/pla/zip_file_container.h"
 #include "fuzz_data_root.h"
 
+namespace zip_container_fuzz {
+
 namespace {
 
 using vyxfuzz::check;
@@ -90,3 +92,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(zip_container_fuzz, fuzzOneInput, fuzzInitialize);
+
+}  // namespace zip_container_fuzz

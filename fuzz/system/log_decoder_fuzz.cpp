@@ -8,6 +8,8 @@
 #include "fuzz_target.h"
 #include "system/tcs/log_decoder.h"
 
+namespace log_decoder_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1 << 20) return 0;
   std::vector<TCSI::TraceLogEntry> entries;
@@ -21,3 +23,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(log_decoder_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace log_decoder_fuzz

@@ -24,6 +24,8 @@
 #include "system/thm/thread_mgr.h"
 #include "system/thmi/win_thread.h"
 
+namespace monitor_command_fuzz {
+
 namespace {
 
 class CNoWinThread final : public THMI::IWinThread {
@@ -73,3 +75,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(monitor_command_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace monitor_command_fuzz

@@ -11,6 +11,8 @@
 #include "fuzz_target.h"
 #include "ui/service/uicsrc/service_records.h"
 
+namespace dealer_data_fuzz {
+
 namespace {
 
 void require(bool condition) {
@@ -46,3 +48,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(dealer_data_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace dealer_data_fuzz

@@ -10,6 +10,8 @@
 #include "fuzz_target.h"
 #include "ui/embroidery/uiceby/thread_chart.h"
 
+namespace eby_thread_chart_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   UICEby::SThreadChart chart{"fuzz", UICEby::readThreadChart(text, "fuzz")};
@@ -30,3 +32,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(eby_thread_chart_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace eby_thread_chart_fuzz

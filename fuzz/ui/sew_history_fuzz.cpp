@@ -20,6 +20,8 @@
 #include "ui/sewing/uicsew/sew_model_history.h"
 #include "../storage/fuzz_data_root.h"
 
+namespace sew_history_fuzz {
+
 namespace {
 
 constexpr std::int32_t kMaxItems = 12;
@@ -82,3 +84,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(sew_history_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace sew_history_fuzz

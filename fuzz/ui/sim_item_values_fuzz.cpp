@@ -34,6 +34,8 @@
 #include "ui/service/uicsim/sim_item_model.h"
 #include "ui/service/uicsim/sim_track_mgr.h"
 
+namespace sim_item_values_fuzz {
+
 namespace {
 
 // Every item a model of the simulation follows, and one nobody does.
@@ -218,3 +220,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(sim_item_values_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace sim_item_values_fuzz

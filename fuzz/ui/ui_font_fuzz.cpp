@@ -14,6 +14,8 @@
 #include "ui/util/uicutil/font_file.h"
 #include "../storage/fuzz_data_root.h"
 
+namespace ui_font_fuzz {
+
 namespace {
 
 // The file in a scratch data root of the run's own.
@@ -47,3 +49,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(ui_font_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace ui_font_fuzz

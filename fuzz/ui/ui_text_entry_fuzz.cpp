@@ -25,6 +25,8 @@
 #include "ui/util/uicutil/model_text.h"
 #include "ui/windows/messagebox/latin_keyboard.h"
 
+namespace ui_text_entry_fuzz {
+
 namespace {
 
 void require(bool condition) {
@@ -159,3 +161,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(ui_text_entry_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace ui_text_entry_fuzz

@@ -28,6 +28,8 @@
 #include "ui/framework/uif/text_provider.h"
 #include "ui/framework/uif/uif_trace.h"
 
+namespace uif_html_fuzz {
+
 namespace {
 
 void require(bool condition) {
@@ -131,3 +133,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(uif_html_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace uif_html_fuzz

@@ -20,6 +20,8 @@
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/framework/uif/uif_trace.h"
 
+namespace uif_image_fuzz {
+
 namespace {
 
 class CObserver : public UIF::IUIFBitmapCB {};
@@ -87,3 +89,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(uif_image_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace uif_image_fuzz

@@ -30,6 +30,8 @@
 #include "update/auc/auc_test_records.h"
 #include "update/auc/auc_version.h"
 
+namespace auc_device_record_fuzz {
+
 namespace {
 
 const char* const kDevices[] = {"Personal", "MyCombination", "MyDesign", "Personal"};
@@ -121,3 +123,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(auc_device_record_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace auc_device_record_fuzz

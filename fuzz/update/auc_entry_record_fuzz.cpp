@@ -22,6 +22,8 @@
 #include "update/auc/auc_test_records.h"
 #include "update/auc/auc_version.h"
 
+namespace auc_entry_record_fuzz {
+
 namespace {
 
 constexpr int kMostEntries = 16;
@@ -107,3 +109,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(auc_entry_record_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace auc_entry_record_fuzz

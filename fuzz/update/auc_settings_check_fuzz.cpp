@@ -24,6 +24,8 @@
 #include "storage/pla/flash_file_archive.h"
 #include "update/auc/auc_settings_files.h"
 
+namespace auc_settings_check_fuzz {
+
 namespace {
 
 using vyxfuzz::check;
@@ -104,3 +106,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(auc_settings_check_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace auc_settings_check_fuzz

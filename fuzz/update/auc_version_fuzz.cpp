@@ -12,6 +12,8 @@
 #include "fuzz_target.h"
 #include "update/auc/auc_version.h"
 
+namespace auc_version_fuzz {
+
 static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
     vyxfuzz::makeDataRoot("auc-version-fuzz");
@@ -30,3 +32,5 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 VYX_FUZZ_TARGET(auc_version_fuzz, fuzzOneInput, nullptr);
+
+}  // namespace auc_version_fuzz

@@ -135,6 +135,36 @@ class UnityGroups(unittest.TestCase):
         files = [self.write("f%02d.cpp" % i, "int f%02d() { return %d; }\n" % (i, i)) for i in range(10)]
         self.assertEqual(groups(files), [["f%02d.cpp" % i for i in range(8)], ["f08.cpp", "f09.cpp"]])
 
+    def own(self, name, inside, before="", after=""):
+        """A file with its code in a namespace of its own name."""
+        return self.write(name + ".cpp", "#include <cstdint>\n%snamespace %s {\n%s}  // namespace %s\n%s" %
+                          (before, name, inside, name, after))
+
+    def test_with_own_namespaces_names_there_are_the_files_own(self):
+        # Two fuzz targets with the same entry point, helper and
+        # using-declarations, and a using-directive that reaches no other file.
+        inside = "using vyxfuzz::check;\nusing namespace app;\nstatic int fuzzOneInput() { return 1; }\n" \
+                 "namespace { int kLimit = 2; }\nREGISTER(fuzzOneInput);\n"
+        a = self.own("a_fuzz", inside)
+        b = self.own("b_fuzz", inside)
+        self.assertEqual(groups([a, b], "--own-namespace", "--any-order"), [["a_fuzz.cpp", "b_fuzz.cpp"]])
+        self.assertEqual(groups([a, b], "--own-namespace"), [["a_fuzz.cpp", "b_fuzz.cpp"]])
+        self.assertEqual(groups([a, b], "--any-order"), [["a_fuzz.cpp"], ["b_fuzz.cpp"]])
+
+    def test_with_own_namespaces_the_rest_of_a_file_is_looked_at_as_before(self):
+        a = self.own("a_fuzz", "int run() { return kLimit; }\n", "static int kShared = 1;\n")
+        # A file that names the other's namespace, two with the same name
+        # before and after their own, and one whose code is in a namespace of
+        # another name: each kept apart from the first.
+        b = self.own("b_fuzz", "int run() { return a_fuzz::run(); }\n")
+        c = self.own("c_fuzz", "int run() { return 3; }\n", "static int kShared = 3;\n")
+        e = self.own("e_fuzz", "int run() { return 5; }\n", "", "static int kLimit = 5;\n")
+        d = self.write("d_fuzz.cpp", "namespace other {\nint kShared = 4;\n}  // namespace other\n")
+        for other in (b, c, e, d):
+            with self.subTest(other.name):
+                self.assertEqual(groups([a, other], "--own-namespace", "--any-order"),
+                                 [["a_fuzz.cpp"], [other.name]])
+
 
 if __name__ == "__main__":
     unittest.main()
