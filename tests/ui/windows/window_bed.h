@@ -17,11 +17,15 @@
 // picture of the window's folder, and the widget tree as text.
 //
 // A window's own bed derives from it and makes the sub-application and the
-// window on the screen thread.
+// window on the screen thread. The members are compiled once, in
+// window_bed.cpp (the test-support library vyx_test_windows); a test that
+// reaches into the data root, the archives or the fonts includes their
+// headers.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -30,25 +34,30 @@
 #include <utility>
 #include <vector>
 
-#include "core/msbi/msg_types.h"
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
-#include "platform/oxf/virtual_clock.h"
-#include "storage/pla/zip_file_handler.h"
-#include "support/data_root.h"
 #include "support/factory_dir.h"
-#include "support/widget_tree_dump.h"
-#include "ui/embroidery/uiceby/eby_control_model.h"
-#include "ui/framework/uif/streamed_bitmap_provider.h"
-#include "ui/framework/uif/widget.h"
 #include "ui/main/uicmirel1/knob_stack.h"
-#include "ui/main/uicmirel1/ng2_fonts.h"
-#include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/bus_recorder.h"
 #include "ui/util/uicutil/kit_screen.h"
-#include "ui/windows/window_screens.h"
+
+namespace PLA {
+class CZIPFileHandler;
+}
+namespace UICMirel1 {
+class CNG2Fonts;
+}
+namespace UICUtil {
+class CUIBitmapStreamFactory;
+}
+namespace peg {
+class PegThing;
+}
+namespace vyxtest {
+class CDataRoot;
+}
 
 namespace windowstest {
 
@@ -72,174 +81,66 @@ class TChannelTap final : public Receiver {
 class WindowBed : public vyxtest::ChannelRuntime {
  protected:
   // The window's folder of reviewed screens (tests/ui/windows/FOLDER/screens).
-  explicit WindowBed(std::string folder) : folder_(std::move(folder)) {}
+  explicit WindowBed(std::string folder);
+  ~WindowBed() override;
 
-  void SetUp() override {
-    ChannelRuntime::SetUp();
-    PARI::detail::forgetLastParameterValues();
-    UICMirel1::detail::forgetFontFiles();
-    MSGI::startMessageDelivery();
-    root_ = std::make_unique<vyxtest::CDataRoot>();
-    vyxtest::installFactoryUiFiles(root_->path());
-    vyxtest::installUiTestData(root_->path());
-    zip_ = std::make_unique<PLA::CZIPFileHandler>();
-    kit_ = std::make_unique<uicutiltest::CKitScreen>();
-    UIF::CUIFWidget::flushRedraw();
-    bus_.onSend = [this](MSBI::IMsg& message) {
-      std::string line = message.getName();
-      if (auto* mode = dynamic_cast<MSBI::CMsgEnterServiceMode*>(&message)) {
-        line += " " + std::to_string(mode->getSubMode());
-      } else if (auto* command = dynamic_cast<MSBI::CMsgSrcCommand*>(&message)) {
-        line += " " + std::to_string(command->getCommand());
-      }
-      write(true, std::move(line));
-    };
-    ui_ = &thread("UI", 10);
-    onUi([this] {
-      // The process's hoop model keeps the hoop status an earlier test gave
-      // it (its sensors, the attached hoop); every window starts without.
-      UICEby::CUICEbyModelHoop::getInstance()->reset();
-      bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
-      fonts_ = std::make_unique<UICMirel1::CNG2Fonts>();
-    });
-  }
-  void TearDown() override {
-    knobApp_.reset();
-    onUi([this] {
-      taps_.clear();
-      (void)kit_->root().execute();
-      UIF::CUIFStreamedBitmapProvider::unloadAll();
-      fonts_.reset();
-      bitmaps_.reset();
-    });
-    oxf::VirtualClock::drain();
-    kit_.reset();
-    zip_.reset();
-    root_.reset();
-    UICMirel1::detail::forgetFontFiles();
-    PARI::detail::forgetLastParameterValues();
-    ChannelRuntime::TearDown();
-  }
+  void SetUp() override;
+  void TearDown() override;
 
-  void onUi(const std::function<void()>& job) { ui_->run(job); }
+  void onUi(const std::function<void()>& job);
   // What waits on the timers and the kit's queue handled, and what changed
   // drawn.
-  void settle() {
-    oxf::VirtualClock::drain();
-    onUi([this] {
-      (void)kit_->root().execute();
-      UIF::CUIFWidget::flushRedraw();
-    });
-    oxf::VirtualClock::drain();
-  }
+  void settle();
   // The finger put down, moved and lifted at screen points.
-  void press(int x, int y, std::uint16_t type) {
-    onUi([&] {
-      peg::PegMessage m(type, nullptr);
-      m.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-      kit_->queue().push(m);
-    });
-    settle();
-  }
-  void down(int x, int y) { press(x, y, peg::eMsgLButtonDown); }
-  void move(int x, int y) { press(x, y, peg::eMsgPointerMove); }
-  void up(int x, int y) { press(x, y, peg::eMsgLButtonUp); }
-  void touch(int x, int y) {
-    down(x, y);
-    up(x, y);
-  }
+  void press(int x, int y, std::uint16_t type);
+  void down(int x, int y);
+  void move(int x, int y);
+  void up(int x, int y);
+  void touch(int x, int y);
   // The kit's timers moved on by the ticks, one at a time.
-  void tick(int ticks) {
-    for (int i = 0; i < ticks; ++i) {
-      onUi([this] { kit_->queue().timerTick(); });
-      settle();
-    }
-  }
+  void tick(int ticks);
   // The draw messages for the whole screen waiting in the kit's queue, the
   // queue left as it was.
-  int queuedDraws() {
-    int draws = 0;
-    onUi([&] { draws = queuedScreenDraws(*kit_); });
-    return draws;
-  }
+  int queuedDraws();
   // A service test's state (0 not started, 1 running, 2 stepping, 3 passed,
   // 4 failed) as its runner reports it on the bus.
-  void respond(std::int32_t state) {
-    onUi([&] { bus_.deliver(new MSBI::CMsgSrcResponse(state)); });
-    settle();
-  }
+  void respond(std::int32_t state);
   // The parameter's value published by its owner.
-  void publish(PARI::CParameter* parameter) {
-    onUi([&] {
-      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
-      (void)sender.send(PARI::TParameterConstPtr(parameter));
-    });
-    settle();
-  }
+  void publish(PARI::CParameter* parameter);
   template <class V>
   void publish(std::int32_t id, V value) {
     publish(new PARI::CParameter(id, new PARI::CVariant(value)));
   }
   // From now on the windows find the knobs' action map; call before the
   // window is built.
-  void useKnobStacks() { knobApp_ = std::make_unique<mirel1test::CKnobMainApp>(&knobs_); }
+  void useKnobStacks();
 
   // From now on the channel's messages written as lines, as `line` writes
   // them; `prepare` readies the receiver (a parameter message's filter).
   template <class Receiver, class Message>
   void tapChannel(std::function<std::string(Message&)> line, std::function<void(Receiver&)> prepare = {}) {
     onUi([&] {
-      auto tap = std::make_shared<TChannelTap<Receiver, Message>>(
-          std::move(line), [this](std::string text) { write(false, std::move(text)); });
+      auto tap = std::make_shared<TChannelTap<Receiver, Message>>(std::move(line), channelLines());
       if (prepare) prepare(*tap);
-      taps_.push_back(std::move(tap));
+      keepTap(std::move(tap));
     });
   }
   // The change requests of the parameters, each "ID=VALUE" (the value's
   // text, "none" without one or with a null one).
-  void tapParameterChanges(std::initializer_list<std::int32_t> ids) {
-    using Receiver = PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver;
-    const std::vector<std::int32_t> filter(ids);
-    tapChannel<Receiver, PARI::CMsgPARChangeParameter>(
-        [](PARI::CMsgPARChangeParameter& message) {
-          const PARI::TParameterConstPtr parameter = message.getParameter();
-          const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
-          std::string text = "none";
-          if (value != nullptr && !parameter->isValueNull(PARI::TEMP, true)) (void)value->toString(text);
-          // A number's text ends with a blank.
-          while (!text.empty() && text.back() == ' ') text.pop_back();
-          return std::to_string(parameter->getId()) + "=" + text;
-        },
-        [filter](Receiver& receiver) {
-          for (const std::int32_t id : filter) receiver.setParamFilter(id, true);
-        });
-  }
+  void tapParameterChanges(std::initializer_list<std::int32_t> ids);
 
   // The lines of the bus since the last call.
-  std::vector<std::string> busSent() { return takeSent(true, false); }
+  std::vector<std::string> busSent();
   // The lines of the tapped channels since the last call.
-  std::vector<std::string> channelSent() { return takeSent(false, true); }
+  std::vector<std::string> channelSent();
   // The lines of the bus and the tapped channels since the last call, in
   // the order sent.
-  std::vector<std::string> sentInOrder() { return takeSent(true, true); }
-  std::uint32_t shownAt(int x, int y) {
-    std::uint32_t rgb = 0;
-    onUi([&] { rgb = shownPixel(kit_->screen(), x, y); });
-    return rgb;
-  }
-  ::testing::AssertionResult screenMatches(const std::string& name) {
-    ::testing::AssertionResult matches = ::testing::AssertionFailure() << "not compared";
-    onUi([&] { matches = windowScreenMatches(kit_->screen(), folder_, name); });
-    return matches;
-  }
+  std::vector<std::string> sentInOrder();
+  std::uint32_t shownAt(int x, int y);
+  ::testing::AssertionResult screenMatches(const std::string& name);
   // The tree below the widget as text (kind, place, look, model, help page,
   // state, visible), against the reviewed file of the window's folder.
-  ::testing::AssertionResult treeMatches(peg::PegThing* tree, const std::string& name) {
-    std::string dump;
-    onUi([&] { dump = vyxtest::dumpWidgetTree(*tree); });
-    return vyxtest::matchesTreeFile(dump, vyxtest::factoryDir() + "/../tests/ui/windows/" + folder_ + "/screens/" +
-                                              name);
-  }
+  ::testing::AssertionResult treeMatches(peg::PegThing* tree, const std::string& name);
 
   std::string folder_;
   vyxtest::CRunner* ui_ = nullptr;
@@ -253,22 +154,12 @@ class WindowBed : public vyxtest::ChannelRuntime {
   mirel1test::CKnobStacks knobs_;
 
  private:
-  void write(bool bus, std::string line) {
-    const std::lock_guard<std::mutex> hold(linesLock_);
-    sentLines_.emplace_back(bus, std::move(line));
-  }
-  std::vector<std::string> takeSent(bool bus, bool channels) {
-    oxf::VirtualClock::drain();
-    std::vector<std::string> lines;
-    const std::lock_guard<std::mutex> hold(linesLock_);
-    std::erase_if(sentLines_, [&](const std::pair<bool, std::string>& sent) {
-      if (sent.first ? !bus : !channels) return false;
-      lines.push_back(sent.second);
-      return true;
-    });
-    if (bus) bus_.sent.clear();
-    return lines;
-  }
+  // What a channel tap writes its lines with.
+  std::function<void(std::string)> channelLines();
+  // The tap kept until the test ends (window thread).
+  void keepTap(std::shared_ptr<void> tap);
+  void write(bool bus, std::string line);
+  std::vector<std::string> takeSent(bool bus, bool channels);
 
   std::unique_ptr<mirel1test::CKnobMainApp> knobApp_;
   std::vector<std::shared_ptr<void>> taps_;

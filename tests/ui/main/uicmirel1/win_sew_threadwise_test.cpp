@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "parameters/pari/param_ids.h"
+#include "platform/peg/peg_png.h"
 #include "support/data_root.h"
 #include "knob_app.h"
 #include "system_window_fixture.h"

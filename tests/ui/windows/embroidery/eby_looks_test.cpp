@@ -20,6 +20,7 @@
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/framework/uif/widget_fixture.h"
+#include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/windows/embroidery/border_pages.h"
 #include "ui/windows/embroidery/by_number_page.h"
 #include "ui/windows/embroidery/delete_pages.h"

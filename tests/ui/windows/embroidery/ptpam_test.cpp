@@ -13,6 +13,7 @@
 
 #include "support/assertion_catcher.h"
 #include "ui/windows/service/svc_window_fixture.h"
+#include "ui/windows/window_screens.h"
 
 namespace {
 

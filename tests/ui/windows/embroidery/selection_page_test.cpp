@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_device.h"
 #include "support/widget_tree_dump.h"
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_control.h"

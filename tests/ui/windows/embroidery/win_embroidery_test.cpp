@@ -19,6 +19,7 @@
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/windows/embroidery/eby_frame.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
+#include "ui/windows/window_screens.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "msg_box_screen.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
+#include "platform/peg/peg_presentation_manager.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/list.h"
 

@@ -8,40 +8,42 @@
 // window thread, whose modal run goes on while the test touches the screen
 // (through the screen's input, as a touch panel does) and reads what it
 // shows; a second job queue on the same thread looks at the tree meanwhile.
+// The members are compiled once, in msg_box_screen.cpp (the test-support
+// library vyx_test_windows).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
-#include "parameters/pari/param_messages.h"
-#include "platform/oxf/virtual_clock.h"
-#include "platform/peg/peg_headless_display.h"
-#include "platform/peg/peg_presentation_manager.h"
-#include "storage/pla/zip_file_handler.h"
-#include "support/data_root.h"
-#include "support/factory_dir.h"
+#include "parameters/pari/parameter.h"
 #include "support/msg_bus_runtime.h"
-#include "support/phase_recorder.h"
-#include "ui/framework/uici/ui_confirmation_token.h"
-#include "ui/framework/uif/dialog.h"
-#include "ui/framework/uif/list.h"
-#include "ui/framework/uif/streamed_bitmap_provider.h"
-#include "ui/framework/uif/widget.h"
-#include "ui/framework/uuii/uui_win_thread.h"
-#include "ui/framework/uuii/uui_window_manager.h"
-#include "ui/framework/uuiwin32/win_msg_adapter.h"
-#include "ui/main/uicmirel1/ng2_fonts.h"
-#include "ui/util/uicutil/bitmap_stream_factory.h"
-#include "ui/util/uicutil/msg_bus_msg_box.h"
-#include "ui/util/uicutil/visual_style_factory.h"
-#include "ui/windows/messagebox/win_msg_box.h"
+#include "ui/util/uicutil/win_msg_box.h"
+
+namespace PLA {
+class CZIPFileHandler;
+}
+namespace UICMirel1 {
+class CNG2Fonts;
+}
+namespace UICUtil {
+class CUIMsgBusMsgBox;
+class CUIVisualStyleFactory;
+}  // namespace UICUtil
+namespace UIF {
+class CUIFWidget;
+}
+namespace peg {
+class PegHeadlessDisplay;
+}
+namespace vyxtest {
+class CDataRoot;
+}
 
 namespace msgboxtest {
 
@@ -52,14 +54,7 @@ struct SPoint {
 };
 
 // The picture lookup, noting every help page asked for.
-class CNotedPages final : public UICUtil::CUIBitmapStreamFactory {
- public:
-  UIF::IUIFTextProvider* getPage(std::string_view name) override {
-    pages.emplace_back(name);
-    return CUIBitmapStreamFactory::getPage(name);
-  }
-  std::vector<std::string> pages;
-};
+class CNotedPages;
 
 class MsgBoxScreen : public vyxtest::ChannelRuntime {
  public:
@@ -67,171 +62,47 @@ class MsgBoxScreen : public vyxtest::ChannelRuntime {
   UICUtil::IUIWinMsgBox* boxOnScreen() const noexcept { return box_; }
 
  protected:
-  void SetUp() override {
-    ChannelRuntime::SetUp();
-    PARI::detail::forgetLastParameterValues();
-    MSGI::startMessageDelivery();
-    bus_.start();
-    root_ = std::make_unique<vyxtest::CDataRoot>();
-    vyxtest::installFactoryUiFiles(root_->path());
-    if (onTestDataSet()) vyxtest::installUiTestData(root_->path());
-    zip_ = std::make_unique<PLA::CZIPFileHandler>();
-    UICMirel1::detail::forgetFontFiles();
-    UUII::IUUIWindowManager::setScreenSize(480, 272);
-    UUII::CUUIWinThread& thread = UUII::CUUIWinThread::getInstance();
-    window_ = std::make_unique<vyxtest::CRunner>(&thread);
-    opener_ = std::make_unique<vyxtest::CRunner>(&thread);
-    auto display = std::make_unique<peg::PegHeadlessDisplay>();
-    display_ = display.get();
-    window_->run([&] { thread.startWinLoop(new UUIWin32::CWinMsgAdapter(std::move(display)), nullptr); });
-    window_->run([&] {
-      fonts_ = std::make_unique<UICMirel1::CNG2Fonts>();
-      styles_ = std::make_unique<UICUtil::CUIVisualStyleFactory>();
-      pictures_ = std::make_unique<CNotedPages>();
-      pictures_->initialize(UICI::CUIConfirmationTokenPtr());
-      UICUtil::IUIWinMsgBox::setFactory(new UICMirel1::CUIWinMsgBox::CFactory);
-      service_ = std::make_unique<UICUtil::CUIMsgBusMsgBox>();
-      // A list hides the controls it does not need, whatever a
-      // sub-application of an earlier test chose.
-      keptControls_ = (UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls) != 0;
-      UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
-    });
-    ASSERT_TRUE(service_->resolveRelations());
-    ASSERT_TRUE(service_->startBehavior(&thread));
-    vyxtest::CPhaseRecorder init;
-    service_->initialize(UICI::CUIConfirmationTokenPtr(new UICI::CUIConfirmationToken(init.token(), nullptr)));
-    oxf::VirtualClock::drain();
-    ASSERT_EQ(init.done, 1);
-    service_->start();
-    settle();
-  }
-  void TearDown() override {
-    // A box left on screen ends its modal run first.
-    window_->run([&] { service_->closeAll(); });
-    if (box_ != nullptr) window_->run([&] { box_->setResult(UICUtil::IUIWinMsgBox::kEscaped); });
-    settle();
-    window_->run([&] {
-      if (service_->isSubscribed()) service_->unsubscribe();
-      service_.reset();
-      UICUtil::IUIWinMsgBox::deleteFactory();
-      pictures_->deinitialize(UICI::CUIConfirmationTokenPtr());
-      pictures_.reset();
-      styles_.reset();
-      fonts_.reset();
-      UIF::CUIFStreamedBitmapProvider::unloadAll();
-      UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, keptControls_);
-    });
-    UUII::CUUIWinThread::getInstance().terminateWinLoop();
-    oxf::VirtualClock::drain();
-    opener_.reset();
-    window_.reset();
-    UUII::CUUIWinThread::destroyInstance();
-    UUII::IUUIWindowManager::setScreenSize(320, 240);
-    zip_.reset();
-    root_.reset();
-    PARI::detail::forgetLastParameterValues();
-    bus_.stop();
-    ChannelRuntime::TearDown();
-  }
+  MsgBoxScreen();
+  ~MsgBoxScreen() override;
+
+  void SetUp() override;
+  void TearDown() override;
 
   // The screens compared with reviewed pictures run on the test data set,
   // whose pictures keep their colours whatever the factory's drawings.
-  virtual bool onTestDataSet() const { return true; }
+  virtual bool onTestDataSet() const;
 
   // The kit's ticks draw what changed, and the process comes to rest.
-  static void settle() {
-    oxf::VirtualClock::drain();
-    oxf::VirtualClock::advance(100);
-  }
+  static void settle();
 
   // Opens a box from the opener's job; answers once the box is on screen
   // (or has already returned) and the kit's ticks have drawn it.
-  void open(std::int32_t kind, std::string text, PARI::TParameterPtr parameter = {}) {
-    openAtOnce(kind, std::move(text), std::move(parameter));
-    oxf::VirtualClock::advance(100);
-  }
+  void open(std::int32_t kind, std::string text, PARI::TParameterPtr parameter = {});
   // The same without a tick: the box is on screen at the moment it was shown.
-  void openAtOnce(std::int32_t kind, std::string text, PARI::TParameterPtr parameter = {}) {
-    text_ = std::move(text);
-    result_.reset();
-    opener_->post([this, kind, parameter] {
-      result_ = UICUtil::IUIWinMsgBox::create(kind, text_.c_str(), parameter, &box_);
-    });
-    oxf::VirtualClock::drain();
-  }
+  void openAtOnce(std::int32_t kind, std::string text, PARI::TParameterPtr parameter = {});
   // The result of the last box, none while it is on screen.
   std::optional<std::int32_t> result() const { return result_; }
   bool boxShown() const { return box_ != nullptr; }
 
   // A finger down and up at the screen point.
-  void touch(int x, int y) {
-    for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
-      peg::PegDisplayEvent event;
-      event.kind = kind;
-      event.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-      display_->inject(event);
-      oxf::VirtualClock::drain();
-    }
-    settle();
-  }
+  void touch(int x, int y);
   // A finger held down at the point for the time, then lifted.
-  void hold(int x, int y, std::uint32_t ms) {
-    peg::PegDisplayEvent event;
-    event.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-    event.kind = peg::PegDisplayEvent::eButtonDown;
-    display_->inject(event);
-    oxf::VirtualClock::drain();
-    oxf::VirtualClock::advance(ms);
-    event.kind = peg::PegDisplayEvent::eButtonUp;
-    display_->inject(event);
-    settle();
-  }
+  void hold(int x, int y, std::uint32_t ms);
 
   // The root panel of the box on screen, or none (window thread).
-  static UIF::CUIFWidget* shownRoot() {
-    for (peg::PegThing* t = peg::PegThing::presentation()->first(); t != nullptr; t = t->next()) {
-      if (auto* dialog = dynamic_cast<UIF::CUIFDialog*>(t)) return dialog->getContent();
-    }
-    return nullptr;
-  }
+  static UIF::CUIFWidget* shownRoot();
   // The dialogs on the screen.
-  int dialogsShown() {
-    int count = 0;
-    window_->run([&] {
-      for (peg::PegThing* t = peg::PegThing::presentation()->first(); t != nullptr; t = t->next()) {
-        if (dynamic_cast<UIF::CUIFDialog*>(t) != nullptr) ++count;
-      }
-    });
-    return count;
-  }
+  int dialogsShown();
   // The front-most widget shown at the point, or none.
-  UIF::CUIFWidget* widgetAt(int x, int y) {
-    UIF::CUIFWidget* found = nullptr;
-    window_->run([&] {
-      found = dynamic_cast<UIF::CUIFWidget*>(peg::PegThing::presentation()->thingAt(
-          peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}));
-    });
-    return found;
-  }
-  std::uint32_t shownAt(int x, int y) const { return display_->shownAt(x, y) & 0xFFFFFFu; }
+  UIF::CUIFWidget* widgetAt(int x, int y);
+  std::uint32_t shownAt(int x, int y) const;
   // What the screen shows now, as RGB.
-  std::vector<std::uint32_t> shownScreen() {
-    std::vector<std::uint32_t> pixels;
-    window_->run([&] {
-      pixels = display_->shown();
-      for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
-    });
-    return pixels;
-  }
+  std::vector<std::uint32_t> shownScreen();
   // The help pages looked up so far.
-  std::vector<std::string> pagesAskedFor() {
-    std::vector<std::string> pages;
-    window_->run([&] { pages = pictures_->pages; });
-    return pages;
-  }
+  std::vector<std::string> pagesAskedFor();
 
   // The data root's folder, where the language and theme archives lie.
-  std::string dataRoot() const { return root_->path(); }
+  std::string dataRoot() const;
 
   vyxtest::CMsgBusRuntime bus_;
   std::unique_ptr<vyxtest::CRunner> window_;

@@ -21,11 +21,14 @@
 #include "msg_box_screen.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
+#include "platform/peg/peg_presentation_manager.h"
 #include "support/factory_dir.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/html_panel.h"
 #include "ui/framework/uif/panel.h"
+#include "ui/framework/uuii/uui_win_thread.h"
 #include "ui/util/uicutil/box_answers.h"
+#include "ui/util/uicutil/msg_bus_msg_box.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "parameters/pari/variant.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
+#include "support/data_root.h"
 #include "support/zip_archive.h"
 #include "ui/windows/service/svc_adjust_pages.h"
 #include "ui/windows/service/svc_window_fixture.h"

@@ -24,6 +24,7 @@
 #include "parameters/pari/variant.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "support/data_root.h"
 #include "system/symi/run_modes.h"
 #include "ui/service/uicsrc/record_boxes.h"
 #include "ui/util/uicutil/win_msg_box.h"

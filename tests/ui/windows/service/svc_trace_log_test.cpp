@@ -9,6 +9,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "support/data_root.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/list.h"
 #include "ui/framework/uif/text_provider.h"

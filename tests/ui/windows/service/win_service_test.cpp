@@ -23,6 +23,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "support/data_root.h"
 #include "system/symi/run_modes.h"
 #include "support/assertion_catcher.h"
 #include "support/zip_archive.h"

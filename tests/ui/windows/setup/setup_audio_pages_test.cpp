@@ -21,6 +21,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "support/data_root.h"
 #include "support/factory_dir.h"
 #include "support/zip_archive.h"
 #include "ui/framework/uif/button.h"

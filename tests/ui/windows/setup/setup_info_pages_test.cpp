@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/data_root.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/list.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
