@@ -18,7 +18,8 @@
 // Requests come from scripts and from the host, so nothing they carry may
 // stop the program: a request without a value is ignored, a value of
 // another type than the catalogue's is converted between bool, long and
-// float and refused otherwise (both traced, nothing published), and a clear
+// float and refused otherwise (both traced, nothing published; a null value
+// is taken and empties the member), and a clear
 // of the `DEFAULT` layer is ignored.
 //
 // EEPROM-kept parameters (catalogue flag `eParamEEProm`) also live in the

@@ -366,8 +366,9 @@ TParameterConstPtr CRwParamSet::applyParameter(const TParameterConstPtr& request
     return {};
   }
   // Requests come from scripts and the host: a number of another type is
-  // taken as the parameter's type, anything else is refused.
-  CVariant* typed = value->convertedTo(member->getType());
+  // taken as the parameter's type, anything else is refused. A null value
+  // asks for none and is taken as it is.
+  CVariant* typed = value->isNull() ? value->clone() : value->convertedTo(member->getType());
   if (typed == nullptr) {
     traceWarning("CRwParamSet: a change request of another value type for id ", request->getId());
     return {};

@@ -211,7 +211,9 @@ class CRwParamSet : public IParameterSet, public MMU::CPagePooled<CRwParamSet, "
   // a copy, becomes the `TEMP` value of the member of its id, within the
   // member's limits; answers the member, none when the set has none of that
   // id. A value of another type than the catalogue's is converted between
-  // bool, long and float. A request without a value, or with one that
+  // bool, long and float; a null value is taken as it is, so the member
+  // then reads as having none (a service record emptied that way marks
+  // where the next one goes). A request without a value, or with one that
   // cannot be converted, leaves the member as it is (traced) and answers
   // none.
   TParameterConstPtr applyParameter(const TParameterConstPtr& request);

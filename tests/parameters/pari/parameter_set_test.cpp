@@ -468,6 +468,22 @@ TEST_F(ParameterSetLayers, ARequestWithoutAValueLeavesTheMemberAndIsTraced) {
   EXPECT_EQ(lines.count("CRwParamSet: an increment without a value for id 1"), 1u);
 }
 
+// A request whose value is null empties the member, whatever its type; a
+// value of a type it cannot take leaves it.
+TEST_F(ParameterSetLayers, ANullValueEmptiesTheMemberAndAnotherTypeIsRefused) {
+  owner.getParameter(PARI::TW_FLEECE_HELP)->setTemp(new CVariant("typed"));
+  vyxtest::CTraceCapture lines;
+  const PARI::TParameterConstPtr emptied =
+      owner.applyParameter(TParameterPtr(new CParameter(PARI::TW_FLEECE_HELP)));
+  ASSERT_EQ(emptied.get(), owner.getParameter(PARI::TW_FLEECE_HELP).get());
+  EXPECT_TRUE(emptied->hasLayerValue(PARI::TEMP));
+  EXPECT_FALSE(PARI::hasParameterValue(emptied, PARI::TEMP, true)) << "it reads as having no value";
+  EXPECT_EQ(lines.count("CRwParamSet"), 0u);
+  EXPECT_TRUE(owner.applyParameter(longParameter(PARI::TW_FLEECE_HELP, 3)).isNull());
+  EXPECT_EQ(lines.count("CRwParamSet: a change request of another value type for id"), 1u);
+  EXPECT_FALSE(PARI::hasParameterValue(owner.getParameterById(PARI::TW_FLEECE_HELP), PARI::TEMP, true));
+}
+
 TEST_F(ParameterSetLayers, IncrementsAddInTheMembersTypeWithinItsLimits) {
   owner.incrementParameter(longParameter(PARI::SEW_MAX_SPEED, 3));
   EXPECT_EQ(valueOf(owner, PARI::SEW_MAX_SPEED), 8);
