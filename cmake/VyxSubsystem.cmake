@@ -215,10 +215,12 @@ endfunction()
 #   (tests/support/test_main.cpp), registered by vyx_test_program.
 #
 #   In the ThreadSanitizer build (VYX_TSAN) the program leaves out its test
-#   files that start no thread (vyx_one_thread_<name>, tests/one_thread_tests.cmake):
-#   they have no race to find, and the other build runs them. They are still
-#   compiled there, without code (vyx_syntax_check), so that the stage's
-#   compiler checks every test file.
+#   files that have no race to find (tests/one_thread_tests.cmake): those whose
+#   tests start no thread (vyx_one_thread_<name>) and those whose code under
+#   test runs on one thread of their bed only, driven through the bed's
+#   waiting calls (vyx_bed_thread_only_<name>); the other build runs them.
+#   They are still compiled there, without code (vyx_syntax_check), so that
+#   the stage's compiler checks every test file.
 function(vyx_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   if(VYX_TEST_SUBSYSTEMS AND NOT name IN_LIST VYX_TEST_SUBSYSTEMS)
@@ -230,12 +232,18 @@ function(vyx_tests name)
   if(NOT srcs)
     return()
   endif()
-  set(one_thread ${vyx_one_thread_${name}})
-  list(TRANSFORM one_thread PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${name}/)
-  foreach(file ${one_thread})
-    if(NOT file IN_LIST srcs)
-      message(FATAL_ERROR "vyx_one_thread_${name} names ${file}, which is no test file of ${name}_tests")
-    endif()
+  set(one_thread "")
+  foreach(list vyx_one_thread_${name} vyx_bed_thread_only_${name})
+    foreach(file ${${list}})
+      set(file ${CMAKE_CURRENT_SOURCE_DIR}/${name}/${file})
+      if(NOT file IN_LIST srcs)
+        message(FATAL_ERROR "${list} names ${file}, which is no test file of ${name}_tests")
+      endif()
+      if(file IN_LIST one_thread)
+        message(FATAL_ERROR "${file} is on two lists of tests/one_thread_tests.cmake")
+      endif()
+      list(APPEND one_thread ${file})
+    endforeach()
   endforeach()
   if(VYX_TSAN AND one_thread)
     list(REMOVE_ITEM srcs ${one_thread})

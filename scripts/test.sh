@@ -22,10 +22,12 @@
 #      all of src/), with ThreadSanitizer and with GCC, Debian's default
 #      compiler: its warnings are errors as clang's are, so this stage also
 #      keeps the code building with it, without a build of its own. The test
-#      files of these programs whose tests start no thread (a fifth of them,
-#      tests/one_thread_tests.cmake) have no race to find: the stage leaves
-#      them out of its programs and only compiles them, without generating
-#      code (the target syntax_checks), so that GCC still checks every one.
+#      files of these programs that have no race to find (a third of them,
+#      tests/one_thread_tests.cmake: those whose tests start no thread, and
+#      those whose code under test runs on its bed's one working thread,
+#      which the test drives through the bed's waiting calls) the stage
+#      leaves out of its programs and only compiles, without generating code
+#      (the target syntax_checks), so that GCC still checks every one.
 # Any sanitizer report, leak or data race fails its test. A test program's
 # tests share a few processes (cmake/VyxTestProcesses.cmake); a failed process
 # names the tests that failed in it, or the test it ended in. At the end, the

@@ -1,12 +1,26 @@
-# The test files, program by program, whose tests start no thread: the
+# The test files, program by program, that have no race to find: the
 # ThreadSanitizer stage builds its programs without them and only compiles
 # them without code (vyx_tests, cmake/VyxSubsystem.cmake); the AddressSanitizer
-# stage builds and runs them as every other test file. A file comes off its
-# list as soon as one of its tests starts a thread (a fixture with a window
-# thread, an active object, a script session, a device manager): a new file
-# that is on no list is built and run in both stages. How the files were
-# found (each file's tests in a process of their own, its threads counted):
-# docs/development.md.
+# stage builds and runs them as every other test file. Two lists a program:
+# - vyx_one_thread_<program>: files whose tests start no thread;
+# - vyx_bed_thread_only_<program> (below the first lists): files whose tests
+#   start only their bed's own threads, the one working thread on which the
+#   code under test runs (the window bed's "UI", a runner of the channel
+#   runtime) and the system runtime's window-thread holder, which stays idle.
+#   The test's thread hands every job to the working thread and waits until
+#   the process is at rest again (the runner's `run`, the virtual clock's
+#   drain, under the rest test's one lock), so no product object is ever used
+#   by two threads at once. A file that also starts a product thread (a
+#   component or active object of its own, the bus's thread, the device
+#   manager, a script session, a second runner standing for another
+#   component) is on no list, and so is, for each bed, the one of its files
+#   that exercises the bed's hand-over most: the beds themselves stay under
+#   ThreadSanitizer.
+# The lists are kept by hand: a file comes off its list as soon as one of its
+# tests starts a thread the list does not allow; a new file that is on no list
+# is built and run in both stages. How the files were found (each file's
+# tests in a process of their own, its threads counted and named) and how to
+# check the lists again: docs/development.md.
 set(vyx_one_thread_platform
   os/cache_hints_test.cpp os/system_path_test.cpp peg/l32_screen_test.cpp
   peg/peg_controls_test.cpp peg/peg_demo_screen_test.cpp peg/peg_desktop_input_test.cpp peg/peg_desktop_test.cpp
@@ -56,3 +70,40 @@ set(vyx_one_thread_ui
   service/uicsim/sim_lines_test.cpp sewing/uicsew/stitch_snapshot_test.cpp sewing/uicsew/uicsew_events_test.cpp
   util/uicutil/font_file_test.cpp util/uicutil/trace_log_test.cpp util/uicutil/uicutil_events_test.cpp
   windows/setup/setup_looks_test.cpp windows/sewing/sewing_looks_test.cpp windows/stitchregulator/klv_looks_test.cpp)
+
+# Bed threads only (see above). The core, system, parameters and I/O files
+# stand on the system runtime and run everything on the test's thread: its
+# window-thread holder is the only thread they start.
+set(vyx_bed_thread_only_core
+  msbi/sew_stitches_test.cpp)
+set(vyx_bed_thread_only_system
+  exmi/exception_test.cpp)
+set(vyx_bed_thread_only_parameters
+  pari/param_change_check_test.cpp)
+set(vyx_bed_thread_only_io
+  uhd/uhd_events_test.cpp)
+# Left on no list, one a bed: windows/service/svc_info_group_test.cpp (the
+# service window's bed), windows/service/svc_page_looks_test.cpp (the service
+# look screen), sewing/uicsew/stitch_editor_test.cpp (the stitch editor's),
+# util/uicutil/param_settings_actions_test.cpp (the bus runtime) and
+# util/uicutil/win_msg_box_test.cpp (the message box runtime); the window bed,
+# the setup window's and the system window's beds and the channel runtime keep
+# files that start product threads as well.
+set(vyx_bed_thread_only_ui
+  main/uicmirel1/action_calibrate_touch_test.cpp main/uicmirel1/action_context_help_test.cpp
+  service/uicsrc/service_records_test.cpp sewing/uicsew/stitch_editor_drawing_test.cpp
+  sewing/uicsew/stitch_editor_writer_test.cpp util/uicutil/action_alter_parameter_test.cpp
+  util/uicutil/bitmap_stream_factory_test.cpp util/uicutil/favorite_function_test.cpp
+  util/uicutil/file_container_model_test.cpp util/uicutil/model_text_test.cpp
+  util/uicutil/observables_models_test.cpp util/uicutil/param_list_models_test.cpp
+  util/uicutil/param_to_bitmap_model_test.cpp util/uicutil/param_tracker_test.cpp util/uicutil/skins_test.cpp
+  util/uicutil/small_models_test.cpp util/uicutil/sym_mode_actions_test.cpp util/uicutil/ui_data_set_test.cpp
+  util/uicutil/visual_style_factory_test.cpp windows/embroidery/ptpam_test.cpp
+  windows/service/svc_adjust_group_test.cpp windows/service/svc_display_group_test.cpp
+  windows/service/svc_dressers_test.cpp windows/service/svc_embroidery_group_test.cpp
+  windows/service/svc_looks_test.cpp windows/service/svc_pages_gallery_test.cpp
+  windows/service/svc_sensor_motor_groups_test.cpp windows/service/svc_signals_group_test.cpp
+  windows/service/svc_trace_log_test.cpp windows/service/win_service_test.cpp
+  windows/setup/setup_choice_pages_test.cpp windows/setup/setup_info_pages_test.cpp
+  windows/setup/setup_look_screen_test.cpp windows/setup/setup_setting_pages_test.cpp
+  windows/setup/win_setup_test.cpp)
