@@ -6,7 +6,7 @@
 // it is called by, through that file's main, and no other file's.
 //
 // Each file <name>.cpp keeps its code, after its includes, in namespace
-// <name>: files compiled a few at a time as one keep their helpers apart.
+// <name>: the files, compiled together as one, keep their helpers apart.
 //
 // The build includes this header first in every benchmark file. A file's
 // name in the program is its file name without the extension, taken from

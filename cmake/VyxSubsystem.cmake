@@ -31,7 +31,7 @@ function(vyx_subsystem name)
   endforeach()
 endfunction()
 
-# vyx_unity(<target> <include folder> [ANY_ORDER] [OWN_NAMESPACE])
+# vyx_unity(<target> <include folder> [ANY_ORDER] [OWN_NAMESPACE] [SIZE <n>])
 #   The target's files are compiled a few at a time, each few as one file
 #   that includes them (by their path below the include folder, so that the
 #   file is the same in every checkout): the headers they share are read, and
@@ -47,14 +47,19 @@ endfunction()
 #   with ANY_ORDER (a library's files) each file joins the first group it
 #   can, which makes fewer groups. With OWN_NAMESPACE (the fuzz targets) each
 #   file keeps its code in a namespace of its own name, whose names are its
-#   alone: files whose helpers have the same names share a group. The groups are chosen anew at each configure; the test command configures
+#   alone: files whose helpers have the same names share a group. SIZE: at
+#   most n files a group instead of VYX_UNITY_SIZE. The groups are chosen anew at each configure; the test command configures
 #   before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
 #   of src/, take more code than from one object per file and link longer,
 #   for far less than the compiling saves.
 set(VYX_UNITY_SIZE 8 CACHE STRING "At most how many files VYX_UNITY compiles as one")
 function(vyx_unity target base)
-  cmake_parse_arguments(ARG "ANY_ORDER;OWN_NAMESPACE" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "ANY_ORDER;OWN_NAMESPACE" "SIZE" "" ${ARGN})
+  set(size ${VYX_UNITY_SIZE})
+  if(ARG_SIZE)
+    set(size ${ARG_SIZE})
+  endif()
   set(order "")
   if(ARG_OWN_NAMESPACE)
     set(order --own-namespace)
@@ -64,7 +69,7 @@ function(vyx_unity target base)
   endif()
   get_target_property(srcs ${target} SOURCES)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_groups.py
-                          ${order} ${VYX_UNITY_SIZE} ${srcs}
+                          ${order} ${size} ${srcs}
                   OUTPUT_VARIABLE groups ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\n" ";" lines "${groups}")
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity)
