@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -80,7 +83,9 @@
 #include "support/stored_setting.h"
 #include "system/thm/thread_mgr.h"
 #include "ui/main/uicmirel1/sub_app_test.h"
+#include "support/data_root.h"
 #include "support/factory_dir.h"
+#include "support/factory_install.h"
 #include "support/own_process.h"
 #include "support/text_search.h"
 
@@ -1376,6 +1381,66 @@ TEST_F(FactoryObjectsOnAnOldDataRoot, TheRunAddsTheNewClassesAndKeepsTheOldOnesW
   stored.wait();
   ASSERT_TRUE(stored.isSuccessful());
   EXPECT_EQ(activation.getObjectId(), 2);
+}
+
+// The files of a folder and below, by their path in it, with their bytes.
+std::map<std::string, std::string> filesBelow(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(entry.path(), folder).string();
+    if (entry.is_directory()) {
+      files[name + "/"] = "";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      files[name] = bytes.str();
+    }
+  }
+  return files;
+}
+
+// The paths of the files that differ or are in one of the two only.
+std::vector<std::string> differences(const std::map<std::string, std::string>& found,
+                                     const std::map<std::string, std::string>& expected) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : found) {
+    const auto other = expected.find(name);
+    if (other == expected.end() || other->second != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : expected) {
+    if (found.count(name) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// The install step runs once a process on a new data root; every new data
+// root after that is a copy. The copy holds what the step itself makes, and
+// a data root that holds anything still gets the step.
+TEST(FactoryInstall, ANewDataRootHoldsWhatTheInstallStepMakesAndAStartedOneGetsTheStep) {
+  const vyxtest::CDataRoot folder;
+  const std::string byStep = folder.file("by-step");
+  const std::string install = "bash '" + vyxtest::factoryDir() + "/../scripts/install_factory.sh' '" +
+                              vyxtest::factoryDir() + "' '" + byStep + "'";
+  ASSERT_EQ(std::system(install.c_str()), 0) << install;
+  const std::map<std::string, std::string> made = filesBelow(byStep);
+  ASSERT_EQ(made.count(".factory-installed"), 1U);
+  ASSERT_EQ(made.count(".factory/"), 1U);
+  for (const char* name : {"first", "second"}) {
+    const std::string root = folder.file(name);
+    std::filesystem::create_directory(root);
+    ASSERT_EQ(vyxtest::installFactoryData(root), "") << name;
+    EXPECT_EQ(differences(filesBelow(root), made), std::vector<std::string>{}) << name;
+  }
+  // A started data root: a file of the factory gone, one of the machine's
+  // beside them. The step brings the one back and keeps the other.
+  const std::string started = folder.file("second");
+  std::filesystem::remove(started + "/PFE/Network1.xml");
+  std::ofstream(started + "/PFE/kept.txt") << "stored";
+  ASSERT_EQ(vyxtest::installFactoryData(started), "");
+  std::map<std::string, std::string> expected = made;
+  expected["PFE/kept.txt"] = "stored";
+  EXPECT_EQ(differences(filesBelow(started), expected), std::vector<std::string>{});
 }
 
 }  // namespace

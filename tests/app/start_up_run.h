@@ -41,6 +41,7 @@
 #include "system/tcs/trace_control_mgr.h"
 #include "system/tcsi/trace_control_mgr.h"
 #include "support/factory_dir.h"
+#include "support/factory_install.h"
 
 namespace apptest {
 
@@ -73,12 +74,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
   }
 
   // The run command's install step of the factory data into the data root.
-  void installFactoryData() {
-    const std::string install = std::string("bash '") + vyxtest::factoryDir() +
-                                "/../scripts/install_factory.sh' '" + vyxtest::factoryDir() + "' '" +
-                                root_->path() + "'";
-    ASSERT_EQ(std::system(install.c_str()), 0) << install;
-  }
+  void installFactoryData() { ASSERT_EQ(vyxtest::installFactoryData(root_->path()), ""); }
 
   // Puts the window thread the run uses in place of the test's plain one
   // before the system is built (the screen's own opens the screen window).

@@ -1,7 +1,11 @@
 #include "support/factory_dir.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
+
+#include "support/factory_install.h"
 
 namespace vyxtest {
 
@@ -49,6 +53,54 @@ void installUiTestData(const std::string& folder) {
     std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(),
                                std::filesystem::copy_options::overwrite_existing);
   }
+}
+
+namespace {
+
+// The install step as the run command makes it.
+std::string runInstallStep(const std::string& root) {
+  const std::string install = "bash '" + factoryDir() + "/../scripts/install_factory.sh' '" + factoryDir() + "' '" +
+                              root + "'";
+  return std::system(install.c_str()) == 0 ? std::string() : "the install step failed: " + install;
+}
+
+// The process's one install on a new data root, removed with the process.
+class CInstalledFactory {
+ public:
+  CInstalledFactory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vyx-factory-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      fault_ = "no folder for the installed factory data in " + std::filesystem::temp_directory_path().string();
+      return;
+    }
+    folder_ = pattern;
+    fault_ = runInstallStep(root());
+  }
+  ~CInstalledFactory() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  CInstalledFactory(const CInstalledFactory&) = delete;
+  CInstalledFactory& operator=(const CInstalledFactory&) = delete;
+
+  std::string root() const { return folder_ + "/root"; }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  std::string folder_;
+  std::string fault_;
+};
+
+}  // namespace
+
+std::string installFactoryData(const std::string& root) {
+  std::error_code error;
+  const bool fresh = !std::filesystem::exists(root, error) || std::filesystem::is_empty(root, error);
+  if (error || !fresh) return runInstallStep(root);
+  static const CInstalledFactory installed;
+  if (!installed.fault().empty()) return installed.fault();
+  std::filesystem::copy(installed.root(), root, std::filesystem::copy_options::recursive, error);
+  return error ? "copying the installed factory data to " + root + " failed: " + error.message() : std::string();
 }
 
 }  // namespace vyxtest
