@@ -113,9 +113,73 @@ constexpr std::array<CNodeRow, kNodeCount> kGrammar{{
 }};
 // clang-format on
 
+// One grammar step from the node for the character: the action, and the
+// following node (none when there is no way). The white-space flag tells
+// whether white space came just before; the step updates it.
+std::int32_t transition(const CXMLENVGrammarNode* node, char c, const CXMLENVGrammarNode*& following,
+                        bool& whiteSpace) {
+  while (node != nullptr) {
+    const CXMLENVGrammarNode* taken = nullptr;
+    switch (node->charClass) {
+      case '*':
+        if (node->next != nullptr) {
+          const std::int32_t action = transition(node->next, c, taken, whiteSpace);
+          if (action != kNoTransition) {
+            following = taken;
+            return action;
+          }
+        }
+        following = node;
+        return node->action;
+      case 'T':
+        if (isLetter(c)) {
+          following = node->next;
+          return node->action;
+        }
+        break;
+      case '_':
+        if (helpers::isTextSpace(c)) {
+          whiteSpace = true;
+          following = node;
+          return node->action;
+        } else {
+          const bool afterSpace = whiteSpace;
+          whiteSpace = false;
+          if (afterSpace && node->next != nullptr) {
+            const std::int32_t action = transition(node->next, c, taken, whiteSpace);
+            if (action != kNoTransition) {
+              following = taken;
+              return action;
+            }
+          }
+        }
+        break;
+      default:
+        if (c == node->charClass) {
+          following = node->next;
+          return node->action;
+        }
+        break;
+    }
+    node = node->alternative;
+  }
+  following = nullptr;
+  return kNoTransition;
+}
+
+// The actions that do nothing but add the character to the token (5 only
+// once the token holds something or the character is no white space).
+bool onlyCollects(std::int32_t action) noexcept {
+  return action == 0 || action == 3 || action == 5 || action == 9 || action == 11 || action == 13;
+}
+
+using TKeeps = std::array<bool, 256>;
+
 // Built on first use (a thread-safe static) and never freed: every parser of
-// the process walks the same graph.
+// the process walks the same graph. Each node's characters that keep the
+// position there are found by taking the step for every character.
 const CXMLENVGrammarNode* grammarStart() {
+  static std::array<TKeeps, kNodeCount> keeps{};
   static const std::array<CXMLENVGrammarNode, kNodeCount> graph = [] {
     std::array<CXMLENVGrammarNode, kNodeCount> nodes{};
     for (std::int32_t i = 0; i < kNodeCount; ++i) {
@@ -127,6 +191,19 @@ const CXMLENVGrammarNode* grammarStart() {
       node.next = row.next == kNone ? nullptr : &nodes[static_cast<std::size_t>(row.next)];
       node.alternative =
           row.alternative == kNone ? nullptr : &nodes[static_cast<std::size_t>(row.alternative)];
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      CXMLENVGrammarNode& node = nodes[i];
+      if (!onlyCollects(node.action)) continue;
+      bool any = false;
+      for (std::size_t b = 0; b < keeps[i].size(); ++b) {
+        bool whiteSpace = false;
+        const CXMLENVGrammarNode* following = nullptr;
+        const std::int32_t action = transition(&node, static_cast<char>(b), following, whiteSpace);
+        keeps[i][b] = following == &node && !whiteSpace && action == node.action;
+        any = any || keeps[i][b];
+      }
+      if (any) node.keeps = keeps[i].data();
     }
     return nodes;
   }();
@@ -276,6 +353,13 @@ void CXMLENVTokenBuffer::putChar(char c) {
   }
 }
 
+void CXMLENVTokenBuffer::putChars(const char* text, std::size_t length) {
+  if (length == 0) return;
+  text_.append(staging_, fill_);
+  fill_ = 0;
+  text_.append(text, length);
+}
+
 void CXMLENVTokenBuffer::moveTo(std::string& target) {
   target += text_;
   target.append(staging_, fill_);
@@ -335,9 +419,7 @@ CXMLENVNode* CXMLENVParser::parse(BTI::ITypedReader& reader) {
     const std::int32_t count = reader.readRaw(chunk_.get(), kChunkSize);
     if (count <= 0) break;
     chunk_[count] = '\0';
-    bool going = true;
-    for (std::int32_t i = 0; i < count && going; ++i) going = parseChar(i);
-    if (!going) break;
+    if (!parseChunk(count)) break;
   }
   return finish();
 }
@@ -349,9 +431,7 @@ CXMLENVNode* CXMLENVParser::parse(const MMU::CGenericRcPtr<FSAI::IReader>& file)
     const std::int32_t count = file->read(chunk_.get(), kChunkSize);
     if (count <= 0) break;
     chunk_[count] = '\0';
-    bool going = true;
-    for (std::int32_t i = 0; i < count && going; ++i) going = parseChar(i);
-    if (!going) break;
+    if (!parseChunk(count)) break;
   }
   return finish();
 }
@@ -364,62 +444,66 @@ CXMLENVNode* CXMLENVParser::parse(const char* text, std::int32_t length) {
     std::memcpy(chunk_.get(), text + done, static_cast<std::size_t>(count));
     chunk_[count] = '\0';
     done += count;
-    bool going = true;
-    for (std::int32_t i = 0; i < count && going; ++i) going = parseChar(i);
-    if (!going) break;
+    if (!parseChunk(count)) break;
   }
   return finish();
 }
 
 std::int32_t CXMLENVParser::findGrammarTransition(const CXMLENVGrammarNode* node, char c,
                                                   const CXMLENVGrammarNode*& following) {
-  while (node != nullptr) {
-    const CXMLENVGrammarNode* taken = nullptr;
-    switch (node->charClass) {
-      case '*':
-        if (node->next != nullptr) {
-          const std::int32_t action = findGrammarTransition(node->next, c, taken);
-          if (action != kNoTransition) {
-            following = taken;
-            return action;
-          }
-        }
-        following = node;
-        return node->action;
-      case 'T':
-        if (isLetter(c)) {
-          following = node->next;
-          return node->action;
-        }
-        break;
-      case '_':
-        if (helpers::isTextSpace(c)) {
-          whiteSpace_ = true;
-          following = node;
-          return node->action;
-        } else {
-          const bool afterSpace = whiteSpace_;
-          whiteSpace_ = false;
-          if (afterSpace && node->next != nullptr) {
-            const std::int32_t action = findGrammarTransition(node->next, c, taken);
-            if (action != kNoTransition) {
-              following = taken;
-              return action;
-            }
-          }
-        }
-        break;
-      default:
-        if (c == node->charClass) {
-          following = node->next;
-          return node->action;
-        }
-        break;
+  return transition(node, c, following, whiteSpace_);
+}
+
+bool CXMLENVParser::parseChunk(std::int32_t count) {
+  for (std::int32_t i = 0; i < count;) {
+    const std::int32_t run = oneCharAtATime_ ? 0 : runLength(i, count);
+    if (run > 0) {
+      takeRun(i, run);
+      i += run;
+    } else if (parseChar(i)) {
+      ++i;
+    } else {
+      return false;
     }
-    node = node->alternative;
   }
-  following = nullptr;
-  return kNoTransition;
+  return true;
+}
+
+std::int32_t CXMLENVParser::runLength(std::int32_t index, std::int32_t end) const {
+  const bool* keeps = position_->keeps;
+  if (keeps == nullptr || whiteSpace_) return 0;
+  std::int32_t i = index;
+  while (i < end && keeps[static_cast<unsigned char>(chunk_[i])]) ++i;
+  return i - index;
+}
+
+void CXMLENVParser::takeRun(std::int32_t index, std::int32_t length) {
+  const char* run = chunk_.get() + index;
+  // The place: a line begins after each newline but the run's last character.
+  if (afterNewline_) ++line_;
+  const char* last = run + length - 1;
+  for (const char* at = run; at < last; ++at) {
+    if (*at == '\n') ++line_;
+  }
+  afterNewline_ = run[length - 1] == '\n';
+  byte_ += length;
+  switch (position_->action) {
+    case 0:
+      return;
+    case 5: {
+      // Text: white space before its first character is dropped.
+      if (current_ == nullptr) return;
+      std::int32_t skip = 0;
+      if (token_.isEmpty()) {
+        while (skip < length && helpers::isTextSpace(run[skip])) ++skip;
+      }
+      token_.putChars(run + skip, static_cast<std::size_t>(length - skip));
+      return;
+    }
+    default:
+      token_.putChars(run, static_cast<std::size_t>(length));
+      return;
+  }
 }
 
 bool CXMLENVParser::parseChar(std::int32_t index) {

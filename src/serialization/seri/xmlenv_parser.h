@@ -7,7 +7,10 @@
 // and shared by every parser). Between two characters its whole state is the
 // position in the graph, a white-space flag, the token being collected, the
 // stack of open elements and the attribute being built, so any construct may
-// span chunk boundaries. It knows start tags with attributes in double or
+// span chunk boundaries. Most characters of a document (those of a name, a
+// text or a value) leave the position where it is and only join the token:
+// the graph marks, for each node, the characters that do so, and the parser
+// takes a run of them in one step, with the same result as one at a time. It knows start tags with attributes in double or
 // single quotes, end tags, empty-element tags, text, double-quoted text
 // sections (in which '<' and '>' are ordinary), comments ("<!" up to the first
 // "-->") and processing instructions ("<?" up to the first '>'); it has no
@@ -158,6 +161,7 @@ class CXMLENVNode {
 class CXMLENVTokenBuffer {
  public:
   void putChar(char c);
+  void putChars(const char* text, std::size_t length);
   bool isEmpty() const noexcept { return fill_ == 0 && text_.empty(); }
   // Appends the token to the target and empties it.
   void moveTo(std::string& target);
@@ -179,6 +183,11 @@ struct CXMLENVGrammarNode {
   char charClass = 0;
   const CXMLENVGrammarNode* next = nullptr;
   const CXMLENVGrammarNode* alternative = nullptr;
+  // Indexed by the character as an unsigned byte: true where the character,
+  // met here with the white-space flag clear, keeps the position here, the
+  // flag clear and takes this node's action, which only adds characters to
+  // the token; none when no character does.
+  const bool* keeps = nullptr;
 };
 
 class CXMLENVParser {
@@ -209,6 +218,10 @@ class CXMLENVParser {
   // ends the parse.
   bool parseChar(std::int32_t index);
 
+  // Every character through the grammar graph one at a time, runs too: the
+  // plain walk that taking runs in one step must equal.
+  void setOneCharAtATime(bool on) noexcept { oneCharAtATime_ = on; }
+
   // What the last parse met first that is not well-formed, in words, with
   // its place; empty when it met nothing.
   const std::string& getError() const noexcept { return error_; }
@@ -216,6 +229,12 @@ class CXMLENVParser {
  private:
   void reset();
   CXMLENVNode* finish();
+  // The first count characters of the chunk; false ends the parse.
+  bool parseChunk(std::int32_t count);
+  // How many characters from that index on, before end, the position keeps.
+  std::int32_t runLength(std::int32_t index, std::int32_t end) const;
+  // Takes that many characters from that index on, all kept by the position.
+  void takeRun(std::int32_t index, std::int32_t length);
   // The action and the following node for the character, starting at node;
   // action kNoTransition when there is no way.
   std::int32_t findGrammarTransition(const CXMLENVGrammarNode* node, char c,
@@ -238,6 +257,7 @@ class CXMLENVParser {
   std::int32_t byte_ = 0;
   bool afterNewline_ = false;
   bool whiteSpace_ = false;
+  bool oneCharAtATime_ = false;
   CXMLENVTokenBuffer token_;
   const CXMLENVGrammarNode* position_ = nullptr;
   const CXMLENVGrammarNode* start_ = nullptr;

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "serialization/seri/buffer_readers.h"
+#include "support/factory_dir.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -396,6 +402,94 @@ TEST(XmlenvNode, CountsChildrenByNameAndSplitsTextIntoItems) {
   EXPECT_EQ(list->getChildren()[1]->getName(), "e");
   EXPECT_EQ(list->getChildren()[1]->getText(), "2");
   EXPECT_EQ(list->splitTextIntoElements(), 0);
+}
+
+// --- runs ---
+
+// The whole tree as text: each element's name, attributes and text, then its
+// children, in order.
+std::string treeText(const CXMLENVNode* top) {
+  std::string text;
+  std::vector<std::pair<const CXMLENVNode*, std::size_t>> open{{top, 0}};
+  while (!open.empty()) {
+    const CXMLENVNode* node = open.back().first;
+    const std::size_t depth = open.back().second;
+    open.pop_back();
+    text += std::string(depth, ' ') + "<" + node->getName();
+    for (const auto& attribute : node->getAttributes()) {
+      text += " " + attribute->getName() + "=[" + attribute->getValue() + "]";
+    }
+    text += ">[" + node->getText() + "]\n";
+    const auto& children = node->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) open.emplace_back(it->get(), depth + 1);
+  }
+  return text;
+}
+
+// The tree (none: "-") and the error the parse gave.
+std::string parsed(const std::string& document, bool oneCharAtATime) {
+  SERI::CXMLENVParser parser;
+  parser.setOneCharAtATime(oneCharAtATime);
+  const CXMLENVNode* top = parseText(parser, document);
+  return (top == nullptr ? std::string("-") : treeText(top)) + "error: " + parser.getError();
+}
+
+// Every XMLENV file of the factory data, as it is and spoilt (cut off in the
+// middle, a tag character inside a name, its lines ended by CR LF), gives the
+// same tree and the same error, with the same place, whether the parser
+// takes the runs of characters that keep its position in one step or walks
+// every character through the graph.
+TEST(XmlenvParserRuns, EveryFactoryFileGivesTheTreeAndErrorOfTheWalkOneCharacterAtATime) {
+  const vyxtest::CTraceCapture capture;
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(vyxtest::factoryDir())) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string document = bytes.str();
+    ASSERT_GT(document.size(), 2U) << entry.path();
+    std::string crlf;
+    for (const char c : document) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string misplaced = document;
+    const std::size_t name = misplaced.find('<', misplaced.size() / 3);
+    if (name != std::string::npos && name + 2 < misplaced.size()) misplaced.insert(name + 2, "<");
+    const std::vector<std::string> variants{document, document.substr(0, document.size() / 2), misplaced, crlf};
+    const std::string whole = parsed(document, true);
+    ASSERT_EQ(whole.rfind("error: "), whole.size() - 7) << entry.path() << " is well-formed";
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      EXPECT_EQ(parsed(variants[i], false), parsed(variants[i], true)) << entry.path() << ", variant " << i;
+    }
+    ++files;
+  }
+  EXPECT_GT(files, 100U);
+}
+
+// Runs of every kind (a text, a quoted text, a value in either quotes, a name,
+// a comment, a processing instruction) over several lines, with a newline
+// just before, at and after the end of a 512-byte chunk, then an end tag
+// that does not match: the same tree, error and place either way.
+TEST(XmlenvParserRuns, RunsOverLinesAndChunkEndsGiveTheTreeAndPlaceOfTheWalkOneCharacterAtATime) {
+  const vyxtest::CTraceCapture capture;
+  const std::vector<std::pair<std::string, std::string>> runs{
+      {"<t>a", "b\nc</t>"},         {"<t>\"q", "\nr\"</t>"},   {"<t v=\"a", "\nb\"/>"},
+      {"<t v='a", "\nb'/>"},       {"<t", "\n/>"},            {"<!-- a", "\n- -->"},
+      {"<?pi a", "\nb?>"},          {"<t>a", "\n\n \nb</t>"},
+  };
+  std::size_t compared = 0;
+  for (const auto& [head, tail] : runs) {
+    for (std::size_t shift = 0; shift < 6; ++shift) {
+      std::string document = "<r>\n" + head;
+      const std::size_t chunk = static_cast<std::size_t>(SERI::CXMLENVParser::kChunkSize);
+      document += std::string(chunk - 3 + shift - document.size(), 'x') + "\n";
+      document += tail + "\n<e>\n</f></r>";
+      const std::string runsTaken = parsed(document, false);
+      EXPECT_NE(runsTaken.find("error: CXMLENVParser: Begin-End-Tag mismatch"), std::string::npos) << document;
+      EXPECT_EQ(runsTaken, parsed(document, true)) << head << ", shift " << shift;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 48U);
 }
 
 }  // namespace
