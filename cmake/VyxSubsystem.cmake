@@ -261,7 +261,23 @@ function(vyx_tests name)
     vyx_unity(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   vyx_precompiled(${name}_tests test)
-  vyx_test_program(${name}_tests ${name})
+  # Where the listed files run, their tests are checked against their lists:
+  # the thread counter preloaded, the lists named (support/test_main.cpp).
+  set(env "")
+  if(NOT VYX_TSAN AND one_thread)
+    set(lines "")
+    foreach(file ${vyx_one_thread_${name}})
+      string(APPEND lines "none ${name}/${file}\n")
+    endforeach()
+    foreach(file ${vyx_bed_thread_only_${name}})
+      string(APPEND lines "bed ${name}/${file}\n")
+    endforeach()
+    set(check_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.thread_check)
+    file(CONFIGURE OUTPUT ${check_file} CONTENT "${lines}")
+    add_dependencies(${name}_tests vyx_thread_counter)
+    set(env "LD_PRELOAD=$<TARGET_FILE:vyx_thread_counter>;VYX_THREAD_CHECK_FILES=${check_file}")
+  endif()
+  vyx_test_program(${name}_tests ${name} "${env}")
   if(VYX_TSAN AND one_thread)
     vyx_syntax_check(${name}_tests LIBS ${ARG_LIBS} GTest::gmock FILES ${one_thread})
   endif()
@@ -295,9 +311,10 @@ function(vyx_syntax_check program)
   add_dependencies(syntax_checks ${target})
 endfunction()
 
-# vyx_test_program(<target> <label>)
+# vyx_test_program(<target> <label> [<environment>])
 #   Links the GoogleTest program <target> with the tests' own main and
-#   registers its tests with ctest under the label. Starting a program under
+#   registers its tests with ctest under the label (their processes with the
+#   environment's entries, if given). Starting a program under
 #   the sanitizers costs more than most of its tests, so its tests run a few
 #   processes at a time (about VYX_TESTS_PER_PROCESS tests in each, shards
 #   side by side), those that need a fresh process alone
@@ -307,7 +324,7 @@ endfunction()
 set(VYX_TESTS_PER_PROCESS 40 CACHE STRING "About how many tests share one test process")
 function(vyx_test_program target label)
   target_link_libraries(${target} PRIVATE vyx_test_main)
-  vyx_test_processes(${target} ${label} "" "")
+  vyx_test_processes(${target} ${label} "" "${ARGV2}")
 endfunction()
 
 # vyx_test_processes(<target> <label> <variant> <environment>)

@@ -27,7 +27,9 @@
 #      those whose code under test runs on its bed's one working thread,
 #      which the test drives through the bed's waiting calls) the stage
 #      leaves out of its programs and only compiles, without generating code
-#      (the target syntax_checks), so that GCC still checks every one.
+#      (the target syntax_checks), so that GCC still checks every one; in the
+#      first stage their tests run with a counter of the threads started
+#      preloaded, and one that starts a thread its list does not allow fails.
 # Any sanitizer report, leak or data race fails its test. A test program's
 # tests share a few processes (cmake/VyxTestProcesses.cmake); a failed process
 # names the tests that failed in it, or the test it ended in. At the end, the

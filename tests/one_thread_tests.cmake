@@ -17,10 +17,12 @@
 #   that exercises the bed's hand-over most: the beds themselves stay under
 #   ThreadSanitizer.
 # The lists are kept by hand: a file comes off its list as soon as one of its
-# tests starts a thread the list does not allow; a new file that is on no list
-# is built and run in both stages. How the files were found (each file's
-# tests in a process of their own, its threads counted and named) and how to
-# check the lists again: docs/development.md.
+# tests starts a thread the list does not allow, which the AddressSanitizer
+# stage checks (a listed file's test that starts one fails there, the
+# thread counter preloaded: support/test_main.cpp); a new file that is on no
+# list is built and run in both stages. How the files were found (each
+# file's tests in a process of their own, its threads counted and named) and
+# how to look for more: docs/development.md.
 set(vyx_one_thread_platform
   os/cache_hints_test.cpp os/system_path_test.cpp peg/l32_screen_test.cpp
   peg/peg_controls_test.cpp peg/peg_demo_screen_test.cpp peg/peg_desktop_input_test.cpp peg/peg_desktop_test.cpp

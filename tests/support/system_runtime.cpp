@@ -6,6 +6,7 @@
 #include "core/osswin32/os_service_mgr.h"
 #include "platform/oxf/oxf.h"
 #include "platform/oxf/virtual_clock.h"
+#include "support/bed_threads.h"
 #include "system/tcsi/trace_source.h"
 #include "system/tcsi/trace_writers.h"
 #include "system/thm/thread_mgr.h"
@@ -94,7 +95,10 @@ int CLineCapture::indexOf(const std::string& text) {
   return -1;
 }
 
-CTestWinThread::CTestWinThread() { thread_.start(); }
+CTestWinThread::CTestWinThread() {
+  gBedThreadsStarted.fetch_add(1);
+  thread_.start();
+}
 
 oxf::OMThread* CTestWinThread::getThread() { return down_ ? nullptr : &thread_; }
 

@@ -10,18 +10,29 @@
 //   blamed on the tests since the last look. A look scans all the memory the
 //   process still reaches and costs about as much as a test; after every
 //   test it was half of a test program's run. Only memory that nothing points
-//   to any more counts, so singletons and pools that live on are no leak.
+//   to any more counts, so singletons and pools that live on are no leak;
+// - when the test command names the program's files of
+//   tests/one_thread_tests.cmake (VYX_THREAD_CHECK_FILES, with the thread
+//   counter support/thread_counter.cpp preloaded), fails a test of such a
+//   file that starts a thread its list does not allow: none at all, or none
+//   but its bed's own (support/bed_threads.h). The ThreadSanitizer stage
+//   leaves those files out, so a file that has come to start a thread of the
+//   product must come off its list, and this says so where the files still run.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/os/system_path.h"
+#include "support/bed_threads.h"
 #include "support/own_process.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -111,6 +122,66 @@ class CLeakCheck final : public testing::EmptyTestEventListener {
 };
 #endif
 
+// The files of one program on the lists of tests/one_thread_tests.cmake, a
+// line each: "none" or "bed", a blank, and the file's path below tests/.
+class CThreadStartCheck final : public testing::EmptyTestEventListener {
+ public:
+  explicit CThreadStartCheck(const char* listFile)
+      : started_(reinterpret_cast<int (*)()>(::dlsym(RTLD_DEFAULT, "vyxThreadsStarted"))), listFile_(listFile) {
+    std::ifstream in(listFile);
+    std::string kind;
+    std::string file;
+    while (in >> kind >> file) files_.push_back({"/" + file, kind == "bed"});
+  }
+
+  void OnTestSuiteStart(const testing::TestSuite&) override { mark(); }
+  void OnTestEnd(const testing::TestInfo& info) override { check(info.file()); }
+  void OnTestSuiteEnd(const testing::TestSuite& suite) override {
+    // What the suite's own tear-down started.
+    if (suite.total_test_count() > 0) check(suite.GetTestInfo(0)->file());
+  }
+
+ private:
+  struct SListed {
+    std::string file;
+    bool bedThreads;
+  };
+
+  int started() const { return started_ == nullptr ? 0 : started_(); }
+  void mark() {
+    threads_ = started();
+    bedThreads_ = gBedThreadsStarted.load();
+  }
+  void check(std::string_view file) {
+    const SListed* listed = nullptr;
+    for (const SListed& entry : files_) {
+      if (file.ends_with(entry.file)) listed = &entry;
+    }
+    if (listed != nullptr) {
+      if (started_ == nullptr) {
+        ADD_FAILURE() << "the thread counter is not preloaded: the threads of " << file
+                      << " cannot be checked against " << listFile_;
+      } else {
+        const int threads = started() - threads_;
+        const int others = threads - (listed->bedThreads ? gBedThreadsStarted.load() - bedThreads_ : 0);
+        if (others != 0) {
+          ADD_FAILURE() << file << " started " << threads << " thread(s) here, "
+                        << (listed->bedThreads ? "more than its bed's own" : "though its tests start none")
+                        << ", yet tests/one_thread_tests.cmake lists it as a file the ThreadSanitizer stage "
+                           "leaves out: take it off its list, so that the stage builds and runs it";
+        }
+      }
+    }
+    mark();
+  }
+
+  int (*started_)();
+  std::string listFile_;
+  std::vector<SListed> files_;
+  int threads_ = 0;
+  int bedThreads_ = 0;
+};
+
 }  // namespace
 
 bool needsOwnProcess(const char* pattern, const char* reason) {
@@ -131,5 +202,8 @@ int main(int argc, char** argv) {
 #ifdef VYX_TEST_LEAK_CHECK
   testing::UnitTest::GetInstance()->listeners().Append(new vyxtest::CLeakCheck);
 #endif
+  if (const char* listFile = std::getenv("VYX_THREAD_CHECK_FILES")) {
+    testing::UnitTest::GetInstance()->listeners().Append(new vyxtest::CThreadStartCheck(listFile));
+  }
   return RUN_ALL_TESTS();
 }

@@ -1,7 +1,9 @@
 #include "core/msgi/channel_fixture.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "support/bed_threads.h"
 #include "system/thm/thread_mgr.h"
 
 namespace vyxtest {
@@ -29,6 +31,9 @@ void CRunner::run(std::function<void()> job) {
 struct ChannelRuntime::SThreads {
   std::vector<std::unique_ptr<CWorkOwner>> owners;
   std::vector<std::unique_ptr<CRunner>> runners;
+  // The framework threads the owners were given: owners of one priority
+  // may share one.
+  std::vector<oxf::OMThread*> started;
 };
 
 ChannelRuntime::ChannelRuntime() : threads_(std::make_unique<SThreads>()) {}
@@ -46,6 +51,7 @@ void ChannelRuntime::TearDown() {
   threads_->runners.clear();
   for (auto& owner : threads_->owners) THM::CThreadMgr::instance().unregisterThreadOwner(owner.get());
   threads_->owners.clear();
+  threads_->started.clear();
   MSGI::detail::resetMessageDelivery();
   SystemRuntime::TearDown();
 }
@@ -54,7 +60,13 @@ CRunner& ChannelRuntime::thread(const std::string& name, unsigned priority) {
   auto& owners = threads_->owners;
   owners.push_back(std::make_unique<CWorkOwner>(name, priority));
   THM::CThreadMgr::instance().registerThreadOwner(owners.back().get());
-  threads_->runners.push_back(std::make_unique<CRunner>(owners.back()->getThread()));
+  oxf::OMThread* const working = owners.back()->getThread();
+  auto& started = threads_->started;
+  if (std::find(started.begin(), started.end(), working) == started.end()) {
+    started.push_back(working);
+    gBedThreadsStarted.fetch_add(1);
+  }
+  threads_->runners.push_back(std::make_unique<CRunner>(working));
   return *threads_->runners.back();
 }
 
