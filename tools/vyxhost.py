@@ -45,6 +45,11 @@
     design svg PATH [--hoop ID]   draws the designs, framed by the outline of hoop type ID, as PATH
     design exp PATH               writes the designs as PATH with the colour file ".inf" beside it
     design clear                  removes every design from the hoop
+    session                       reads commands from standard input, one a line (the words
+                                  of the command as a POSIX shell quotes them), runs each as
+                                  the tool run with them does, on a connection of its own, and
+                                  after its answer prints "vyxhost: exit status N", its status;
+                                  the options before "session" go before each command's own
 
     --trace SOURCE=LEVEL          (before the command; repeatable) raises the machine's trace
                                   source SOURCE to LEVEL (0 to 4, or Off, Fatal, Error, Warning,
@@ -74,6 +79,7 @@ import contextlib
 import errno
 import os
 import re
+import shlex
 import socket
 import struct
 import sys
@@ -1136,6 +1142,7 @@ def parser():
     stream = steps.add_parser("exp", help="write the designs as an expanded-format file with its colours")
     stream.add_argument("path")
     steps.add_parser("clear", help="remove every design from the hoop")
+    commands.add_parser("session", help="run the commands read from standard input, one a line")
     return p
 
 
@@ -1178,11 +1185,11 @@ def keep_alive_for(idle_text):
     return min(Waits.keep_alive, idle / 3) if idle > 0 else Waits.keep_alive
 
 
-def main(argv, waits=None):
+def main(argv, waits=None, in_session=False):
     """Runs one command; returns the exit status. When the reader of the
     output goes (`... | head`), the tool ends at once, without a word."""
     try:
-        status = run_command(argv, waits)
+        status = run_command(argv, waits, in_session)
         sys.stdout.flush()
         return status
     except BrokenPipeError:
@@ -1192,10 +1199,15 @@ def main(argv, waits=None):
         return EXIT_OUTPUT_CLOSED
 
 
-def run_command(argv, waits):
+def run_command(argv, waits, in_session=False):
     port = None
     try:
         args = parser().parse_args(argv)
+        if args.command == "session":
+            if in_session:
+                raise LocalError("a session runs no session")
+            # The session's own options come before each command's.
+            return run_session(argv[:-1], waits)
         waits = waits or Waits(reply=args.timeout, keep_alive=keep_alive_for(os.environ.get("VYX_HOST_IDLE_S")))
         port = args.port
         if port is None:
@@ -1234,6 +1246,47 @@ def run_command(argv, waits):
     except LinkError as e:
         print(f"vyxhost: cannot connect to 127.0.0.1:{port}: {e}", file=sys.stderr)
         return EXIT_NO_LINK
+    return EXIT_DONE
+
+
+SESSION_STATUS = "vyxhost: exit status "
+
+
+def run_session(options, waits, commands=None):
+    """Runs the commands read one a line (a line whose quotes are still open
+    goes on on the next) until the input ends; each command's answer is
+    followed by the line SESSION_STATUS and its status. The session ends
+    with 0, or with 141 once the reader of its output went."""
+    commands = commands or sys.stdin
+    pending = ""
+    while True:
+        line = commands.readline()
+        if not line:
+            break
+        pending += line
+        try:
+            words = shlex.split(pending)
+        except ValueError:
+            continue
+        pending = ""
+        if not words:
+            continue
+        try:
+            status = main(options + words, waits, in_session=True)
+        except SystemExit as e:
+            # --help: printed, and the session goes on.
+            status = e.code if isinstance(e.code, int) else EXIT_REFUSED
+        if status == EXIT_OUTPUT_CLOSED:
+            return status
+        try:
+            print(f"{SESSION_STATUS}{status}", flush=True)
+        except BrokenPipeError:
+            with contextlib.suppress(OSError, ValueError):
+                os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+            return EXIT_OUTPUT_CLOSED
+    if pending.strip():
+        print(f"vyxhost: the last command's quote is never closed: {pending.strip()}", file=sys.stderr)
+        print(f"{SESSION_STATUS}{EXIT_REFUSED}", flush=True)
     return EXIT_DONE
 
 

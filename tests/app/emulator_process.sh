@@ -32,13 +32,20 @@ vyx_detach_module() {
 # $d, a host link port of its own (one the system picks, unless the
 # environment given names one in VYX_HOST_PORT) and the given environment; its standard output is read on descriptor 3,
 # its standard error goes to $d/err. Sets $pid (the emulator) and $runner
-# (what `wait` takes; its status is the emulator's).
+# (what `wait` takes; its status is the emulator's). The output is written
+# to a file ($d/out.log) that `tail` follows onto descriptor 3: a test that
+# reads it only now and then never stops the machine, whereas a pipe left
+# unread fills up (64 KiB: the three lines each host request traces) and
+# then holds every thread of the machine that writes a line.
 vyx_start() {
+  : > "$d/out.log" || exit 1
   mkfifo "$d/out" || exit 1
   env VYX_SETTINGS_FILE="$d/settings.reg" VYX_HOST_PORT=0 "$@" \
     timeout -k 10 "${VYX_PROCESS_GUARD:-1200}" sh -c 'echo $$ > "$1/pid.tmp" && mv "$1/pid.tmp" "$1/pid" && exec "$1/bin/vyx"' \
-    sh "$d" > "$d/out" 2> "$d/err" &
+    sh "$d" >> "$d/out.log" 2> "$d/err" &
   runner=$!
+  # From the first line, until the run has ended and its last line is read.
+  tail -n +1 -s 0.1 --pid=$runner -f "$d/out.log" > "$d/out" &
   exec 3< "$d/out"
   until test -f "$d/pid"; do :; done
   pid=$(cat "$d/pid")

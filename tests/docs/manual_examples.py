@@ -140,15 +140,24 @@ class Emulator:
         return status
 
 
-def run(example, emulator, cwd):
+def run(example, emulator, cwd, path):
     command = example.command.replace(DATA_ROOT, str(emulator.root))
     command = command.replace(HOST_TOOL, HOST_TOOL + "--timeout 600 ")
     if re.fullmatch(r"cd \S+", command):
         return [], (cwd / command[3:]).resolve()
     done = subprocess.run(["bash", "-c", command], cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                          env=dict(os.environ, VYX_HOST_PORT=str(emulator.port)), text=True,
+                          env=dict(os.environ, VYX_HOST_PORT=str(emulator.port), PATH=path), text=True,
                           timeout=GUARD_SECONDS)
     return done.stdout.split("\n"), cwd
+
+
+def interpreter_first(folder):
+    """The PATH for the examples: "python3" there is this interpreter itself,
+    as a version manager's launcher on the PATH would start it, but without
+    the launcher's cost at every start."""
+    (folder / "python").mkdir()
+    os.symlink(sys.executable, folder / "python" / "python3")
+    return os.pathsep.join([str(folder / "python"), os.environ.get("PATH", "")])
 
 
 def run_page(binary, page, found):
@@ -156,6 +165,7 @@ def run_page(binary, page, found):
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         emulator = Emulator(binary, Path(folder))
+        path = interpreter_first(Path(folder))
         if not emulator.await_running():
             emulator.stop()
             return [f"{page.name}: the emulator never ran:\n" + "\n".join(emulator.output)]
@@ -165,7 +175,7 @@ def run_page(binary, page, found):
                 status, stopped = emulator.stop(), True
                 if status != 0:
                     failures.append(f"{page.name}: the emulator ended with {status}")
-            actual, cwd = run(example, emulator, cwd)
+            actual, cwd = run(example, emulator, cwd, path)
             if not matches(example.expected, actual):
                 failures.append(f"{example.page.relative_to(CHECKOUT)}:{example.line}: $ {example.command}\n"
                                 f"  the page shows:\n" + "".join(f"    {l}\n" for l in trimmed(example.expected)) +

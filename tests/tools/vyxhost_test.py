@@ -15,6 +15,7 @@ import tempfile
 import threading
 import time
 import unittest
+import unittest.mock
 from pathlib import Path
 
 TOOL = Path(__file__).resolve().parents[2] / "tools" / "vyxhost.py"
@@ -1056,6 +1057,83 @@ class HostToolClosedOutput(MachineTest):
                 self.assertEqual(machine.requests(), requests)
                 if last_action is not None:
                     self.assertEqual(adx_request(machine.messages(4)[-1])[1].get(b"Action"), last_action)
+
+
+def run_session(port, lines, waits=ANSWERED):
+    """(exit status, standard output, standard error) of a session that
+    reads the lines; its options name the port."""
+    out, err = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err), \
+            unittest.mock.patch.object(sys, "stdin", io.StringIO(lines)):
+        rc = vyxhost.main(["--port", str(port), "session"], waits=waits)
+    return rc, out.getvalue(), err.getvalue()
+
+
+class HostToolSession(MachineTest):
+    """A session runs the commands it reads one a line as runs of the tool
+    would, each on a connection of its own, and follows each answer with
+    its status."""
+
+    def test_each_command_is_answered_and_followed_by_its_status(self):
+        d = self.folder()
+        (d / "s.xml").write_bytes(b"<OBJECT>x</OBJECT>")
+        result = b'<Result><Successful>"onCmdExecuterFailed"</Successful></Result>'
+        failed = b"<Response_CSI>" + b"%10d" % len(result) + result + b"</Response_CSI>"
+
+        def answer(port, message):
+            if port == 2:
+                return [(2, failed)]
+            return by_name({b"GetMachineMode": [MODE_SEWING]})(port, message)
+        machine = self.machine(answer)
+        rc, out, err = run_session(machine.port, f"mode\n\nscript {d / 's.xml'}\nkey five press\nmode\n")
+        self.assertEqual(rc, 0)
+        lines = out.splitlines()
+        self.assertEqual(lines[:3], ["Sewing", "embroidery may not run", "vyxhost: exit status 0"])
+        self.assertIn("onCmdExecuterFailed", out)
+        self.assertEqual(lines[-5:], ["vyxhost: exit status 1", "vyxhost: exit status 1", "Sewing",
+                                      "embroidery may not run", "vyxhost: exit status 0"])
+        self.assertEqual(out.count("vyxhost: exit status"), 4)
+        self.assertIn("not a key code", err)
+        self.assertEqual(machine.requests(), ["GetMachineMode", "GetMachineMode"])
+        self.assertEqual(machine.connections, 3)
+
+    def test_words_are_quoted_as_in_a_shell_and_an_open_quote_goes_on_on_the_next_line(self):
+        answer = '<MessageId>12 </MessageId> <MessageName>"CMsgValue"</MessageName> '
+        machine = self.machine(lambda port, message: [(6, text_message(answer))] if port == 6 else [])
+        text = '<Message TYPE="CMsgValue"> <Name> "it\'s" </Name>\n<Value> \\ $HOME </Value> </Message>'
+        rc, out, _ = run_session(machine.port, "inject '" + text.replace("'", "'\\''") + "'\n")
+        self.assertEqual((rc, out), (0, answer.rstrip() + "\nvyxhost: exit status 0\n"))
+        self.assertEqual(machine.requests(6), [text_message(text)])
+
+    def test_a_commands_own_options_come_after_the_sessions(self):
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING]}))
+        other = self.machine(by_name({b"GetMachineMode": [MODE_SEWING]}))
+        rc, out, _ = run_session(machine.port, f"--port {other.port} mode\nmode\n")
+        self.assertEqual((rc, out.count("Sewing\n")), (0, 2))
+        self.assertEqual((machine.connections, other.connections), (1, 1))
+
+    def test_a_session_in_a_session_and_a_quote_never_closed_are_status_1(self):
+        machine = self.machine()
+        rc, out, err = run_session(machine.port, "session\nmode 'Sewing\n")
+        self.assertEqual((rc, out), (0, "vyxhost: exit status 1\nvyxhost: exit status 1\n"))
+        self.assertIn("a session runs no session", err)
+        self.assertIn("quote is never closed", err)
+        self.assertEqual(machine.connections, 0)
+
+    def test_the_session_ends_at_once_when_the_reader_of_its_output_goes(self):
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING]}))
+        session = subprocess.Popen([sys.executable, str(TOOL), "--port", str(machine.port), "session"],
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        session.stdout.close()
+        session.stdin.write(b"mode\n")
+        session.stdin.flush()
+        try:
+            rc = session.wait(60)
+        finally:
+            err = session.stderr.read().decode()
+            session.stderr.close()
+            session.stdin.close()
+        self.assertEqual((rc, err), (141, ""))
 
 
 if __name__ == "__main__":
