@@ -16,6 +16,7 @@
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "storage/fsai/eeprom_device.h"
+#include "storage/fsai/file_access.h"
 #include "storage/pla/eeprom_device.h"
 #include "support/data_root.h"
 

@@ -6,6 +6,9 @@
 // Use inside a `vyxtest::ChannelRuntime` test: `start` in SetUp after the
 // runtime, `stop` in TearDown before it. Messages are dispatched on the bus's
 // thread: drain the virtual clock before reading what a listener kept.
+//
+// The runtime's members are compiled once, in msg_bus_runtime.cpp (the
+// test-support library vyx_test_runtime).
 #pragma once
 
 #include <cstdint>
@@ -15,45 +18,31 @@
 #include <utility>
 #include <vector>
 
-#include "core/msb/msg_bus_mgr.h"
 #include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_handler.h"
 #include "core/msbi/msg_types.h"
 #include "core/msbi/sew_msg_types.h"
 #include "core/msgi/channel_fixture.h"
-#include "platform/oxf/virtual_clock.h"
-#include "system/sym/manager_slot.h"
-#include "system/symi/sub_system_mgr.h"
+
+namespace MSB {
+class CMsgBusMGR;
+}
 
 namespace vyxtest {
 
 class CMsgBusRuntime {
  public:
-  void start() {
-    manager_ = std::make_unique<MSB::CMsgBusMGR>();
-    SYM::TManagerSlot<MSBI::IMsgBusMGR>::keep(manager_.get(), "test");
-    manager_->registerWithThreadManager();
-    CRunner runner(manager_->getThread());
-    runner.run([this] { manager_->doCreateSubSystem(); });
-    manager_->doInitialize(SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&cb_)));
-    oxf::VirtualClock::drain();
-  }
-  void stop() {
-    if (!manager_) return;
-    oxf::VirtualClock::drain();
-    manager_->doTerminate();
-    oxf::VirtualClock::drain();
-    manager_.reset();
-  }
-  MSBI::IMsgBus& bus() { return *manager_->getBus(); }
+  CMsgBusRuntime();
+  ~CMsgBusRuntime();
+  CMsgBusRuntime(const CMsgBusRuntime&) = delete;
+  CMsgBusRuntime& operator=(const CMsgBusRuntime&) = delete;
+
+  void start();
+  void stop();
+  MSBI::IMsgBus& bus();
 
  private:
-  class CNoManagerCB final : public SYMI::IManagerCB {
-   public:
-    void confirmDone() override {}
-    void confirmFatalError() override {}
-  };
-  CNoManagerCB cb_;
   std::unique_ptr<MSB::CMsgBusMGR> manager_;
 };
 

@@ -1,16 +1,17 @@
 // Test support: an object written in one of the stream forms into a string,
 // and read back from such a string, with the reader's final state.
+//
+// Both are compiled once, in stream_forms.cpp (the test-support library
+// vyx_test_runtime): the streamers' headers stay out of the test files.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "serialization/seri/buffer_readers.h"
-#include "serialization/seri/buffer_writers.h"
-#include "serialization/seri/byte_stream.h"
-#include "serialization/seri/complex_type.h"
-#include "serialization/seri/xml_stream.h"
-#include "serialization/seri/xmlenv_stream.h"
+#include "serialization/seri/streamer.h"
+
+namespace SERI {
+class IComplexType;
+}
 
 namespace vyxtest {
 
@@ -22,46 +23,13 @@ enum class EStreamForm {
 };
 
 // The object as a whole (class, id, version, attributes) in the form.
-inline std::string writeInForm(EStreamForm form, SERI::IComplexType& object) {
-  std::string out = form == EStreamForm::eXmlenv ? "<root>\r\n" : "";
-  if (form == EStreamForm::eByteStream) {
-    SERI::CBinaryBufferWriter writer(out);
-    SERI::CObj2ByteStream(&writer).doWriteObject(object);
-  } else {
-    SERI::CStringBufferWriter writer(out);
-    if (form == EStreamForm::eAttributeXml) {
-      SERI::CObj2XMLStreamer(&writer).doWriteObject(object);
-    } else {
-      SERI::CObj2XMLENVStreamer(&writer).doWriteObject(object);
-    }
-  }
-  if (form == EStreamForm::eXmlenv) out += "</root>\r\n";
-  return out;
-}
+std::string writeInForm(EStreamForm form, SERI::IComplexType& object);
 
 // Reads the object from what `writeInForm` wrote; answers the reader's state
-// and, when asked, whether the reader is still good (a value cut short at the
-// end of the input leaves the state as it was but the reader not good).
-inline int readInForm(EStreamForm form, const std::string& text, SERI::IComplexType& object,
-                      bool* good = nullptr) {
-  const auto length = static_cast<std::int32_t>(text.size());
-  const auto read = [&](SERI::IInputStreamer& streamer) {
-    streamer.doReadObject(object);
-    if (good != nullptr) *good = streamer.isGood();
-    return streamer.getState();
-  };
-  if (form == EStreamForm::eByteStream) {
-    SERI::CBinaryBufferReader reader(text.data(), length);
-    SERI::CByteStream2Obj streamer(&reader);
-    return read(streamer);
-  }
-  SERI::CStringBufferReader reader(text.data(), length);
-  if (form == EStreamForm::eAttributeXml) {
-    SERI::CXML2ObjStreamer streamer(&reader);
-    return read(streamer);
-  }
-  SERI::CXMLENV2ObjStreamer streamer(&reader);
-  return read(streamer);
-}
+// (SERI::eStateOk and the others of streamer.h) and, when asked, whether the
+// reader is still good (a value cut short at the end of the input leaves the
+// state as it was but the reader not good).
+int readInForm(EStreamForm form, const std::string& text, SERI::IComplexType& object,
+               bool* good = nullptr);
 
 }  // namespace vyxtest

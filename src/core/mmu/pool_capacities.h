@@ -9,8 +9,9 @@
 // run time and a doubled row does not compile.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace MMU {
@@ -25,7 +26,7 @@ struct SPoolCapacity {
 // Every pool whose capacity is not the default, grouped by capacity. The
 // last row is no class pool: it is the heap pool of the simulation window's
 // track history, sized from the same table.
-inline constexpr auto kPoolCapacities = std::to_array<SPoolCapacity>({
+inline constexpr SPoolCapacity kPoolCapacities[] = {
     // 4
     {"evPALShutDown", 4},
     {"evPALassignNewObjectId", 4},
@@ -147,7 +148,7 @@ inline constexpr auto kPoolCapacities = std::to_array<SPoolCapacity>({
     {"CMsgPFEItemValueChanged", 50000},
     // 50000, the simulation window's heap pool
     {"Simulation CTrack::CHistory", 50000},
-});
+};
 
 // The capacity of the pool named `className`: its row, else the default.
 constexpr std::uint16_t poolCapacity(std::string_view className) noexcept {
@@ -163,13 +164,13 @@ namespace detail {
 // pool_capacities.cpp asserts it once, at compile time: evaluated in every
 // file that includes this header it cost each about a tenth of a second.
 consteval bool poolCapacityRowsAreSound() {
-  for (std::size_t i = 0; i < kPoolCapacities.size(); ++i) {
+  for (std::size_t i = 0; i < std::size(kPoolCapacities); ++i) {
     const SPoolCapacity& row = kPoolCapacities[i];
     if (row.name.empty() || row.capacity == 0 || row.capacity == kDefaultPoolCapacity ||
         row.capacity >= 65534) {
       return false;
     }
-    for (std::size_t j = i + 1; j < kPoolCapacities.size(); ++j) {
+    for (std::size_t j = i + 1; j < std::size(kPoolCapacities); ++j) {
       if (kPoolCapacities[j].name == row.name) return false;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_set>
 
 #include "core/mmu/construction_record.h"
 #include "platform/oxf/om_thread.h"
@@ -72,22 +73,32 @@ bool IMsgReceiverList::deliver(IMessage& message, IMsgReceiver* receiver) {
   return taken;
 }
 
+struct IMsgSenderList::CSenders {
+  std::unordered_set<IMsgSender*> set;
+};
+
+IMsgSenderList::IMsgSenderList() : senders_(new CSenders) {}
+
+IMsgSenderList::~IMsgSenderList() { delete senders_; }
+
 void IMsgSenderList::add(IMsgSender* sender) {
   TCSI::assertThat(sender != nullptr, kListSource);
-  senders_.insert(sender);
+  senders_->set.insert(sender);
 }
 
-void IMsgSenderList::remove(IMsgSender* sender) { senders_.erase(sender); }
+void IMsgSenderList::remove(IMsgSender* sender) { senders_->set.erase(sender); }
+
+std::size_t IMsgSenderList::size() const noexcept { return senders_->set.size(); }
 
 // ---- channel ----
 
 IMsgChannel::IMsgChannel(const char* name) : name_(name) {
   TCSI::assertThat(name != nullptr, kChannelSource);
   MMU::noteConstruction(MMU::eBuiltChannel, name);
-  traceSource_ = std::make_unique<TCSI::CTraceSource>(name, TCSI::eTraceWarning);
+  traceSource_ = new TCSI::CTraceSource(name, TCSI::eTraceWarning);
 }
 
-IMsgChannel::~IMsgChannel() = default;
+IMsgChannel::~IMsgChannel() { delete traceSource_; }
 
 bool IMsgChannel::send(IMessage& message, IMsgReceiver* receiver) {
   message.addRef();

@@ -36,7 +36,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "core/msgi/delivery_list.h"
@@ -92,12 +91,20 @@ class IMsgReceiverList {
 // so they are kept by identity alone (a channel may have thousands).
 class IMsgSenderList {
  public:
+  IMsgSenderList();
+  ~IMsgSenderList();
+  IMsgSenderList(const IMsgSenderList&) = delete;
+  IMsgSenderList& operator=(const IMsgSenderList&) = delete;
+
   void add(IMsgSender* sender);
   void remove(IMsgSender* sender);
-  std::size_t size() const noexcept { return senders_.size(); }
+  std::size_t size() const noexcept;
 
  private:
-  std::unordered_set<IMsgSender*> senders_;
+  // The set itself lives in msg_channel.cpp: every message class's file
+  // includes this header, and none but the channel looks into the set.
+  struct CSenders;
+  CSenders* const senders_;
 };
 
 class IMsgChannel {
@@ -140,7 +147,10 @@ class IMsgChannel {
   IMsgReceiverList receivers_;
   std::atomic<std::uint32_t> receiverCount_{0};
   IMsgSenderList senders_;
-  std::unique_ptr<TCSI::CTraceSource> traceSource_;
+  // Owned: made by the constructor, deleted by the destructor (a plain
+  // pointer, as a smart one would cost every message class's file its
+  // instantiation).
+  TCSI::CTraceSource* traceSource_ = nullptr;
 };
 
 // Base of every nested sender. The owning class derives from it, so its name

@@ -73,7 +73,7 @@ IMsgReceiverThread::IMsgReceiverThread() {
   thread_ = threads.getThreadByOSThread(osThread);
   TCSI::assertThat(thread_ != nullptr && thread_ != &oxf::OMThread::getMainThread(), kSource);
   priority_ = static_cast<std::uint32_t>(threads.getThreadPriority(osThread));
-  automaton_ = std::make_unique<CAutomatonPlace>(thread_);
+  automaton_ = new CAutomatonPlace(thread_);
 }
 
 IMsgReceiverThread::IMsgReceiverThread(oxf::OMThread* thread) {
@@ -81,10 +81,10 @@ IMsgReceiverThread::IMsgReceiverThread(oxf::OMThread* thread) {
   TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
   thread_ = thread;
   priority_ = static_cast<std::uint32_t>(THM::CThreadMgr::instance().getThreadPriority(thread->getOsThreadId()));
-  automaton_ = std::make_unique<CAutomatonPlace>(thread_);
+  automaton_ = new CAutomatonPlace(thread_);
 }
 
-IMsgReceiverThread::~IMsgReceiverThread() = default;
+IMsgReceiverThread::~IMsgReceiverThread() { delete automaton_; }
 
 void IMsgReceiverThread::post(IMessage& message, IMsgReceiver& receiver) {
   message.addRef();
@@ -109,7 +109,9 @@ void IMsgReceiverThread::post(IMessage& message, IMsgReceiver& receiver) {
 void IMsgReceiverThread::setThread(oxf::OMThread* thread) {
   TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
   if (automaton_->automaton.getReactiveThread() == thread) return;
-  automaton_ = std::make_unique<CAutomatonPlace>(thread);
+  CAutomatonPlace* const old = automaton_;
+  automaton_ = new CAutomatonPlace(thread);
+  delete old;
   thread_ = thread;
 }
 

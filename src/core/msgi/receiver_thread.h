@@ -143,7 +143,10 @@ class IMsgReceiverThread {
   mutable std::string name_;
   oxf::OMThread* thread_ = nullptr;
   std::uint32_t priority_ = kUnknownPriority;
-  std::unique_ptr<CAutomatonPlace> automaton_;
+  // Owned: made by the constructors and setThread, deleted by the
+  // destructor (a plain pointer, as a smart one would cost every file that
+  // includes this header its instantiation).
+  CAutomatonPlace* automaton_ = nullptr;
 };
 
 }  // namespace MSGI

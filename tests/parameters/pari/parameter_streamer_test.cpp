@@ -9,6 +9,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "serialization/seri/complex_attribute.h"
+#include "serialization/seri/ser_context.h"
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 

@@ -21,6 +21,7 @@
 #include "scripts/script_fixture.h"
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/file_container.h"
+#include "storage/fsai/file_access.h"
 #include "support/assertion_catcher.h"
 #include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"

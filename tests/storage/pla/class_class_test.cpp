@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/text_file.h"
+#include "storage/fsai/file_access.h"
 #include "storage/pla/class_streamers.h"
 #include "storage/pla/flash_file_archive.h"
 #include "support/data_root.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/fsai/file_access.h"
 #include "storage/fsawin32/file_access_factory.h"
 #include "support/data_root.h"
 #include "support/full_volume.h"

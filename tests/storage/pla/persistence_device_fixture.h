@@ -17,6 +17,7 @@
 #include "parameters/pari/param_messages.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
+#include "storage/fsai/file_access.h"
 #include "storage/pla/archive_creator_registry.h"
 #include "storage/pla/flash_file_archive.h"
 #include "storage/pla/internal_storage.h"

@@ -8,11 +8,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "serialization/seri/utilities.h"
+#include "storage/fsai/file_access.h"
 #include "support/data_root.h"
 #include "support/trace_capture.h"
 #include "support/zip_archive.h"

@@ -18,6 +18,7 @@
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/text_file.h"
+#include "storage/fsai/file_access.h"
 #include "support/data_root.h"
 #include "support/zip_archive.h"
 

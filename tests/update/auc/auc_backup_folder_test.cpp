@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "storage/fsai/file_access.h"
 #include "support/data_root.h"
 #include "support/forwarding_file_access.h"
 #include "support/trace_capture.h"

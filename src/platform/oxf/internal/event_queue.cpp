@@ -52,7 +52,7 @@ EventQueue::EventQueue(std::string name, std::size_t capacity, std::size_t reser
   std::uint64_t ring = 1;
   while (ring < slotCount_) ring <<= 1;
   mask_ = ring - 1;
-  slots_.reset(new Slot[ring]);
+  slots_ = new Slot[ring];
   // Slot i is free for position i; a published slot holds position + 1.
   for (std::uint64_t i = 0; i < ring; ++i) {
     slots_[i].seq.store(i, std::memory_order_relaxed);
@@ -64,6 +64,7 @@ EventQueue::EventQueue(std::string name, std::size_t capacity, std::size_t reser
 EventQueue::~EventQueue() {
   Quiescence::removeQueue(this);
   if (wakeFd_ >= 0) (void)::close(wakeFd_);
+  delete[] slots_;
 }
 
 void EventQueue::waitNonEmpty() noexcept {

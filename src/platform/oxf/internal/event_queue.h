@@ -159,7 +159,9 @@ class EventQueue {
   const std::uint64_t capacity_;
   const std::uint64_t slotCount_;
   std::uint64_t mask_ = 0;
-  std::unique_ptr<Slot[]> slots_;
+  // The ring, mask_ + 1 slots, made by the constructor and deleted by the
+  // destructor (a plain array: the queue's header is in nearly every file).
+  Slot* slots_ = nullptr;
   // Position << 1 | sleeping bit; posts claim positions here.
   alignas(64) std::atomic<std::uint64_t> tail_{0};
   // The consumer's position as a post last read it; never ahead of `head_`.

@@ -32,6 +32,7 @@
 #include "scripts/script_fixture.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/byte_stream.h"
+#include "storage/fsai/file_access.h"
 #include "storage/pcc/catalog_node.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddwin32/win32_fs_device.h"

@@ -16,6 +16,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/os/host_files.h"
+#include "platform/os/system_path.h"
 #include "platform/peg/l32_screen.h"
 #include "system/symi/passive_sub_system_mgr.h"
 #include "system/sym/manager_slot.h"

@@ -16,6 +16,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/os/host_files.h"
+#include "platform/os/system_path.h"
 #include "platform/peg/peg_fixture.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"

@@ -10,6 +10,7 @@
 
 #include "core/msgi/channel_fixture.h"
 #include "platform/os/host_files.h"
+#include "platform/os/system_path.h"
 #include "platform/oxf/virtual_clock.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"

@@ -14,6 +14,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/os/host_files.h"
+#include "platform/os/system_path.h"
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_fixture.h"
 #include "storage/pla/zip_file_handler.h"

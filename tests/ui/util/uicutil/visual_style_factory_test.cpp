@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/os/host_files.h"
+#include "platform/os/system_path.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
