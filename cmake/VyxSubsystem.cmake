@@ -125,6 +125,20 @@ endfunction()
 #
 #   clang instantiates the templates that the header's own code uses in the
 #   precompiled file, once, instead of in every file that starts from it.
+#   With VYX_PCH_CODE it also generates their code, and that of the header's
+#   inline functions, once: in <kind>.pch.o, compiled from the precompiled
+#   file with the same options, where every file that starts from it finds
+#   them instead of generating its own copy. That object is the one member
+#   of the static library vyx_<kind>_pch_code, which each target using the
+#   header links (a library passes it on to the programs that link it): a
+#   program takes it once however many of its libraries use the header, and
+#   its functions are weak, so the objects of two kinds (the test header's
+#   and the libraries') may both define one. Their frames in a sanitizer's
+#   report name file and line as any other's (the object has its line
+#   tables; with line tables only there is no other debug information to
+#   share). The users' objects, which lack that code, are not those of a
+#   build without VYX_PCH_CODE: ccache tells them apart by the precompiled
+#   file, which it hashes.
 #
 #   clang compiles the header from standard input in the root folder, so that
 #   the precompiled file holds no path of the checkout or the build folder: a
@@ -192,15 +206,35 @@ function(vyx_precompiled target kind)
         COMMENT "Precompiling the ${kind} header"
         VERBATIM COMMAND_EXPAND_LISTS)
     else()
+      set(codegen "")
+      if(VYX_PCH_CODE)
+        set(codegen -fpch-codegen)
+      endif()
       add_custom_command(
         OUTPUT ${pch}
         COMMAND sh -c [[cd / && exec "$@" < "$0"]] ${header}
                 ${compile} -x c++-header -Xclang -fno-pch-timestamp -fpch-instantiate-templates
-                -MD -MF ${pch}.d -MT ${pch} -o ${pch} -
+                ${codegen} -MD -MF ${pch}.d -MT ${pch} -o ${pch} -
         DEPENDS ${header}
         DEPFILE ${pch}.d
         COMMENT "Precompiling the ${kind} header"
         VERBATIM COMMAND_EXPAND_LISTS)
+      if(VYX_PCH_CODE)
+        add_custom_command(
+          OUTPUT ${pch}.o
+          COMMAND ${compile} -c ${pch} -o ${pch}.o
+          DEPENDS ${pch}
+          COMMENT "Compiling the code of the ${kind} header"
+          VERBATIM COMMAND_EXPAND_LISTS)
+        add_library(${holder}_code STATIC ${pch}.o)
+        set_target_properties(${holder}_code PROPERTIES LINKER_LANGUAGE CXX)
+        # The object holds every inline function of the header, used or not,
+        # and a program takes the whole of it: what they call must be there.
+        if(kind STREQUAL "test")
+          vyx_test_printers()
+          target_link_libraries(${holder}_code INTERFACE vyx_test_printers GTest::gmock GTest::gtest)
+        endif()
+      endif()
     endif()
     add_custom_target(${holder}_file DEPENDS ${pch})
   endif()
@@ -208,10 +242,31 @@ function(vyx_precompiled target kind)
     target_compile_options(${target} PRIVATE -include ${header} -Winvalid-pch)
   else()
     target_compile_options(${target} PRIVATE -include-pch ${pch})
+    if(VYX_PCH_CODE)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY")
+        target_link_libraries(${target} INTERFACE ${holder}_code)
+      else()
+        target_link_libraries(${target} PRIVATE ${holder}_code)
+      endif()
+    endif()
   endif()
   add_dependencies(${target} ${holder}_file)
   get_target_property(srcs ${target} SOURCES)
   set_property(SOURCE ${srcs} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+endfunction()
+
+# vyx_test_printers()
+#   The static library vyx_test_printers, made once: GoogleTest's printers of
+#   UTF-8 text, which the system's GoogleTest library lacks
+#   (tests/support/char8_printers.cpp). Every test program has them, through
+#   the tests' main, and so has every program that links the code of the
+#   precompiled test header, which calls them.
+function(vyx_test_printers)
+  if(NOT TARGET vyx_test_printers)
+    add_library(vyx_test_printers STATIC ${PROJECT_SOURCE_DIR}/tests/support/char8_printers.cpp)
+    target_link_libraries(vyx_test_printers PUBLIC GTest::gtest)
+  endif()
 endfunction()
 
 # vyx_tests(<name> [LIBS <targets>...] [SOURCES <files>...])

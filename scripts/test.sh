@@ -62,9 +62,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld
         -DVYX_BUILD_SLOTS=ON -DVYX_UNITY=ON -DVYX_UNITY_LIBS=ON)
 # Both builds start each file from precompiled standard (and GoogleTest)
-# headers. What each stage costs, and what was measured and left (GCC's
-# debug and optimising options, precompiled project headers for the sewing
-# and user interface tests): docs/development.md.
+# headers, clang's with their inline code generated once, in an object of
+# their own (VYX_PCH_CODE, on by default). What each stage costs, and what
+# was measured and left (GCC's debug and optimising options, precompiled
+# project headers for the sewing and user interface tests):
+# docs/development.md.
 clang=(clang++-16 -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON)
 gcc=(g++ -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DVYX_PCH=ON)
 

@@ -32,6 +32,8 @@ std::vector<std::string> listing() {
 TEST(TestMain, ListsEachTestThatRunsAsSharedOrAloneWithItsReason) {
   const std::vector<std::string> lines = listing();
   const std::vector<std::string> expected{
+      "shared Char8Printers.PrintAUtf8StringQuotedAfterItsPrefix",
+      "shared Char8Printers.PrintAUtf8PointerAsAddressAndText",
       "shared TestMain.ListsEachTestThatRunsAsSharedOrAloneWithItsReason",
       "own TestMainAlone.IsListedWithTheReason\tshows the listing of a test that runs alone",
       "shared TestMainParameter/Numbers.AreListedEach/0",
