@@ -45,9 +45,11 @@ endfunction()
 #   ends its group. Each group takes the next files of the target in their
 #   order, so that the tests are registered, and run, in the order they had;
 #   with ANY_ORDER (a library's files) each file joins the first group it
-#   can, which makes fewer groups. With OWN_NAMESPACE (the fuzz targets) each
-#   file keeps its code in a namespace of its own name, whose names are its
-#   alone: files whose helpers have the same names share a group. SIZE: at
+#   can, which makes fewer groups. With OWN_NAMESPACE (the test programs,
+#   their syntax checks, the fuzz targets, the benchmarks) a file may keep its
+#   code in a namespace of its own name, whose names are its alone: files
+#   whose helpers have the same names share a group; a file that does not
+#   groups as without. SIZE: at
 #   most n files a group instead of VYX_UNITY_SIZE. The groups are chosen anew at each configure; the test command configures
 #   before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
@@ -313,7 +315,7 @@ function(vyx_tests name)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gmock)
   if(VYX_UNITY)
-    vyx_unity(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR})
+    vyx_unity(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR} OWN_NAMESPACE)
   endif()
   vyx_precompiled(${name}_tests test)
   # Where the listed files run, their tests are checked against their lists:
@@ -360,7 +362,7 @@ function(vyx_syntax_check program)
   set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
                         "sh;${PROJECT_SOURCE_DIR}/cmake/syntax_check.sh;${launcher}")
   if(VYX_UNITY)
-    vyx_unity(${target} ${CMAKE_CURRENT_SOURCE_DIR} ANY_ORDER)
+    vyx_unity(${target} ${CMAKE_CURRENT_SOURCE_DIR} ANY_ORDER OWN_NAMESPACE)
   endif()
   vyx_precompiled(${target} test)
   add_dependencies(syntax_checks ${target})

@@ -22,9 +22,12 @@ Prints one line per group, in order: "G <file>,<file>..." for a group of
 several files, "S <file>" for a file compiled alone. With --any-order before
 the size, the files need not keep their order (a library's): each joins the
 first group it can. With --own-namespace (the fuzz targets', each a file of
-its own name with all its code in a namespace of that name), a file's names
-in the namespace of its own name are its alone: no other file opens that
-namespace, and one that names it shares no group with the file.
+its own name with all its code in a namespace of that name; the test files,
+each with its unnamed namespace and the tests after it in one), a file's
+names in a namespace of its own name, wherever the file opens it at global
+scope, are its alone: no other file opens that namespace, and one that names
+it (or has the same name) shares no group with the file. The rest of the file
+is looked at as without the option.
 """
 import re
 import sys

@@ -165,6 +165,44 @@ class UnityGroups(unittest.TestCase):
                 self.assertEqual(groups([a, other], "--own-namespace", "--any-order"),
                                  [["a_fuzz.cpp"], [other.name]])
 
+    def test_test_files_in_their_own_namespaces_group_in_their_order(self):
+        # Test files with the same fixture, constant and using-directive in an
+        # unnamed namespace inside their own, which the second opens twice
+        # (around a printer in a named namespace) to declare what the others
+        # use; then two files that keep theirs in the global unnamed
+        # namespace, which group as without the rule: d's constant is the
+        # name the files before it use.
+        def test_file(stem, reopened):
+            inside = "namespace {\nclass Fixture : public ::testing::Test {};\nconstexpr int kLimit = 1;\n" \
+                     "using namespace app;\n}  // namespace\n"
+            tests = "TEST_F(Fixture, Runs) { EXPECT_EQ(kLimit, 1); }\n"
+            if reopened:
+                inside += "}  // namespace %s\nnamespace app {\nvoid PrintTo(const Cell&, std::ostream*);\n" \
+                          "}  // namespace app\nnamespace %s {\nconstexpr int kAgain = 2;\n" % (stem, stem)
+            else:
+                tests += "TEST_F(Fixture, Again) { EXPECT_EQ(kAgain, 2); }\n"
+            return self.own(stem, inside + tests)
+        a = test_file("a_test", False)
+        b = test_file("b_test", True)
+        c = test_file("c_test", False)
+        d = self.write("d_test.cpp", "namespace {\nconstexpr int kLimit = 2;\n}  // namespace\n"
+                                     "TEST(Limit, Two) { EXPECT_EQ(kLimit, 2); }\n")
+        e = self.write("e_test.cpp", "namespace {\nconstexpr int kOther = 3;\n}  // namespace\n"
+                                     "TEST(Other, Three) { EXPECT_EQ(kOther, 3); }\n")
+        names = ["a_test.cpp", "b_test.cpp", "c_test.cpp", "d_test.cpp", "e_test.cpp"]
+        self.assertEqual(groups([a, b, c, d, e], "--own-namespace"), [names[:3], names[3:]])
+        self.assertEqual(groups([a, b, c, d, e]), [names[:1], names[1:2], names[2:3], names[3:]])
+
+    def test_test_files_of_one_name_in_their_own_namespaces_stay_apart(self):
+        # Two folders' files of one name open the same namespace: they would
+        # share its names.
+        first = self.own("a_test", "namespace {\nconstexpr int kFirst = 1;\n}  // namespace\n")
+        (Path(self.dir.name) / "other").mkdir()
+        second = self.write("other/a_test.cpp", first.read_text().replace("kFirst", "kSecond"))
+        third = self.own("b_test", "namespace {\nconstexpr int kThird = 3;\n}  // namespace\n")
+        self.assertEqual(groups([first, second, third], "--own-namespace"),
+                         [["a_test.cpp"], ["a_test.cpp", "b_test.cpp"]])
+
 
 if __name__ == "__main__":
     unittest.main()
