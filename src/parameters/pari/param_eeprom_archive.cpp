@@ -261,6 +261,25 @@ void CParameterEEPromArchive::synchronizeEEProm() {
   }
 }
 
+bool CParameterEEPromArchive::takeValues(const std::string& bytes, CRwParamSet& taken) {
+  CRwParamSet read;
+  if (!readValues(bytes, read)) return false;
+  IParameterSet::Iterator at = read.begin();
+  while (read.hasNext(at)) {
+    const TParameterConstPtr member = read.getNext(at);
+    const std::int32_t id = member->getId();
+    const CVariant* value = member->getValue(TEMP, true);
+    if ((CParamInfo::getFlags(id) & eParamEEProm) == 0 || headerWordOf(id) >= 0 || value == nullptr ||
+        value->isNull()) {
+      continue;
+    }
+    setValue(id, TVariantPtr(value->clone()));
+    taken.add(TParameterPtr(new CParameter(id, value->clone())));
+  }
+  synchronizeEEProm();
+  return true;
+}
+
 void CParameterEEPromArchive::markDirty() {
   const BTI::CMutexGuard guard(lock_);
   dirty_ = true;

@@ -89,6 +89,15 @@ class CParameterEEPromArchive : public CParameter::CParameterCB {
   // When a value changed since the EEPROM was last written, and a device is
   // installed: writes the EEPROM block and the backup file.
   void synchronizeEEProm();
+  // Takes the values of a "Values" stream (a backup file brought back from
+  // the memory stick) over those it keeps, and writes the EEPROM block and
+  // the backup file with them at once: the block wins at the next start, so
+  // a backup file copied in alone would be undone. Ids that are not
+  // EEPROM-kept, or that live in a header word, and members without a value
+  // are left out; values it does not hear about stay as they are. The
+  // values taken go to `taken`; false, and nothing taken, for a stream that
+  // does not read whole.
+  bool takeValues(const std::string& bytes, CRwParamSet& taken);
   // A kept value changed.
   virtual void markDirty();
   void onParameterChanged(CParameter& parameter) override;

@@ -3,6 +3,7 @@
 #include <new>
 #include <string_view>
 
+#include "parameters/pari/param_eeprom_archive.h"
 #include "storage/fsai/file_access.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
@@ -186,6 +187,9 @@ bool CAUCRestoreUserSettings::restoreSettingsFiles() {
   for (const char* name : kSettingsFiles) {
     const bool restored = restoreSettingsFileFromStick(name);
     if (std::string_view(name) == kUserSettingsFile) result = restored;
+    if (restored && std::string_view(name) == PARI::CParameterEEPromArchive::kBackupFileName) {
+      (void)bringBackEEPromValuesFromStick();
+    }
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "parameters/pari/param_eeprom_archive.h"
+#include "parameters/pari/param_messages.h"
 #include "serialization/seri/buffered_file.h"
 #include "storage/fsai/file_access.h"
 #include "storage/pla/archive_check.h"
@@ -155,6 +156,24 @@ bool restoreSettingsFileFromStick(const std::string& name) {
     traceLine(TCSI::eTraceError, "CAUCRestoreUserSettings: '" + name + "' could not be restored from '" + stickPath + "'");
   }
   return replaced;
+}
+
+std::int32_t bringBackEEPromValuesFromStick() {
+  FSAI::IAbstractFactory* files = FSAI::getFileAccessFactory();
+  if (files == nullptr) return 0;
+  const std::string stickPath = CAUCVersion::makePath(PARI::CParameterEEPromArchive::kBackupFileName, true);
+  std::string bytes;
+  std::string why;
+  if (!files->exists(stickPath) ||
+      !readWhole(*files, stickPath, PARI::CParameterEEPromArchive::kMaxBackupFileSize, bytes, why) ||
+      bytes.empty()) {
+    return 0;
+  }
+  PARI::CRwParamSet taken;
+  if (!PARI::CParameterEEPromArchive::getInstance()->takeValues(bytes, taken)) return 0;
+  PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender requests;
+  (void)requests.sendSetValues(taken);
+  return taken.size();
 }
 
 }  // namespace AUC

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace AUC {
@@ -43,5 +44,15 @@ bool checkSettingsFileOnStick(const std::string& name);
 // does an empty copy of any file but "UserSettings.oba". True when the target
 // now holds the stick's copy.
 bool restoreSettingsFileFromStick(const std::string& name);
+
+// Brings the EEPROM-kept values of the stick's parameter backup into the
+// running machine, after the file itself was brought back: the EEPROM
+// parameter archive takes them and writes the EEPROM with them (the EEPROM
+// wins over the file at a start, so the copied file alone would be undone),
+// and each value goes to its owner as a change request, so the sets in
+// memory show it and their next store does not hand the old value back. A
+// copy missing, empty or unreadable on the stick changes nothing. The
+// number of values brought back.
+std::int32_t bringBackEEPromValuesFromStick();
 
 }  // namespace AUC

@@ -259,6 +259,30 @@ TEST_F(EepromArchive, OnlyAChangedValueMakesTheNextSynchronisationWrite) {
   EXPECT_EQ(eeprom_.root().read(CParameterEEPromArchive::kBackupFileName), blockText());
 }
 
+// A backup brought back from the stick: its EEPROM-kept values go over the
+// kept ones and to the EEPROM at once, so the next start keeps them; values
+// it does not name stay, ids that are not kept are left out, and a damaged
+// stream changes nothing.
+TEST_F(EepromArchive, TakenValuesGoOverTheKeptOnesAndToTheEepromAtOnce) {
+  writeBlock(valuesOf({{kFeedDogBalance, 5}, {kBalanceDone, 1}}));
+  CParameterEEPromArchive archive;
+  CRwParamSet taken;
+  ASSERT_TRUE(archive.takeValues(valuesOf({{kFeedDogBalance, 8}, {kNotKept, 7}}), taken));
+  EXPECT_EQ(taken.size(), 1);
+  EXPECT_EQ(taken.getParameterById(kFeedDogBalance)->getValue(PARI::TEMP, true)->getLong(), 8);
+  EXPECT_FALSE(archive.isDirty());
+  EXPECT_EQ(blockText(), valuesOf({{kBalanceDone, 1}, {kFeedDogBalance, 8}}));
+  EXPECT_EQ(eeprom_.root().read(CParameterEEPromArchive::kBackupFileName), blockText());
+  CParameterEEPromArchive next;
+  EXPECT_EQ(longOf(next.getValue(kFeedDogBalance)), 8) << "the next start";
+  EXPECT_TRUE(next.getValue(kNotKept).isNull());
+
+  CRwParamSet none;
+  EXPECT_FALSE(archive.takeValues(bytesOf({5, 0, 0, 0}), none));
+  EXPECT_EQ(none.size(), 0);
+  EXPECT_EQ(longOf(archive.getValue(kFeedDogBalance)), 8);
+}
+
 TEST_F(EepromArchive, AFailedEepromWriteKeepsTheChangeAndStillWritesTheBackupFile) {
   CParameterEEPromArchive archive;
   archive.setValue(kDealerData, TVariantPtr(new CVariant(std::string(3000, 'd'))));
