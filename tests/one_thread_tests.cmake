@@ -27,7 +27,7 @@ set(vyx_one_thread_platform
   os/cache_hints_test.cpp os/system_path_test.cpp peg/l32_screen_test.cpp
   peg/peg_controls_test.cpp peg/peg_demo_screen_test.cpp peg/peg_desktop_input_test.cpp peg/peg_desktop_test.cpp
   peg/peg_drawing_test.cpp peg/peg_font_test.cpp peg/peg_image_convert_test.cpp peg/peg_png_test.cpp
-  peg/peg_sincos_test.cpp peg/peg_thing_test.cpp peg/peg_window_test.cpp)
+  peg/peg_sincos_test.cpp peg/peg_thing_test.cpp peg/peg_window_test.cpp peg/reference_picture_test.cpp)
 set(vyx_one_thread_core
   helpers/helpers_test.cpp helpers/number_text_test.cpp mmu/container_pool_collection_test.cpp
   mmu/pool_capacities_test.cpp mmu/pooled_test.cpp msbi/eby_stitch_data_test.cpp msbi/msg_types_test.cpp

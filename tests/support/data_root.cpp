@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
+#include "platform/os/host_files.h"
 #include "platform/os/system_path.h"
 #include "storage/fsai/file_access.h"
 #include "storage/fsawin32/file_access_factory.h"
@@ -31,8 +31,12 @@ CDataRoot::~CDataRoot() {
 bool CDataRoot::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
 std::string CDataRoot::read(const std::string& name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read of the file rather than a character at a time through a
+  // stream iterator, which under the sanitizers took as long as the parse of
+  // the factory network itself; a file that is not there reads as empty.
+  std::string bytes;
+  (void)osl::readWholeFile(file(name), bytes);
+  return bytes;
 }
 
 void CDataRoot::write(const std::string& name, const std::string& bytes) const {

@@ -93,8 +93,13 @@ bool decodePng(const std::uint8_t* data, std::size_t size, PegImage& out, std::s
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
   out.pixels.resize(pixels);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    out.pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+  // Through plain pointers: the loop runs once a pixel, and the vector's
+  // element access, a call of its own in a debug build, cost more than the
+  // decoding itself.
+  const std::uint8_t* from = rgb.data();
+  std::uint32_t* to = out.pixels.data();
+  for (std::size_t i = 0; i < pixels; ++i, from += 3) {
+    to[i] = (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | from[2];
   }
   return true;
 }

@@ -51,28 +51,36 @@ inline ::testing::AssertionResult matchesReferenceFile(const std::uint32_t* pixe
     return ::testing::AssertionFailure() << file << " is " << ref.width << " x " << ref.height << ", the drawing "
                                          << w << " x " << h << " (the drawing is in " << actual << ")";
   }
-  std::vector<std::uint32_t> difference(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  // Most drawings match: the rows are compared first, and the picture of
+  // the difference is made only for a drawing that differs.
+  const auto rgb = [](std::uint32_t pixel) { return pixel & 0xFFFFFFu; };
+  const std::uint32_t* const want = ref.pixels.data();
   int differing = 0;
   std::string first;
   for (int y = 0; y < h; ++y) {
+    const std::uint32_t* const gotRow = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    const std::uint32_t* const wantRow = want + static_cast<std::ptrdiff_t>(y) * w;
     for (int x = 0; x < w; ++x) {
-      const std::uint32_t got = pixels[y * pitch + x] & 0xFFFFFFu;
-      const std::uint32_t want = ref.at(x, y) & 0xFFFFFFu;
-      std::uint32_t& shown = difference[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                        static_cast<std::size_t>(x)];
-      if (got == want) {
-        shown = ((want >> 1) & 0x7F7F7Fu) + 0x808080u;  // halfway to white
-        continue;
-      }
-      shown = 0xFF0000u;
+      if (((gotRow[x] ^ wantRow[x]) & 0xFFFFFFu) == 0) continue;
       if (differing++ == 0) {
         char text[96];
-        std::snprintf(text, sizeof text, "first at (%d, %d): drawn %06X, reference %06X", x, y, got, want);
+        std::snprintf(text, sizeof text, "first at (%d, %d): drawn %06X, reference %06X", x, y, rgb(gotRow[x]),
+                      rgb(wantRow[x]));
         first = text;
       }
     }
   }
   if (differing == 0) return ::testing::AssertionSuccess();
+  std::vector<std::uint32_t> difference(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t got = rgb(pixels[static_cast<std::ptrdiff_t>(y) * pitch + x]);
+      const std::uint32_t expected = rgb(ref.at(x, y));
+      difference[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+          got == expected ? ((expected >> 1) & 0x7F7F7Fu) + 0x808080u  // halfway to white
+                          : 0xFF0000u;
+    }
+  }
   const std::string diff = stem + ".diff.png";
   (void)peg::writePngFile(actual, pixels, w, h, pitch, error);
   (void)peg::writePngFile(diff, difference.data(), w, h, w, error);
