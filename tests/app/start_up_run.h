@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/application_main.h"
+#include "core/msgi/msg_channel.h"
 #include "embroidery/emmcmd/module_cmd_mgr.h"
 #include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
@@ -160,6 +161,11 @@ class StartUpRun : public vyxtest::SystemRuntime {
     // exchange resolves its relations only with one.
     SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
+    // Messages sent during the start-up wait for its end, as in a new
+    // process: after an earlier system they would go at once, before their
+    // receivers are made (the main drive's encoder would never hear of the
+    // windows the axes register, and an axis would wait for ever).
+    MSGI::detail::resetMessageDelivery();
     // Class-wide values of the messages start empty with each process.
     CCVI::detail::forgetItemStates();
     CCVI::detail::forgetLimits();
