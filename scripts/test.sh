@@ -22,7 +22,7 @@
 #      all of src/), with ThreadSanitizer and with GCC, Debian's default
 #      compiler: its warnings are errors as clang's are, so this stage also
 #      keeps the code building with it, without a build of its own. The test
-#      files of these programs that have no race to find (a third of them,
+#      files of these programs that have no race to find (two fifths of them,
 #      tests/one_thread_tests.cmake: those whose tests start no thread, and
 #      those whose code under test runs on its bed's one working thread,
 #      which the test drives through the bed's waiting calls) the stage

@@ -73,17 +73,35 @@ set(vyx_one_thread_ui
   util/uicutil/font_file_test.cpp util/uicutil/trace_log_test.cpp util/uicutil/uicutil_events_test.cpp
   windows/setup/setup_looks_test.cpp windows/sewing/sewing_looks_test.cpp windows/stitchregulator/klv_looks_test.cpp)
 
-# Bed threads only (see above). The core, system, parameters and I/O files
-# stand on the system runtime and run everything on the test's thread: its
-# window-thread holder is the only thread they start.
+# Bed threads only (see above). Of the core, system, parameters and I/O files
+# the first of each runs everything on the test's thread (the system
+# runtime's window-thread holder is the only thread it starts); the others,
+# and those of the scripts, the main drive, the storage, the host link and
+# the emulator, run the code under test on one runner of the channel runtime
+# (the script bed's, the main drive bed's, the emulator bed's). Each of these
+# beds keeps files that start product threads or a second runner beside it,
+# which the stage still builds and runs.
 set(vyx_bed_thread_only_core
-  msbi/sew_stitches_test.cpp)
+  msbi/sew_stitches_test.cpp msgi/msg_tracer_test.cpp)
 set(vyx_bed_thread_only_system
-  exmi/exception_test.cpp)
+  exmi/exception_test.cpp exmi/exmi_messages_test.cpp symi/run_modes_test.cpp)
 set(vyx_bed_thread_only_parameters
-  pari/param_change_check_test.cpp)
+  pari/param_change_check_test.cpp pari/param_messages_test.cpp)
 set(vyx_bed_thread_only_io
-  uhd/uhd_events_test.cpp)
+  uhd/uhd_events_test.cpp iopi/diagnostic_stepper_test.cpp iopi/io_script_cmds_test.cpp
+  uhd/input_pollers_test.cpp)
+set(vyx_bed_thread_only_scripts
+  cmdi/calculation_test.cpp cmdi/cmd_control_test.cpp cmdi/cmd_copy_file_test.cpp cmdi/cmd_factory_test.cpp)
+set(vyx_bed_thread_only_maindrive
+  ums/brake_pwm_test.cpp ums/drive_test.cpp ums/hammer_observer_test.cpp ums/min_time_manager_test.cpp
+  ums/speed_ramp_test.cpp)
+set(vyx_bed_thread_only_storage
+  fsacmd/fsa_commands_test.cpp)
+set(vyx_bed_thread_only_hostlink
+  spdi/spd_messages_test.cpp spds/communication_message_broker_test.cpp)
+set(vyx_bed_thread_only_emulator
+  pfe/board_points_test.cpp pfe/expression_kinds_test.cpp pfe/expression_namespace_test.cpp pfe/registry_test.cpp
+  pfe/stepper_point_test.cpp)
 # Left on no list, one a bed: windows/service/svc_info_group_test.cpp (the
 # service window's bed), windows/service/svc_page_looks_test.cpp (the service
 # look screen), sewing/uicsew/stitch_editor_test.cpp (the stitch editor's),
