@@ -5,6 +5,29 @@
 # signal mask); `timeout` only bounds a run that would never end, and its
 # status 124 fails the test.
 
+# vyx_end: what the end of a test leaves: the host tool's session ended, the
+# virtual display stopped, the test folder removed.
+vyx_end() {
+  if test -n "${vyx_session_pid:-}"; then
+    exec 4>&- 5<&-
+    kill "$vyx_session_pid" 2>/dev/null
+    wait "$vyx_session_pid" 2>/dev/null
+  fi
+  test -z "${xvfb:-}" || kill "$xvfb" 2>/dev/null
+  rm -rf "$d"
+}
+
+# vyx_interpreter_first: "python3" on the PATH is the interpreter that the
+# test environment names in VYX_PYTHON (the one `python3` starts, resolved
+# once), where that is there: a version manager's launcher on the PATH
+# costs every start about as much again as the interpreter's own.
+vyx_interpreter_first() {
+  test -n "${VYX_PYTHON:-}" && test -x "$VYX_PYTHON" || return 0
+  mkdir "$d/python" && ln -s "$VYX_PYTHON" "$d/python/python3" || exit 1
+  PATH="$d/python:$PATH"
+  export PATH
+}
+
 # vyx_prepare BINARY: the test folder $d, with bin/vyx BINARY (a second
 # name of the same file where the file system allows, else a copy: a
 # sanitized build's emulator is about 190 MB) and its data root bin/AppData
@@ -12,8 +35,9 @@
 # checkout $VYX_SOURCE_DIR); removed when the test ends.
 vyx_prepare() {
   d=$(mktemp -d) || exit 1
-  trap 'rm -rf "$d"' EXIT
+  trap vyx_end EXIT
   mkdir "$d/bin" "$d/bin/AppData" || exit 1
+  vyx_interpreter_first
   ln "$1" "$d/bin/vyx" 2>/dev/null || cp "$1" "$d/bin/vyx" || exit 1
   bash "$VYX_SOURCE_DIR/scripts/install_factory.sh" "$VYX_SOURCE_DIR/factory" "$d/bin/AppData" \
     || exit 1
@@ -42,10 +66,10 @@ vyx_start() {
   mkfifo "$d/out" || exit 1
   env VYX_SETTINGS_FILE="$d/settings.reg" VYX_HOST_PORT=0 "$@" \
     timeout -k 10 "${VYX_PROCESS_GUARD:-1200}" sh -c 'echo $$ > "$1/pid.tmp" && mv "$1/pid.tmp" "$1/pid" && exec "$1/bin/vyx"' \
-    sh "$d" >> "$d/out.log" 2> "$d/err" &
+    sh "$d" >> "$d/out.log" 2> "$d/err" 4>&- 5<&- &
   runner=$!
   # From the first line, until the run has ended and its last line is read.
-  tail -n +1 -s 0.1 --pid=$runner -f "$d/out.log" > "$d/out" &
+  tail -n +1 -s 0.1 --pid=$runner -f "$d/out.log" > "$d/out" 4>&- 5<&- &
   exec 3< "$d/out"
   until test -f "$d/pid"; do :; done
   pid=$(cat "$d/pid")
@@ -146,8 +170,74 @@ vyx_start_for_tool() {
   port=$(vyx_free_port) || exit 1
   vyx_start VYX_HOST_PORT=$port
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
+  vyx_session
 }
-tool() { python3 "$src/tools/vyxhost.py" --port "$port" --timeout 600 "$@"; }
+
+# tool ARGS...: the host tool's command ARGS on $port (see
+# vyx_start_for_tool). It goes to the tool's session where one runs (and
+# the test is still in the folder it started it in), else to a run of its
+# own; so do the commands that wait for messages (listen, notify, param
+# watch), which a reader that goes (`| head`) ends.
+tool() {
+  if test -n "${vyx_session_pid:-}" && test "$PWD" = "$vyx_session_cwd"; then
+    case " $* " in
+      *" listen "* | *" notify "* | *" watch "*) ;;
+      *) vyx_session_command "$@"; return ;;
+    esac
+  fi
+  python3 "$src/tools/vyxhost.py" --port "$port" --timeout 600 "$@"
+}
+
+# vyx_session: starts the host tool's session ($src: the checkout), which
+# runs the commands `tool` sends it one after the other, each on a
+# connection of its own as a run of the tool does: one interpreter for all
+# of them. Its standard error collects in $d/session.err until `tool` hands
+# it on. Once running it serves the emulators the test starts later; a
+# test that starts the emulator itself starts it once the emulator runs.
+vyx_session() {
+  test -z "${vyx_session_pid:-}" || return 0
+  mkfifo "$d/session.in" "$d/session.out" || exit 1
+  python3 "$src/tools/vyxhost.py" --timeout 600 session \
+    < "$d/session.in" > "$d/session.out" 2>> "$d/session.err" &
+  vyx_session_pid=$!
+  exec 4> "$d/session.in" 5< "$d/session.out"
+  vyx_session_cwd=$PWD
+}
+
+# vyx_session_command ARGS...: the command sent to the session, its answer
+# read whole (so a reader that goes early leaves nothing of it behind),
+# then printed; returns its status.
+vyx_session_command() {
+  local vyx_line vyx_word vyx_rest vyx_answer vyx_status
+  vyx_line=
+  for vyx_word in --port "$port" "$@"; do
+    vyx_rest=$vyx_word
+    vyx_line="$vyx_line '"
+    while :; do
+      case $vyx_rest in
+        *\'*) vyx_line="$vyx_line${vyx_rest%%\'*}'\\''"; vyx_rest=${vyx_rest#*\'} ;;
+        *) vyx_line="$vyx_line$vyx_rest'"; break ;;
+      esac
+    done
+  done
+  printf '%s\n' "$vyx_line" >&4 || return 2
+  vyx_answer=
+  vyx_status=
+  while IFS= read -r vyx_word <&5; do
+    case $vyx_word in
+      "vyxhost: exit status "*) vyx_status=${vyx_word#"vyxhost: exit status "}; break ;;
+    esac
+    vyx_answer="$vyx_answer$vyx_word
+"
+  done
+  if test -s "$d/session.err"; then
+    cat "$d/session.err" >&2
+    : > "$d/session.err"
+  fi
+  test -n "$vyx_status" || { echo "vyxhost: the session ended" >&2; return 2; }
+  printf '%s' "$vyx_answer"
+  return "$vyx_status"
+}
 
 # vyx_until COMMAND: runs the shell command again every 0.1 s until it
 # holds; fails once 120 s have passed (the screen's picture, a published
@@ -159,6 +249,20 @@ vyx_until() {
     test "$(date +%s)" -le $vyx_deadline || return 1
     sleep 0.1
   done
+}
+
+# vyx_fail STATUS STEP...: the test ends with STATUS, naming the step it
+# waited for (with what it last saw there) and showing the machine's last
+# lines, so that a wait that runs out says why.
+vyx_fail() {
+  vyx_status=$1
+  shift
+  echo "failed (status $vyx_status) at: $*"
+  if test -f "$d/out.log"; then
+    echo "the machine's last lines but the host requests':"
+    grep -v '^PAC/' "$d/out.log" | tail -n 40
+  fi
+  exit "$vyx_status"
 }
 
 # vyx_touch X Y: a script of the host tool ($src, $port: see
@@ -179,6 +283,7 @@ vyx_start_screen() {
   port=$(vyx_free_port) || exit 1
   vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=headless VYX_SCREENSHOT="$d/screen.png"
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
+  vyx_session
 }
 
 # vyx_xvfb: a virtual X display of the test's own (Xvfb on the first free
@@ -190,7 +295,7 @@ vyx_xvfb() {
     { echo "skipped: no virtual X display (Xvfb is not installed; scripts/setup.sh installs it)"; exit 77; }
   Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4> "$d/display" 2> "$d/xvfb.err" &
   xvfb=$!
-  trap 'kill $xvfb 2>/dev/null; rm -rf "$d"' EXIT
+  trap vyx_end EXIT
   vyx_deadline=$(($(date +%s) + 120))
   until grep -qx '[0-9][0-9]*' "$d/display" 2>/dev/null; do
     kill -0 $xvfb 2>/dev/null ||
@@ -225,6 +330,7 @@ vyx_start_window() {
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
   ! grep -F "the screen runs headless" "$d/err" || exit 10
   test "$(vyx_xvfb_sockets)" -gt "$xvfb_clients" || { echo "no window on the virtual display"; exit 10; }
+  vyx_session
 }
 
 # vyx_click X Y: the mouse clicks the window at the point (its own event
