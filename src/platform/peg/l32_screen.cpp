@@ -17,11 +17,25 @@ std::uint32_t* allocatePixels(int width, int height) {
   return p;
 }
 
+// Fills n pixels with one value: a few one by one, then the part filled so
+// far copied onto what follows it, doubling each time.
+void fillPixels(std::uint32_t* p, int n, std::uint32_t value) noexcept {
+  const int direct = std::min(n, 8);
+  for (int i = 0; i < direct; ++i) p[i] = value;
+  for (int done = direct; done < n;) {
+    const int k = std::min(done, n - done);
+    std::memcpy(p + done, p, static_cast<std::size_t>(k) * sizeof(std::uint32_t));
+    done += k;
+  }
+}
+
 // The special fills: a light gradient (half-way to white at the top, the
 // colour itself at the bottom) and a dark one (the colour at the top, half-way
 // to black at the bottom). The transparency byte stays.
+constexpr std::uint8_t kGradients = 0x30;
+
 std::uint32_t gradientRow(std::uint32_t color, std::uint8_t flags, int row, int rows) noexcept {
-  if (rows <= 1 || (flags & 0x30) == 0) return color;
+  if (rows <= 1 || (flags & kGradients) == 0) return color;
   const bool light = (flags & 0x20) != 0;
   const std::uint32_t a =
       static_cast<std::uint32_t>(light ? 128 * (rows - 1 - row) / (rows - 1) : 128 * row / (rows - 1));
@@ -86,20 +100,35 @@ void L32Screen::put(const PegRect& clip, int x, int y, std::uint32_t color) noex
 void L32Screen::fillRect(PegRect clip, PegRect rect, std::uint32_t color) noexcept {
   const PegRect r = rect & clip;
   if (r.isEmpty()) return;
-  // A colour without transparency covers what was there: its rows are
-  // filled, not blended pixel by pixel.
+  const int count = r.right - r.left + 1;
+  // A colour without transparency covers what was there: its first row is
+  // filled, and every other row is a copy of it.
   if ((color >> 24) == 0) {
     const std::uint32_t opaque = color & 0xFFFFFFu;
-    if (r.left == r.right) {
+    if (count == 1) {
       for (int y = r.top; y <= r.bottom; ++y) rowOf(y)[r.left] = opaque;
       return;
     }
-    for (int y = r.top; y <= r.bottom; ++y) std::fill(rowOf(y) + r.left, rowOf(y) + r.right + 1, opaque);
+    std::uint32_t* first = rowOf(r.top) + r.left;
+    fillPixels(first, count, opaque);
+    for (int y = r.top + 1; y <= r.bottom; ++y) {
+      std::memcpy(rowOf(y) + r.left, first, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    }
     return;
   }
+  // A transparent colour mixes with each pixel; a run of equal pixels (most
+  // of a background) mixes once.
+  std::uint32_t before = rowOf(r.top)[r.left];
+  std::uint32_t after = pegBlend(before, color);
   for (int y = r.top; y <= r.bottom; ++y) {
-    std::uint32_t* row = rowOf(y);
-    for (int x = r.left; x <= r.right; ++x) row[x] = pegBlend(row[x], color);
+    std::uint32_t* row = rowOf(y) + r.left;
+    for (int i = 0; i < count; ++i) {
+      if (row[i] != before) {
+        before = row[i];
+        after = pegBlend(before, color);
+      }
+      row[i] = after;
+    }
   }
 }
 
@@ -207,7 +236,10 @@ void L32Screen::rectangle(PegThing* caller, const PegRect& rect, const PegColor&
   if (frameWidth < 0) frameWidth = 0;
   const PegRect inner(rect.left + frameWidth, rect.top + frameWidth, rect.right - frameWidth,
                       rect.bottom - frameWidth);
-  if ((color.flags & eColorFill) && !inner.isEmpty()) {
+  if ((color.flags & eColorFill) && !inner.isEmpty() && (color.flags & kGradients) == 0) {
+    // Every row of a plain fill is alike.
+    fillRect(clip, inner, color.background);
+  } else if ((color.flags & eColorFill) && !inner.isEmpty()) {
     for (int y = inner.top; y <= inner.bottom; ++y) {
       const std::uint32_t c = gradientRow(color.background, color.flags, y - inner.top, inner.height());
       fillRect(clip, PegRect(inner.left, y, inner.right, y), c);
@@ -272,7 +304,25 @@ void L32Screen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bmp,
   for (int y = area.top; y <= area.bottom; ++y) {
     const std::size_t from = static_cast<std::size_t>(y - where.y) * bmp.width + (area.left - where.x);
     std::uint32_t* out = rowOf(y) + area.left;
-    if (wide) {
+    if (wide && plain) {
+      // Runs of pixels that go on the screen as they are (neither the key
+      // nor carrying a transparency byte) are copied whole; the pixels
+      // between them one by one.
+      const std::uint32_t* in = bmp.pixels32() + from;
+      const std::uint32_t stop = keyed ? key : 0xFFFFFFFFu;
+      for (int i = 0; i < count;) {
+        int end = i;
+        while (end < count && in[end] <= 0xFFFFFFu && in[end] != stop) ++end;
+        if (end > i) {
+          std::memcpy(out + i, in + i, static_cast<std::size_t>(end - i) * sizeof(std::uint32_t));
+          i = end;
+          continue;
+        }
+        const std::uint32_t c = in[i] & 0xFFFFFFu;
+        if (!keyed || c != key) out[i] = c;
+        ++i;
+      }
+    } else if (wide) {
       const std::uint32_t* in = bmp.pixels32() + from;
       for (int i = 0; i < count; ++i) {
         const std::uint32_t c = in[i] & 0xFFFFFFu;

@@ -150,31 +150,31 @@ constexpr std::array<peg::PegColumnSpan, 14> kClipEdgeSpans{{
     {25, 28, 40},    // over the first one: drawn twice
 }};
 
-// The screen's pixels after the spans, drawn either at once or as a line
-// each, onto the screen's invalid area or into a bitmap.
-std::vector<std::uint32_t> spanPixels(bool atOnce, bool intoBitmap, const PegColor& colour) {
+// What a drawing leaves on a 64 x 64 screen whose pixel (x, y) was
+// ground(x, y), drawn by a thing with the clip, onto the screen's invalid
+// area or into a 52 x 64 bitmap of the same ground (rows narrower than the
+// screen's).
+template <typename Ground, typename Draw>
+std::vector<std::uint32_t> drawnOver(bool intoBitmap, const PegRect& clip, Ground ground, Draw draw) {
   peg::L32Screen screen(PegRect(0, 0, 63, 63));
-  peg::PegThing thing(kSpanClip);
-  // Rows narrower than the screen's.
-  std::vector<std::uint32_t> pixels(52 * 64, 0x00808080u);
+  peg::PegThing thing(clip);
+  const int width = intoBitmap ? 52 : 64;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * 64);
+  std::uint32_t* start = intoBitmap ? pixels.data() : screen.drawingBuffer();
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < width; ++x) start[y * width + x] = ground(x, y);
+  }
   peg::PegBitmap target;
   target.width = 52;
   target.height = 64;
   target.pixels = reinterpret_cast<std::uint8_t*>(pixels.data());
-  std::fill(screen.drawingBuffer(), screen.drawingBuffer() + 64 * 64, 0x00808080u);
   if (intoBitmap) {
     screen.beginDrawInto(&thing, &target);
   } else {
     screen.beginDraw(&thing);
     screen.invalidate(PegRect(0, 0, 63, 63));
   }
-  if (atOnce) {
-    screen.columnSpans(&thing, kClipEdgeSpans.data(), kClipEdgeSpans.size(), colour);
-  } else {
-    for (const auto& s : kClipEdgeSpans) {
-      if (s.top <= s.bottom) screen.line(&thing, s.x, s.top, s.x, s.bottom, colour, 1);
-    }
-  }
+  draw(screen, thing);
   if (intoBitmap) {
     screen.endDrawInto(&thing, &target);
     return pixels;
@@ -182,6 +182,21 @@ std::vector<std::uint32_t> spanPixels(bool atOnce, bool intoBitmap, const PegCol
   std::vector<std::uint32_t> drawn(screen.drawingBuffer(), screen.drawingBuffer() + 64 * 64);
   screen.endDraw(&thing);
   return drawn;
+}
+
+// The screen's pixels after the spans, drawn either at once or as a line
+// each, onto the screen's invalid area or into a bitmap.
+std::vector<std::uint32_t> spanPixels(bool atOnce, bool intoBitmap, const PegColor& colour) {
+  const auto grey = [](int, int) { return 0x00808080u; };
+  return drawnOver(intoBitmap, kSpanClip, grey, [&](peg::L32Screen& screen, peg::PegThing& thing) {
+    if (atOnce) {
+      screen.columnSpans(&thing, kClipEdgeSpans.data(), kClipEdgeSpans.size(), colour);
+      return;
+    }
+    for (const auto& s : kClipEdgeSpans) {
+      if (s.top <= s.bottom) screen.line(&thing, s.x, s.top, s.x, s.bottom, colour, 1);
+    }
+  });
 }
 
 }  // namespace
@@ -276,6 +291,113 @@ TEST(L32Screen, AThinLineInsideTheClipHasOnePixelAStepOnTheTrueLine) {
         EXPECT_NE(drawn[static_cast<std::size_t>(c.y1 * width + c.x1)], kGround);
         EXPECT_NE(drawn[static_cast<std::size_t>(c.y2 * width + c.x2)], kGround);
       }
+    }
+  }
+}
+
+namespace {
+
+// The clip of the fills and pictures below.
+const PegRect kGroundClip(4, 3, 57, 60);
+
+// A ground of runs and single pixels: pixel (x, y) is one of a few greys by
+// x / 3 + y, but every seventh one a colour of its own.
+std::uint32_t groundPixel(int x, int y) {
+  if ((x + 5 * y) % 7 == 0) return static_cast<std::uint32_t>(0x00102030u + x * 0x010101u + y * 0x000100u);
+  return 0x00404040u + static_cast<std::uint32_t>((x / 3 + y) % 4) * 0x00202020u;
+}
+
+}  // namespace
+
+// A filled rectangle has in each pixel of it within the clip what its
+// colour makes of that pixel alone: the colour itself, or, for a
+// transparent one, the colour mixed with the ground there; every other
+// pixel keeps the ground. Narrow and wide, cut at the clip's edges, on the
+// screen and into a bitmap.
+TEST(L32Screen, AFilledRectangleHasThePixelsOfItsColourOverEachPixel) {
+  constexpr std::array<PegRect, 8> rects{{PegRect(10, 10, 10, 30), PegRect(10, 10, 11, 12),
+                                          PegRect(5, 6, 12, 9), PegRect(20, 5, 28, 40),
+                                          PegRect(7, 8, 23, 8), PegRect(0, 0, 63, 63),
+                                          PegRect(30, 50, 70, 70), PegRect(-5, 20, 44, 21)}};
+  for (const bool intoBitmap : {false, true}) {
+    for (const std::uint32_t colour : {0x00C01020u, 0x80FF00FFu, 0x200000F0u}) {
+      for (const PegRect& rect : rects) {
+        const auto drawn = drawnOver(intoBitmap, kGroundClip, groundPixel, [&](peg::L32Screen& s, peg::PegThing& t) {
+          s.rectangle(&t, rect, PegColor(0, colour, peg::eColorFill), 0);
+        });
+        const int width = intoBitmap ? 52 : 64;
+        const PegRect area = rect & kGroundClip & PegRect(0, 0, width - 1, 63);
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y) {
+          for (int x = 0; x < width; ++x) {
+            const std::uint32_t g = groundPixel(x, y);
+            const std::uint32_t want = area.contains(x, y) ? peg::pegBlend(g, colour) : g;
+            if (drawn[static_cast<std::size_t>(y * width + x)] != want) ++wrong;
+          }
+        }
+        EXPECT_EQ(wrong, 0) << "bitmap " << intoBitmap << " colour " << std::hex << colour << std::dec
+                            << " rect " << rect.left << "," << rect.top << " " << rect.right << ","
+                            << rect.bottom;
+      }
+    }
+  }
+}
+
+// A 32-bit picture puts its pixels as they are, but for its key, which
+// leaves the ground, and a transparency byte, which is dropped (a pixel
+// that is the key once its byte is dropped leaves the ground too): keys at
+// a row's start, in its middle and at its end, alone and in runs, the
+// picture cut at the clip's edges, on the screen and into a bitmap.
+TEST(L32Screen, APicturesPixelsGoAsTheyAreButForItsKeyAndTransparencyBytes) {
+  constexpr std::uint32_t kKey = 0x00FFFFFFu;
+  constexpr int kWidth = 23, kHeight = 9;
+  std::vector<std::uint32_t> pixels(kWidth * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint32_t p = 0x00010203u * static_cast<std::uint32_t>(x + 1) + 0x00100000u * static_cast<std::uint32_t>(y);
+      if (x == 0 || x == kWidth - 1 || (x >= 9 && x <= 11 && y % 2 == 0) || x == 5 + y) p = kKey;
+      if (x == 14 && y == 3) p = 0x7F123456u;
+      if (x == 7 && y == 4) p = 0xFF000000u | kKey;
+      if (y == 6 && x > 16) p = 0x01000000u | p;
+      pixels[static_cast<std::size_t>(y * kWidth + x)] = p;
+    }
+  }
+  struct Case {
+    int x, y;
+    bool keyed;
+  };
+  constexpr std::array<Case, 6> cases{{{10, 10, true}, {10, 10, false}, {-3, 1, true}, {40, 55, true},
+                                       {0, 30, false}, {45, 20, true}}};
+  for (const bool intoBitmap : {false, true}) {
+    for (const Case& c : cases) {
+      peg::PegBitmap picture;
+      picture.width = kWidth;
+      picture.height = kHeight;
+      picture.pixels = reinterpret_cast<std::uint8_t*>(pixels.data());
+      picture.transparentColor = kKey;
+      picture.flags = c.keyed ? peg::eBitmapTransparent : 0;
+      const auto drawn = drawnOver(intoBitmap, kGroundClip, groundPixel, [&](peg::L32Screen& s, peg::PegThing& t) {
+        s.bitmap(&t, peg::PegPoint{static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y)}, picture);
+      });
+      const int width = intoBitmap ? 52 : 64;
+      const PegRect clip = kGroundClip & PegRect(0, 0, width - 1, 63);
+      int wrong = 0, put = 0;
+      for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < width; ++x) {
+          std::uint32_t want = groundPixel(x, y);
+          const int px = x - c.x, py = y - c.y;
+          if (clip.contains(x, y) && px >= 0 && px < kWidth && py >= 0 && py < kHeight) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(py * kWidth + px)] & 0xFFFFFFu;
+            if (!c.keyed || p != kKey) {
+              want = p;
+              ++put;
+            }
+          }
+          if (drawn[static_cast<std::size_t>(y * width + x)] != want) ++wrong;
+        }
+      }
+      EXPECT_GT(put, 0) << c.x << "," << c.y;
+      EXPECT_EQ(wrong, 0) << "bitmap " << intoBitmap << " at " << c.x << "," << c.y << " keyed " << c.keyed;
     }
   }
 }
