@@ -1,9 +1,13 @@
 #include "support/factory_dir.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "support/factory_install.h"
 
@@ -55,6 +59,37 @@ void installUiTestData(const std::string& folder) {
   }
 }
 
+std::string installedCopyName(const std::string& factory, const std::string& script) {
+  std::vector<std::string> entries;
+  // A folder by its path alone: its time changes with every file made or
+  // removed in it, which its files' own lines show.
+  const auto add = [&entries](const std::filesystem::path& path, const std::string& name) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+      entries.push_back(name + "/");
+      return;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const auto changed = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+    entries.push_back(name + '\t' + std::to_string(size) + '\t' + std::to_string(changed));
+  };
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(factory, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    add(it->path(), it->path().lexically_relative(factory).string());
+  }
+  std::sort(entries.begin(), entries.end());
+  add(script, "\tthe install step");
+  // FNV-1a over the lines, 64 bits.
+  std::uint64_t hash = 14695981039346656037u;
+  for (const std::string& entry : entries) {
+    for (const char c : entry + '\n') hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211u;
+  }
+  char name[17];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+  return name;
+}
+
 namespace {
 
 // The install step as the run command makes it.
@@ -64,29 +99,41 @@ std::string runInstallStep(const std::string& root) {
   return std::system(install.c_str()) == 0 ? std::string() : "the install step failed: " + install;
 }
 
-// The process's one install on a new data root, removed with the process.
+// The build's one install on a new data root for the factory data as it is
+// now, shared by every test process of the build: made once, into a folder
+// of its own that appears under its name only when whole, so that processes
+// started together make it at most once each and take whichever came first.
 class CInstalledFactory {
  public:
   CInstalledFactory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyx-factory-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      fault_ = "no folder for the installed factory data in " + std::filesystem::temp_directory_path().string();
+    const std::filesystem::path copies = VYX_INSTALLED_FACTORY_DIR;
+    const std::string script = factoryDir() + "/../scripts/install_factory.sh";
+    folder_ = (copies / installedCopyName(factoryDir(), script)).string();
+    if (whole()) return;
+    std::error_code error;
+    std::filesystem::create_directories(copies, error);
+    std::string pattern = (copies / "new-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr) {
+      fault_ = "no folder for the installed factory data in " + copies.string();
       return;
     }
-    folder_ = pattern;
-    fault_ = runInstallStep(root());
+    fault_ = runInstallStep(pattern + "/root");
+    if (fault_.empty()) std::ofstream(pattern + "/whole") << "installed\n";
+    if (fault_.empty()) std::filesystem::rename(pattern, folder_, error);
+    // Another process's copy came first (or this one failed): this one goes.
+    if (!fault_.empty() || error) std::filesystem::remove_all(pattern, error);
+    if (fault_.empty() && !whole()) fault_ = "the installed factory data did not appear in " + folder_;
   }
-  ~CInstalledFactory() {
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-  }
-  CInstalledFactory(const CInstalledFactory&) = delete;
-  CInstalledFactory& operator=(const CInstalledFactory&) = delete;
 
   std::string root() const { return folder_ + "/root"; }
   const std::string& fault() const { return fault_; }
 
  private:
+  bool whole() const {
+    std::error_code error;
+    return std::filesystem::exists(folder_ + "/whole", error);
+  }
+
   std::string folder_;
   std::string fault_;
 };

@@ -10,10 +10,18 @@ namespace vyxtest {
 // Installs the factory data into the data root; answers what failed, empty
 // when it succeeded. On a data root that is missing or empty the step always
 // makes the same files and the same record (its paths are the data root's
-// own), so it runs once a process, into a folder of the process's temporary
-// folder that is removed when the process ends, and every new data root
-// after that gets a copy of it. A data root that holds anything gets the
-// step itself, which keeps what a run stored there.
+// own), so it runs once for the build and the factory data as they are,
+// into the build's folder of installed copies (tests/installed-factory),
+// and every new data root of every test process gets a copy of it. A data
+// root that holds anything gets the step itself, which keeps what a run
+// stored there.
 std::string installFactoryData(const std::string& root);
+
+// The name of the installed copy of the factory data in `factory` that the
+// install step `script` makes: a hash of every file's path, size and time of
+// change there (of every folder's path), and of the script's, so that the
+// same files give the same name and a file changed, added or removed gives
+// another.
+std::string installedCopyName(const std::string& factory, const std::string& script);
 
 }  // namespace vyxtest
