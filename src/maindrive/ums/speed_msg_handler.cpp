@@ -127,7 +127,9 @@ void CSpeedMsgHandler::start() {
 void CSpeedMsgHandler::onSpeed(std::uint32_t rpm) {
   const auto value = static_cast<std::int32_t>(rpm);
   speed_.value = value;
-  if (value > last_ + kHysteresis || value < last_ - kHysteresis) {
+  // Changes within the hysteresis are not published, but the stand is: a
+  // shaft that stops from 1 or 2 rpm would otherwise read as turning.
+  if (value > last_ + kHysteresis || value < last_ - kHysteresis || (value == 0 && last_ != 0)) {
     last_ = value;
     publish();
   }

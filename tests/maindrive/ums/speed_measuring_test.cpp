@@ -99,14 +99,15 @@ TEST_F(SpeedMeasuring, AReversalBetweenTwoMeasurementsReadsZero) {
       << "the measurement across the reversal, then the next one exact";
 }
 
-TEST_F(SpeedMeasuring, OnlyChangesOfMoreThanTwoArePublished) {
+TEST_F(SpeedMeasuring, OnlyChangesOfMoreThanTwoArePublishedAndTheStand) {
   struct SCase {
     std::uint32_t rpm;
     const char* published;
   };
   watch->parameters.take();
   for (const SCase& c : {SCase{100, "100"}, SCase{102, "none"}, SCase{103, "103"}, SCase{101, "none"},
-                         SCase{100, "100"}, SCase{98, "none"}, SCase{97, "97"}}) {
+                         SCase{100, "100"}, SCase{98, "none"}, SCase{97, "97"}, SCase{2, "2"}, SCase{0, "0"},
+                         SCase{0, "none"}, SCase{2, "none"}, SCase{3, "3"}, SCase{1, "none"}, SCase{0, "0"}}) {
     onDrive([this, &c] { handler->onSpeed(c.rpm); });
     VirtualClock::drain();
     EXPECT_EQ(published(), c.published) << c.rpm;
