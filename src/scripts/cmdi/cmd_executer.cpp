@@ -42,6 +42,11 @@ std::unique_ptr<CCmdComposite> readScript(SERI::IInputStreamer& input) {
 }  // namespace
 
 std::unique_ptr<CCmdComposite> readScriptFile(const std::string& scriptName) {
+  bool found = false;
+  return readScriptFile(scriptName, found, true);
+}
+
+std::unique_ptr<CCmdComposite> readScriptFile(const std::string& scriptName, bool& found, bool traceMissing) {
   std::string folder = "V:";
   std::string file = scriptName;
   const std::size_t backslash = scriptName.find('\\');
@@ -50,8 +55,9 @@ std::unique_ptr<CCmdComposite> readScriptFile(const std::string& scriptName) {
     file = scriptName.substr(backslash + 1);
   }
   SERI::CTextFileInput input(file, folder, SERI::eFormatByName, false);
+  found = input.isOpen();
   std::unique_ptr<CCmdComposite> loaded = readScript(input);
-  if (loaded == nullptr) traceLine(TCSI::eTraceError, "Failed to load: " + scriptName);
+  if (loaded == nullptr && (found || traceMissing)) traceLine(TCSI::eTraceError, "Failed to load: " + scriptName);
   return loaded;
 }
 
@@ -97,8 +103,18 @@ void CCmdExecuter::replaceRoot(std::unique_ptr<CCmdComposite> loaded) {
 }
 
 bool CCmdExecuter::loadScript(const std::string& scriptName) {
+  bool found = false;
+  return loadFound(scriptName, readScriptFile(scriptName, found, true));
+}
+
+CCmdExecuter::ELoad CCmdExecuter::loadScriptIfThere(const std::string& scriptName) {
+  bool found = false;
+  if (loadFound(scriptName, readScriptFile(scriptName, found, false))) return ELoad::eLoaded;
+  return found ? ELoad::eBroken : ELoad::eMissing;
+}
+
+bool CCmdExecuter::loadFound(const std::string& scriptName, std::unique_ptr<CCmdComposite> loaded) {
   scriptName_ = scriptName;
-  std::unique_ptr<CCmdComposite> loaded = readScriptFile(scriptName);
   if (loaded == nullptr) return false;
   replaceRoot(std::move(loaded));
   if (traceSource_ == nullptr) {

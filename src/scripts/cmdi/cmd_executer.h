@@ -61,6 +61,13 @@ class CCmdExecuter final : public ACmdReactive,
   // read whole. Otherwise traces "Failed to load: <name>" and answers false.
   // The first script loaded names the executer's trace source.
   bool loadScript(const std::string& scriptName);
+  // What a load of a script that may not exist found.
+  enum class ELoad { eLoaded, eMissing, eBroken };
+  // As `loadScript`, for a caller to whom a script that is not there at all
+  // (no such file, archive or member) is no fault: that one is answered
+  // `eMissing` with nothing traced. One that is there and does not read
+  // whole is traced as `loadScript` traces it and answered `eBroken`.
+  ELoad loadScriptIfThere(const std::string& scriptName);
   // The same for a script given as XML text ("Failed to load in
   // ScriptString").
   bool loadScriptString(const std::string& script);
@@ -106,6 +113,8 @@ class CCmdExecuter final : public ACmdReactive,
 
   // Stops the old root and puts the loaded one in its place.
   void replaceRoot(std::unique_ptr<CCmdComposite> loaded);
+  // The read script (none: not read) in place of the root, under its name.
+  bool loadFound(const std::string& scriptName, std::unique_ptr<CCmdComposite> loaded);
   void endRun(bool successful);
   void onSetSessionVariable(const std::string& name, double value);
 
@@ -134,6 +143,9 @@ oxf::OMThread* findCallingThread();
 // root composite, the way every script file is read. None, after the line
 // "Failed to load: <name>" on "CMDI", when it was not read whole.
 std::unique_ptr<CCmdComposite> readScriptFile(const std::string& scriptName);
+// The same; `found` tells whether the file or member was there at all, and
+// with `traceMissing` off one that was not is not traced.
+std::unique_ptr<CCmdComposite> readScriptFile(const std::string& scriptName, bool& found, bool traceMissing);
 
 // Runs every script "*.xml" of the archive whose name is not empty and does
 // not begin with "_", each in an executer of its own on the calling thread,

@@ -403,6 +403,34 @@ TEST_F(ScriptExecuter, AnArchiveMemberIsLoadedByItsName) {
   EXPECT_FALSE(load(executer, "startupscripts.tst|_missing.xml"));
 }
 
+// A caller to whom a missing script is no fault hears it apart from a
+// broken one: a file, an archive or a member that is not there is traced
+// nowhere; one that is there and does not read is traced as any load; a
+// whole one loads.
+TEST_F(ScriptExecuter, ALoadIfThereTellsAMissingScriptFromABrokenOne) {
+  using ELoad = CMDI::CCmdExecuter::ELoad;
+  vyxtest::CDataRoot root;
+  root.write("broken.xml", "<OBJECT><CCmdComposite>");
+  {
+    std::lock_guard lk(gArchivesLock);
+    archives()["present.tst"] = {{"whole.xml", vyxtest::script({vyxtest::setVariable("x", "1")})},
+                                 {"cut.xml", "<OBJECT><CCmdComposite>"}};
+  }
+  const std::vector<std::pair<const char*, ELoad>> kCases{
+      {"missing.xml", ELoad::eMissing},        {"nowhere.tst|a.xml", ELoad::eMissing},
+      {"present.tst|absent.xml", ELoad::eMissing}, {"broken.xml", ELoad::eBroken},
+      {"present.tst|cut.xml", ELoad::eBroken},  {"present.tst|whole.xml", ELoad::eLoaded}};
+  for (const auto& [name, expected] : kCases) {
+    lines_.emplace();
+    CMDI::CCmdExecuter& executer = make();
+    ELoad got = ELoad::eLoaded;
+    sessionRunner().run([&] { got = executer.loadScriptIfThere(name); });
+    EXPECT_EQ(got, expected) << name;
+    EXPECT_EQ(traced(std::string("CMDI/Error/Default> Failed to load: ") + name), expected == ELoad::eBroken)
+        << name;
+  }
+}
+
 TEST_F(ScriptExecuter, MadeOnAThreadWithoutAFrameworkThreadIsAnAssertionFailure) {
   EXPECT_EQ(vyxtest::assertionSourceOf([] { new CMDI::CCmdExecuter(); }),
             "cmdi/defaultconfig/ccmdexecuter");

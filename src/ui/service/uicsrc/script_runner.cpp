@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "serialization/seri/file_container.h"
 #include "system/symi/run_modes.h"
 
 namespace UICSrc {
@@ -11,20 +10,6 @@ namespace UICSrc {
 namespace {
 // Default, Idle and IdlePAM, the sub modes up to this one, have no script.
 constexpr std::int32_t kLastSubModeWithoutScript = 2;
-
-// Whether the archive holds the member at all. Several test pages start a
-// test that another subsystem carries out and reports (the update
-// controller's save and load of the customer settings, the regulator's
-// sensor test); the data gives those sub modes no script, and asking the
-// executer for one would report a broken script where there is none. A
-// member that is there but does not read is still the executer's to report.
-bool archiveHasMember(const std::string& member) {
-  SERI::IFileContainer::TContainerPtr archive =
-      SERI::IFileContainer::CFactory::getInstance().openContainer(CUICSrcScriptRunner::kArchive);
-  if (archive.isNull()) return false;
-  SERI::IFileContainer::TEnumeratorPtr found = archive->getEnumerator(member);
-  return !found.isNull() && found->hasNext();
-}
 }  // namespace
 
 CUICSrcScriptRunner::CUICSrcScriptRunner() {
@@ -60,13 +45,15 @@ void CUICSrcScriptRunner::runScript(std::int32_t /*runMode*/, std::int32_t subMo
   }
   const std::string name = getScriptName(subMode);
   if (name.empty()) return;
-  CMDI::CCmdExecuter* executer = nullptr;
-  if (archiveHasMember(SYMI::getSubModeText(subMode) + std::string(".xml"))) {
-    executer = new CMDI::CCmdExecuter();
-    if (!executer->loadScript(name)) {
-      executer->terminate();
-      executer = nullptr;
-    }
+  // Several test pages start a test that another subsystem carries out and
+  // reports (the update controller's save and load of the customer
+  // settings, the regulator's sensor test): the data gives those sub modes
+  // no script, and a missing one is no fault; one that is there but does
+  // not read is reported by the executer.
+  CMDI::CCmdExecuter* executer = new CMDI::CCmdExecuter();
+  if (executer->loadScriptIfThere(name) != CMDI::CCmdExecuter::ELoad::eLoaded) {
+    executer->terminate();
+    executer = nullptr;
   }
   if (executer == nullptr) {
     status_ = kFailedToLoad + name;
