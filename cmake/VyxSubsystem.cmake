@@ -165,19 +165,8 @@ function(vyx_precompiled target kind)
   endif()
   set(holder vyx_${kind}_pch)
   set(header ${PROJECT_BINARY_DIR}/pch/${kind}.h)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set(pch ${header}.gch)
-  else()
-    set(pch ${PROJECT_BINARY_DIR}/pch/${kind}.pch)
-  endif()
   if(NOT TARGET ${holder})
-    set(text "")
-    foreach(h ${vyx_pch_std})
-      string(APPEND text "#include <${h}>\n")
-    endforeach()
-    if(kind STREQUAL "test")
-      string(APPEND text "#include <gmock/gmock.h>\n#include <gtest/gtest.h>\n")
-    endif()
+    vyx_pch_text(${kind} text)
     file(CONFIGURE OUTPUT ${header} CONTENT "${text}")
     # Never built: it only carries the flags of the targets that use the
     # header, which the header must be compiled with.
@@ -192,57 +181,95 @@ function(vyx_precompiled target kind)
       target_link_libraries(${holder} PRIVATE Threads::Threads)
       vyx_fuzzable(${holder})
     endif()
-    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-    separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
-    set(defs $<TARGET_PROPERTY:${holder},COMPILE_DEFINITIONS>)
-    set(compile ${CMAKE_CXX_COMPILER} ${flags} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
-                $<TARGET_PROPERTY:${holder},COMPILE_OPTIONS> "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>")
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    vyx_pch_rules(${holder} ${kind} ${header} "")
+  endif()
+  vyx_pch_use(${target} ${holder} ${header})
+endfunction()
+
+# vyx_pch_text(<kind> <variable>): the text of the precompiled header of a
+# kind, for vyx_precompiled.
+function(vyx_pch_text kind var)
+  set(text "")
+  foreach(h ${vyx_pch_std})
+    string(APPEND text "#include <${h}>\n")
+  endforeach()
+  if(kind STREQUAL "test")
+    string(APPEND text "#include <gmock/gmock.h>\n#include <gtest/gtest.h>\n")
+  endif()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# vyx_pch_rules(<holder> <name> <header> <include flags>)
+#   The rules that precompile the header with the holder's flags (and its
+#   code, with clang and VYX_PCH_CODE, into the library <holder>_code), for
+#   vyx_precompiled and vyx_project_precompiled.
+function(vyx_pch_rules holder name header includes)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(pch ${header}.gch)
+  else()
+    get_filename_component(base ${header} NAME_WE)
+    get_filename_component(dir ${header} DIRECTORY)
+    set(pch ${dir}/${base}.pch)
+  endif()
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  set(defs $<TARGET_PROPERTY:${holder},COMPILE_DEFINITIONS>)
+  set(compile ${CMAKE_CXX_COMPILER} ${flags} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
+              $<TARGET_PROPERTY:${holder},COMPILE_OPTIONS> "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_custom_command(
+      OUTPUT ${pch} ${pch}.sum
+      COMMAND ${compile} ${includes} -x c++-header -MD -MF ${pch}.d -MT ${pch} -o ${pch} ${header}
+      COMMAND sh -c [[cd / && "$@" -E -P -x c++ - < "$0" | sha256sum > "$0.gch.sum"]] ${header}
+              ${compile} ${includes}
+      DEPENDS ${header}
+      DEPFILE ${pch}.d
+      COMMENT "Precompiling the ${name} header"
+      VERBATIM COMMAND_EXPAND_LISTS)
+  else()
+    set(codegen "")
+    if(VYX_PCH_CODE)
+      set(codegen -fpch-codegen)
+    endif()
+    add_custom_command(
+      OUTPUT ${pch}
+      COMMAND sh -c [[cd / && exec "$@" < "$0"]] ${header}
+              ${compile} ${includes} -x c++-header -Xclang -fno-pch-timestamp -fpch-instantiate-templates
+              ${codegen} -MD -MF ${pch}.d -MT ${pch} -o ${pch} -
+      DEPENDS ${header}
+      DEPFILE ${pch}.d
+      COMMENT "Precompiling the ${name} header"
+      VERBATIM COMMAND_EXPAND_LISTS)
+    if(VYX_PCH_CODE)
       add_custom_command(
-        OUTPUT ${pch} ${pch}.sum
-        COMMAND ${compile} -x c++-header -MD -MF ${pch}.d -MT ${pch} -o ${pch} ${header}
-        COMMAND sh -c [[cd / && "$@" -E -P -x c++ - < "$0" | sha256sum > "$0.gch.sum"]] ${header}
-                ${compile}
-        DEPENDS ${header}
-        DEPFILE ${pch}.d
-        COMMENT "Precompiling the ${kind} header"
+        OUTPUT ${pch}.o
+        COMMAND ${compile} -c ${pch} -o ${pch}.o
+        DEPENDS ${pch}
+        COMMENT "Compiling the code of the ${name} header"
         VERBATIM COMMAND_EXPAND_LISTS)
-    else()
-      set(codegen "")
-      if(VYX_PCH_CODE)
-        set(codegen -fpch-codegen)
-      endif()
-      add_custom_command(
-        OUTPUT ${pch}
-        COMMAND sh -c [[cd / && exec "$@" < "$0"]] ${header}
-                ${compile} -x c++-header -Xclang -fno-pch-timestamp -fpch-instantiate-templates
-                ${codegen} -MD -MF ${pch}.d -MT ${pch} -o ${pch} -
-        DEPENDS ${header}
-        DEPFILE ${pch}.d
-        COMMENT "Precompiling the ${kind} header"
-        VERBATIM COMMAND_EXPAND_LISTS)
-      if(VYX_PCH_CODE)
-        add_custom_command(
-          OUTPUT ${pch}.o
-          COMMAND ${compile} -c ${pch} -o ${pch}.o
-          DEPENDS ${pch}
-          COMMENT "Compiling the code of the ${kind} header"
-          VERBATIM COMMAND_EXPAND_LISTS)
-        add_library(${holder}_code STATIC ${pch}.o)
-        set_target_properties(${holder}_code PROPERTIES LINKER_LANGUAGE CXX)
-        # The object holds every inline function of the header, used or not,
-        # and a program takes the whole of it: what they call must be there.
-        if(kind STREQUAL "test")
-          vyx_test_printers()
-          target_link_libraries(${holder}_code INTERFACE vyx_test_printers GTest::gmock GTest::gtest)
-        endif()
+      add_library(${holder}_code STATIC ${pch}.o)
+      set_target_properties(${holder}_code PROPERTIES LINKER_LANGUAGE CXX)
+      # The object holds every inline function of the header, used or not,
+      # and a program takes the whole of it: what they call must be there.
+      if(NOT name MATCHES "^(lib|fuzz)$")
+        vyx_test_printers()
+        target_link_libraries(${holder}_code INTERFACE vyx_test_printers GTest::gmock GTest::gtest)
       endif()
     endif()
-    add_custom_target(${holder}_file DEPENDS ${pch})
   endif()
+  add_custom_target(${holder}_file DEPENDS ${pch})
+endfunction()
+
+# vyx_pch_use(<target> <holder> <header>): the target's files start from the
+# holder's precompiled header (and link its code).
+function(vyx_pch_use target holder header)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(pch ${header}.gch)
     target_compile_options(${target} PRIVATE -include ${header} -Winvalid-pch)
   else()
+    get_filename_component(base ${header} NAME_WE)
+    get_filename_component(dir ${header} DIRECTORY)
+    set(pch ${dir}/${base}.pch)
     target_compile_options(${target} PRIVATE -include-pch ${pch})
     if(VYX_PCH_CODE)
       get_target_property(type ${target} TYPE)
@@ -256,6 +283,75 @@ function(vyx_precompiled target kind)
   add_dependencies(${target} ${holder}_file)
   get_target_property(srcs ${target} SOURCES)
   set_property(SOURCE ${srcs} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+endfunction()
+
+# vyx_project_precompiled(<program> LIBS <targets>...)
+#   With VYX_PCH_PROJECT (the test command's clang build), a test program of
+#   at least VYX_PCH_PROJECT_COMPILES compiles starts from a precompiled
+#   header of its own: the test header's standard and GoogleTest headers and
+#   the project headers that at least VYX_PCH_PROJECT_SHARE per cent of its
+#   compiles include, directly or not (cmake/vyx_pch_headers.py reads them
+#   from the files' include lines at each configure, as the unity groups are
+#   chosen). Those headers are then parsed, their templates instantiated and
+#   (with VYX_PCH_CODE) their inline code generated once for the program, in
+#   the object of <program>.pch, instead of in every compile. Making that
+#   header and its object costs 10 to 25 CPU-seconds, which a program of a
+#   few compiles does not win back; any other program, or without the
+#   option, starts from the test header (vyx_precompiled). The precompiled
+#   file holds the checkout's paths of those headers, so the compiler cache
+#   gives the program's objects to no other checkout: developers' builds
+#   keep the option off and share theirs. The generated header lists the
+#   headers chosen; ninja remakes the precompiled file, and every object of
+#   the program, when one of them, or the list, changes.
+set(VYX_PCH_PROJECT_SHARE 50 CACHE STRING "VYX_PCH_PROJECT: the headers at least this many per cent of a program's compiles include")
+set(VYX_PCH_PROJECT_COMPILES 12 CACHE STRING "VYX_PCH_PROJECT: the programs of at least this many compiles")
+function(vyx_project_precompiled target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  if(NOT VYX_PCH)
+    return()
+  endif()
+  set(compiles "")
+  if(VYX_PCH_PROJECT)
+    get_target_property(srcs ${target} SOURCES)
+    foreach(src ${srcs})
+      get_source_file_property(only ${src} TARGET_DIRECTORY ${target} HEADER_FILE_ONLY)
+      if(NOT only AND src MATCHES "\\.cpp$")
+        list(APPEND compiles ${src})
+      endif()
+    endforeach()
+  endif()
+  list(LENGTH compiles n)
+  if(n LESS VYX_PCH_PROJECT_COMPILES)
+    vyx_precompiled(${target} test)
+    return()
+  endif()
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vyx_pch_headers.py
+                          ${VYX_PCH_PROJECT_SHARE} ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src
+                          -- ${compiles}
+                  OUTPUT_VARIABLE chosen COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" chosen "${chosen}")
+  vyx_pch_text(test text)
+  foreach(h ${chosen})
+    string(APPEND text "#include \"${h}\"\n")
+  endforeach()
+  set(holder vyx_${target}_pch)
+  set(header ${PROJECT_BINARY_DIR}/pch/${target}.h)
+  file(CONFIGURE OUTPUT ${header} CONTENT "${text}")
+  # Never built: it carries the program's flags (its libraries' include
+  # folders and definitions, and its own definitions).
+  add_library(${holder} OBJECT EXCLUDE_FROM_ALL ${header})
+  set_target_properties(${holder} PROPERTIES LINKER_LANGUAGE CXX)
+  target_link_libraries(${holder} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest Threads::Threads)
+  target_include_directories(${holder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${holder} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  # The system's own folder stays last, where the compiler has it.
+  set(dirs "$<FILTER:$<TARGET_PROPERTY:${holder},INCLUDE_DIRECTORIES>,EXCLUDE,^/usr/include$>")
+  vyx_pch_rules(${holder} ${target} ${header} "$<$<BOOL:${dirs}>:-I$<JOIN:${dirs},$<SEMICOLON>-I>>")
+  if(TARGET ${holder}_code)
+    # Its inline functions call into the program's libraries.
+    target_link_libraries(${holder}_code INTERFACE ${ARG_LIBS})
+  endif()
+  vyx_pch_use(${target} ${holder} ${header})
 endfunction()
 
 # vyx_test_printers()
@@ -317,7 +413,7 @@ function(vyx_tests name)
   if(VYX_UNITY)
     vyx_unity(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR} OWN_NAMESPACE)
   endif()
-  vyx_precompiled(${name}_tests test)
+  vyx_project_precompiled(${name}_tests LIBS ${ARG_LIBS})
   # Where the listed files run, their tests are checked against their lists:
   # the thread counter preloaded, the lists named (support/test_main.cpp).
   set(env "")

@@ -64,10 +64,14 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER
 # Both builds start each file from precompiled standard (and GoogleTest)
 # headers, clang's with their inline code generated once, in an object of
 # their own (VYX_PCH_CODE, on by default). What each stage costs, and what
-# was measured and left (GCC's debug and optimising options, precompiled
-# project headers for the sewing and user interface tests):
+# was measured and left (GCC's debug and optimising options, the project
+# headers precompiled for GCC):
 # docs/development.md.
-clang=(clang++-16 -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON)
+# The largest test programs of the clang build start from precompiled headers
+# of their own, which also hold the project headers most of their files
+# include (VYX_PCH_PROJECT: their objects then hold this checkout's paths, so
+# only the test command's build uses them; with GCC they did not pay).
+clang=(clang++-16 -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON -DVYX_PCH_PROJECT=ON)
 gcc=(g++ -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DVYX_PCH=ON)
 
 failed=()
