@@ -474,7 +474,7 @@ endfunction()
 #   (cmake/VyxTestProcesses.cmake). The tests are asked for whenever the
 #   program, or these settings, are newer than their registration: a new
 #   test needs no registration by hand.
-set(VYX_TESTS_PER_PROCESS 40 CACHE STRING "About how many tests share one test process")
+set(VYX_TESTS_PER_PROCESS 80 CACHE STRING "About how many tests share one test process")
 function(vyx_test_program target label)
   target_link_libraries(${target} PRIVATE vyx_test_main)
   vyx_test_processes(${target} ${label} "" "${ARGV2}")
