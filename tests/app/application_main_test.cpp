@@ -23,6 +23,7 @@
 #include "system/sym/sub_system_runner.h"
 #include "system/sym/system_mgr.h"
 
+namespace application_main_test {
 namespace {
 
 using StartUpOrder = apptest::StartUpRun;
@@ -126,3 +127,4 @@ TEST_F(StartUpOrder, TheModeControllerPublishesSewingAndCarriesOutLaterRequests)
 }
 
 }  // namespace
+}  // namespace application_main_test

@@ -26,6 +26,7 @@
 #include "system/thm/thread_mgr.h"
 #include "ui/util/uicutil/ui_clock.h"
 
+namespace clock_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -145,3 +146,4 @@ TEST_F(ClockOnTheMachine, TheExampleScriptsTouchesSetTheTimeTheRtcOutputsFollowA
 }
 
 }  // namespace
+}  // namespace clock_run_test

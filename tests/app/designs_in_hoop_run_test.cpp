@@ -27,6 +27,7 @@
 #include "embroidery/ebyi/eby_messages.h"
 #include "support/factory_dir.h"
 
+namespace designs_in_hoop_run_test {
 namespace {
 
 using UICEby::CUICEbyControl;
@@ -230,3 +231,4 @@ TEST_F(DesignsInTheHoopRun, ThreeDesignsGoToTheRunningServiceInOneRequestWithOne
 }
 
 }  // namespace
+}  // namespace designs_in_hoop_run_test

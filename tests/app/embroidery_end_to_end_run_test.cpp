@@ -37,6 +37,7 @@
 #include "support/own_process.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 
+namespace embroidery_end_to_end_run_test {
 namespace {
 
 using UICEby::CUICEbyControl;
@@ -434,3 +435,4 @@ TEST_F(EmbroideryEndToEnd, WithoutAHoopTheStitchOutShowsTheNoticeAndTheModuleSta
 }
 
 }  // namespace
+}  // namespace embroidery_end_to_end_run_test

@@ -10,6 +10,7 @@
 #include "ui/main/uicmirel1/sub_app_embroidery.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
+namespace embroidery_panel_keys_run_test {
 namespace {
 
 VYX_NEEDS_OWN_PROCESS("EmbroideryPanelKeys.*",
@@ -44,3 +45,4 @@ TEST_F(EmbroideryPanelKeys, KeyEightHundredOpensTheTutorialOverThePageAndClosesI
 }
 
 }  // namespace
+}  // namespace embroidery_panel_keys_run_test

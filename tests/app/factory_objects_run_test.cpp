@@ -89,6 +89,7 @@
 #include "support/own_process.h"
 #include "support/text_search.h"
 
+namespace factory_objects_run_test {
 namespace {
 
 const char* const kCatalogImport = "EmulatorOrvanelTavi_V33.20.31_1.xml";
@@ -1444,3 +1445,4 @@ TEST(FactoryInstall, ANewDataRootHoldsWhatTheInstallStepMakesAndAStartedOneGetsT
 }
 
 }  // namespace
+}  // namespace factory_objects_run_test

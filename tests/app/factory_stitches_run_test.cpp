@@ -20,6 +20,7 @@
 #include "stitchprogram/supply/rez/rez2003_stitch_manager.h"
 #include "support/msg_bus_runtime.h"
 
+namespace factory_stitches_run_test {
 namespace {
 
 using REZ::Csew_pattern_type;
@@ -117,3 +118,4 @@ TEST_F(FactoryStitches, EveryUtilityStitchIsReadFromTheStoreAndNoBasicSecuringSt
 }
 
 }  // namespace
+}  // namespace factory_stitches_run_test

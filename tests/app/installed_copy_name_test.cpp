@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+namespace installed_copy_name_test {
 namespace {
 
 // A factory folder of two files and a sub-folder, and an install script,
@@ -73,3 +74,4 @@ TEST_F(InstalledCopyName, AChangedInstallStepGivesAnotherName) {
 }
 
 }  // namespace
+}  // namespace installed_copy_name_test

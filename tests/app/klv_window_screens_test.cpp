@@ -24,6 +24,7 @@ VYX_NEEDS_OWN_PROCESS("KlvWindowScreens.*",
                       "the operator's run installs the upper shaft control's manager once in a process, and a "
                       "second system built in the same process hands the test's window receivers no edges");
 
+namespace klv_window_screens_test {
 namespace {
 
 // The operator's side: the network items it sets.
@@ -101,3 +102,4 @@ TEST_F(KlvWindowScreens, TheTutorialShowsItsHelpPageAfterTheHourglass) {
 }
 
 }  // namespace
+}  // namespace klv_window_screens_test

@@ -35,6 +35,7 @@
 VYX_NEEDS_OWN_PROCESS("OperatingCountersWhileSewing.*",
                       "a second system built in the same process hands the test's window receivers no edges");
 
+namespace operating_counters_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -158,3 +159,4 @@ TEST_F(OperatingCountersWhileSewing, TheStitchesThePedalSewsAreCountedToTheSewin
 }
 
 }  // namespace
+}  // namespace operating_counters_run_test

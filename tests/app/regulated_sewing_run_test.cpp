@@ -59,6 +59,7 @@
 VYX_NEEDS_OWN_PROCESS("*RegulatedSewing*",
                       "a second system built in the same process hands the test's window receivers no edges");
 
+namespace regulated_sewing_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -693,3 +694,4 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RegulatedSewingAtLength, ::testing::Values(1.0
                          [](const auto& info) { return "L" + std::to_string(static_cast<int>(info.param * 10)); });
 
 }  // namespace
+}  // namespace regulated_sewing_run_test

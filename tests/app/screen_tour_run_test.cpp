@@ -60,6 +60,7 @@ VYX_NEEDS_OWN_PROCESS("EmbroideryScreenTour.*",
 VYX_NEEDS_OWN_PROCESS("FirstStartScreenTour.*",
                       "the script commands are registered once in a process, which the other runs go without");
 
+namespace screen_tour_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -1105,3 +1106,4 @@ TEST_F(FirstStartScreenTour, TheFirstStartsSetupAndTheConfirmationsAreTheirRevie
 }
 
 }  // namespace
+}  // namespace screen_tour_run_test

@@ -47,6 +47,7 @@ VYX_NEEDS_OWN_PROCESS("ServiceAndSetupEndToEnd.*",
 VYX_NEEDS_OWN_PROCESS("ServiceWithoutTheMotorScript.*",
                       "a second system built in the same process hands the test's window receivers no edges");
 
+namespace service_and_setup_end_to_end_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -365,3 +366,4 @@ TEST_F(ServiceWithoutTheMotorScript, TheStartShowsTheScriptThatFailedToLoadAndTh
 }
 
 }  // namespace
+}  // namespace service_and_setup_end_to_end_run_test

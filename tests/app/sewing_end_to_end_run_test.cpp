@@ -77,6 +77,7 @@
 VYX_NEEDS_OWN_PROCESS("SewingEndToEnd.*",
                       "a second system built in the same process hands the test's window receivers no edges");
 
+namespace sewing_end_to_end_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -843,3 +844,4 @@ TEST_F(SewingWithTheMotorLineLow, ThePedalStartsNothingAndTheLowLineIsTraced) {
 }
 
 }  // namespace
+}  // namespace sewing_end_to_end_run_test

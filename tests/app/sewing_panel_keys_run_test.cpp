@@ -18,6 +18,7 @@
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/win_threadwise.h"
 
+namespace sewing_panel_keys_run_test {
 namespace {
 
 class SewingPanelKeys : public apptest::CSewingScreenRun {
@@ -81,3 +82,4 @@ TEST_F(SewingPanelKeys, TheRunEndsInOrderWhileTheAdviceIsShown) {
 }
 
 }  // namespace
+}  // namespace sewing_panel_keys_run_test

@@ -47,6 +47,7 @@
 #include "support/msg_bus_runtime.h"
 #include "support/stream_forms.h"
 
+namespace sewing_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -318,3 +319,4 @@ TEST_F(SewingRun, AStitchEditorDrawingLoadsAsTheCombinationToSew) {
 }
 
 }  // namespace
+}  // namespace sewing_run_test

@@ -33,6 +33,7 @@
 #include "ui/sewing/uicsew/stitch_snapshot_pattern.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
+namespace sewing_screen_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -495,3 +496,4 @@ TEST_F(SewingScreenOnASmallVolume, APersonalPatternIsRefusedOnceTheDataRootTookT
 }
 
 }  // namespace
+}  // namespace sewing_screen_run_test

@@ -41,6 +41,7 @@
 #include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 
+namespace sewing_window_screens_test {
 namespace {
 
 using State = UICSew::CUICSewControl::EState;
@@ -541,3 +542,4 @@ TEST_F(SewingWindowScreens, TheTutorialItsHourglassAndTheBusyCardLookAsReviewed)
 }
 
 }  // namespace
+}  // namespace sewing_window_screens_test

@@ -16,6 +16,7 @@
 #include "start_up_run.h"
 #include "system/thm/thread_mgr.h"
 
+namespace stitch_recalculation_run_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -101,3 +102,4 @@ TEST_F(StitchRecalculationRun, ARequestGetsItsProgressAndItsResultFromTheRunning
 }
 
 }  // namespace
+}  // namespace stitch_recalculation_run_test

@@ -34,6 +34,7 @@
 #include "support/string_log.h"
 #include "system/thm/thread_mgr.h"
 
+namespace thread_and_power_observers_run_test {
 namespace {
 
 using apptest::CCompositionDouble;
@@ -218,3 +219,4 @@ TEST_F(ObserversOnTheNetwork, WithTheMonitorOffAMissingThreadIsNoBreak) {
 }
 
 }  // namespace
+}  // namespace thread_and_power_observers_run_test

@@ -33,6 +33,7 @@
 #include "support/string_log.h"
 #include "system/thm/thread_mgr.h"
 
+namespace upper_shaft_control_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -177,3 +178,4 @@ TEST_F(UpperShaftControlOnTheNetwork, ThePedalSewsAtItsSpeedAndStopsInTheSelecte
 }
 
 }  // namespace
+}  // namespace upper_shaft_control_run_test

@@ -29,6 +29,7 @@
 #include "system/thm/thread_mgr.h"
 #include "start_up_run.h"
 
+namespace usc_cmds_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -270,3 +271,4 @@ TEST_F(UscCommandsOnTheNetwork, ThePaintToolLowersItsPenLiftsItAndLowersItAgain)
 }
 
 }  // namespace
+}  // namespace usc_cmds_run_test

@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+namespace char8_printers_test {
 namespace {
 
 TEST(Char8Printers, PrintAUtf8StringQuotedAfterItsPrefix) {
@@ -21,3 +22,4 @@ TEST(Char8Printers, PrintAUtf8PointerAsAddressAndText) {
 }
 
 }  // namespace
+}  // namespace char8_printers_test

@@ -9,6 +9,7 @@
 
 #include "support/own_process.h"
 
+namespace test_main_test {
 namespace {
 
 VYX_NEEDS_OWN_PROCESS("TestMainAlone.*", "shows the listing of a test that runs alone");
@@ -58,3 +59,4 @@ TEST_P(Numbers, AreListedEach) { EXPECT_LT(GetParam(), 2); }
 INSTANTIATE_TEST_SUITE_P(TestMainParameter, Numbers, testing::Values(0, 1));
 
 }  // namespace
+}  // namespace test_main_test

@@ -16,6 +16,7 @@
 #include "axes/axis_script_fixture.h"
 #include "support/stream_forms.h"
 
+namespace work_feed_messages_test {
 namespace {
 
 using vyxtest::EStreamForm;
@@ -138,3 +139,4 @@ TEST_F(AxisMessages, UpperFeedRangeRequestsStreamTheClassWideBounds) {
 }
 
 }  // namespace
+}  // namespace work_feed_messages_test

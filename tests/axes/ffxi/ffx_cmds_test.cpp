@@ -11,6 +11,7 @@
 
 #include "axes/axis_script_fixture.h"
 
+namespace ffx_cmds_test {
 namespace {
 
 using FFXI::CMsgFFXMoveToPositionSteps;
@@ -122,3 +123,4 @@ TEST_F(FfxCommands, PushFailsSilentlyAndPopNamesWhatIsMissing) {
 }
 
 }  // namespace
+}  // namespace ffx_cmds_test

@@ -13,6 +13,7 @@
 
 #include "axes/axis_script_fixture.h"
 
+namespace ffy_cmds_test {
 namespace {
 
 using FFYI::CMsgFFYMoveToPositionSteps;
@@ -158,3 +159,4 @@ TEST_F(FfyCommands, AScriptNamesTheCommandsAndLeavesPopsBehaviorOut) {
 }
 
 }  // namespace
+}  // namespace ffy_cmds_test

@@ -14,6 +14,7 @@
 #include "axes/ffyom2/ffy_fixture.h"
 #include "axes/ffyom2/ffyom2_trace.h"
 
+namespace ffy_handler_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -349,3 +350,4 @@ TEST_F(FfyHandler, TheStepRemainderIsCarriedAsWrittenAndTraced) {
 }
 
 }  // namespace
+}  // namespace ffy_handler_test

@@ -12,6 +12,7 @@
 
 #include "axes/ffyom2/ffy_fixture.h"
 
+namespace ffy_stitch_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -84,3 +85,4 @@ TEST_F(FfyStitchRun, AHundredStitchesAt1300RpmMoveInsideTheFeedWindow) {
 }
 
 }  // namespace
+}  // namespace ffy_stitch_run_test

@@ -9,6 +9,7 @@
 
 #include "axes/axis_script_fixture.h"
 
+namespace nbc_cmds_test {
 namespace {
 
 using NBCI::CMsgNBCStateChanged;
@@ -102,3 +103,4 @@ TEST_F(NbcCommands, TheMessagesKeepWhatTheyCarryAlsoWithoutReceivers) {
 }
 
 }  // namespace
+}  // namespace nbc_cmds_test

@@ -13,6 +13,7 @@
 
 #include "axes/axis_script_fixture.h"
 
+namespace npx_cmds_test {
 namespace {
 
 using NPXI::CMsgNPXMoveToPositionMm;
@@ -164,3 +165,4 @@ TEST_F(NpxCommands, PopsRunMovesToThePushedPositionsOldestFirstAndAlwaysSucceed)
 }
 
 }  // namespace
+}  // namespace npx_cmds_test

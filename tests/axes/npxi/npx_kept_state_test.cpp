@@ -9,6 +9,7 @@
 #include "axes/npxi/npx_messages.h"
 #include "core/msgi/last_message.h"
 
+namespace npx_kept_state_test {
 namespace {
 
 // In a fresh process the slot is asked for before any message of the class
@@ -31,3 +32,4 @@ TEST(KeptStateMessage, AMessageKeptAtExitGoesBackToALivePool) {
 }
 
 }  // namespace
+}  // namespace npx_kept_state_test

@@ -17,6 +17,7 @@
 #include "axes/npxom2/npxom2_statics.h"
 #include "parameters/pari/param_ids.h"
 
+namespace npx_handler_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -503,3 +504,4 @@ TEST_F(NpxHandler, TheTraversingRangeAsksTheWindowForTheTimeOfItsStroke) {
 }
 
 }  // namespace
+}  // namespace npx_handler_test

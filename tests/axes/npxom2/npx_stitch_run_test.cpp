@@ -13,6 +13,7 @@
 
 #include "axes/npxom2/npx_fixture.h"
 
+namespace npx_stitch_run_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -128,3 +129,4 @@ TEST_F(NpxStitchRun, AHundredStitchesAt1300RpmFeedAndSwingInsideTheirWindows) {
 }
 
 }  // namespace
+}  // namespace npx_stitch_run_test

@@ -18,6 +18,7 @@
 #include "support/assertion_catcher.h"
 #include "support/stream_forms.h"
 
+namespace pfp_cmds_test {
 namespace {
 
 using PFPI::CMsgPFPControlUnit;
@@ -321,3 +322,4 @@ TEST_F(PfpAxis, AStateSentByAScriptEndsTheMoveThatWaitsForIt) {
 }
 
 }  // namespace
+}  // namespace pfp_cmds_test

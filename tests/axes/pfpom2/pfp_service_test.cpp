@@ -14,6 +14,7 @@
 
 #include "axes/pfpom2/pfp_fixture.h"
 
+namespace pfp_service_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -237,3 +238,4 @@ TEST_F(PfpCalibration, TheListenerIsTheBusHandlerSsuForServiceTestCommandsOnly) 
 }
 
 }  // namespace
+}  // namespace pfp_service_test

@@ -17,6 +17,7 @@
 #include "axes/pfpom2/pfp_fixture.h"
 #include "support/pooled_event.h"
 
+namespace presser_foot_pressure_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -248,3 +249,4 @@ TEST_F(PresserFootPressure, TheManagerIsPfpWithPriority22AndNeedsPersistenceAndT
 }
 
 }  // namespace
+}  // namespace presser_foot_pressure_test

@@ -13,6 +13,7 @@
 
 #include "axes/axis_script_fixture.h"
 
+namespace tta_cmds_test {
 namespace {
 
 using TTAI::CMsgTTASetTension;
@@ -170,3 +171,4 @@ TEST_F(TtaCommands, PopsMoveToThePushedPositionsOldestFirstAndAlwaysSucceed) {
 }
 
 }  // namespace
+}  // namespace tta_cmds_test

@@ -20,6 +20,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 
+namespace tension_models_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -389,3 +390,4 @@ TEST_F(LinearBendModel, WithoutCalibrationOrWithEqualTensionsThereIsNoConversion
 }
 
 }  // namespace
+}  // namespace tension_models_test

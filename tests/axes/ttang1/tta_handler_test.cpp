@@ -21,6 +21,7 @@
 #include "support/data_root.h"
 #include "support/zip_archive.h"
 
+namespace tta_handler_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -556,3 +557,4 @@ TEST_F(TtaHandlerByScript, AScriptThatFailsOrIsMissingIsAFatalErrorOfThePhase) {
 }
 
 }  // namespace
+}  // namespace tta_handler_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace helpers_test {
 namespace {
 
 TEST(Helpers, EqualsIgnoreCase) {
@@ -231,3 +232,4 @@ TEST(Helpers, StepsBecomeMillimetresOverTheMappingAndAnEmptyStepRangeGivesNone) 
 }
 
 }  // namespace
+}  // namespace helpers_test

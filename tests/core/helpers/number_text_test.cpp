@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+namespace number_text_test {
 namespace {
 
 std::string scientific(double value) {
@@ -136,3 +137,4 @@ TEST(NumberText, NeverReadsPastTheGivenEnd) {
 }
 
 }  // namespace
+}  // namespace number_text_test

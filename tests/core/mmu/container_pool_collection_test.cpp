@@ -7,6 +7,7 @@
 #include "core/mmu/pool_reports.h"
 #include "support/assertion_catcher.h"
 
+namespace container_pool_collection_test {
 namespace {
 
 constexpr const char* kSource = "mmu/defaultconfig/ccontainerpoolcollection";
@@ -81,3 +82,4 @@ TEST(ContainerPools, UseOutsideTheirLifeIsAnAssertion) {
 }
 
 }  // namespace
+}  // namespace container_pool_collection_test

@@ -8,6 +8,7 @@
 
 #include "support/assertion_catcher.h"
 
+namespace generic_rc_ptr_test {
 namespace {
 
 std::atomic<int> gDeleted{0};
@@ -144,3 +145,4 @@ TEST(CountHolder, EmptyHolderWithACountIsAnAssertion) {
 }
 
 }  // namespace
+}  // namespace generic_rc_ptr_test

@@ -10,6 +10,7 @@
 
 #include "support/assertion_catcher.h"
 
+namespace paged_pool_test {
 namespace {
 
 constexpr const char* kSource = "mmu/defaultconfig/cpagedpool";
@@ -175,3 +176,4 @@ TEST(PagedPool, ConcurrentUseLosesNoBlock) {
 }
 
 }  // namespace
+}  // namespace paged_pool_test

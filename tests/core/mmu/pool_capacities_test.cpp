@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+namespace pool_capacities_test {
 namespace {
 
 // The pooled classes ask at compile time.
@@ -59,3 +60,4 @@ TEST(PoolCapacities, NamesMatchWholeAndExactly) {
 }
 
 }  // namespace
+}  // namespace pool_capacities_test

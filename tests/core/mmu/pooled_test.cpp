@@ -7,6 +7,7 @@
 #include "core/mmu/generic_rc_ptr.h"
 #include "support/assertion_catcher.h"
 
+namespace pooled_test {
 namespace {
 
 class CPooledThing : public MMU::CPooled<CPooledThing, "CPooledThing"> {
@@ -91,3 +92,4 @@ TEST(ClassPool, PagedClassesComeFromTheirPagedPool) {
 }
 
 }  // namespace
+}  // namespace pooled_test

@@ -10,6 +10,7 @@
 #include "core/ossi/os_service_mgr.h"
 #include "support/assertion_catcher.h"
 
+namespace rc_ptr_test {
 namespace {
 
 std::atomic<int> gDeleted{0};
@@ -127,3 +128,4 @@ TEST_F(CRcPtrTest, CopiesDroppedOnManyThreadsDeleteOnce) {
 }
 
 }  // namespace
+}  // namespace rc_ptr_test

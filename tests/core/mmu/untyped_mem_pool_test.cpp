@@ -10,6 +10,7 @@
 #include "core/mmu/pool_reports.h"
 #include "support/assertion_catcher.h"
 
+namespace untyped_mem_pool_test {
 namespace {
 
 using vyxtest::CPoolReport;
@@ -228,3 +229,4 @@ TEST(FixedPool, ConcurrentUseLosesNoBlock) {
 }
 
 }  // namespace
+}  // namespace untyped_mem_pool_test

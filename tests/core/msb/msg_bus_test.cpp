@@ -37,6 +37,7 @@
 #include "system/sym/manager_slot.h"
 #include "support/string_log.h"
 
+namespace msg_bus_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -713,3 +714,4 @@ TEST_F(MessageBus, BridgeCarriesServiceTestMessagesOnceEachWay) {
 }
 
 }  // namespace
+}  // namespace msg_bus_test

@@ -8,6 +8,7 @@
 #include "core/msbi/msg_types.h"
 #include "support/assertion_catcher.h"
 
+namespace eby_stitch_data_test {
 namespace {
 
 using MSBI::CEbyStitchData;
@@ -79,3 +80,4 @@ TEST(EbyStitchData, AResultHoldsItsDataUntilItGoes) {
 }
 
 }  // namespace
+}  // namespace eby_stitch_data_test

@@ -16,6 +16,7 @@
 #include "system/tcsi/trace_source.h"
 #include "system/tcsi/trace_writers.h"
 
+namespace msg_types_test {
 namespace {
 
 // The text that dumpMsg writes for the message.
@@ -161,3 +162,4 @@ TEST(BusMessage, LastReleaseDeletesTheMessage) {
 }
 
 }  // namespace
+}  // namespace msg_types_test

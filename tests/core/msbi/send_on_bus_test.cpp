@@ -6,6 +6,7 @@
 #include "core/msbi/msg_types.h"
 #include "support/trace_capture.h"
 
+namespace send_on_bus_test {
 namespace {
 
 TEST(SendOnBus, WithoutABusTheMessageIsDroppedWithAnErrorLine) {
@@ -20,3 +21,4 @@ TEST(SendOnBus, WithoutABusTheMessageIsDroppedWithAnErrorLine) {
 }
 
 }  // namespace
+}  // namespace send_on_bus_test

@@ -15,6 +15,7 @@
 #include "parameters/pari/param_ids.h"
 #include "support/system_runtime.h"
 
+namespace sew_stitches_test {
 namespace {
 
 class SewStitches : public vyxtest::SystemRuntime {
@@ -401,3 +402,4 @@ TEST_F(SewStitches, SnapshotKeepsItsPatternsWhenTheSenderClears) {
 }
 
 }  // namespace
+}  // namespace sew_stitches_test

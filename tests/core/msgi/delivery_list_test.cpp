@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace delivery_list_test {
 namespace {
 
 using MSGI::EEqualRank;
@@ -100,3 +101,4 @@ TEST(DeliveryList, ANestedWalkFollowsTheRuleFromItsOwnStart) {
 }
 
 }  // namespace
+}  // namespace delivery_list_test

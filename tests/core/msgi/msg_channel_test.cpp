@@ -23,6 +23,7 @@
 #include "support/assertion_catcher.h"
 #include "system/thm/thread_mgr.h"
 
+namespace msg_channel_test {
 namespace {
 
 using MSGI::CMsgValue;
@@ -529,3 +530,4 @@ TEST(MessageRelease, PreparingItBuildsNoPoolAndChangesNothing) {
 }
 
 }  // namespace
+}  // namespace msg_channel_test

@@ -8,6 +8,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace msg_factory_test {
 namespace {
 
 using MSGI::CMsgValue;
@@ -71,3 +72,4 @@ TEST_F(MessageFactory, CreatingAnUnknownNameIsTracedAndStops) {
 }
 
 }  // namespace
+}  // namespace msg_factory_test

@@ -20,6 +20,7 @@
 #include "platform/oxf/oxf.h"
 #include "support/assertion_catcher.h"
 
+namespace msg_timer_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -247,3 +248,4 @@ TEST_F(MessageTimer, TwoStopsRacingWithANewTimerLeaveTheNewTimerArmed) {
 }
 
 }  // namespace
+}  // namespace msg_timer_test

@@ -6,6 +6,7 @@
 #include "channel_fixture.h"
 #include "core/msgi/msg_value.h"
 
+namespace msg_tracer_test {
 namespace {
 
 using MSGI::CMsgValue;
@@ -37,7 +38,7 @@ class MessageTrace : public vyxtest::ChannelRuntime {
 TEST_F(MessageTrace, SendLineShowsSenderAndAttributes) {
   sendSpeed(true);
   const std::string expected = std::to_string(number) +
-                               " >>> class (anonymous namespace)::CSpeedSender: CMsgValue  "
+                               " >>> class msg_tracer_test::(anonymous namespace)::CSpeedSender: CMsgValue  "
                                "Name=\"speed\"  Value=2.500000e+000";
   const auto all = lines.lines();
   const bool found = std::any_of(all.begin(), all.end(), [&](const std::string& l) {
@@ -49,7 +50,7 @@ TEST_F(MessageTrace, SendLineShowsSenderAndAttributes) {
 TEST_F(MessageTrace, ReceiveLineShowsReceiverAndProcessingTime) {
   sendSpeed(true);
   const std::string head = "CMsgValue/Info/In> " + std::to_string(number) +
-                           "     class (anonymous namespace)::CQuiet: processed after ";
+                           "     class msg_tracer_test::(anonymous namespace)::CQuiet: processed after ";
   const auto all = lines.lines();
   const bool found = std::any_of(all.begin(), all.end(), [&](const std::string& l) {
     return l.rfind(head, 0) == 0 && l.size() > head.size() + 13 &&
@@ -64,3 +65,4 @@ TEST_F(MessageTrace, ChannelAtItsDefaultLevelWritesNoLines) {
 }
 
 }  // namespace
+}  // namespace msg_tracer_test

@@ -8,6 +8,7 @@
 
 #include "channel_fixture.h"
 
+namespace receiver_thread_test {
 namespace {
 
 using vyxtest::ChannelRuntime;
@@ -54,3 +55,4 @@ TEST_F(ChannelRuntime, AReceiversAutomatonStartsPartWayIntoALineOfItsOwn) {
 }
 
 }  // namespace
+}  // namespace receiver_thread_test

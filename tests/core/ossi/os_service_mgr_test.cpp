@@ -9,6 +9,7 @@
 
 #include "support/assertion_catcher.h"
 
+namespace os_service_mgr_test {
 namespace {
 
 constexpr const char* kHookSource = "ossi/defaultconfig/iosservicemgr";
@@ -292,3 +293,4 @@ TEST(OsServiceMgr, DefaultSlotsLeaveMemoryUsageUntouched) {
 }
 
 }  // namespace
+}  // namespace os_service_mgr_test

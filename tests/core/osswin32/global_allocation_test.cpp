@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+namespace global_allocation_test {
 namespace {
 
 // Keeps the compiler from eliding a new/delete pair it can see whole.
@@ -158,3 +159,4 @@ TEST(GlobalAllocation, StandardContainersGoThroughIt) {
 }
 
 }  // namespace
+}  // namespace global_allocation_test

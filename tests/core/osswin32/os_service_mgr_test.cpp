@@ -13,6 +13,7 @@
 #include "core/osswin32/global_allocation.h"
 #include "platform/os/os_thread.h"
 
+namespace os_service_mgr_test {
 namespace {
 
 TEST(OsTime, SubtractionIsExactAndCarriesTheSign) {
@@ -178,3 +179,4 @@ TEST_F(COsServiceMgrTest, NamingAThreadThatDoesNotExistChangesNothing) {
 }
 
 }  // namespace
+}  // namespace os_service_mgr_test

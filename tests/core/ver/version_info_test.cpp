@@ -7,6 +7,7 @@
 #include "support/assertion_catcher.h"
 #include "support/text_search.h"
 
+namespace version_info_test {
 namespace {
 
 constexpr const char* kSource = "ver/defaultconfig/cversioninfo";
@@ -95,3 +96,4 @@ TEST(VersionInfo, CopiesAreIndependentValues) {
 }
 
 }  // namespace
+}  // namespace version_info_test

@@ -17,6 +17,7 @@
 #include "support/exm_mgr_double.h"
 #include "system/sym/manager_slot.h"
 
+namespace embroidery_stitch_processor_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -249,3 +250,4 @@ TEST_F(Processor, LowMemoryDropsTheRecordsAndTheResultCarriesNoneForTheRestOfThe
 }
 
 }  // namespace
+}  // namespace embroidery_stitch_processor_test

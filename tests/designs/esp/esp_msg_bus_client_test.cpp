@@ -20,6 +20,7 @@
 #include "scripted_module.h"
 #include "support/phase_recorder.h"
 
+namespace esp_msg_bus_client_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -261,3 +262,4 @@ TEST_F(RecalculationQueue, AfterPrepareTerminateRequestsAreNotReceived) {
 }
 
 }  // namespace
+}  // namespace esp_msg_bus_client_test

@@ -17,6 +17,7 @@
 #include "designs/esp/path_module.h"
 #include "designs/esp/recording_provider.h"
 
+namespace path_copy_test {
 namespace {
 
 using vyxtest::CDesignWriter;
@@ -464,3 +465,4 @@ TEST(PathCopy, TheLeastSquareNotBelowALengthSeparatesTheShorterDistancesExactly)
 }
 
 }  // namespace
+}  // namespace path_copy_test

@@ -14,6 +14,7 @@
 #include "designs/esp/path_module.h"
 #include "designs/esp/recording_provider.h"
 
+namespace path_module_property_test {
 namespace {
 
 using vyxtest::EDesignKind;
@@ -333,3 +334,4 @@ TEST(PathModuleProperty, DesignsLongerThanABlockCrossBlockJoints) {
 }
 
 }  // namespace
+}  // namespace path_module_property_test

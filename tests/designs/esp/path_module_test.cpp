@@ -15,6 +15,7 @@
 #include "designs/esp/recording_provider.h"
 #include "support/assertion_catcher.h"
 
+namespace path_module_test {
 namespace {
 
 using vyxtest::CRecordingProvider;
@@ -1205,3 +1206,4 @@ TEST(PathRows, OffsetsFollowTheOrderOfThePhasesOfStraightRows) {
 }
 
 }  // namespace
+}  // namespace path_module_test

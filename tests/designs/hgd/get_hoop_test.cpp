@@ -23,6 +23,7 @@
 #include "system/exmi/exception.h"
 #include "system/sym/manager_slot.h"
 
+namespace get_hoop_test {
 namespace {
 
 using HGD::CHoop;
@@ -402,3 +403,4 @@ TEST_F(GetHoopOnFibers, AFiberLoadsAnUncachedHoopWhileAnotherWaitsForItAndBothGe
 }
 
 }  // namespace
+}  // namespace get_hoop_test

@@ -14,6 +14,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace hoop_test {
 namespace {
 
 using HGD::CHoop;
@@ -338,3 +339,4 @@ TEST(LineCollection, ReadingAgainReplacesTheLines) {
 }
 
 }  // namespace
+}  // namespace hoop_test

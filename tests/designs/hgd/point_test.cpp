@@ -8,6 +8,7 @@
 #include "support/assertion_catcher.h"
 #include "support/stream_forms.h"
 
+namespace point_test {
 namespace {
 
 using HGD::CPoint;
@@ -133,3 +134,4 @@ TEST(HoopPoint, StoredFormHoldsXAndY) {
 }
 
 }  // namespace
+}  // namespace point_test

@@ -20,6 +20,7 @@
 #include "designs/uepi/simple_stitch_iterator.h"
 #include "support/system_runtime.h"
 
+namespace combined_design_test {
 namespace {
 
 using UEPExp::CCombinedDesign;
@@ -372,3 +373,4 @@ TEST_F(DesignManager, OwnsOneCombinedDesignAndHandsItTheRecalculationThread) {
 }
 
 }  // namespace
+}  // namespace combined_design_test

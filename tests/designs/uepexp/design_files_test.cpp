@@ -21,6 +21,7 @@
 #include "support/system_runtime.h"
 #include "support/trace_capture.h"
 
+namespace design_files_test {
 namespace {
 
 using vyxtest::SColour;
@@ -280,3 +281,4 @@ TEST_F(DesignFiles, AFontThatEndsWithoutItsEndTokenIsNoDesign) {
 }
 
 }  // namespace
+}  // namespace design_files_test

@@ -14,6 +14,7 @@
 #include "designs/esp/recalculation_bus.h"
 #include "support/system_runtime.h"
 
+namespace design_object_test {
 namespace {
 
 using UEPExp::CDesign;
@@ -242,3 +243,4 @@ TEST_F(DesignObject, ClearingDropsLayersSourceLayersAndTheScale) {
 }
 
 }  // namespace
+}  // namespace design_object_test

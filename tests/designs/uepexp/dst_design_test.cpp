@@ -10,6 +10,7 @@
 
 #include "designs/uepexp/design_stream.h"
 
+namespace dst_design_test {
 namespace {
 
 using vyxtest::SColour;
@@ -115,3 +116,4 @@ TEST(DstDesign, DecodesFromTheGivenStartAndHandsNoPositionBack) {
 }
 
 }  // namespace
+}  // namespace dst_design_test

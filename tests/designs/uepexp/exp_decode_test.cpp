@@ -9,6 +9,7 @@
 #include "designs/uepexp/design_stream.h"
 #include "support/trace_capture.h"
 
+namespace exp_decode_test {
 namespace {
 
 using vyxtest::SColour;
@@ -151,3 +152,4 @@ TEST(ExpDecoding, DesignsStartedByTheDecoderShareTheOwnerAndGetNewIds) {
 }
 
 }  // namespace
+}  // namespace exp_decode_test

@@ -9,6 +9,7 @@
 #include "designs/uepexp/design_stream.h"
 #include "support/assertion_catcher.h"
 
+namespace exp_encode_test {
 namespace {
 
 using vyxtest::combine;
@@ -164,3 +165,4 @@ TEST(DesignStreaming, ASingleDesignIsNeverWrittenNorACombinedDesignRead) {
 }
 
 }  // namespace
+}  // namespace exp_encode_test

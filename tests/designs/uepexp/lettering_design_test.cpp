@@ -24,6 +24,7 @@
 #include "support/trace_capture.h"
 #include "system/sym/manager_slot.h"
 
+namespace lettering_design_test {
 namespace {
 
 using UEPExp::CLetteringDesign;
@@ -588,3 +589,4 @@ TEST_F(LetteringMemory, ARefusedEntryEndsOneGlyphAndTheLayoutGoesOn) {
 }
 
 }  // namespace
+}  // namespace lettering_design_test

@@ -19,6 +19,7 @@
 #include "core/msb/msb_trace.h"
 #include "designs/uepexp/stitch_iterator.h"
 
+namespace recalculate_stitch_data_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -226,3 +227,4 @@ TEST_F(RecalculationClient, AStartedClientIsReleasedWithItsRequestStoppedAndLeav
 }
 
 }  // namespace
+}  // namespace recalculate_stitch_data_test

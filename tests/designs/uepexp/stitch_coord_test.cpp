@@ -12,6 +12,7 @@
 #include "system/sym/manager_slot.h"
 #include "designs/uepexp/design_builder.h"
 
+namespace stitch_coord_test {
 namespace {
 
 using UEPExp::CStitchCoord;
@@ -179,3 +180,4 @@ TEST(StitchCoord, KnowsItsStitchesAndStopMarkers) {
 }
 
 }  // namespace
+}  // namespace stitch_coord_test

@@ -8,6 +8,7 @@
 #include "designs/uepexp/design_builder.h"
 #include "support/assertion_catcher.h"
 
+namespace stitch_iterator_test {
 namespace {
 
 using UEPExp::CStitchIterator;
@@ -276,3 +277,4 @@ TEST(StitchIteratorTransform, MapsEveryEntryAndDropsHiddenOnes) {
 }
 
 }  // namespace
+}  // namespace stitch_iterator_test

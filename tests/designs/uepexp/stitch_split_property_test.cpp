@@ -8,6 +8,7 @@
 #include "designs/uepexp/design_builder.h"
 #include "designs/uepexp/stitch_iterator.h"
 
+namespace stitch_split_property_test {
 namespace {
 
 using vyxtest::SPoint;
@@ -81,3 +82,4 @@ TEST(StitchSplitProperty, EveryStepFitsAfterSplittingAndRemovingRestoresTheLists
 }
 
 }  // namespace
+}  // namespace stitch_split_property_test

@@ -7,6 +7,7 @@
 #include "designs/uepexp/design_builder.h"
 #include "designs/uepexp/design_iterator.h"
 
+namespace stop_layer_iterator_test {
 namespace {
 
 using UEPExp::CStopLayerIterator;
@@ -110,3 +111,4 @@ TEST(DesignIterator, WalksTheDesignsFromTheStart) {
 }
 
 }  // namespace
+}  // namespace stop_layer_iterator_test

@@ -7,6 +7,7 @@
 
 #include "designs/uepexp/design_builder.h"
 
+namespace stop_layer_test {
 namespace {
 
 using vyxtest::makeLayer;
@@ -86,3 +87,4 @@ TEST(StopLayer, ClearGivesEveryEntryBack) {
 }
 
 }  // namespace
+}  // namespace stop_layer_test

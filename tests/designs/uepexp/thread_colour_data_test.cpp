@@ -13,6 +13,7 @@
 #include "parameters/pari/variant.h"
 #include "support/trace_capture.h"
 
+namespace thread_colour_data_test {
 namespace {
 
 using vyxtest::SColour;
@@ -249,3 +250,4 @@ TEST(ColourData, LimitsOfTheBuiltArray) {
 }
 
 }  // namespace
+}  // namespace thread_colour_data_test

@@ -8,6 +8,7 @@
 #include "designs/uepi/design.h"
 #include "parameters/pari/parameter.h"
 
+namespace combined_design_test {
 namespace {
 
 // A combined design over a list of designs: only the walks are its own, so
@@ -105,3 +106,4 @@ TEST_F(CombinedDesign, AnEmptyCombinedDesignFindsNothing) {
 }
 
 }  // namespace
+}  // namespace combined_design_test

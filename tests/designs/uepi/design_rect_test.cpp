@@ -4,6 +4,7 @@
 
 #include <array>
 
+namespace design_rect_test {
 namespace {
 
 using UEPI::CDesignRect;
@@ -79,3 +80,4 @@ TEST(DesignRect, SetTakesLeftTopRightBottom) {
 }
 
 }  // namespace
+}  // namespace design_rect_test

@@ -4,6 +4,7 @@
 
 #include <array>
 
+namespace design_transformation_test {
 namespace {
 
 using UEPI::CDesignTransformation;
@@ -174,3 +175,4 @@ TEST(DesignTransformation, MirrorReflectsAboutTheGivenLinesBeforeThePresentMap) 
 }
 
 }  // namespace
+}  // namespace design_transformation_test

@@ -5,6 +5,7 @@
 #include "designs/uepi/simple_stitch_iterator.h"
 #include "support/assertion_catcher.h"
 
+namespace iterators_test {
 namespace {
 
 using UEPI::CIteratorAccess;
@@ -131,3 +132,4 @@ TEST(SimpleStitchIterator, HasNoSteps) {
 }
 
 }  // namespace
+}  // namespace iterators_test

@@ -4,6 +4,7 @@
 
 #include <array>
 
+namespace recalculation_parameters_test {
 namespace {
 
 TEST(RecalculationParameters, DefaultsAreEightMillimetresOffDivisorOneNotSuppressed) {
@@ -40,3 +41,4 @@ TEST(RecalculationParameters, IsActiveWhenNotSuppressedAndSomethingWouldChange) 
 }
 
 }  // namespace
+}  // namespace recalculation_parameters_test

@@ -15,6 +15,7 @@
 #include "support/eeprom_image.h"
 #include "support/power_down_double.h"
 
+namespace eby_machine_observer_test {
 namespace {
 
 // Bytes 64 to 67 of the image, as hex pairs.
@@ -132,3 +133,4 @@ TEST_F(ResumeIndex, TheObserverIsRegisteredOnlyWhileRunningIsAllowed) {
 }
 
 }  // namespace
+}  // namespace eby_machine_observer_test

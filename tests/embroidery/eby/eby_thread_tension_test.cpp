@@ -13,6 +13,7 @@
 #include "embroidery/eby/eby_fixture.h"
 #include "support/phase_recorder.h"
 
+namespace eby_thread_tension_test {
 namespace {
 
 using Floats = std::vector<float>;
@@ -184,3 +185,4 @@ TEST_F(ThreadTension, WithoutTheOffsetNothingIsSentAtTheModeEntry) {
 }
 
 }  // namespace
+}  // namespace eby_thread_tension_test

@@ -32,6 +32,7 @@
 #include "support/trace_capture.h"
 #include "support/zip_archive.h"
 
+namespace embroidery_mgr_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -366,3 +367,4 @@ TEST_F(ModuleConnectionCheck, WithoutAThreadForAnExecuterTheCheckIsTracedAndTheP
 }
 
 }  // namespace
+}  // namespace embroidery_mgr_test

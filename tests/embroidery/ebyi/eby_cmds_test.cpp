@@ -19,6 +19,7 @@
 #include "scripts/script_fixture.h"
 #include "support/hoop_double.h"
 
+namespace eby_cmds_test {
 namespace {
 
 using namespace EBYI;
@@ -339,3 +340,4 @@ TEST_F(EbyCommands, AScriptClearsTheStatusAndMovesTheHoopByAnOffset) {
 }
 
 }  // namespace
+}  // namespace eby_cmds_test

@@ -11,6 +11,7 @@
 #include "support/assertion_catcher.h"
 #include "support/hoop_double.h"
 
+namespace eby_interfaces_test {
 namespace {
 
 using EBYI::IEbyDesign;
@@ -96,3 +97,4 @@ TEST(DriveSpeedItem, TheOptionalAnswersAreZeroOrFalseAndSettingTheAngleKeepsNoth
 }
 
 }  // namespace
+}  // namespace eby_interfaces_test

@@ -21,6 +21,7 @@
 #include "support/stream_forms.h"
 #include "support/system_runtime.h"
 
+namespace eby_messages_test {
 namespace {
 
 using namespace EBYI;
@@ -293,3 +294,4 @@ TEST_F(EbyHexDump, NothingIsDumpedWhileTheChannelTracesBelowItsMessageLevel) {
 }
 
 }  // namespace
+}  // namespace eby_messages_test

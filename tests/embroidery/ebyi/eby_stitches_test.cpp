@@ -13,6 +13,7 @@
 #include "support/assertion_catcher.h"
 #include "support/system_runtime.h"
 
+namespace eby_stitches_test {
 namespace {
 
 using EBYI::CEbyLayerRecord;
@@ -110,3 +111,4 @@ TEST_F(EbyStitches, AnIndexBeyondTheCountsIsTracedAndAnAssertion) {
 }
 
 }  // namespace
+}  // namespace eby_stitches_test

@@ -13,6 +13,7 @@
 #include "scripts/script_fixture.h"
 #include "support/assertion_catcher.h"
 
+namespace emf_cmds_test {
 namespace {
 
 using EMFI::IEmfMGR;
@@ -91,3 +92,4 @@ TEST_F(EmfCommands, TheCommandIsMadeByName) {
 }
 
 }  // namespace
+}  // namespace emf_cmds_test

@@ -9,6 +9,7 @@
 #include "emm_fixture.h"
 #include "platform/oxf/virtual_clock.h"
 
+namespace eby_module_mgr_test {
 namespace {
 
 using vyxtest::emm::CLoggedUart;
@@ -82,3 +83,4 @@ TEST_F(ModuleLinkManager, AMissingPointFailsTheInitialisation) {
 }
 
 }  // namespace
+}  // namespace eby_module_mgr_test

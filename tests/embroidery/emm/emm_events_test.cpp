@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+namespace emm_events_test {
 namespace {
 
 TEST(ModuleLinkEvents, CarryTheirIdsAndTheLineErrorItsCode) {
@@ -49,3 +50,4 @@ TEST(ModuleLinkEvents, EachClassHasAPoolOfEightNamedAfterIt) {
 }
 
 }  // namespace
+}  // namespace emm_events_test

@@ -13,6 +13,7 @@
 #include "support/assertion_catcher.h"
 #include "support/test_io_points.h"
 
+namespace module_cmd_executor_test {
 namespace {
 
 using vyxtest::emm::CLoggedUart;
@@ -299,3 +300,4 @@ TEST_F(ModuleLinkLife, TheEndTakesTheCallbackBackResetsAndUnlocksThePoint) {
 }
 
 }  // namespace
+}  // namespace module_cmd_executor_test

@@ -12,6 +12,7 @@
 #include "emulator/pfe/uart_fixture.h"
 #include "platform/oxf/virtual_clock.h"
 
+namespace module_link_network_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -100,3 +101,4 @@ TEST_F(ModuleOnTheNetwork, AMoveIsAcceptedAndItsEndCollectedWithoutSendingBytes)
 }
 
 }  // namespace
+}  // namespace module_link_network_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace module_wire_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -107,3 +108,4 @@ TEST(ModuleWire, TheOneByteAnswersAndTheLineRate) {
 }
 
 }  // namespace
+}  // namespace module_wire_test

@@ -14,6 +14,7 @@
 #include "support/stream_forms.h"
 #include "system/sym/manager_slot.h"
 
+namespace drive_speed_strategy_test {
 namespace {
 
 using EMMCmd::CDriveSpeedItem;
@@ -179,3 +180,4 @@ TEST(DriveSpeedConfiguration, AnObjectLoadsOnlyThroughARegisteredStore) {
 }
 
 }  // namespace
+}  // namespace drive_speed_strategy_test

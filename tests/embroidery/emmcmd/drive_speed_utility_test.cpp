@@ -18,6 +18,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace drive_speed_utility_test {
 namespace {
 
 using EMMCmd::CDriveSpeedItem;
@@ -201,3 +202,4 @@ TEST(DriveSpeedUtilityStoredForm, TheFourLimitsTravelByNameAtVersionOne) {
 }
 
 }  // namespace
+}  // namespace drive_speed_utility_test

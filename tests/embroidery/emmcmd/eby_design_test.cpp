@@ -18,6 +18,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace eby_design_test {
 namespace {
 
 using vyxtest::feed::SLayer;
@@ -654,3 +655,4 @@ TEST_F(FeedWithPoints, TheTraceElementLineOfTheOldestItem) {
 }
 
 }  // namespace
+}  // namespace eby_design_test

@@ -13,6 +13,7 @@
 #include "embroidery/emmcmd/hoop_fixture.h"
 #include "embroidery/emmcmd/module_cmds_fixture.h"
 
+namespace eby_hoop_moves_test {
 namespace {
 
 using EMMCmd::CEbyHoop;
@@ -137,3 +138,4 @@ TEST_F(HoopMoves, AnotherPositionARefusedMoveAndNoHoopLeaveTheStatusAsItWas) {
 }
 
 }  // namespace
+}  // namespace eby_hoop_moves_test

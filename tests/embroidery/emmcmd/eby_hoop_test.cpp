@@ -17,6 +17,7 @@
 #include "support/factory_dir.h"
 #include "support/trace_capture.h"
 
+namespace eby_hoop_test {
 namespace {
 
 using EMMCmd::CEbyHoop;
@@ -251,3 +252,4 @@ TEST_F(HoopObject, TheMultiPositionLookupAnswersThePositionThatHoldsThePoint) {
 }
 
 }  // namespace
+}  // namespace eby_hoop_test

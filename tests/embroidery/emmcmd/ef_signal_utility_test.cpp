@@ -15,6 +15,7 @@
 #include "embroidery/emmcmd/emmcmd_fixture.h"
 #include "support/stream_forms.h"
 
+namespace ef_signal_utility_test {
 namespace {
 
 using EMMCmd::CEfSignalUtility;
@@ -147,3 +148,4 @@ TEST_F(SignalAngles, TheFormulasSubtractTheSquareTermAndTruncateTheFeedTime) {
 }
 
 }  // namespace
+}  // namespace ef_signal_utility_test

@@ -14,6 +14,7 @@
 #include "embroidery/ebyi/eby_messages.h"
 #include "embroidery/emmcmd/emmcmd_fixture.h"
 
+namespace emm_parameter_reader_test {
 namespace {
 
 using EMMCmd::CEmmParameterReader;
@@ -183,3 +184,4 @@ TEST_F(BastingRule, BastingNeedsTheInsertionSwitchedOnAndTheLastStatusAtLayerZer
 }
 
 }  // namespace
+}  // namespace emm_parameter_reader_test

@@ -12,6 +12,7 @@
 #include "embroidery/emmcmd/module_cmd_mgr.h"
 #include "serialization/seri/global_factory.h"
 
+namespace emmcmd_types_test {
 namespace {
 
 TEST(EmmCmdTypes, TheGlobalFactoryMakesEachStoredTypeByItsClassName) {
@@ -34,3 +35,4 @@ TEST(EmmCmdTypes, TheEndOfTheModuleCommandManagerDeletesTheParameterReader) {
 }
 
 }  // namespace
+}  // namespace emmcmd_types_test

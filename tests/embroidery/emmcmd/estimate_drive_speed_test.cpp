@@ -15,6 +15,7 @@
 #include "embroidery/emmcmd/emmcmd_fixture.h"
 #include "support/trace_capture.h"
 
+namespace estimate_drive_speed_test {
 namespace {
 
 using EMMCmd::CEstimateDriveSpeed;
@@ -141,3 +142,4 @@ TEST_F(DriveSpeedEstimate, ALimitOfZeroLeavesItsClampOut) {
 }
 
 }  // namespace
+}  // namespace estimate_drive_speed_test

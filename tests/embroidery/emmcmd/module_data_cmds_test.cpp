@@ -16,6 +16,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "support/trace_capture.h"
 
+namespace module_data_cmds_test {
 namespace {
 
 using namespace EMMCmd;
@@ -126,3 +127,4 @@ TEST_F(ModuleDataCommands, AScriptWithoutATimeOutWaitsOneMillisecond) {
 }
 
 }  // namespace
+}  // namespace module_data_cmds_test

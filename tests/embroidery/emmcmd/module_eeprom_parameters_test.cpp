@@ -20,6 +20,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace module_eeprom_parameters_test {
 namespace {
 
 using EMMCmd::CEepromParameter;
@@ -294,3 +295,4 @@ TEST_F(ModuleEepromParameters, EndingTheManagerDeletesTheParameterReader) {
 }
 
 }  // namespace
+}  // namespace module_eeprom_parameters_test

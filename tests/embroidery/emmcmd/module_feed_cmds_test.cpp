@@ -22,6 +22,7 @@
 #include "parameters/pari/param_ids.h"
 #include "support/trace_capture.h"
 
+namespace module_feed_cmds_test {
 namespace {
 
 using namespace EMMCmd;
@@ -290,3 +291,4 @@ TEST_F(ModuleFeedCommands, TheUserCancelledCommandRepublishesTheStatusWithMoving
 }
 
 }  // namespace
+}  // namespace module_feed_cmds_test

@@ -14,6 +14,7 @@
 #include "module_cmds_fixture.h"
 #include "support/trace_capture.h"
 
+namespace module_move_cmds_test {
 namespace {
 
 using namespace EMMCmd;
@@ -277,3 +278,4 @@ TEST_F(ModuleMoveCommands, TheDriveRunningMovesEndByRepliesOrTheWatchedVariableA
 }
 
 }  // namespace
+}  // namespace module_move_cmds_test

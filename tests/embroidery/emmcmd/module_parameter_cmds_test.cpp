@@ -17,6 +17,7 @@
 #include "parameters/pari/param_ids.h"
 #include "support/trace_capture.h"
 
+namespace module_parameter_cmds_test {
 namespace {
 
 using namespace EMMCmd;
@@ -231,3 +232,4 @@ TEST_F(ModuleParameterCommands, TheHoopTypeCommandWithoutACreatorFailsAndAnAbort
 }
 
 }  // namespace
+}  // namespace module_parameter_cmds_test

@@ -12,6 +12,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace speed_stitch_length_test {
 namespace {
 
 using EMMCmd::CSpeedStitchLength;
@@ -102,3 +103,4 @@ TEST_F(SpeedTables, AStoredEntryOfAnotherClassFailsTheReadWithATrace) {
 }
 
 }  // namespace
+}  // namespace speed_stitch_length_test

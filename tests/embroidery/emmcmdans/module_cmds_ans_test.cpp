@@ -26,6 +26,7 @@
 #include "support/trace_capture.h"
 #include "support/hoop_double.h"
 
+namespace module_cmds_ans_test {
 namespace {
 
 using namespace EMMCmdANS;
@@ -578,3 +579,4 @@ TEST_F(ModuleCommands, TheSharedMoveCommandsMoveThisModuleThroughItsMovers) {
 }
 
 }  // namespace
+}  // namespace module_cmds_ans_test

@@ -20,6 +20,7 @@
 #include "module_fixture.h"
 #include "support/trace_capture.h"
 
+namespace module_movers_test {
 namespace {
 
 using EMMCmd::eDone;
@@ -309,3 +310,4 @@ TEST(ModuleMoveParameters, AnswerTheItemsValues) {
 }
 
 }  // namespace
+}  // namespace module_movers_test

@@ -29,6 +29,7 @@
 #include "parameters/pari/param_ids.h"
 #include "support/trace_capture.h"
 
+namespace module_objects_ans_test {
 namespace {
 
 using EMMCmd::CEepromParameter;
@@ -579,3 +580,4 @@ TEST_F(ModuleObjects, TheManagerMakesTheModulesObjects) {
 }
 
 }  // namespace
+}  // namespace module_objects_ans_test

@@ -9,6 +9,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "support/trace_capture.h"
 
+namespace audio_sink_test {
 namespace {
 
 class AudioSink : public vyxtest::ChannelRuntime {
@@ -52,3 +53,4 @@ TEST_F(AudioSink, TheSourceShowsEveryRequestByDefault) {
 }
 
 }  // namespace
+}  // namespace audio_sink_test

@@ -14,6 +14,7 @@
 #include "support/assertion_catcher.h"
 #include "support/streamer_callbacks.h"
 
+namespace board_points_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -228,3 +229,4 @@ TEST_F(Latch, EachChangeIsToldToTheCallbackUntilItIsRemoved) {
 }
 
 }  // namespace
+}  // namespace board_points_test

@@ -10,6 +10,7 @@
 #include "maindrive/umsi/position_window_msgs.h"
 #include "uart_fixture.h"
 
+namespace embroidery_modules_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders and byte helpers
@@ -222,3 +223,4 @@ TEST_F(Modules, TheAnsDriveCommandAcknowledgesAgainWhenTheMainDriveStands) {
 }
 
 }  // namespace
+}  // namespace embroidery_modules_test

@@ -12,6 +12,7 @@
 #include "network_fixture.h"
 #include "support/assertion_catcher.h"
 
+namespace expression_kinds_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -158,3 +159,4 @@ TEST_F(NodeKinds, AMistypedAttributeAskedOnceTheNetworkIsBuiltIsAnAssertion) {
 }
 
 }  // namespace
+}  // namespace expression_kinds_test

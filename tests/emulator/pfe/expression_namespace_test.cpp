@@ -15,6 +15,7 @@
 #include "support/data_root.h"
 #include "system/symi/sub_system_mgr.h"
 
+namespace expression_namespace_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -162,3 +163,4 @@ TEST_F(Namespace, ReadsTheFileInTheFolderOfTheDataRoot) {
 }
 
 }  // namespace
+}  // namespace expression_namespace_test

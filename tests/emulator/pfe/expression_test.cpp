@@ -13,6 +13,7 @@
 
 #include "network_fixture.h"
 
+namespace expression_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -290,3 +291,4 @@ TEST_F(Propagation, WritersOnSeveralThreadsAreSerialised) {
 }
 
 }  // namespace
+}  // namespace expression_test

@@ -33,6 +33,7 @@
 #include "support/msg_bus_runtime.h"
 #include "system/thm/thread_mgr.h"
 
+namespace factory_network_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -499,3 +500,4 @@ TEST_F(FactoryNetwork, TheShaftWalksEveryPositionInOrderAtAForwardSpeedAndStopsW
 }
 
 }  // namespace
+}  // namespace factory_network_test

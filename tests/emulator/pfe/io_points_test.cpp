@@ -16,6 +16,7 @@
 
 #include "points_fixture.h"
 
+namespace io_points_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -338,3 +339,4 @@ TEST_F(IOPointsWithoutManager, BuildingRegistersNothingAndFailsNowhere) {
 }
 
 }  // namespace
+}  // namespace io_points_test

@@ -14,6 +14,7 @@
 #include "emulator/pfei/item_messages.h"
 #include "points_fixture.h"
 
+namespace items_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -204,3 +205,4 @@ TEST_F(Items, AnItemThatKeepsNoValueStartsFromItsInitialValueEveryTime) {
 }
 
 }  // namespace
+}  // namespace items_test

@@ -12,6 +12,7 @@
 
 #include "uart_fixture.h"
 
+namespace klv_point_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders and byte helpers
@@ -244,3 +245,4 @@ TEST_F(Klv, TheBootloaderWritesThePageBufferAtTheAddressAndReadsWordByWord) {
 }
 
 }  // namespace
+}  // namespace klv_point_test

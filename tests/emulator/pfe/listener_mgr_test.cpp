@@ -15,6 +15,7 @@
 #include "emulator_fixture.h"
 #include "network_file.h"
 
+namespace listener_mgr_test {
 namespace {
 
 class CAnswers final : public SYMI::IManagerCB {
@@ -114,3 +115,4 @@ TEST_F(ListenerManager, ANetworkFileAtFaultEndsTheInitialisationInAFatalError) {
 }
 
 }  // namespace
+}  // namespace listener_mgr_test

@@ -14,6 +14,7 @@
 #include "points_fixture.h"
 #include "support/assertion_catcher.h"
 
+namespace machine_position_point_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -232,3 +233,4 @@ TEST_F(MachinePosition, MarksChangeOnAnotherThreadWhileTheShaftTurns) {
 }
 
 }  // namespace
+}  // namespace machine_position_point_test

@@ -19,6 +19,7 @@
 #include "network_file.h"
 #include "platform/oxf/virtual_clock.h"
 
+namespace platform_emulator_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -146,3 +147,4 @@ TEST_F(Emulator, RegistersItsIicDeviceOnlyWithAPointManager) {
 }
 
 }  // namespace
+}  // namespace platform_emulator_test

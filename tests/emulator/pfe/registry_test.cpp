@@ -13,6 +13,7 @@
 #include "emulator/pfei/item_messages.h"
 #include "network_fixture.h"
 
+namespace registry_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -108,3 +109,4 @@ TEST_F(StoredValues, AStoredValueOfAnotherFormIsReportedAndNotUsed) {
 }
 
 }  // namespace
+}  // namespace registry_test

@@ -28,6 +28,7 @@
 #include "support/real_persistence.h"
 #include "support/test_io_points.h"
 
+namespace script_activator_test {
 namespace {
 
 using PFE::CScriptActivator;
@@ -325,3 +326,4 @@ TEST_F(StoredScriptActivations, NoneStoredMeansNoActivations) {
 }
 
 }  // namespace
+}  // namespace script_activator_test

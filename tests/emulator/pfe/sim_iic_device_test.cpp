@@ -20,6 +20,7 @@
 #include "support/streamer_callbacks.h"
 #include "support/trace_capture.h"
 
+namespace sim_iic_device_test {
 namespace {
 
 using CCallbacks = vyxtest::CCountingStreamerCB;
@@ -100,3 +101,4 @@ TEST_F(SimIIcDevice, AnImageThatIsNoRegularFileFailsEveryTransferAtOnceAndIsName
 }
 
 }  // namespace
+}  // namespace sim_iic_device_test

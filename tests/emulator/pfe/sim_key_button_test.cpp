@@ -12,6 +12,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "sim_panel_fixture.h"
 
+namespace sim_key_button_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -70,3 +71,4 @@ TEST_F(SimKeyButton, AKeyCodeBeyondSixteenBitsIsAFaultOfTheNetworkFile) {
 }
 
 }  // namespace
+}  // namespace sim_key_button_test

@@ -13,6 +13,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "sim_panel_fixture.h"
 
+namespace sim_knob_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -80,3 +81,4 @@ TEST_F(SimKnob, AnEncoderCodeBeyondSixteenBitsIsAFaultOfTheNetworkFile) {
 }
 
 }  // namespace
+}  // namespace sim_knob_test

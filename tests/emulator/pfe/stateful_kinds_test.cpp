@@ -15,6 +15,7 @@
 #include "network_fixture.h"
 #include "platform/oxf/virtual_clock.h"
 
+namespace stateful_kinds_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
@@ -271,3 +272,4 @@ TEST_F(StatefulKinds, ADFlipflopTakesItsDataOnARisingClock) {
 }
 
 }  // namespace
+}  // namespace stateful_kinds_test

@@ -11,6 +11,7 @@
 
 #include "uart_fixture.h"
 
+namespace uart_point_test {
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders and byte helpers
@@ -186,3 +187,4 @@ TEST_F(UartStreams, APlainUartPointAnswersZeroAndItsOwnClassName) {
 }
 
 }  // namespace
+}  // namespace uart_point_test

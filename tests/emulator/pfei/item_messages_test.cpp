@@ -18,6 +18,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/stream_forms.h"
 
+namespace item_messages_test {
 namespace {
 
 using PFEI::CMsgPFEChangeItemValue;
@@ -308,3 +309,4 @@ TEST_F(ItemMessages, OnlyTheSaveAndTheChangeRequestAreMadeByTheirClassNames) {
 }
 
 }  // namespace
+}  // namespace item_messages_test

@@ -9,6 +9,7 @@
 #include "platform/os/settings_store.h"
 #include "support/settings_file.h"
 
+namespace display_items_test {
 namespace {
 
 class DisplayItems : public ::testing::Test {
@@ -46,3 +47,4 @@ TEST_F(DisplayItems, ValueLongerThanFourBytesIsOverwrittenWithZero) {
 }
 
 }  // namespace
+}  // namespace display_items_test

@@ -21,6 +21,7 @@
 #include "support/settings_file.h"
 #include "support/string_log.h"
 
+namespace operating_item_control_test {
 namespace {
 
 using PFGWin32::COperatingItemControl;
@@ -372,3 +373,4 @@ TEST_F(OperatingItems, ALongItemIdIsCutInTheSettingsKeyOnly) {
 }
 
 }  // namespace
+}  // namespace operating_item_control_test

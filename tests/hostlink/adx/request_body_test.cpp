@@ -12,6 +12,7 @@
 
 #include "hostlink/spdi/protokoll_port.h"
 
+namespace request_body_test {
 namespace {
 
 std::string readAll(BTI::ITypedReader& reader, std::int32_t piece) {
@@ -90,3 +91,4 @@ TEST(RequestBody, ACutFromAnotherThreadEndsAReadBetweenItsPieces) {
 }
 
 }  // namespace
+}  // namespace request_body_test

@@ -15,6 +15,7 @@
 #include "hostlink/mgc/message_controller_mgr.h"
 #include "hostlink/mgc/mgc_trace.h"
 
+namespace message_controller_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -329,3 +330,4 @@ TEST_F(MessageControllerResolve, FailsWhenAPortIsTaken) {
 }
 
 }  // namespace
+}  // namespace message_controller_test

@@ -16,6 +16,7 @@
 #include "parameters/pari/param_info.h"
 #include "parameters/pari/param_messages.h"
 
+namespace parameter_controller_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -283,3 +284,4 @@ TEST_F(ParameterControllerResolve, FailsWhenPortOneIsTaken) {
 }
 
 }  // namespace
+}  // namespace parameter_controller_test

@@ -10,6 +10,7 @@
 
 #include "hostlink/spdi/protokoll_port.h"
 
+namespace spare_buffers_test {
 namespace {
 
 using SPDI::CSpareBuffers;
@@ -133,3 +134,4 @@ TEST_F(SpareBuffers, ASmallWriteLeavesTheStockAlone) {
 }
 
 }  // namespace
+}  // namespace spare_buffers_test

@@ -11,6 +11,7 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/xmlenv_stream.h"
 
+namespace spd_messages_test {
 namespace {
 
 using SPDI::CMsgSPDReceive;
@@ -89,3 +90,4 @@ TEST_F(SpdMessages, ASenderHandsOverACopyOfTheValue) {
 }
 
 }  // namespace
+}  // namespace spd_messages_test

@@ -11,6 +11,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "support/host_double.h"
 
+namespace communication_message_broker_test {
 namespace {
 
 using Bridge = SPDS::CCommunicationMessageBroker::CCommunicationMessage;
@@ -97,3 +98,4 @@ TEST_F(PortBridge, ItsPortGoesWithItAndWithoutAHostLinkItOpensNone) {
 }
 
 }  // namespace
+}  // namespace communication_message_broker_test

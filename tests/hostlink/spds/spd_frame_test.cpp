@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace spd_frame_test {
 namespace {
 
 struct CCut {
@@ -69,3 +70,4 @@ TEST(SpdFrame, ARestartCutsTheMessageFromItsBeginningAgain) {
 }
 
 }  // namespace
+}  // namespace spd_frame_test

@@ -15,6 +15,7 @@
 #include "hostlink/spds/spd_trace.h"
 #include "spd_fixture.h"
 
+namespace spd_link_test {
 namespace {
 
 using vyxtest::frameBytes;
@@ -793,3 +794,4 @@ TEST_F(SpdMonitor, ClosingTheManagerTellsTheUsersOfOpenPorts) {
 }
 
 }  // namespace
+}  // namespace spd_link_test

@@ -34,6 +34,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/system_runtime.h"
 
+namespace communication_channel_tcp_ip_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -951,3 +952,4 @@ TEST_F(TcpChannel, UnderTheProtocolItsThreadEndingWhileAHostSendsClosesTheChanne
 }
 
 }  // namespace
+}  // namespace communication_channel_tcp_ip_test

@@ -10,6 +10,7 @@
 
 #include "support/assertion_catcher.h"
 
+namespace communication_channel_abstract_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -145,3 +146,4 @@ TEST_F(CommunicationChannel, MisuseIsAnImpossibleRequest) {
 }
 
 }  // namespace
+}  // namespace communication_channel_abstract_test

@@ -20,6 +20,7 @@
 #include "support/data_root.h"
 #include "support/trace_capture.h"
 
+namespace current_table_strategies_test {
 namespace {
 
 using IOPI::CStepperRampStrategyRoot;
@@ -292,3 +293,4 @@ TEST_F(CurrentTableFile, ValuesThatMakeNoTableRefuseTheFile) {
 }
 
 }  // namespace
+}  // namespace current_table_strategies_test

@@ -14,6 +14,7 @@
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
+namespace diagnostic_stepper_test {
 namespace {
 
 using IOPI::CIOPDiagnosticStepper;
@@ -103,3 +104,4 @@ TEST(StepperTimingMessage, KeepsItsStepperAndTimesInEveryForm) {
 }
 
 }  // namespace
+}  // namespace diagnostic_stepper_test

@@ -9,6 +9,7 @@
 
 #include "support/assertion_catcher.h"
 
+namespace exception_handler_registry_test {
 namespace {
 
 using IOPI::CExceptionHandlerRegistry;
@@ -65,3 +66,4 @@ TEST_F(ExceptionHandlerRegistry, IndexAboveOneIsAnAssertion) {
 }
 
 }  // namespace
+}  // namespace exception_handler_registry_test

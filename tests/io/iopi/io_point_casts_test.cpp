@@ -10,6 +10,7 @@
 
 #include "support/test_io_points.h"
 
+namespace io_point_casts_test {
 namespace {
 
 using IOPI::IIOPoint;
@@ -81,3 +82,4 @@ TEST(IOPointCasts, APointDescribesItselfWithAnEmptyText) {
 }
 
 }  // namespace
+}  // namespace io_point_casts_test

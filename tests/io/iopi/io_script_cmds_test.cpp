@@ -20,6 +20,7 @@
 #include "scripts/script_fixture.h"
 #include "support/test_io_points.h"
 
+namespace io_script_cmds_test {
 namespace {
 
 using namespace IOPI;
@@ -341,3 +342,4 @@ TEST_F(IOScriptCmds, AWaitNeedsAPositivePollingPeriod) {
 }
 
 }  // namespace
+}  // namespace io_script_cmds_test

@@ -11,6 +11,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "platform/oxf/virtual_runtime.h"
 
+namespace iopi_events_test {
 namespace {
 
 struct SEventCase {
@@ -104,3 +105,4 @@ TEST_F(KeptEvents, AKeptInstanceSurvivesItsDispatchAndIsPostedAgain) {
 }
 
 }  // namespace
+}  // namespace iopi_events_test

@@ -18,6 +18,7 @@
 #include "scripts/script_fixture.h"
 #include "support/test_io_points.h"
 
+namespace iopi_registration_test {
 namespace {
 
 TEST(IOPIRegistration, TheCommandsAndTheMessageAreMadeByTheirClassNames) {
@@ -164,3 +165,4 @@ TEST_F(IOScript, AScriptAsksAUartPeerForANumber) {
 }
 
 }  // namespace
+}  // namespace iopi_registration_test

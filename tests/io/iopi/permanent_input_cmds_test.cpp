@@ -21,6 +21,7 @@
 #include "scripts/script_fixture.h"
 #include "support/test_io_points.h"
 
+namespace permanent_input_cmds_test {
 namespace {
 
 using IOPI::CCmdIOPInputTiesVariablePermanently;
@@ -399,3 +400,4 @@ TEST_F(PermanentInputCmds, TheTiesPeriodRulesDifferFromTheCopys) {
 }
 
 }  // namespace
+}  // namespace permanent_input_cmds_test

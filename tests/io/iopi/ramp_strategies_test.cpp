@@ -19,6 +19,7 @@
 #include "support/data_root.h"
 #include "support/trace_capture.h"
 
+namespace ramp_strategies_test {
 namespace {
 
 using IOPI::CStepperRampStrategyAsLateAsPossible;
@@ -505,3 +506,4 @@ TEST_F(RampFile, BadValuesAndMissingPartsRefuseTheFile) {
 }
 
 }  // namespace
+}  // namespace ramp_strategies_test

@@ -17,6 +17,7 @@
 #include "support/test_io_points.h"
 #include "support/trace_capture.h"
 
+namespace stepper_ramp_single_step_test {
 namespace {
 
 using IOPI::CStepperRampSingleStep;
@@ -521,3 +522,4 @@ TEST(StepperRecords, AStepTimeListOwnsWhatItIsGiven) {
 }
 
 }  // namespace
+}  // namespace stepper_ramp_single_step_test

@@ -18,6 +18,7 @@
 #include "support/data_root.h"
 #include "support/trace_capture.h"
 
+namespace stepper_ramp_strategy_test {
 namespace {
 
 using IOPI::CStepperRampStrategyRoot;
@@ -327,3 +328,4 @@ TEST_F(StrategyFile, AReferenceMayPointAnywhereInTheTreeWithoutACircle) {
 }
 
 }  // namespace
+}  // namespace stepper_ramp_strategy_test

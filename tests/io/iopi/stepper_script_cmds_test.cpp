@@ -24,6 +24,7 @@
 #include "scripts/script_fixture.h"
 #include "support/data_root.h"
 
+namespace stepper_script_cmds_test {
 namespace {
 
 using IOPI::CCmdIOPStepperExecuteMotion;
@@ -341,3 +342,4 @@ TEST_F(StepperStrategyCmd, AMissingFileOrNameFailsAndTheStepperKeepsItsStrategy)
 }
 
 }  // namespace
+}  // namespace stepper_script_cmds_test

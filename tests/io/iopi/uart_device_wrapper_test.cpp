@@ -17,6 +17,7 @@
 #include "support/assertion_catcher.h"
 #include "support/string_log.h"
 
+namespace uart_device_wrapper_test {
 namespace {
 
 using IOPI::CUartDevice;
@@ -207,3 +208,4 @@ TEST_F(UartDeviceWrapper, AWrapperThatGoesTakesItselfBackFromThePointAndUnlocksI
 }
 
 }  // namespace
+}  // namespace uart_device_wrapper_test

@@ -23,6 +23,7 @@
 #include "scripts/script_fixture.h"
 #include "support/string_log.h"
 
+namespace uart_script_cmds_test {
 namespace {
 
 using namespace IOPI;
@@ -483,3 +484,4 @@ TEST_F(UartScriptCmds, TheBobbinMessageReachesItsReceivers) {
 }
 
 }  // namespace
+}  // namespace uart_script_cmds_test

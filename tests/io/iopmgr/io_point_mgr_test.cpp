@@ -15,6 +15,7 @@
 #include "support/test_io_points.h"
 #include "support/trace_capture.h"
 
+namespace io_point_mgr_test {
 namespace {
 
 using IOPMgr::CIOPointMGR;
@@ -268,3 +269,4 @@ TEST(IOPointMGRInstallation, OneManagerIsInstalledAtATime) {
 }
 
 }  // namespace
+}  // namespace io_point_mgr_test

@@ -10,6 +10,7 @@
 #include "io/pdu/pdu_registration.h"
 #include "support/stream_forms.h"
 
+namespace adjustment_table_test {
 namespace {
 
 using PDU::CAdjustmentTable;
@@ -116,3 +117,4 @@ TEST(AdjustmentTable, TheResolutionIsStoredAsANumberAndZeroReadsAsNone) {
 }
 
 }  // namespace
+}  // namespace adjustment_table_test

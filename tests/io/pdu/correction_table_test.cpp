@@ -29,6 +29,7 @@
 #include "system/sym/manager_slot.h"
 #include "system/thm/thread_mgr.h"
 
+namespace correction_table_test {
 namespace {
 
 using PDU::CCorrectionTable;
@@ -226,3 +227,4 @@ TEST_F(StoredCorrection, TheTableIsImportedFromItsFileAndLoadedFromTheArchiveAft
 }
 
 }  // namespace
+}  // namespace correction_table_test

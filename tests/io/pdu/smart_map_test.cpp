@@ -15,6 +15,7 @@
 #include "serialization/seri/collections.h"
 #include "support/stream_forms.h"
 
+namespace smart_map_test {
 namespace {
 
 using PDU::CSmartMap;
@@ -108,3 +109,4 @@ TEST(SmartMap, HoldsTheFloatPairsOfASimpleMapAttribute) {
 }
 
 }  // namespace
+}  // namespace smart_map_test

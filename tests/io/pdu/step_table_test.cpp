@@ -13,6 +13,7 @@
 #include "support/stream_forms.h"
 #include "support/system_runtime.h"
 
+namespace step_table_test {
 namespace {
 
 using PDU::CStepTable;
@@ -134,3 +135,4 @@ TEST(StepTable, IsReadFromItsStoredFormWithRowsMadeByClassName) {
 }
 
 }  // namespace
+}  // namespace step_table_test

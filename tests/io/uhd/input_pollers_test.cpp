@@ -25,6 +25,7 @@
 #include "support/system_runtime.h"
 #include "support/test_io_points.h"
 
+namespace input_pollers_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -362,3 +363,4 @@ TEST_F(InputPollers, TheStatesAreNamedAfterThePollersClass) {
 }
 
 }  // namespace
+}  // namespace input_pollers_test

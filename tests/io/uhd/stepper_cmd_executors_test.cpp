@@ -20,6 +20,7 @@
 #include "support/assertion_catcher.h"
 #include "support/data_root.h"
 
+namespace stepper_cmd_executors_test {
 namespace {
 
 using UHD::CStepperCmdExecutorMove;
@@ -247,3 +248,4 @@ TEST_F(ScriptExecutor, AcceptsNoStrategy) {
 }
 
 }  // namespace
+}  // namespace stepper_cmd_executors_test

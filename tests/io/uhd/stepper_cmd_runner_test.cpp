@@ -19,6 +19,7 @@
 #include "io/uhd/stepper_cmd_trigger_ums_restricted.h"
 #include "io/uhd/stepper_cmds.h"
 
+namespace stepper_cmd_runner_test {
 namespace {
 
 using UHD::CStepperCmdMove;
@@ -405,3 +406,4 @@ TEST_F(StepperOwnersGone, AtShutDownTheirQueuedEventsGoWithTheQueue) {
 }
 
 }  // namespace
+}  // namespace stepper_cmd_runner_test

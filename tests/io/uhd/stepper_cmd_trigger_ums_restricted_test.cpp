@@ -17,6 +17,7 @@
 #include "cmd_doubles.h"
 #include "support/assertion_catcher.h"
 
+namespace stepper_cmd_trigger_ums_restricted_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -275,3 +276,4 @@ TEST_F(WindowTrigger, ArmingWithoutACallbackIsAnImpossibleRequest) {
 }
 
 }  // namespace
+}  // namespace stepper_cmd_trigger_ums_restricted_test

@@ -20,6 +20,7 @@
 #include "io/iopi/ramp_strategies.h"
 #include "support/assertion_catcher.h"
 
+namespace stepper_cmds_test {
 namespace {
 
 using IOPI::TStepperRampStrategyPtr;
@@ -402,3 +403,4 @@ TEST_F(StepperCmdComposite, NeedsBothCommandsAndAThread) {
 }
 
 }  // namespace
+}  // namespace stepper_cmds_test

@@ -12,6 +12,7 @@
 #include "support/string_log.h"
 #include "support/system_runtime.h"
 
+namespace uhd_events_test {
 namespace {
 
 TEST(UHDEvents, EachComesFromItsOwnPoolWithItsOwnId) {
@@ -70,3 +71,4 @@ TEST_F(UHDDeinit, TheTokenIsConfirmedWhenTheEventIsDeleted) {
 }
 
 }  // namespace
+}  // namespace uhd_events_test

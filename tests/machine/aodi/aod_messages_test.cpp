@@ -18,6 +18,7 @@
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
+namespace aod_messages_test {
 namespace {
 
 using namespace AODI;  // NOLINT: the three message classes
@@ -106,3 +107,4 @@ TEST_F(AodMessages, EveryMessageComesBackWholeFromBothFormsAndTheFactoryMakesEac
 }
 
 }  // namespace
+}  // namespace aod_messages_test

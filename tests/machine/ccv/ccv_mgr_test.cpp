@@ -27,6 +27,7 @@
 #include "support/real_persistence.h"
 #include "support/trace_capture.h"
 
+namespace ccv_mgr_test {
 namespace {
 
 std::string factorySets() {
@@ -186,3 +187,4 @@ TEST_F(ConditionCheckingManager, TheFactorySetsAnswerTheDriveAndTheShaftControl)
 }
 
 }  // namespace
+}  // namespace ccv_mgr_test

@@ -12,6 +12,7 @@
 #include "ccv_fixture.h"
 #include "support/trace_capture.h"
 
+namespace ccv_msg_handler_test {
 namespace {
 
 using ccvtest::Lines;
@@ -186,3 +187,4 @@ TEST_F(ConditionChecking, CheckObjectsAreMadeOncePerNameInTheOrderOfFirstRequest
 }
 
 }  // namespace
+}  // namespace ccv_msg_handler_test

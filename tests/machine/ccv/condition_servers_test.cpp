@@ -17,6 +17,7 @@
 #include "support/trace_capture.h"
 #include "tool_fixture.h"
 
+namespace condition_servers_test {
 namespace {
 
 using ccvtest::Lines;
@@ -307,3 +308,4 @@ TEST_F(ConditionServers, TheRequestedToolsFulfilTheItemWithoutConfirmation) {
 }
 
 }  // namespace
+}  // namespace condition_servers_test

@@ -16,6 +16,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace condition_sets_test {
 namespace {
 
 using CCV::CConditionSetDescriptorList;
@@ -141,3 +142,4 @@ TEST(ConditionItems, NamesAndNumbersAreOneTable) {
 }
 
 }  // namespace
+}  // namespace condition_sets_test

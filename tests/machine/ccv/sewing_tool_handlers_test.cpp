@@ -21,6 +21,7 @@
 #include "system/sym/manager_slot.h"
 #include "tool_fixture.h"
 
+namespace sewing_tool_handlers_test {
 namespace {
 
 using ccvtest::Lines;
@@ -366,3 +367,4 @@ TEST_F(ThreadlessStitching, EnteringAGroupCanOnlySwitchItOffARepeatedModeOnlyOn)
 }
 
 }  // namespace
+}  // namespace sewing_tool_handlers_test

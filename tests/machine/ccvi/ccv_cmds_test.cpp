@@ -15,6 +15,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 
+namespace ccv_cmds_test {
 namespace {
 
 using ccvtest::Lines;
@@ -294,3 +295,4 @@ TEST_F(ConditionCommands, ALimitInAVariableFollowsItsKindOnlyWhenPermanent) {
 }
 
 }  // namespace
+}  // namespace ccv_cmds_test

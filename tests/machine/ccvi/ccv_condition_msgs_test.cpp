@@ -17,6 +17,7 @@
 #include "support/string_log.h"
 #include "support/trace_capture.h"
 
+namespace ccv_condition_msgs_test {
 namespace {
 
 using CCVI::CMsgCCVConditionItemStateChanged;
@@ -335,3 +336,4 @@ TEST(NamedLimitRounding, AddsAHalfTruncatesAndSaturates) {
 }
 
 }  // namespace
+}  // namespace ccv_condition_msgs_test

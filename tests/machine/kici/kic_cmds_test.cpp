@@ -17,6 +17,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 
+namespace kic_cmds_test {
 namespace {
 
 using KICI::CMsgKICActivateLED;
@@ -274,3 +275,4 @@ TEST_F(KicCommands, TheFactoryMakesEachCommandWithItsStartValues) {
 }
 
 }  // namespace
+}  // namespace kic_cmds_test

@@ -20,6 +20,7 @@
 #include "machine/kici/msg_kic_key_state_changed.h"
 #include "support/stream_forms.h"
 
+namespace kic_messages_test {
 namespace {
 
 using KICI::CMsgKICActivateLED;
@@ -296,3 +297,4 @@ TEST_F(KeyAndLEDMessages, TheMessagesStreamTheirAttributesInOrderAndTheFactoryMa
 }
 
 }  // namespace
+}  // namespace kic_messages_test

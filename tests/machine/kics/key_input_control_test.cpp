@@ -22,6 +22,7 @@
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
 
+namespace key_input_control_test {
 namespace {
 
 using KICI::CMsgKICKeyStateChanged;
@@ -141,3 +142,4 @@ TEST_F(KeyInputControl, TerminationBeforeItsPreparationChangesNothingThePreparat
 }
 
 }  // namespace
+}  // namespace key_input_control_test

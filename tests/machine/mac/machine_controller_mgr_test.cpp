@@ -54,6 +54,7 @@
 #include "system/symi/passive_sub_system_mgr.h"
 #include "system/tcsi/observables_admin.h"
 
+namespace machine_controller_mgr_test {
 namespace {
 
 using mactest::Lines;
@@ -827,3 +828,4 @@ TEST_F(MachineControllerManager, TheConfigurationIsReadInItsOrderEachReadWhateve
 }
 
 }  // namespace
+}  // namespace machine_controller_mgr_test

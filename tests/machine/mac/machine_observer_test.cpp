@@ -30,6 +30,7 @@
 #include "system/sym/manager_slot.h"
 #include "system/symi/run_modes.h"
 
+namespace machine_observer_test {
 namespace {
 
 using MAC::CMachineObserver;
@@ -649,3 +650,4 @@ TEST_F(MachineObserver, StitchesCountedOnTheDrivesThreadWhileTheMinuteTickRunsAr
 }
 
 }  // namespace
+}  // namespace machine_observer_test

@@ -25,6 +25,7 @@
 #include "support/trace_capture.h"
 #include "system/sym/manager_slot.h"
 
+namespace maintenance_watchdog_test {
 namespace {
 
 using MAC::CMaintenanceWatchDog;
@@ -230,3 +231,4 @@ TEST_F(MaintenanceWatchDog, AFailedLoadKeepsTheDefaults) {
 }
 
 }  // namespace
+}  // namespace maintenance_watchdog_test

@@ -16,6 +16,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace mode_change_restrictor_test {
 namespace {
 
 using MAC::CModeChangeRestrictor;
@@ -98,3 +99,4 @@ TEST(ModeChangeWhiteListRestriction, EveryChangeIsAllowedWhateverTheListHolds) {
 }
 
 }  // namespace
+}  // namespace mode_change_restrictor_test

@@ -14,6 +14,7 @@
 
 #include "mode_controller_fixture.h"
 
+namespace mode_controller_test {
 namespace {
 
 using mactest::Lines;
@@ -421,3 +422,4 @@ TEST_F(ModeControllerStop, APlainTerminationIsStillRefusedWhileTheMotorRuns) {
 }
 
 }  // namespace
+}  // namespace mode_controller_test

@@ -21,6 +21,7 @@
 #include "support/data_root.h"
 #include "support/msg_bus_runtime.h"
 
+namespace startup_mode_investigator_test {
 namespace {
 
 using mactest::Lines;
@@ -319,3 +320,4 @@ TEST_F(StartupModeInvestigation, AMalformedAutorunFileIsPassedOverForTheWelcomeS
 }
 
 }  // namespace
+}  // namespace startup_mode_investigator_test

@@ -16,6 +16,7 @@
 #include "machine/mac/mode_controller_fixture.h"
 #include "scripts/cmdi/cmdi_registration.h"
 
+namespace mode_cmds_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -400,3 +401,4 @@ TEST_F(ModeCommands, DelayHoldsAChangePreparedWhileItsNestedCommandRuns) {
 }
 
 }  // namespace
+}  // namespace mode_cmds_test

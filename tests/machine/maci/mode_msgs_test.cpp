@@ -17,6 +17,7 @@
 #include "support/system_runtime.h"
 #include "system/symi/sub_system_mgr.h"
 
+namespace mode_msgs_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -140,3 +141,4 @@ TEST_F(ModeMessages, TheModeMessagesTraceTheModeTextWhenSent) {
 }
 
 }  // namespace
+}  // namespace mode_msgs_test

@@ -17,6 +17,7 @@
 #include "support/factory_made.h"
 #include "support/stream_forms.h"
 
+namespace encoder_messages_test {
 namespace {
 
 using MIEI::CMsgMIEEncoderValueChanged;
@@ -141,3 +142,4 @@ TEST_F(EncoderMessages, TheMessageStreamsItsAttributesInOrderAndTheFactoryMakesI
 }
 
 }  // namespace
+}  // namespace encoder_messages_test

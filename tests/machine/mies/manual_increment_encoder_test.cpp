@@ -23,6 +23,7 @@
 #include "support/phase_recorder.h"
 #include "support/system_runtime.h"
 
+namespace manual_increment_encoder_test {
 namespace {
 
 using MIEI::CMsgMIEEncoderValueChanged;
@@ -194,3 +195,4 @@ TEST_F(ManualIncrementEncoder, ATurnOfAKnobWithoutReceiversIsTracedAsSentAndAsRe
 }
 
 }  // namespace
+}  // namespace manual_increment_encoder_test

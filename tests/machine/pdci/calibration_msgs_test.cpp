@@ -15,6 +15,7 @@
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
+namespace calibration_msgs_test {
 namespace {
 
 using PDCI::CMsgPDCCalibrationDone;
@@ -108,3 +109,4 @@ TEST_F(CalibrationMessages, TheyStreamTheirAttributesInOrderAndTheFactoryMakesTh
 }
 
 }  // namespace
+}  // namespace calibration_msgs_test

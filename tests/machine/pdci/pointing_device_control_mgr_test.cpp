@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace pointing_device_control_mgr_test {
 namespace {
 
 TEST(PointingDeviceControlMGR, IsNoneWhileNoManagerSetItself) {
@@ -11,3 +12,4 @@ TEST(PointingDeviceControlMGR, IsNoneWhileNoManagerSetItself) {
 }
 
 }  // namespace
+}  // namespace pointing_device_control_mgr_test

@@ -25,6 +25,7 @@
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
+namespace pointing_state_test {
 namespace {
 
 using PDCI::CMsgPDCPointingStateChanged;
@@ -297,3 +298,4 @@ TEST_F(PointingStates, TheClickCommandPressesAndReleasesAndSucceedsWithoutWaitin
 }
 
 }  // namespace
+}  // namespace pointing_state_test

@@ -17,6 +17,7 @@
 #include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
 
+namespace touch_control_test {
 namespace {
 
 using TTexts = std::vector<std::string>;
@@ -198,3 +199,4 @@ TEST_F(CalibrationDoneOwner, PublishesFalseAtTheStartAndAnswersEachRequest) {
 }
 
 }  // namespace
+}  // namespace touch_control_test

@@ -15,6 +15,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/assertion_catcher.h"
 
+namespace key_code_handler_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -270,3 +271,4 @@ TEST_F(KeyClick, TheTerminateEventEndsTheBehaviour) {
 }
 
 }  // namespace
+}  // namespace key_code_handler_test

@@ -16,6 +16,7 @@
 #include "support/stream_forms.h"
 #include "support/system_runtime.h"
 
+namespace key_code_map_test {
 namespace {
 
 using vyxtest::SKeyMapEntry;
@@ -173,3 +174,4 @@ TEST_F(KeyCodeMap, ThreadsAskingAtOnceShareOneMap) {
 }
 
 }  // namespace
+}  // namespace key_code_map_test

@@ -11,6 +11,7 @@
 
 #include "machine/vfm/vfm_fixture.h"
 
+namespace state_observer_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -104,3 +105,4 @@ TEST_F(StateObservers, AddedAgainAfterRemovalItReportsAgainFromOutsideTheState) 
 }
 
 }  // namespace
+}  // namespace state_observer_test

@@ -19,6 +19,7 @@
 #include "scripts/script_fixture.h"
 #include "support/stored_key_code_map.h"
 
+namespace vfm_cmds_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -173,3 +174,4 @@ TEST_F(CheckFunction, ScriptsMakeItByClassNameWithNeitherHandlerNorHandle) {
 }
 
 }  // namespace
+}  // namespace vfm_cmds_test

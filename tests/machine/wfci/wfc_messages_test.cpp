@@ -16,6 +16,7 @@
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
+namespace wfc_messages_test {
 namespace {
 
 using namespace WFCI;  // NOLINT: the four message classes
@@ -97,3 +98,4 @@ TEST_F(WfcMessages, EveryMessageComesBackWholeFromBothFormsAndTheFactoryMakesEac
 }
 
 }  // namespace
+}  // namespace wfc_messages_test

@@ -13,6 +13,7 @@
 
 #include "ums_fixture.h"
 
+namespace brake_pwm_test {
 namespace {
 
 using umstest::VirtualClock;
@@ -184,3 +185,4 @@ TEST_F(BrakeObserver, AnObservingTimeOutsideTheRingFailsTheCheckWithALineNamingT
 }
 
 }  // namespace
+}  // namespace brake_pwm_test

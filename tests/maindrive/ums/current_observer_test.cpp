@@ -18,6 +18,7 @@
 #include "parameters/pari/param_cmd.h"
 #include "ums_fixture.h"
 
+namespace current_observer_test {
 namespace {
 
 using umstest::VirtualClock;
@@ -308,3 +309,4 @@ TEST_F(PowerEvaluator, AConstantTorqueOfZeroBecomesOne) {
 }
 
 }  // namespace
+}  // namespace current_observer_test

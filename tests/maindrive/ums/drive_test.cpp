@@ -18,6 +18,7 @@
 #include "support/power_down_double.h"
 #include "ums_fixture.h"
 
+namespace drive_test {
 namespace {
 
 using umstest::VirtualClock;
@@ -449,3 +450,4 @@ TEST_F(Drive, AMissingConfigurationFailsTheReadingAndKeepsTheDefaults) {
 }
 
 }  // namespace
+}  // namespace drive_test

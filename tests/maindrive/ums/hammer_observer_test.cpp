@@ -16,6 +16,7 @@
 #include "support/trace_capture.h"
 #include "ums_fixture.h"
 
+namespace hammer_observer_test {
 namespace {
 
 using umstest::VirtualClock;
@@ -205,3 +206,4 @@ TEST_F(HammerObserver, WithoutAUsablePulserHammeringIsOff) {
 }
 
 }  // namespace
+}  // namespace hammer_observer_test

@@ -13,6 +13,7 @@
 #include "support/string_log.h"
 #include "ums_fixture.h"
 
+namespace min_time_manager_test {
 namespace {
 
 using UMS::CMinTimeManager;
@@ -214,3 +215,4 @@ TEST_F(MinimumTimes, AWaitLongerThanTheTimeOutRefusesTheStartAndACancelledOneEnd
 }
 
 }  // namespace
+}  // namespace min_time_manager_test

@@ -23,6 +23,7 @@
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "ums_fixture.h"
 
+namespace position_controller_test {
 namespace {
 
 using UMS::CPositionController;
@@ -794,3 +795,4 @@ TEST_F(PositionControl, AFatalErrorOfTheSystemStopsTheMoveAndReleasesTheSafetyCi
 }
 
 }  // namespace
+}  // namespace position_controller_test

@@ -13,6 +13,7 @@
 #include "support/trace_capture.h"
 #include "ums_fixture.h"
 
+namespace shaft_sync_test {
 namespace {
 
 using UMS::CWindowEncoderManager;
@@ -189,3 +190,4 @@ TEST_F(ShaftSync, TheProbeIsHighWhileAnEdgeIsTaken) {
 }
 
 }  // namespace
+}  // namespace shaft_sync_test

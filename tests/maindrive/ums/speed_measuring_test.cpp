@@ -15,6 +15,7 @@
 #include "support/trace_capture.h"
 #include "ums_fixture.h"
 
+namespace speed_measuring_test {
 namespace {
 
 using UMS::CWindowEncoderManager;
@@ -126,3 +127,4 @@ TEST_F(SpeedMeasuring, ASpeedBeyondFiveThousandIsDroppedAndTraced) {
 }
 
 }  // namespace
+}  // namespace speed_measuring_test

@@ -12,6 +12,7 @@
 #include "maindrive/ums/drive.h"
 #include "ums_fixture.h"
 
+namespace speed_ramp_test {
 namespace {
 
 using umstest::VirtualClock;
@@ -114,3 +115,4 @@ TEST_F(SpeedRamp, ANewStartWhileRampingGoesOnFromWhereTheRampIsAndAStopEndsIt) {
 }
 
 }  // namespace
+}  // namespace speed_ramp_test

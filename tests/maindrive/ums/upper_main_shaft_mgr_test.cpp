@@ -35,6 +35,7 @@
 #include "ums_fixture.h"
 #include "support/factory_dir.h"
 
+namespace upper_main_shaft_mgr_test {
 namespace {
 
 using umstest::VirtualClock;
@@ -507,3 +508,4 @@ TEST_F(FactoryScript, ACalibrationRunAtTwoSpeedsGivesBackTheFactoryCalibration) 
 }
 
 }  // namespace
+}  // namespace upper_main_shaft_mgr_test

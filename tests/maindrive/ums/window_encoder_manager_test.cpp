@@ -23,6 +23,7 @@
 #include "support/test_io_points.h"
 #include "support/trace_capture.h"
 
+namespace window_encoder_manager_test {
 namespace {
 
 using UMS::CManager2Encoder;
@@ -539,3 +540,4 @@ TEST_F(StoredWindows, AWindowSetThatCannotBeUsedFailsTheReadingWithATrace) {
 }
 
 }  // namespace
+}  // namespace window_encoder_manager_test

@@ -16,6 +16,7 @@
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
+namespace drive_command_msgs_test {
 namespace {
 
 using UMSI::CMsgUMSMoveToWindow;
@@ -242,3 +243,4 @@ TEST_F(DriveCommandSending, AWindowSizeAdjustmentIsSentAndReachesNobody) {
 }
 
 }  // namespace
+}  // namespace drive_command_msgs_test

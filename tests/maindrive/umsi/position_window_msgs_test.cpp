@@ -25,6 +25,7 @@
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
+namespace position_window_msgs_test {
 namespace {
 
 using UMSI::CMsgUMSDriveState;
@@ -483,3 +484,4 @@ TEST(PositionWindowMessages, AMinimumTimeWithoutUseBrakeInAnXmlFormBrakes) {
 }
 
 }  // namespace
+}  // namespace position_window_msgs_test

@@ -13,6 +13,7 @@
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
+namespace start_msgs_test {
 namespace {
 
 using UMSI::CMsgUMSDisableStart;
@@ -230,3 +231,4 @@ TEST(StartDisableResult, StreamsStateBeforeId) {
 }
 
 }  // namespace
+}  // namespace start_msgs_test

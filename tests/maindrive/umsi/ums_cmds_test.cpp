@@ -27,6 +27,7 @@
 #include "scripts/script_fixture.h"
 #include "support/string_log.h"
 
+namespace ums_cmds_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -1152,3 +1153,4 @@ TEST_F(UmsCommands, TheValueFor55RpmMovesByTheStepFromTheLastPublishedValue) {
 }
 
 }  // namespace
+}  // namespace ums_cmds_test

@@ -12,6 +12,7 @@
 #include "support/assertion_catcher.h"
 #include "support/stream_forms.h"
 
+namespace nullable_value_test {
 namespace {
 
 using PARI::CNullableValue;
@@ -142,3 +143,4 @@ TEST(NullableValueStreaming, EachTypeKeepsItsValue) {
 }
 
 }  // namespace
+}  // namespace nullable_value_test

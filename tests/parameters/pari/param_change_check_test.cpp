@@ -15,6 +15,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
 
+namespace param_change_check_test {
 namespace {
 
 using PARI::CVariant;
@@ -147,3 +148,4 @@ TEST_F(ParamChangeCheck, AValueMustBeOfTheTypeOrConvertWithoutLossAndLieWithinTh
 }
 
 }  // namespace
+}  // namespace param_change_check_test

@@ -14,6 +14,7 @@
 
 #include "param_cmd_fixture.h"
 
+namespace param_change_cmds_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -333,3 +334,4 @@ TEST_F(ChangeCmds, APublishedValueIsCheckedAtOnceWithoutAnOwner) {
 }
 
 }  // namespace
+}  // namespace param_change_cmds_test

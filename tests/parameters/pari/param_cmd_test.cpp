@@ -22,6 +22,7 @@
 #include "scripts/cmdi/cmd_factory.h"
 #include "support/stream_forms.h"
 
+namespace param_cmd_test {
 namespace {
 
 using PARI::CVariant;
@@ -275,3 +276,4 @@ TEST_F(ParamCmds, AValueRoundTripsThroughTheScriptForm) {
 }
 
 }  // namespace
+}  // namespace param_cmd_test

@@ -22,6 +22,7 @@
 #include "support/test_io_points.h"
 #include "support/trace_capture.h"
 
+namespace param_eeprom_archive_test {
 namespace {
 
 using PARI::CParameter;
@@ -456,3 +457,4 @@ TEST(EepromArchiveWrite, AWriterKilledBetweenItsStepsLeavesTheOldOrTheNewValues)
 }
 
 }  // namespace
+}  // namespace param_eeprom_archive_test

@@ -10,6 +10,7 @@
 #include "parameters/pari/parameter_set.h"
 #include "support/trace_capture.h"
 
+namespace param_id_key_set_test {
 namespace {
 
 using PARI::CParamIdKeySet;
@@ -97,3 +98,4 @@ TEST(ParamIdKeySet, AnIdWithoutAPlaceChangesNothingAndIsTraced) {
 }
 
 }  // namespace
+}  // namespace param_id_key_set_test

@@ -14,6 +14,7 @@
 
 #include "parameters/pari/param_ids.h"
 
+namespace param_info_test {
 namespace {
 
 using PARI::CParamInfo;
@@ -180,3 +181,4 @@ TEST(ParamIds, TheConstantsAreTheCatalogueIdsOfTheirKeys) {
 }
 
 }  // namespace
+}  // namespace param_info_test

@@ -22,6 +22,7 @@
 #include "support/assertion_catcher.h"
 #include "support/string_log.h"
 
+namespace param_messages_test {
 namespace {
 
 using PARI::CMsgPARChangeParameter;
@@ -520,3 +521,4 @@ TEST_F(ParameterMessages, TheFactoryMakesEmptyMessagesThatReadTheirAttributes) {
 }
 
 }  // namespace
+}  // namespace param_messages_test

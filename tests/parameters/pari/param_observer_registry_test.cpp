@@ -14,6 +14,7 @@
 #include "parameters/pari/param_ids.h"
 #include "support/assertion_catcher.h"
 
+namespace param_observer_registry_test {
 namespace {
 
 using PARI::CParameter;
@@ -206,3 +207,4 @@ TEST_F(ParameterObserverAdapters, SwitchingNotificationsOnHandsOverTheLastValues
 }
 
 }  // namespace
+}  // namespace param_observer_registry_test

@@ -27,6 +27,7 @@
 #include "system/sym/manager_slot.h"
 #include "system/thm/thread_mgr.h"
 
+namespace param_set_packer_test {
 namespace {
 
 using PARI::CMsgPARChangeParameter;
@@ -564,3 +565,4 @@ TEST_F(OwnedParameterSetStored, AnEEPromKeptValueWinsWhenTheSetIsStoredNowhere) 
 }
 
 }  // namespace
+}  // namespace param_set_packer_test

@@ -19,6 +19,7 @@
 #include "support/stream_forms.h"
 #include "system/sym/manager_slot.h"
 
+namespace param_store_cmds_test {
 namespace {
 
 using PARI::CVariant;
@@ -256,3 +257,4 @@ TEST_F(RangeCmds, OnlyAPublishedVectorHasRanges) {
 }
 
 }  // namespace
+}  // namespace param_store_cmds_test

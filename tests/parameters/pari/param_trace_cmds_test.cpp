@@ -14,6 +14,7 @@
 
 #include "param_cmd_fixture.h"
 
+namespace param_trace_cmds_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -276,3 +277,4 @@ TEST_F(SampleCmds, ADestroyedCommandSamplesNoMore) {
 }
 
 }  // namespace
+}  // namespace param_trace_cmds_test

@@ -14,6 +14,7 @@
 
 #include "param_cmd_fixture.h"
 
+namespace param_variable_cmds_test {
 namespace {
 
 using PARI::CVariant;
@@ -309,3 +310,4 @@ TEST_F(VariableCmds, ATextIsPublishedWithTheValuesOfItsVariables) {
 }
 
 }  // namespace
+}  // namespace param_variable_cmds_test

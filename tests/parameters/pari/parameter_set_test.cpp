@@ -19,6 +19,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace parameter_set_test {
 namespace {
 
 using PARI::CParameter;
@@ -613,3 +614,4 @@ TEST(SharedReadParamSet, TheLastReferenceDeletesTheSet) {
 }
 
 }  // namespace
+}  // namespace parameter_set_test

@@ -13,6 +13,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace parameter_streamer_test {
 namespace {
 
 using PARI::CParameter;
@@ -193,3 +194,4 @@ TEST(ParameterStreaming, AReadParameterCountsUnderItsIdAndNoneIsWrittenAsIdWitho
 }
 
 }  // namespace
+}  // namespace parameter_streamer_test

@@ -16,6 +16,7 @@
 #include "parameters/pari/param_ids.h"
 #include "support/assertion_catcher.h"
 
+namespace parameter_test {
 namespace {
 
 using PARI::CParameter;
@@ -668,3 +669,4 @@ TEST(ParameterNames, PointersAnswerTheirIdAndWhetherTheyHoldAValue) {
 }
 
 }  // namespace
+}  // namespace parameter_test

@@ -16,6 +16,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 
+namespace pool_handles_test {
 namespace {
 
 using PARI::CParameter;
@@ -140,3 +141,4 @@ TEST(PoolHandles, AListNodeFromTheGlobalAllocationIsAListHeadLikeAnyOther) {
 }
 
 }  // namespace
+}  // namespace pool_handles_test

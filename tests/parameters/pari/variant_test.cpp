@@ -18,6 +18,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace variant_test {
 namespace {
 
 using PARI::CVariant;
@@ -424,3 +425,4 @@ TEST(VariantPool, AHandleNamesAPooledVariant) {
 }
 
 }  // namespace
+}  // namespace variant_test

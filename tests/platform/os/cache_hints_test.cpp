@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numeric>
 
+namespace cache_hints_test {
 namespace {
 
 // A hint reads and writes nothing: every line of a buffer keeps its bytes,
@@ -23,3 +24,4 @@ TEST(CacheHints, PrefetchingForWritingChangesNothingAndTakesAnyAddress) {
 }
 
 }  // namespace
+}  // namespace cache_hints_test

@@ -15,6 +15,7 @@
 #include "platform/os/temp_dir.h"
 #include "support/full_volume.h"
 
+namespace host_files_test {
 namespace {
 
 using osl_test::readText;
@@ -396,3 +397,4 @@ TEST(HostFiles, TemporaryNamesStayInTheTargetsFolder) {
 }
 
 }  // namespace
+}  // namespace host_files_test

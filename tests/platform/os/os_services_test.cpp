@@ -18,6 +18,7 @@
 #include "platform/os/temporary_folder.h"
 #include "support/environment_kept.h"
 
+namespace os_services_test {
 namespace {
 
 TEST(Interlocked, CountsFromManyThreadsAddUp) {
@@ -98,3 +99,4 @@ TEST(TemporaryFolder, FollowsTmpdirWhenItIsAFolder) {
 }
 
 }  // namespace
+}  // namespace os_services_test

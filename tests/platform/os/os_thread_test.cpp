@@ -5,6 +5,7 @@
 #include <array>
 #include <thread>
 
+namespace os_thread_test {
 namespace {
 
 TEST(OsThread, ThreadIdsDifferBetweenThreads) {
@@ -32,3 +33,4 @@ TEST(OsThread, PriorityLevelsMapToOrderedNiceValues) {
 }
 
 }  // namespace
+}  // namespace os_thread_test

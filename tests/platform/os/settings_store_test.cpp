@@ -17,6 +17,7 @@
 #include "platform/os/temp_dir.h"
 #include "support/environment_kept.h"
 
+namespace settings_store_test {
 namespace {
 
 using namespace std::string_view_literals;
@@ -515,3 +516,4 @@ TEST(SettingsFile, DefaultPlaceFollowsTheEnvironment) {
 }
 
 }  // namespace
+}  // namespace settings_store_test

@@ -7,6 +7,7 @@
 
 #include "platform/os/temp_dir.h"
 
+namespace system_path_test {
 namespace {
 
 using namespace std::string_view_literals;
@@ -199,3 +200,4 @@ TEST(SystemPath, WithoutDataRootOnlyHostPathsMap) {
 }
 
 }  // namespace
+}  // namespace system_path_test

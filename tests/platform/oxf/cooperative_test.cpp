@@ -24,6 +24,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "virtual_runtime.h"
 
+namespace cooperative_test {
 namespace {
 
 using oxf::OMEvent;
@@ -407,3 +408,4 @@ TEST(CooperativeOff, ThreadsAreOsThreadsUnlessAskedFor) {
 }
 
 }  // namespace
+}  // namespace cooperative_test

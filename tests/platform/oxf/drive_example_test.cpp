@@ -13,6 +13,7 @@
 #include "platform/oxf/om_state.h"
 #include "virtual_runtime.h"
 
+namespace drive_example_test {
 namespace {
 
 using oxf::OMEvent;
@@ -188,3 +189,4 @@ TEST_F(DriveExample, EventsThatDoNotFitTheStateAreDropped) {
 }
 
 }  // namespace
+}  // namespace drive_example_test

@@ -8,6 +8,7 @@
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/virtual_clock.h"
 
+namespace event_flag_test {
 namespace {
 
 using oxf::OMOSEventFlag;
@@ -102,3 +103,4 @@ TEST(EventFlag, EachSignalWakesTheLongestWaiter) {
 }
 
 }  // namespace
+}  // namespace event_flag_test

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace fiber_test {
 namespace {
 
 using oxf::internal::Fiber;
@@ -220,3 +221,4 @@ TEST(Fiber, AFiberWaitingInsideACatchBlockKeepsItsOwnException) {
 }
 
 }  // namespace
+}  // namespace fiber_test

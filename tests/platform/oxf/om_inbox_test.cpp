@@ -14,6 +14,7 @@
 #include "platform/oxf/om_thread.h"
 #include "virtual_runtime.h"
 
+namespace om_inbox_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -160,3 +161,4 @@ TEST_F(Inbox, ItemsFromManyThreadsArriveOnceEachInTheirThreadsOrder) {
 }
 
 }  // namespace
+}  // namespace om_inbox_test

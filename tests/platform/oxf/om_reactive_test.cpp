@@ -18,6 +18,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "virtual_runtime.h"
 
+namespace om_reactive_test {
 namespace {
 
 using oxf::OMEvent;
@@ -778,3 +779,4 @@ TEST_F(KeptEvents, ASendTheQueueRefusesLeavesTheEventToItsOwner) {
 }
 
 }  // namespace
+}  // namespace om_reactive_test

@@ -16,6 +16,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "virtual_runtime.h"
 
+namespace om_thread_test {
 namespace {
 
 using oxf::OMEvent;
@@ -346,3 +347,4 @@ TEST_F(ThreadRuntime, ThreadThatIsAlsoAStatechartRunsItsOwnReentrantLoop) {
 }
 
 }  // namespace
+}  // namespace om_thread_test

@@ -17,6 +17,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "virtual_runtime.h"
 
+namespace om_timeout_test {
 namespace {
 
 using oxf::OMEvent;
@@ -524,3 +525,5 @@ TEST_F(TimeoutsOnManyThreads, LeavingAStateTakesBackExactlyItsOwnTimeOutsWhileOt
   for (auto& t : threads) t->end();
   EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), 0u);
 }
+
+}  // namespace om_timeout_test

@@ -8,6 +8,7 @@
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
 
+namespace oxf_test {
 namespace {
 
 using oxf::OXF;
@@ -96,3 +97,4 @@ TEST(Runtime, InstalledTickTimerFactoryMakesTheTickAndRunsOnEveryTick) {
 }
 
 }  // namespace
+}  // namespace oxf_test

@@ -12,6 +12,7 @@
 #include "platform/oxf/om_thread.h"
 #include "virtual_runtime.h"
 
+namespace virtual_clock_test {
 namespace {
 
 using oxf::OMEvent;
@@ -215,3 +216,4 @@ TEST_F(Drain, TimedWaitExpiresOnVirtualTime) {
 }
 
 }  // namespace
+}  // namespace virtual_clock_test

@@ -9,6 +9,7 @@
 
 #include "peg_fixture.h"
 
+namespace l32_screen_test {
 namespace {
 
 using peg::PegColor;
@@ -401,3 +402,5 @@ TEST(L32Screen, APicturesPixelsGoAsTheyAreButForItsKeyAndTransparencyBytes) {
     }
   }
 }
+
+}  // namespace l32_screen_test

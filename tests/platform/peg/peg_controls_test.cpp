@@ -9,6 +9,7 @@
 
 #include "platform/peg/peg_fixture.h"
 
+namespace peg_controls_test {
 namespace {
 
 using pegtest::KitTest;
@@ -203,3 +204,4 @@ TEST_F(PegControls, AStringNotShownTakesAKeyWithoutDrawing) {
 }
 
 }  // namespace
+}  // namespace peg_controls_test

@@ -9,6 +9,7 @@
 #include "platform/peg/peg_window.h"
 #include "reference_picture.h"
 
+namespace peg_demo_screen_test {
 namespace {
 
 // The demonstration screen drawn headless, as the window would show it.
@@ -64,3 +65,4 @@ TEST_F(DemoScreen, ClosingTheMessageWindowRedrawsWhatItCoveredAndDestroysIt) {
 }
 
 }  // namespace
+}  // namespace peg_demo_screen_test

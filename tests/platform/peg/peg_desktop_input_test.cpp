@@ -20,6 +20,7 @@
 #include "platform/peg/peg_sdl_display.h"
 #endif
 
+namespace peg_desktop_input_test {
 namespace {
 
 using pegtest::Probe;
@@ -339,3 +340,4 @@ TEST_F(SdlDesktopInput, TheDesktopsDisplayLeavesTheScreensEventsInTheQueue) {
 #endif
 
 }  // namespace
+}  // namespace peg_desktop_input_test

@@ -17,6 +17,7 @@
 #include "platform/peg/peg_png.h"
 #include "support/environment_kept.h"
 
+namespace peg_desktop_test {
 namespace {
 
 using pegtest::KitTest;
@@ -85,3 +86,4 @@ TEST_F(DeveloperDesktopWindow, WritesWhatItShowsToTheFileItsVariableNames) {
 }
 
 }  // namespace
+}  // namespace peg_desktop_test

@@ -10,6 +10,7 @@
 #include "platform/peg/peg_headless_display.h"
 #include "platform/peg/peg_input.h"
 
+namespace peg_display_test {
 namespace {
 
 using peg::PegDisplayEvent;
@@ -146,3 +147,4 @@ TEST_F(InputTranslation, DisplayEventsBecomeTheKitsMessages) {
 }
 
 }  // namespace
+}  // namespace peg_display_test

@@ -7,6 +7,7 @@
 #include "platform/peg/l32_screen.h"
 #include "reference_picture.h"
 
+namespace peg_drawing_test {
 namespace {
 
 using peg::PegColor;
@@ -186,3 +187,4 @@ TEST_F(Drawing, DrawingIsClippedToTheThingsClipWithinTheInvalidArea) {
 }
 
 }  // namespace
+}  // namespace peg_drawing_test

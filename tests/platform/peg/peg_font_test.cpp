@@ -8,6 +8,7 @@
 
 #include "peg_fixture.h"
 
+namespace peg_font_test {
 namespace {
 
 using peg::PegColor;
@@ -158,3 +159,4 @@ TEST_F(TextDrawing, APageWithTooFewOffsetsOrGlyphBytesDrawsWhatItHasAndNoMore) {
 }
 
 }  // namespace
+}  // namespace peg_font_test

@@ -13,6 +13,7 @@
 #include "platform/peg/peg_screen.h"
 #include "support/factory_dir.h"
 
+namespace peg_image_convert_test {
 namespace {
 
 std::string fixture(const std::string& file) {
@@ -193,3 +194,4 @@ TEST(PegImageConvert, AFalseAnswerToADataRequestEndsTheInput) {
 }
 
 }  // namespace
+}  // namespace peg_image_convert_test

@@ -14,6 +14,7 @@
 #include "platform/peg/peg_screenshot.h"
 #include "support/environment_kept.h"
 
+namespace peg_png_test {
 namespace {
 
 std::string tempPath(const char* name) {
@@ -206,3 +207,4 @@ TEST_F(Screenshot, ARelativeFileLandsInTheFolderTheProcessStartedIn) {
 }
 
 }  // namespace
+}  // namespace peg_png_test

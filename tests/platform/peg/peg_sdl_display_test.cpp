@@ -10,6 +10,7 @@
 #include <SDL.h>
 #endif
 
+namespace peg_sdl_display_test {
 namespace {
 
 #if VYX_HAVE_SDL2
@@ -216,3 +217,4 @@ TEST(SdlWindow, NeedsSdl2) { GTEST_SKIP() << "built without SDL2"; }
 #endif
 
 }  // namespace
+}  // namespace peg_sdl_display_test

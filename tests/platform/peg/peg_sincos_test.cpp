@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace peg_sincos_test {
 namespace {
 
 TEST(PegSinCos, WholeDegreesOfAnySignTimes1024) {
@@ -25,3 +26,4 @@ TEST(PegSinCos, WholeDegreesOfAnySignTimes1024) {
 }
 
 }  // namespace
+}  // namespace peg_sincos_test

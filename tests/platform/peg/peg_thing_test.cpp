@@ -9,6 +9,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_presentation_manager.h"
 
+namespace peg_thing_test {
 namespace {
 
 using peg::PegMessage;
@@ -295,3 +296,4 @@ TEST_F(KitLoop, TheIdleHandlerFeedsTheLoopWhileTheQueueIsEmpty) {
 }
 
 }  // namespace
+}  // namespace peg_thing_test

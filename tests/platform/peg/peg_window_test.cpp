@@ -4,6 +4,7 @@
 
 #include "peg_fixture.h"
 
+namespace peg_window_test {
 namespace {
 
 using peg::PegMessage;
@@ -151,3 +152,4 @@ TEST_F(Windows, TheMessageWindowsOkButtonClosesItAndCentringPlacesIt) {
 }
 
 }  // namespace
+}  // namespace peg_window_test

@@ -10,6 +10,7 @@
 
 #include "platform/peg/peg_png.h"
 
+namespace reference_picture_test {
 namespace {
 
 // A drawing of 4 x 3 pixels in rows 6 pixels apart, its reviewed picture
@@ -83,3 +84,4 @@ TEST_F(ReferencePicture, ADifferingPixelIsNamedAndShownRedInTheDifferenceAmongTh
 }
 
 }  // namespace
+}  // namespace reference_picture_test

@@ -11,6 +11,7 @@
 
 #include "sewing_fixture.h"
 
+namespace asl_configurations_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -120,3 +121,4 @@ TEST_F(AslConfiguration, WithoutAPersistenceManagerTheLoadFails) {
 }
 
 }  // namespace
+}  // namespace asl_configurations_test

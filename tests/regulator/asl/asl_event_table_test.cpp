@@ -18,6 +18,7 @@
 #include "main_statechart_fixture.h"
 #include "regulator/asl/asl_events.h"
 
+namespace asl_event_table_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -425,3 +426,4 @@ INSTANTIATE_TEST_SUITE_P(MainStatechart, PrepareTerminateFrom, ::testing::Values
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+}  // namespace asl_event_table_test

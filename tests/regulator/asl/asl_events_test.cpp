@@ -15,6 +15,7 @@
 #include "support/phase_recorder.h"
 #include "support/pooled_event.h"
 
+namespace asl_events_test {
 namespace {
 
 using namespace ASL;  // NOLINT: the 41 event classes
@@ -135,3 +136,4 @@ TEST(AslEvents, DeletingATokenEventReleasesItsReferenceAndThePhaseIsDone) {
 }
 
 }  // namespace
+}  // namespace asl_events_test

@@ -15,6 +15,7 @@
 #include "sewing_fixture.h"
 #include "support/msg_bus_runtime.h"
 
+namespace asl_msg_bus_client_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -153,3 +154,4 @@ TEST_F(BusClient, RelationsResolveWithTheBus) {
 }
 
 }  // namespace
+}  // namespace asl_msg_bus_client_test

@@ -25,6 +25,7 @@
 #include "support/factory_dir.h"
 #include "support/msg_bus_runtime.h"
 
+namespace asl_network_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -220,3 +221,4 @@ TEST_F(RegulatorOnTheNetwork, InTheRegulatorModeASewRequestRunsAndIsAnsweredWith
 }
 
 }  // namespace
+}  // namespace asl_network_test

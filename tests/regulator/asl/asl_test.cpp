@@ -29,6 +29,7 @@
 #include "support/msg_bus_runtime.h"
 #include "ui/framework/uici/msg_uic_message_box.h"
 
+namespace asl_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -573,3 +574,4 @@ TEST_F(RegulatorManager, TerminateTwiceDeletesNothingTheSecondTime) {
 }
 
 }  // namespace
+}  // namespace asl_test

@@ -15,6 +15,7 @@
 #include "regulator/asl/klv_commands.h"
 #include "support/assertion_catcher.h"
 
+namespace command_runner_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -240,3 +241,4 @@ TEST_F(CommandRunner, AfterPrepareTerminateNothingRuns) {
 }
 
 }  // namespace
+}  // namespace command_runner_test

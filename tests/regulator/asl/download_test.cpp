@@ -23,6 +23,7 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/text_file.h"
 
+namespace download_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -511,3 +512,4 @@ TEST(DownloadImage, AfterAPageTheFootWouldNotTakeTheFileIsReadNoFurtherThanTheFl
 }
 
 }  // namespace
+}  // namespace download_test

@@ -12,6 +12,7 @@
 
 #include "sewing_fixture.h"
 
+namespace get_sensor_data_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -315,3 +316,4 @@ TEST_F(SensorData, APositionNotificationTellsItsIdOnEntryOnly) {
 }
 
 }  // namespace
+}  // namespace get_sensor_data_test

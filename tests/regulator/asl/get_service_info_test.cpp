@@ -11,6 +11,7 @@
 #include "regulator/asl/klv_commands.h"
 #include "regulator/asl/klv_versions.h"
 
+namespace get_service_info_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -94,3 +95,4 @@ TEST_F(ServiceInformation, TheVersionSelectorBelongsToTheClassNotToOneActivity) 
 }
 
 }  // namespace
+}  // namespace get_service_info_test

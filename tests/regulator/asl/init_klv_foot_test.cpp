@@ -14,6 +14,7 @@
 #include "parameters/pari/param_ids.h"
 #include "regulator/asl/klv_versions.h"
 
+namespace init_klv_foot_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -162,3 +163,4 @@ TEST_F(FootInitialisation, APrepareTerminateInARunReturnsToIdleAndOutsideEndsIt)
 }
 
 }  // namespace
+}  // namespace init_klv_foot_test

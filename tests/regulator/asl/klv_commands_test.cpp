@@ -18,6 +18,7 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/text_file.h"
 
+namespace klv_commands_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -349,3 +350,4 @@ TEST_F(KlvCommands, AReadBackMatchesOnlyTheWordHighByteFirstAndFailsAtOnce) {
 }
 
 }  // namespace
+}  // namespace klv_commands_test

@@ -12,6 +12,7 @@
 #include "klv_fixture.h"
 #include "platform/oxf/virtual_clock.h"
 
+namespace klv_link_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -223,3 +224,4 @@ TEST_F(KlvLink, AfterPrepareTerminateBothIgnoreEveryRequest) {
 }
 
 }  // namespace
+}  // namespace klv_link_test

@@ -26,6 +26,7 @@
 #include "regulator/asl/klv_commands.h"
 #include "support/factory_dir.h"
 
+namespace klv_network_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -207,3 +208,4 @@ TEST_F(KlvOnTheNetwork, TheSelfTestFollowsTheFabricItemsInMillimetres) {
 }
 
 }  // namespace
+}  // namespace klv_network_test

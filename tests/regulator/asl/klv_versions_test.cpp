@@ -16,6 +16,7 @@
 #include "parameters/pari/variant.h"
 #include "support/string_log.h"
 
+namespace klv_versions_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -91,3 +92,4 @@ TEST_F(KlvVersions, AResetPublishesTheEightEmptyValuesInTheirOrder) {
 }
 
 }  // namespace
+}  // namespace klv_versions_test

@@ -14,6 +14,7 @@
 #include "regulator/asl/mode.h"
 #include "support/msg_bus_runtime.h"
 
+namespace mode_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -157,3 +158,4 @@ TEST_F(ModeTracking, PrepareTerminateLeavesTheModeOnceAndEndsTheTracking) {
   EXPECT_EQ(ask(), Texts{}) << "no answer any more";
 }
 }  // namespace
+}  // namespace mode_test

@@ -17,6 +17,7 @@
 #include "serialization/seri/text_file.h"
 #include "support/trace_capture.h"
 
+namespace page_test {
 namespace {
 
 // A data record of `count` bytes (the values from `first` on) at the byte
@@ -149,3 +150,4 @@ TEST(KlvPage, APageIsNeverWrittenAndNamesItsClass) {
 }
 
 }  // namespace
+}  // namespace page_test

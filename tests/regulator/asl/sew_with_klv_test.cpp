@@ -14,6 +14,7 @@
 
 #include "sewing_fixture.h"
 
+namespace sew_with_klv_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -425,3 +426,4 @@ TEST_F(RegulatedSewing, PrepareTerminateWhileMeasuringEndsEverythingWithoutARepo
 }
 
 }  // namespace
+}  // namespace sew_with_klv_test

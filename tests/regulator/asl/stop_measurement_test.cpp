@@ -8,6 +8,7 @@
 
 #include "sewing_fixture.h"
 
+namespace stop_measurement_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -59,3 +60,4 @@ TEST_F(StopMeasurement, OnceTerminationIsPreparedAnAnswerIsNotEvaluated) {
 }
 
 }  // namespace
+}  // namespace stop_measurement_test

@@ -16,6 +16,7 @@
 #include "parameters/pari/param_ids.h"
 #include "regulator/asl/klv_versions.h"
 
+namespace test_klv_sensor_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -327,3 +328,4 @@ TEST_F(SensorTest, ATerminationInTheLedPhaseReportsNothing) {
 }
 
 }  // namespace
+}  // namespace test_klv_sensor_test

@@ -14,6 +14,7 @@
 #include "regulator/asl/klv_versions.h"
 #include "support/stream_forms.h"
 
+namespace update_table_test {
 namespace {
 
 struct SRelease {
@@ -145,3 +146,4 @@ TEST_F(UpdateTable, TheStoredFormReadsBackAndAnEntryOfAnotherClassIsLeftOut) {
 }
 
 }  // namespace
+}  // namespace update_table_test

@@ -15,6 +15,7 @@
 #include "regulator/asli/asli_statics.h"
 #include "support/stream_forms.h"
 
+namespace asl_messages_test {
 namespace {
 
 using vyxtest::EStreamForm;
@@ -81,3 +82,4 @@ TEST_F(RegulatorMessages, ASecondRangeReplacesTheKeptOneAndReleasesIt) {
 }
 
 }  // namespace
+}  // namespace asl_messages_test

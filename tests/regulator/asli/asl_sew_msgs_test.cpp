@@ -10,6 +10,7 @@
 #include "regulator/asli/asl_sew_msgs.h"
 #include "support/stream_forms.h"
 
+namespace asl_sew_msgs_test {
 namespace {
 
 using vyxtest::EStreamForm;
@@ -80,3 +81,4 @@ TEST_F(RegulatorSewMessages, TheSendersSequenceNumberComesBackAsTheAnswersId) {
 }
 
 }  // namespace
+}  // namespace asl_sew_msgs_test

@@ -10,6 +10,7 @@
 
 #include "scripts/script_fixture.h"
 
+namespace calculation_test {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -121,3 +122,4 @@ TEST_F(OperandRule, AVariableFirstThenANumberAtTheStartOfTheText) {
 }
 
 }  // namespace
+}  // namespace calculation_test

@@ -14,6 +14,7 @@
 #include "serialization/seri/xmlenv_stream.h"
 #include "support/assertion_catcher.h"
 
+namespace cmd_control_test {
 namespace {
 
 using vyxtest::eCmdFailed;
@@ -320,3 +321,4 @@ TEST_F(ControlFlow, ARepeatBindsTheVariablesOfItsNestedCommandsWhenItStarts) {
 }
 
 }  // namespace
+}  // namespace cmd_control_test

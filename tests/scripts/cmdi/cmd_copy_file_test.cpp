@@ -15,6 +15,7 @@
 #include "scripts/script_fixture.h"
 #include "support/trace_capture.h"
 
+namespace cmd_copy_file_test {
 namespace {
 
 // A data root in a fresh folder with the system's file-access factory, and
@@ -150,3 +151,4 @@ TEST_F(CopyFileCommand, AttributesInTheirOrderWithTheOptionalNumber) {
 
 
 }  // namespace
+}  // namespace cmd_copy_file_test

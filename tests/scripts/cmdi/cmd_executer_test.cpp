@@ -27,6 +27,7 @@
 #include "support/data_root.h"
 #include "support/zip_archive.h"
 
+namespace cmd_executer_test {
 namespace {
 
 using vyxtest::CXmlCommand;
@@ -652,3 +653,4 @@ TEST_F(ScriptExecuter, TheScriptsOfAZipArchiveRunThroughTheZipContainer) {
 }
 
 }  // namespace
+}  // namespace cmd_executer_test

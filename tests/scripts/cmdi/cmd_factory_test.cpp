@@ -16,6 +16,7 @@
 #include "support/data_root.h"
 #include "support/trace_capture.h"
 
+namespace cmd_factory_test {
 namespace {
 
 using vyxtest::eCmdFailed;
@@ -160,3 +161,4 @@ TEST_F(ScriptForm, TheDictionaryHoldsOneCommandOfEveryRegisteredClass) {
 }
 
 }  // namespace
+}  // namespace cmd_factory_test

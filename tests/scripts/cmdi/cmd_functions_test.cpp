@@ -14,6 +14,7 @@
 #include "scripts/script_fixture.h"
 #include "support/data_root.h"
 
+namespace cmd_functions_test {
 namespace {
 
 using vyxtest::CXmlCommand;
@@ -271,3 +272,4 @@ TEST_F(ScriptLocks, ALockWithoutNestedCommandSucceedsOnceItIsGranted) {
 }
 
 }  // namespace
+}  // namespace cmd_functions_test

@@ -13,6 +13,7 @@
 #include "scripts/script_fixture.h"
 #include "support/string_log.h"
 
+namespace cmd_lock_manager_test {
 namespace {
 
 // A lock holder that notes "<name>@<thread>" for every grant it is told of.
@@ -154,3 +155,4 @@ TEST(LockManagers, FirstUsesOfAnIdOnSeveralThreadsShareOneManager) {
 }
 
 }  // namespace
+}  // namespace cmd_lock_manager_test

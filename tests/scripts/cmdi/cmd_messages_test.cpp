@@ -15,6 +15,7 @@
 #include "scripts/cmdi/cmdi_trace.h"
 #include "scripts/script_fixture.h"
 
+namespace cmd_messages_test {
 namespace {
 
 using vyxtest::CXmlCommand;
@@ -226,3 +227,4 @@ TEST_F(MessageCommands, AMessageWithoutBoundAttributesFailsTheMirror) {
 }
 
 }  // namespace
+}  // namespace cmd_messages_test

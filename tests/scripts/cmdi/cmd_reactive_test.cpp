@@ -12,6 +12,7 @@
 #include "scripts/script_fixture.h"
 #include "support/string_log.h"
 
+namespace cmd_reactive_test {
 namespace {
 
 struct evNumber final : oxf::OMEvent {
@@ -86,3 +87,4 @@ TEST_F(CmdReactive, AScriptWiderThanItsThreadsQueueRunsToItsEnd) {
 }
 
 }  // namespace
+}  // namespace cmd_reactive_test

@@ -19,6 +19,7 @@
 #include "support/assertion_catcher.h"
 #include "support/string_log.h"
 
+namespace cmd_session_test {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -301,3 +302,4 @@ TEST_F(Session, AliasedAttributesAreCopiedIntoTheirVariables) {
 }
 
 }  // namespace
+}  // namespace cmd_session_test

@@ -20,6 +20,7 @@
 #include "serialization/seri/xmlenv_stream.h"
 #include "support/assertion_catcher.h"
 
+namespace cmd_test {
 namespace {
 
 using vyxtest::eCmdFailed;
@@ -377,3 +378,4 @@ TEST_F(CommandBase, AParentKeepsTheBindingsOfEverythingInsideItTheCompositeNone)
 }
 
 }  // namespace
+}  // namespace cmd_test

@@ -20,6 +20,7 @@
 #include "system/tcs/tcs_messages.h"
 #include "system/tcs/trace_control_mgr.h"
 
+namespace cmd_trace_test {
 namespace {
 
 using vyxtest::CXmlCommand;
@@ -302,3 +303,4 @@ TEST_F(LogCommands, ALogFileOutsideTheDataRootIsNotWritten) {
 }
 
 }  // namespace
+}  // namespace cmd_trace_test

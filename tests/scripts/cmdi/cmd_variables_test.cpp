@@ -15,6 +15,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 
+namespace cmd_variables_test {
 namespace {
 
 using vyxtest::CXmlCommand;
@@ -373,3 +374,4 @@ TEST_F(VariableCommands, SendVariableSendsItsNameAndValue) {
 }
 
 }  // namespace
+}  // namespace cmd_variables_test

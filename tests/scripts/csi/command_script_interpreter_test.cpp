@@ -18,6 +18,7 @@
 #include "serialization/seri/buffer_readers.h"
 #include "support/host_double.h"
 
+namespace command_script_interpreter_test {
 namespace {
 
 using vyxtest::CXmlCommand;
@@ -359,3 +360,4 @@ TEST_F(Interpreter, RelationsNeedTheHostLinkAndBothPorts) {
 }
 
 }  // namespace
+}  // namespace command_script_interpreter_test

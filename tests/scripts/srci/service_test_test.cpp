@@ -18,6 +18,7 @@
 #include "scripts/srci/src_mgr.h"
 #include "system/sym/manager_slot.h"
 
+namespace service_test_test {
 namespace {
 
 using vyxtest::CXmlCommand;
@@ -260,3 +261,4 @@ TEST(PreferredMode, WithoutAServiceTestManagerThereIsNoPreference) {
 }
 
 }  // namespace
+}  // namespace service_test_test

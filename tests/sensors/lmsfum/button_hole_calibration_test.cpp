@@ -9,6 +9,7 @@
 
 #include "sensors/lmsfum/calibration_fixture.h"
 
+namespace button_hole_calibration_test {
 namespace {
 
 using LMSFum::CButtonHoleCalibration;
@@ -305,3 +306,4 @@ TEST_F(ButtonHoleCalibration, TheLengthMeasurementStillSetsTheChannelsDuringTheC
 }
 
 }  // namespace
+}  // namespace button_hole_calibration_test

@@ -21,6 +21,7 @@
 #include "sensors/lmsfum/calibration_fixture.h"
 #include "support/factory_dir.h"
 
+namespace calibration_network_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -154,3 +155,4 @@ TEST_F(ButtonHoleCalibrationOnTheNetwork, EndsStoredWithTheSensitivitiesOfTheSen
 }
 
 }  // namespace
+}  // namespace calibration_network_test

@@ -10,6 +10,7 @@
 
 #include "sensors/lmsfum/lms_fixture.h"
 
+namespace length_measurement_system_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -322,3 +323,4 @@ TEST_F(LengthMeasurement, AGoodInitialisationIsDone) {
 }
 
 }  // namespace
+}  // namespace length_measurement_system_test

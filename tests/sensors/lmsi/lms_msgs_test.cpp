@@ -9,6 +9,7 @@
 #include "sensors/lmsi/length_measurement_system_mgr.h"
 #include "support/stream_forms.h"
 
+namespace lms_msgs_test {
 namespace {
 
 using vyxtest::EStreamForm;
@@ -41,3 +42,4 @@ TEST(LmsMessages, AreNamedByTheirClassAndTravelOnTheirOwnChannel) {
 TEST(LmsManagerSingleton, IsNoneBeforeItIsSet) { EXPECT_EQ(LMSI::ILengthMeasurementSystemMGR::getInstance(), nullptr); }
 
 }  // namespace
+}  // namespace lms_msgs_test

@@ -17,6 +17,7 @@
 #include "storage/plai/persistence_mgr.h"
 #include "support/persistence_double.h"
 
+namespace lower_thread_observer_test {
 namespace {
 
 using LTOOM3::CLowerThreadObserverMGR;
@@ -302,3 +303,4 @@ TEST_F(LowerThreadObserver, PrepareTerminateWhileRunningEndsWhenTheDetectionHasE
 }
 
 }  // namespace
+}  // namespace lower_thread_observer_test

@@ -13,6 +13,7 @@
 #include "sensors/ltoom3/lto_fixture.h"
 #include "sensors/ltoom3/thread_break_detection.h"
 
+namespace thread_break_detection_test {
 namespace {
 
 using LTOOM3::CThreadBreakDetection;
@@ -284,3 +285,4 @@ TEST_F(ThreadBreakDetection, OnlyTheTwoDetectorClassesAreMade) {
 }
 
 }  // namespace
+}  // namespace thread_break_detection_test

@@ -15,6 +15,7 @@
 #include "sensors/ltoom3/lto_fixture.h"
 #include "support/system_runtime.h"
 
+namespace thread_break_detectors_test {
 namespace {
 
 using LTOOM3::CBobbin;
@@ -257,3 +258,4 @@ TEST_F(Brisko, EachStitchIsTracedOnEntryAndAtTheEnd) {
 }
 
 }  // namespace
+}  // namespace thread_break_detectors_test

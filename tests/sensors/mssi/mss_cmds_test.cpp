@@ -19,6 +19,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 
+namespace mss_cmds_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -211,3 +212,4 @@ TEST_F(MssCommands, TheSliderCalibrationTakesItsPointOrFailsWithoutRoom) {
 }
 
 }  // namespace
+}  // namespace mss_cmds_test

@@ -20,6 +20,7 @@
 #include "shaftcontrol/ussom2/upper_shaft_security.h"
 #include "support/factory_dir.h"
 
+namespace foot_control_network_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -123,3 +124,4 @@ TEST_F(FootControlOnTheNetwork, ThePedalArmsTheCircuitStartsWithItsSpeedAndStops
 }
 
 }  // namespace
+}  // namespace foot_control_network_test

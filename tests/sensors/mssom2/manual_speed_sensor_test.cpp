@@ -19,6 +19,7 @@
 #include "sensors/sensor_fixture.h"
 #include "system/thm/thread_mgr.h"
 
+namespace manual_speed_sensor_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -319,3 +320,4 @@ TEST_F(ManualSpeedSensor, TheSliderIsCalibratedByTheTwoCorrections) {
 }
 
 }  // namespace
+}  // namespace manual_speed_sensor_test

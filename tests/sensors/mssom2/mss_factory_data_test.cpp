@@ -21,6 +21,7 @@
 #include "support/system_runtime.h"
 #include "support/factory_dir.h"
 
+namespace mss_factory_data_test {
 namespace {
 
 std::string readFactoryFile(const std::string& name) {
@@ -77,3 +78,4 @@ TEST_F(MssFactoryData, TheCatalogImportsTheThreeObjectsFromTheSensorsFolder) {
 }
 
 }  // namespace
+}  // namespace mss_factory_data_test

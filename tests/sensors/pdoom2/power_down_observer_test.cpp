@@ -26,6 +26,7 @@
 #include "support/test_io_points.h"
 #include "system/sym/manager_slot.h"
 
+namespace power_down_observer_test {
 namespace {
 
 using PDOOM2::CPowerDownObserverMGR;
@@ -373,3 +374,4 @@ TEST_F(PowerDownCommand, WithoutAnObserverItOnlyWaits) {
 }
 
 }  // namespace
+}  // namespace power_down_observer_test

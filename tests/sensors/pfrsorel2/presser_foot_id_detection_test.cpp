@@ -9,6 +9,7 @@
 
 #include "sensors/pfrsorel2/pfr_fixture.h"
 
+namespace presser_foot_id_detection_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -218,3 +219,4 @@ TEST_F(PresserFootIdDetection, AFailedOutputIsAFatalError) {
 }
 
 }  // namespace
+}  // namespace presser_foot_id_detection_test

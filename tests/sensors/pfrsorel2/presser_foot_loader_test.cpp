@@ -11,6 +11,7 @@
 #include "machine/ccvi/condition_items.h"
 #include "sensors/pfrsorel2/pfr_fixture.h"
 
+namespace presser_foot_loader_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -252,3 +253,4 @@ TEST_F(PresserFootLoader, TerminationDeletesBothObjects) {
 }
 
 }  // namespace
+}  // namespace presser_foot_loader_test

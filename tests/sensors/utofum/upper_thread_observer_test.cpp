@@ -19,6 +19,7 @@
 #include "storage/plai/persistence_mgr.h"
 #include "support/persistence_double.h"
 
+namespace upper_thread_observer_test {
 namespace {
 
 using SYMI::ERunModes;
@@ -348,3 +349,4 @@ TEST_F(UpperThreadObserver, ADriveStateOtherThanRunningOrStoppedIsIgnored) {
 }
 
 }  // namespace
+}  // namespace upper_thread_observer_test

@@ -15,6 +15,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 
+namespace uto_cmd_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -116,3 +117,4 @@ TEST_F(UtoCommand, AMessageAfterTheEndIsIgnored) {
 }
 
 }  // namespace
+}  // namespace uto_cmd_test

@@ -8,6 +8,7 @@
 #include "core/osswin32/global_allocation.h"
 #include "core/osswin32/os_service_mgr.h"
 
+namespace byte_array_test {
 namespace {
 
 TEST(ByteArray, EmptyHasNoBuffer) {
@@ -81,3 +82,4 @@ TEST(ByteArray, LargestSizeFitsSixteenBits) {
 }
 
 }  // namespace
+}  // namespace byte_array_test

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+namespace mutex_test {
 namespace {
 
 // Whether another thread could take the mutex right now.
@@ -69,3 +70,4 @@ TEST(Mutex, ExcludesOtherThreads) {
 }
 
 }  // namespace
+}  // namespace mutex_test

@@ -8,6 +8,7 @@
 
 #include "support/assertion_catcher.h"
 
+namespace range_vector_test {
 namespace {
 
 using CRanges = BTI::CRangeVector<double>;
@@ -114,3 +115,4 @@ TEST(RangeVector, PositionsThatAreNotNumbersDoNotBreakTheOrder) {
 }
 
 }  // namespace
+}  // namespace range_vector_test

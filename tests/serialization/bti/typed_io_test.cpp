@@ -7,6 +7,7 @@
 #include "serialization/bti/typed_reader.h"
 #include "serialization/bti/typed_writer.h"
 
+namespace typed_io_test {
 namespace {
 
 // A binary writer over a byte vector that keeps the interface's own
@@ -189,3 +190,4 @@ TEST(TypedIo, EveryValueTypeRoundTrips) {
 }
 
 }  // namespace
+}  // namespace typed_io_test

@@ -15,6 +15,7 @@
 #include "storage/fsawin32/file_access_factory.h"
 #include "support/assertion_catcher.h"
 
+namespace buffered_file_test {
 namespace {
 
 using seritest::CMemoryFiles;
@@ -288,3 +289,4 @@ TEST_F(BufferedFileOnDisk, NewContentReplacesTheFileOnlyWhenTheWriterGoes) {
 }
 
 }  // namespace
+}  // namespace buffered_file_test

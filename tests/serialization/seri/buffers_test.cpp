@@ -13,6 +13,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace buffers_test {
 namespace {
 
 // --- writers ---
@@ -388,3 +389,4 @@ TEST(BinaryReader, NoFileIsNotGood) {
 }
 
 }  // namespace
+}  // namespace buffers_test

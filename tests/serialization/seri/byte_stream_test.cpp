@@ -11,6 +11,7 @@
 #include "support/trace_capture.h"
 #include "test_types.h"
 
+namespace byte_stream_test {
 namespace {
 
 using seritest::CBytes;
@@ -459,3 +460,4 @@ TEST_F(ByteStreamFailures, FailingWriterIsReportedOnceAndTheRestIsSkipped) {
 }
 
 }  // namespace
+}  // namespace byte_stream_test

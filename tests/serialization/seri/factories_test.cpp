@@ -11,6 +11,7 @@
 #include "support/trace_capture.h"
 #include "test_types.h"
 
+namespace factories_test {
 namespace {
 
 // --- global factory ---
@@ -166,3 +167,4 @@ TEST_F(FileContainers, DuplicateExtensionIsAnAssertion) {
 }
 
 }  // namespace
+}  // namespace factories_test

@@ -12,6 +12,7 @@
 #include "support/trace_capture.h"
 #include "test_types.h"
 
+namespace object_model_test {
 namespace {
 
 using seritest::CBytes;
@@ -352,3 +353,4 @@ TEST(References, ReadPassAttachesNullWhenNothingCanBeCreated) {
 }
 
 }  // namespace
+}  // namespace object_model_test

@@ -19,6 +19,7 @@
 #include "support/trace_capture.h"
 #include "test_types.h"
 
+namespace text_file_test {
 namespace {
 
 using seritest::CMemoryFiles;
@@ -304,3 +305,4 @@ TEST(TextFileOnDisk, AFileThatCannotBeCompletedKeepsItsOldContentAndTellsWhy) {
 }
 
 }  // namespace
+}  // namespace text_file_test

@@ -13,6 +13,7 @@
 #include "support/trace_capture.h"
 #include "test_types.h"
 
+namespace text_stream_test {
 namespace {
 
 using seritest::CReportCounter;
@@ -394,3 +395,4 @@ TEST(StreamingError, SecondHandlerIsAnAssertion) {
 }
 
 }  // namespace
+}  // namespace text_stream_test

@@ -12,6 +12,7 @@
 #include "serialization/seri/buffer_writers.h"
 #include "support/assertion_catcher.h"
 
+namespace utilities_test {
 namespace {
 
 std::string encode(const std::vector<std::uint8_t>& bytes) {
@@ -216,3 +217,4 @@ TEST_F(FileCopy, FailedCopyLeavesTheTargetAsItWas) {
 }
 
 }  // namespace
+}  // namespace utilities_test

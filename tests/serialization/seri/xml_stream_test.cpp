@@ -13,6 +13,7 @@
 #include "support/trace_capture.h"
 #include "test_types.h"
 
+namespace xml_stream_test {
 namespace {
 
 using seritest::CReportCounter;
@@ -342,3 +343,4 @@ TEST(XmlTags, EndTagReportsWhatIsWrong) {
 }
 
 }  // namespace
+}  // namespace xml_stream_test

@@ -15,6 +15,7 @@
 #include "support/factory_dir.h"
 #include "support/trace_capture.h"
 
+namespace xmlenv_parser_test {
 namespace {
 
 using SERI::CXMLENVNode;
@@ -493,3 +494,4 @@ TEST(XmlenvParserRuns, RunsOverLinesAndChunkEndsGiveTheTreeAndPlaceOfTheWalkOneC
 }
 
 }  // namespace
+}  // namespace xmlenv_parser_test

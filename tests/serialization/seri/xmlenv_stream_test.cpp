@@ -13,6 +13,7 @@
 #include "support/trace_capture.h"
 #include "test_types.h"
 
+namespace xmlenv_stream_test {
 namespace {
 
 using seritest::CReportCounter;
@@ -760,3 +761,4 @@ TEST(XmlenvReader, NestingDeeperThanTheLimitIsRefused) {
 }
 
 }  // namespace
+}  // namespace xmlenv_stream_test

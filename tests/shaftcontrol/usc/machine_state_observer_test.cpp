@@ -10,6 +10,7 @@
 #include "support/string_log.h"
 #include "usc_fixture.h"
 
+namespace machine_state_observer_test {
 namespace {
 
 using usctest::Lines;
@@ -181,3 +182,4 @@ TEST_F(MachineStateObserver, WatchingAWindowWithAKnownStateAnswersAtOnce) {
 }
 
 }  // namespace
+}  // namespace machine_state_observer_test

@@ -15,6 +15,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_emc.h"
 #include "usc_fixture.h"
 
+namespace upper_shaft_control_emc_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -575,3 +576,4 @@ TEST_F(EmbroideryControlWithScripts, ASoftStopResultDuringTheResumeScriptStopsTh
 }
 
 }  // namespace
+}  // namespace upper_shaft_control_emc_test

@@ -16,6 +16,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_klv.h"
 #include "usc_fixture.h"
 
+namespace upper_shaft_control_klv_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -372,3 +373,4 @@ TEST_F(RegulatorFootControlWithScripts, TheKickbackScriptRunsBeforeTheDirectionI
 }
 
 }  // namespace
+}  // namespace upper_shaft_control_klv_test

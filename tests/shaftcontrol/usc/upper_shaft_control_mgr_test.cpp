@@ -13,6 +13,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 #include "usc_fixture.h"
 
+namespace upper_shaft_control_mgr_test {
 namespace {
 
 class UpperShaftControlManager : public usctest::UpperShaftControlRuntime {};
@@ -116,3 +117,4 @@ TEST_F(UpperShaftControlManager, AReleasedControlTellsTheFootControlItIsGone) {
 }
 
 }  // namespace
+}  // namespace upper_shaft_control_mgr_test

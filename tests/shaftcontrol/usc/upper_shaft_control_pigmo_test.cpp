@@ -13,6 +13,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_pigmo.h"
 #include "usc_fixture.h"
 
+namespace upper_shaft_control_pigmo_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -371,3 +372,4 @@ TEST_F(PaintToolControl, OnlyStopShowsTheStartInhibitOnTheLamps) {
 }
 
 }  // namespace
+}  // namespace upper_shaft_control_pigmo_test

@@ -12,6 +12,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 #include "usc_fixture.h"
 
+namespace upper_shaft_control_swc_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -474,3 +475,4 @@ TEST_F(SewingControlWithScripts, TheKickbackScriptRunsBeforeTheKickbackCondition
 }
 
 }  // namespace
+}  // namespace upper_shaft_control_swc_test

@@ -12,6 +12,7 @@
 #include "support/string_log.h"
 #include "usc_fixture.h"
 
+namespace upper_shaft_control_test {
 namespace {
 
 using usctest::Lines;
@@ -363,3 +364,4 @@ TEST_F(UpperShaftControlBase, TheFiveSpeedLimitParametersAndTheSubModeReachTheVa
 }
 
 }  // namespace
+}  // namespace upper_shaft_control_test

@@ -21,6 +21,7 @@
 #include "shaftcontrol/usc/usc_fixture.h"
 #include "shaftcontrol/usci/usc_cmds_support.h"
 
+namespace usc_cmds_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -536,3 +537,4 @@ TEST_F(UscCommands, ThePaintToolIsLiftedAndLoweredAgainThroughTheCommands) {
 }
 
 }  // namespace
+}  // namespace usc_cmds_test

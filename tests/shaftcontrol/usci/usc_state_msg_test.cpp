@@ -8,6 +8,7 @@
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "support/stream_forms.h"
 
+namespace usc_state_msg_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -61,3 +62,4 @@ TEST_F(UscStateMessage, StreamsStartedThenSoftStop) {
 }
 
 }  // namespace
+}  // namespace usc_state_msg_test

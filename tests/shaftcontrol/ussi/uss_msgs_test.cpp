@@ -17,6 +17,7 @@
 #include "scripts/script_fixture.h"
 #include "shaftcontrol/ussi/cmd_uss_check.h"
 
+namespace uss_msgs_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -198,3 +199,4 @@ TEST_F(SafetyMessages, TheFactoryMakesBothCommandsByTheirClassNames) {
 }
 
 }  // namespace
+}  // namespace uss_msgs_test

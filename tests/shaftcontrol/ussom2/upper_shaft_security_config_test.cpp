@@ -18,6 +18,7 @@
 #include "support/factory_dir.h"
 #include "system/thm/thread_mgr.h"
 
+namespace upper_shaft_security_config_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -171,3 +172,4 @@ TEST_F(SafetyConfiguration, TheManagerTakesTheCircuitThroughItsPhases) {
 }
 
 }  // namespace
+}  // namespace upper_shaft_security_config_test

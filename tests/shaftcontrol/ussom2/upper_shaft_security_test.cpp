@@ -13,6 +13,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "shaftcontrol/safety_fixture.h"
 
+namespace upper_shaft_security_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -329,3 +330,4 @@ TEST_F(SafetyCircuit, AClockThatCannotBeReadiedIsAFatalErrorOfTheInitialisation)
 }
 
 }  // namespace
+}  // namespace upper_shaft_security_test

@@ -17,6 +17,7 @@
 #include "serialization/seri/memory_files.h"
 #include "support/eeprom_image.h"
 
+namespace fsa_commands_test {
 namespace {
 
 using vyxtest::CXmlCommand;
@@ -289,3 +290,4 @@ TEST_F(FileAccessCommands, AllSevenAreMadeByTheirClassNames) {
 }
 
 }  // namespace
+}  // namespace fsa_commands_test

@@ -14,6 +14,7 @@
 #include "support/eeprom_image.h"
 #include "support/trace_capture.h"
 
+namespace eeprom_archive_simulation_test {
 namespace {
 
 using FSAWin32::CEepRomArchiveSimulation;
@@ -103,3 +104,4 @@ TEST(EepromServiceObjects, ItsCreatorMakesANewArchiveWhateverTheName) {
 }
 
 }  // namespace
+}  // namespace eeprom_archive_simulation_test

@@ -19,6 +19,7 @@
 #include "platform/os/temp_dir.h"
 #include "support/full_volume.h"
 
+namespace file_access_factory_test {
 namespace {
 
 class DataRoot : public ::testing::Test {
@@ -521,3 +522,4 @@ TEST_F(FileAccessFactory, AWriterOnAFullVolumeTellsTheReasonAndLeavesTheOldFile)
 }
 
 }  // namespace
+}  // namespace file_access_factory_test

@@ -20,6 +20,7 @@
 #include "support/assertion_catcher.h"
 #include "support/stream_forms.h"
 
+namespace catalog_node_test {
 namespace {
 
 using MMU::CRcPtr;
@@ -521,3 +522,4 @@ TEST_F(Catalog, ChildrenAreCountedWhileAnotherThreadAddsOne) {
 }
 
 }  // namespace
+}  // namespace catalog_node_test

@@ -15,6 +15,7 @@
 #include "storage/pla/flash_file_archive.h"
 #include "support/data_root.h"
 
+namespace archive_check_test {
 namespace {
 
 using PLA::CClassClass;
@@ -127,3 +128,4 @@ TEST_F(ArchiveCheck, TheCheckLeavesWhatACompactionLeftBesideTheCopyAlone) {
 }
 
 }  // namespace
+}  // namespace archive_check_test

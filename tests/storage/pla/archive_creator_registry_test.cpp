@@ -4,6 +4,7 @@
 
 #include "support/assertion_catcher.h"
 
+namespace archive_creator_registry_test {
 namespace {
 
 // An archive that only remembers the name it was made for.
@@ -64,3 +65,4 @@ TEST(ArchiveCreatorRegistry, IndexesOutsideTheTable) {
 }
 
 }  // namespace
+}  // namespace archive_creator_registry_test

@@ -30,6 +30,7 @@
 #include "storage/pla/zip_file_handler.h"
 #include "storage/pla/deflate_buffer.h"
 
+namespace class_class_test {
 namespace {
 
 using PLA::CClassClass;
@@ -703,3 +704,4 @@ TEST(ZIPClassClass, StoresAnObjectAsAnXmlFileOfItsClassAndId) {
 }
 
 }  // namespace
+}  // namespace class_class_test

@@ -18,6 +18,7 @@
 #include "serialization/seri/simple_attribute.h"
 #include "support/trace_capture.h"
 
+namespace deflate_buffer_test {
 namespace {
 
 constexpr const char* kReadFailed = "PLA::CInflateBufferReader failed - invalid data! z_err: ";
@@ -435,3 +436,4 @@ TEST(CompressedBuffers, CarryAnObjectThroughTheByteStreamers) {
 }
 
 }  // namespace
+}  // namespace deflate_buffer_test

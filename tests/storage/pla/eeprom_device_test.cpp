@@ -18,6 +18,7 @@
 #include "support/test_io_points.h"
 #include "support/trace_capture.h"
 
+namespace eeprom_device_test {
 namespace {
 
 using vyxtest::CEepromImage;
@@ -514,3 +515,4 @@ TEST(EepromDeviceSlot, HoldsOneDeviceAndItsLockOnlyWhileOneIsInstalled) {
 }
 
 }  // namespace
+}  // namespace eeprom_device_test

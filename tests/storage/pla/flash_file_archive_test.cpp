@@ -18,6 +18,7 @@
 #include "support/full_volume.h"
 #include "support/trace_capture.h"
 
+namespace flash_file_archive_test {
 namespace {
 
 using PLA::CFlashFileArchive;
@@ -585,3 +586,4 @@ TEST(FlashFileArchiveCompaction, ACompactionKilledAtAnyStepLeavesTheWholeArchive
 }
 
 }  // namespace
+}  // namespace flash_file_archive_test

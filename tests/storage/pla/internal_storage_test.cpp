@@ -12,6 +12,7 @@
 #include "parameters/pari/param_ids.h"
 #include "persistence_device_fixture.h"
 
+namespace internal_storage_test {
 namespace {
 
 using platest::CHeld;
@@ -311,3 +312,4 @@ TEST_F(InternalStorageSpace, APublishedUserSpaceIsTheOfferedTotal) {
 }
 
 }  // namespace
+}  // namespace internal_storage_test

@@ -14,6 +14,7 @@
 #include "parameters/pari/param_ids.h"
 #include "persistence_device_fixture.h"
 
+namespace persistence_devices_test {
 namespace {
 
 constexpr std::int32_t kPiece = 2048;
@@ -430,3 +431,4 @@ TEST_F(PersistenceDevices, AUniqueNameIsOneMoreThanTheLargestNumberInTheFolder) 
 }
 
 }  // namespace
+}  // namespace persistence_devices_test

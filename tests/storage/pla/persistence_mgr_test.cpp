@@ -31,6 +31,7 @@
 #include "support/zip_archive.h"
 #include "system/thm/thread_mgr.h"
 
+namespace persistence_mgr_test {
 namespace {
 
 using PLA::CClassClass;
@@ -174,7 +175,8 @@ TEST_F(PersistenceManager, CreatedItServesZipArchivesAndPassesRequestsToItsStora
   CNothing object;
   EXPECT_FALSE(manager.isClassInCatalog("CNothing"));
   EXPECT_FALSE(manager.loadObject(object)) << "answered: not in the catalog";
-  EXPECT_TRUE(lines_.has("doLoadObject: class (anonymous namespace)::CNothing(CNothing) not in class catalog"));
+  EXPECT_TRUE(lines_.has("doLoadObject: class persistence_mgr_test::(anonymous namespace)::CNothing(CNothing) "
+                         "not in class catalog"));
   EXPECT_TRUE(manager.storeCatalog());
   auto* handler = static_cast<CStorageHandler*>(manager.getStorageHandler());
   manager.doTerminate();
@@ -489,3 +491,4 @@ TEST_F(PersistenceManager, WithoutADeviceManagerTheDevicesAreBuiltButNotRegister
 }
 
 }  // namespace
+}  // namespace persistence_mgr_test

@@ -31,6 +31,7 @@
 #include "system/exmi/exm_mgr.h"
 #include "system/sym/manager_slot.h"
 
+namespace storage_handler_test {
 namespace {
 
 using PLA::CClassClass;
@@ -372,8 +373,8 @@ TEST_F(StorageHandler, AnswersRequestsForAClassOutsideTheCatalogWithTheirTexts) 
       {"doDeleteObject: class CStray not in class catalog", true},
       {"doStoreObject: class CStray failed", false},
       {"doXchangeObject: class CStray failed", false},
-      {"doLoadObject: class (anonymous namespace)::CStray(CStray) not in class catalog", true},
-      {"doLoadObject: class (anonymous namespace)::CStray(Unknown) not in class catalog", true},
+      {"doLoadObject: class storage_handler_test::(anonymous namespace)::CStray(CStray) not in class catalog", true},
+      {"doLoadObject: class storage_handler_test::(anonymous namespace)::CStray(Unknown) not in class catalog", true},
       {"doAssignNewObjectId: class CStray not in class catalog", true},
       {"doDeleteAllOfClass: class CStray not in class catalog", false},
       {"doPatchObjectIds: class CStray not in class catalog", true},
@@ -692,3 +693,4 @@ TEST(PersistenceRequests, ACopiedUpdateOperatorStartsUncounted) {
 }
 
 }  // namespace
+}  // namespace storage_handler_test

@@ -16,6 +16,7 @@
 #include "storage/pla/zip_file_handler.h"
 #include "support/zip_archive.h"
 
+namespace xml_file_device_test {
 namespace {
 
 using platest::CHeld;
@@ -215,3 +216,4 @@ TEST_F(XmlFileDevice, TheOfferedSpaceIsTheInitialFreeSpaceOrALimitedMedium) {
 }
 
 }  // namespace
+}  // namespace xml_file_device_test

@@ -21,6 +21,7 @@
 #include "support/trace_capture.h"
 #include "support/zip_archive.h"
 
+namespace zip_file_container_test {
 namespace {
 
 using vyxtest::CZipMember;
@@ -550,3 +551,4 @@ TEST_F(ZipContainer, MemberReadersLiveOnAfterTheirContainerIsClosed) {
 }
 
 }  // namespace
+}  // namespace zip_file_container_test

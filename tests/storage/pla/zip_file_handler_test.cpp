@@ -22,6 +22,7 @@
 #include "support/data_root.h"
 #include "support/zip_archive.h"
 
+namespace zip_file_handler_test {
 namespace {
 
 using SERI::IFileContainer;
@@ -201,3 +202,4 @@ TEST(ZipHandlerEnd, WithoutAHandlerNoZipArchiveOpens) {
 }
 
 }  // namespace
+}  // namespace zip_file_handler_test

@@ -14,6 +14,7 @@
 #include "parameters/pari/variant.h"
 #include "support/trace_capture.h"
 
+namespace catalog_visitors_test {
 namespace {
 
 using MMU::CRcPtr;
@@ -329,3 +330,4 @@ TEST(FolderChange, RefusesANameAmongTheProperties) {
 }
 
 }  // namespace
+}  // namespace catalog_visitors_test

@@ -18,6 +18,7 @@
 #include "support/storage_devices.h"
 #include "support/system_runtime.h"
 
+namespace device_automaton_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -309,3 +310,4 @@ TEST_F(DeviceAutomaton, GoingThrowsItsQueuedRequestsAwayAndReleasesItsProvider) 
 }
 
 }  // namespace
+}  // namespace device_automaton_test

@@ -16,6 +16,7 @@
 #include "support/system_runtime.h"
 #include "system/thm/thread_mgr.h"
 
+namespace device_mgr_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -284,3 +285,4 @@ TEST_F(DeviceManager, IsInstalledOnce) {
 }
 
 }  // namespace
+}  // namespace device_mgr_test

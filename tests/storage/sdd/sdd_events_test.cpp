@@ -7,6 +7,7 @@
 
 #include "support/pooled_event.h"
 
+namespace sdd_events_test {
 namespace {
 
 using vyxtest::expectEventFromItsPool;
@@ -68,3 +69,4 @@ TEST(SddEvents, ANullNameTravelsAsAnEmptyOne) {
 }
 
 }  // namespace
+}  // namespace sdd_events_test

@@ -11,6 +11,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace logic_device_test {
 namespace {
 
 using SDDI::CDeviceEnumerator;
@@ -169,3 +170,4 @@ TEST(DeviceEnumerator, WithoutAListIsAnAssertionFailure) {
 }
 
 }  // namespace
+}  // namespace logic_device_test

@@ -10,6 +10,7 @@
 #include "storage/sddi/sddi_trace.h"
 #include "support/trace_capture.h"
 
+namespace node_name_test {
 namespace {
 
 struct CNameCase {
@@ -58,3 +59,4 @@ TEST(NodeName, ARefusalIsTracedWithTheNameAndTheReason) {
 }
 
 }  // namespace
+}  // namespace node_name_test

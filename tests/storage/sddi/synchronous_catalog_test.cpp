@@ -26,6 +26,7 @@
 #include "support/string_log.h"
 #include "support/system_runtime.h"
 
+namespace synchronous_catalog_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -371,3 +372,4 @@ TEST_F(SynchronousCatalog, RefusesToWaitOnTheStorageThread) {
 }
 
 }  // namespace
+}  // namespace synchronous_catalog_test

@@ -27,6 +27,7 @@
 #include "support/system_runtime.h"
 #include "support/trace_capture.h"
 
+namespace win32_fs_device_test {
 namespace {
 
 using SDDWin32::CWin32FsDevice;
@@ -548,3 +549,4 @@ TEST_F(DirectoryDevices, ObserversHearOfChangesAfterTheClient) {
 }
 
 }  // namespace
+}  // namespace win32_fs_device_test

@@ -5,6 +5,7 @@
 
 #include "support/pooled_event.h"
 
+namespace exm_events_test {
 namespace {
 
 TEST(ExceptionManagerEvents, EachComesFromThePoolOfItsClass) {
@@ -17,3 +18,4 @@ TEST(ExceptionManagerEvents, EachComesFromThePoolOfItsClass) {
 }
 
 }  // namespace
+}  // namespace exm_events_test

@@ -41,6 +41,7 @@
 #include "support/string_log.h"
 #include "support/entry_run.h"
 
+namespace exm_mgr_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -714,3 +715,4 @@ TEST_F(FatalException, AbortIsReportedAndPutsTheSystemIntoItsFatalErrorState) {
 }
 
 }  // namespace
+}  // namespace exm_mgr_test

@@ -10,6 +10,7 @@
 #include "support/probe_exception.h"
 #include "support/system_runtime.h"
 
+namespace exception_test {
 namespace {
 
 TEST(ExceptionInfo, NamesByIdAndUndefOutside) {
@@ -94,3 +95,4 @@ TEST_F(Exceptions, LastReleaseDeletesTheException) {
 }
 
 }  // namespace
+}  // namespace exception_test

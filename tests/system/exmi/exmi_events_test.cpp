@@ -4,6 +4,7 @@
 #include "support/pooled_event.h"
 #include "system/exmi/exception_handler.h"
 
+namespace exmi_events_test {
 namespace {
 
 TEST(ExceptionHandlerEvents, EachComesFromThePoolOfItsClass) {
@@ -12,3 +13,4 @@ TEST(ExceptionHandlerEvents, EachComesFromThePoolOfItsClass) {
 }
 
 }  // namespace
+}  // namespace exmi_events_test

@@ -21,6 +21,7 @@
 #include "support/exm_mgr_double.h"
 #include "support/string_log.h"
 
+namespace exmi_messages_test {
 namespace {
 
 using EXMI::CMsgEXMThrowException;
@@ -140,3 +141,4 @@ TEST_F(ThrowExceptionMessage, AttributesAreIdSeverityAndInfoInThatOrder) {
 }
 
 }  // namespace
+}  // namespace exmi_messages_test

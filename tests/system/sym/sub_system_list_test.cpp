@@ -12,6 +12,7 @@
 #include "support/system_runtime.h"
 #include "system/sym/sub_system_runner.h"
 
+namespace sub_system_list_test {
 namespace {
 
 class CQuietCB final : public SYMI::IManagerCB {
@@ -96,3 +97,4 @@ TEST_F(SubSystemList, CursorWalksBothWaysAndStopsAtTheEnds) {
 }
 
 }  // namespace
+}  // namespace sub_system_list_test

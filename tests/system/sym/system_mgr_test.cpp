@@ -27,6 +27,7 @@
 #include "system/sym/sym_trace.h"
 #include "support/entry_run.h"
 
+namespace system_mgr_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -549,3 +550,4 @@ TEST_F(EarlyFatalError, AFailedConfigurationReachesStandardOutputAndTheLog) {
 }
 
 }  // namespace
+}  // namespace system_mgr_test

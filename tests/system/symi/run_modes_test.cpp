@@ -15,6 +15,7 @@
 #include "support/system_runtime.h"
 #include "system/symi/cmd_sym_get_sub_mode_string_to_id.h"
 
+namespace run_modes_test {
 namespace {
 
 TEST(RunModeName, IsTheRunModeAndTheSubModeWhenNotDefault) {
@@ -203,3 +204,4 @@ TEST_F(ModePattern, MatchesAndReportsAsTheTableSays) {
 }
 
 }  // namespace
+}  // namespace run_modes_test

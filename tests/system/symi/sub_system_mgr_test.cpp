@@ -10,6 +10,7 @@
 #include "core/osswin32/os_service_mgr.h"
 #include "support/assertion_catcher.h"
 
+namespace sub_system_mgr_test {
 namespace {
 
 using SYMI::TConfirmationTokenPtr;
@@ -133,3 +134,4 @@ TEST_F(ConfirmationToken, RunModeOutsideTheEnterableOnesIsAnAssertion) {
 }
 
 }  // namespace
+}  // namespace sub_system_mgr_test

@@ -17,6 +17,7 @@
 #include "system/tcsi/trace_controller.h"
 #include "system/tcsi/trace_writers.h"
 
+namespace log_decoder_test {
 namespace {
 
 constexpr std::uint32_t kHash = 0x01020304;
@@ -186,3 +187,4 @@ TEST(LogDecoder, EmptyInputGivesNoEntries) {
 }
 
 }  // namespace
+}  // namespace log_decoder_test

@@ -19,6 +19,7 @@
 #include "system/tcs/trace_control_mgr.h"
 #include "system/tcsi/trace_source.h"
 
+namespace log_to_file_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -222,3 +223,4 @@ TEST_F(NamedLogs, TheLineAfterSixThousandDropsTheOldest) {
 }
 
 }  // namespace
+}  // namespace log_to_file_test

@@ -7,6 +7,7 @@
 
 #include "support/pooled_event.h"
 
+namespace tcs_events_test {
 namespace {
 
 TEST(TraceControlEvents, EachControllerEventComesFromThePoolOfItsClass) {
@@ -23,3 +24,4 @@ TEST(TraceControlEvents, EachControllerEventComesFromThePoolOfItsClass) {
 }
 
 }  // namespace
+}  // namespace tcs_events_test

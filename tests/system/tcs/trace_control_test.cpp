@@ -35,6 +35,7 @@
 #include "system/tcsi/trace_writers.h"
 #include "tcs_fixture.h"
 
+namespace trace_control_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -1117,3 +1118,4 @@ TEST_F(TraceControl, LineWrittenWhileItsThreadIsBusyReachesTheLogWhenItGoes) {
 }
 
 }  // namespace
+}  // namespace trace_control_test

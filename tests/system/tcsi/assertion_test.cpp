@@ -5,6 +5,7 @@
 #include "platform/os/os_thread.h"
 #include "support/assertion_catcher.h"
 
+namespace assertion_test {
 namespace {
 
 // Records what it was told and lets `assertionFailed` go on.
@@ -109,3 +110,4 @@ TEST(Assertion, SinkGetsTheAssertingThreadsId) {
 }
 
 }  // namespace
+}  // namespace assertion_test

@@ -16,6 +16,7 @@
 #include "serialization/seri/buffer_writers.h"
 #include "system/tcsi/trace_source.h"
 
+namespace observables_test {
 namespace {
 
 TCSI::CTraceSource& umsSource() {
@@ -124,7 +125,7 @@ TEST_F(Observables, StartedReactiveReportsItsActiveState) {
   CWatched watched;
   ASSERT_TRUE(watched.startBehavior());
   const CReactiveReport watchedReport = firstReactiveReport();
-  EXPECT_EQ(watchedReport.name, "class (anonymous namespace)::CWatched")
+  EXPECT_EQ(watchedReport.name, "class observables_test::(anonymous namespace)::CWatched")
       << "the readable type name stands in for a missing name";
   EXPECT_NE(watchedReport.state.find("CWatched_idle"), std::string::npos) << watchedReport.state;
 }
@@ -210,3 +211,4 @@ TEST(MethodInvocationTrace, KeepsTheLastThirtyTwoTexts) {
 }
 
 }  // namespace
+}  // namespace observables_test

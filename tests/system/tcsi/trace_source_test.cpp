@@ -13,6 +13,7 @@
 #include "serialization/seri/buffer_readers.h"
 #include "system/tcsi/trace_writers.h"
 
+namespace trace_source_test {
 namespace {
 
 using TCSI::CTraceSource;
@@ -538,3 +539,4 @@ TEST_F(TraceTimers, DeepNestingIsCappedAtNinetyNineDots) {
 }
 
 }  // namespace
+}  // namespace trace_source_test

@@ -22,6 +22,7 @@
 #include "system/sym/manager_slot.h"
 #include "system/thm/run_once_task.h"
 
+namespace thread_mgr_test {
 namespace {
 
 using THM::CThreadMgr;
@@ -279,3 +280,4 @@ TEST_F(MisconfiguredThreadManager, RefusedValuesAreReportedByTheExceptionManager
 }
 
 }  // namespace
+}  // namespace thread_mgr_test

@@ -14,6 +14,7 @@
 #include "support/trace_capture.h"
 #include "system/thm/thread_mgr.h"
 
+namespace thread_owner_config_test {
 namespace {
 
 // One entry of the file.
@@ -253,3 +254,4 @@ TEST_F(ThreadOwnerConfiguration, FileWrittenByTheSystemReadsBack) {
 }
 
 }  // namespace
+}  // namespace thread_owner_config_test

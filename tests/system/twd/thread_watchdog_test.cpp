@@ -18,6 +18,7 @@
 #include "platform/oxf/event_flag.h"
 #include "storage/sdd/device_mgr.h"
 
+namespace thread_watchdog_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -233,3 +234,4 @@ TEST_F(ThreadWatchDog, StartParasitesStopsThemAndReleasesTheNoticeLast) {
 }
 
 }  // namespace
+}  // namespace thread_watchdog_test

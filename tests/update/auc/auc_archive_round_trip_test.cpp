@@ -27,6 +27,7 @@
 #include "update/auc/auc_statics.h"
 #include "update/auc/auc_version.h"
 
+namespace auc_archive_round_trip_test {
 namespace {
 
 using auctest::TLines;
@@ -389,3 +390,4 @@ TEST_F(ChartsOverPersistence, WhatOneMachineSavesAFreshOneRestoresWithItsPropert
 }
 
 }  // namespace
+}  // namespace auc_archive_round_trip_test

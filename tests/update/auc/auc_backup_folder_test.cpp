@@ -16,6 +16,7 @@
 #include "support/trace_capture.h"
 #include "update/auc/auc_version.h"
 
+namespace auc_backup_folder_test {
 namespace {
 
 using TFiles = std::map<std::string, std::string>;
@@ -140,3 +141,4 @@ INSTANTIATE_TEST_SUITE_P(SwapInOneStep, BackupFolder, ::testing::Values(true));
 INSTANTIATE_TEST_SUITE_P(NoSwapInOneStep, BackupFolder, ::testing::Values(false));
 
 }  // namespace
+}  // namespace auc_backup_folder_test

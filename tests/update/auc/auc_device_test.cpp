@@ -12,6 +12,7 @@
 #include "update/auc/auc_trace.h"
 #include "update/auc/auc_device_fixture.h"
 
+namespace auc_device_test {
 namespace {
 
 using auctest::TLines;
@@ -157,3 +158,4 @@ TEST_F(FreeSpace, IsTheDevicesOwnAndMinusOneForAnUnknownName) {
 }
 
 }  // namespace
+}  // namespace auc_device_test

@@ -28,6 +28,7 @@
 #include "update/auc/auc_test_records.h"
 #include "update/auc/auc_version.h"
 
+namespace auc_device_transfer_test {
 namespace {
 
 using auctest::TLines;
@@ -588,3 +589,4 @@ TEST_F(Transfer, AStartThroughTheBaseAfterAVerifyRunRestores) {
 }
 
 }  // namespace
+}  // namespace auc_device_transfer_test

@@ -20,6 +20,7 @@
 #include "update/auc/auc_test_records.h"
 #include "update/auc/auc_version.h"
 
+namespace auc_entry_test {
 namespace {
 
 using vyxtest::EStreamForm;
@@ -391,3 +392,4 @@ TEST(AUCEntryName, NamesThatNameAFileBesideTheRecordPass) {
 }
 
 }  // namespace
+}  // namespace auc_entry_test

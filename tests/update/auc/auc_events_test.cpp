@@ -11,6 +11,7 @@
 
 #include "update/auc/auc_statics.h"
 
+namespace auc_events_test {
 namespace {
 
 class CCountedReader final : public SDDI::CDeviceCatalogReader {
@@ -96,3 +97,4 @@ TEST(AUCEvents, APlainPointerArgumentIsPassedAsItIs) {
 }
 
 }  // namespace
+}  // namespace auc_events_test

@@ -23,6 +23,7 @@
 #include "update/auc/auc_trace.h"
 #include "update/auc/auc_version.h"
 
+namespace auc_user_settings_test {
 namespace {
 
 using auctest::TLines;
@@ -596,4 +597,5 @@ TEST_F(UserSettingsCharts, WhatOneMachineSavesAFreshOneRestoresWhole) {
 }
 
 }  // namespace
+}  // namespace auc_user_settings_test
 

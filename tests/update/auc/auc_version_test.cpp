@@ -8,6 +8,7 @@
 #include "support/data_root.h"
 #include "update/auc/auc_test_records.h"
 
+namespace auc_version_test {
 namespace {
 
 class AUCVersionRecord : public ::testing::Test {
@@ -133,3 +134,4 @@ TEST(AUCPaths, CreateBackupFolderSwitchesTheStickRootOffAndMakesTheFolder) {
 }
 
 }  // namespace
+}  // namespace auc_version_test

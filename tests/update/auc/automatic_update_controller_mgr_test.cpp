@@ -10,6 +10,7 @@
 #include "update/auc/auc_controller_fixture.h"
 #include "update/auci/automatic_update_controller_mgr.h"
 
+namespace automatic_update_controller_mgr_test {
 namespace {
 
 using AUC::CAutomaticUpdateControllerMGR;
@@ -90,3 +91,4 @@ TEST_F(Manager, EveryRunModeEntryReachesTheControllerWithItsSubModeAndToken) {
 }
 
 }  // namespace
+}  // namespace automatic_update_controller_mgr_test

@@ -17,6 +17,7 @@
 #include "support/system_runtime.h"
 #include "update/auc/auc_controller_fixture.h"
 
+namespace automatic_update_controller_test {
 namespace {
 
 using auctest::ControllerRuntime;
@@ -458,3 +459,4 @@ TEST_F(Controller, AStoreWithoutTheRecordGetsItWithNoFailedRestore) {
 }
 
 }  // namespace
+}  // namespace automatic_update_controller_test

@@ -15,6 +15,7 @@
 #include "update/auc/auc_controller_fixture.h"
 #include "update/auc/auc_version.h"
 
+namespace update_cycle_test {
 namespace {
 
 using auctest::TLines;
@@ -144,4 +145,5 @@ TEST_F(UpdateCycle, ThreeRestoresOfABackupWithoutItsSettingsGiveUpAndTheNextStar
 }
 
 }  // namespace
+}  // namespace update_cycle_test
 

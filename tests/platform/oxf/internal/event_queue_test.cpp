@@ -19,6 +19,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "platform/oxf/virtual_runtime.h"
 
+namespace event_queue_test {
 namespace {
 
 using oxftest::Trace;
@@ -198,3 +199,4 @@ TEST_F(WatchingQueue, TheThreadEndsWhileItWaitsOnBoth) {
 }
 
 }  // namespace
+}  // namespace event_queue_test

@@ -17,6 +17,7 @@
 #include "support/sewing_controller_mock.h"
 #include "support/stream_forms.h"
 
+namespace sewing_controller_cb_test {
 namespace {
 
 using ::testing::_;
@@ -183,3 +184,4 @@ TEST(SewingControllerCB, NoControllerIsAnAssertionFailure) {
 }
 
 }  // namespace
+}  // namespace sewing_controller_cb_test

@@ -22,6 +22,7 @@
 #include "system/sym/manager_slot.h"
 #include "system/symi/sub_system_mgr.h"
 
+namespace sewing_controller_mgr_test {
 namespace {
 
 using SWC::CSewingControllerMGR;
@@ -267,3 +268,4 @@ TEST_F(SewingControllerMGRLifeCycle, StartWorksPrepareSilencesAndTerminationRele
 }
 
 }  // namespace
+}  // namespace sewing_controller_mgr_test

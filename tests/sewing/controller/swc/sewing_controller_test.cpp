@@ -43,6 +43,7 @@
 #include "support/msg_bus_runtime.h"
 #include "support/real_persistence.h"
 
+namespace sewing_controller_test {
 namespace {
 
 using ::testing::_;
@@ -1137,3 +1138,4 @@ TEST_F(SewingControllerConfiguration, WithoutPersistenceThePhaseFailsWithTheSame
 }
 
 }  // namespace
+}  // namespace sewing_controller_test

@@ -21,6 +21,7 @@
 #include "support/stream_forms.h"
 #include "swc_statechart_test_support.h"
 
+namespace stitch_manager_test {
 namespace {
 
 using ::testing::_;
@@ -479,3 +480,4 @@ TEST_F(StitchManager, WithoutAControllerRequestsDoNothingButTheStatechart) {
 }
 
 }  // namespace
+}  // namespace stitch_manager_test

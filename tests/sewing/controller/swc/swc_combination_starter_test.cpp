@@ -17,6 +17,7 @@
 #include "support/assertion_catcher.h"
 #include "swc_statechart_test_support.h"
 
+namespace swc_combination_starter_test {
 namespace {
 
 using ::testing::_;
@@ -328,3 +329,4 @@ TEST_F(CombinationStarter, NeedsAControllerAndStartsOnce) {
 }
 
 }  // namespace
+}  // namespace swc_combination_starter_test

@@ -14,6 +14,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "support/string_log.h"
 
+namespace swc_condition_item_state_changed_sender_test {
 namespace {
 
 using CCVI::CMsgCCVConditionItemStateChanged;
@@ -83,3 +84,4 @@ TEST_F(SwcConditionSender, TheStateLastSentIsSharedByEveryInstance) {
 }
 
 }  // namespace
+}  // namespace swc_condition_item_state_changed_sender_test

@@ -24,6 +24,7 @@
 #include "support/system_runtime.h"
 #include "support/factory_dir.h"
 
+namespace swc_configuration_factory_test {
 namespace {
 
 std::string readFactoryFile(const std::string& name) {
@@ -153,3 +154,4 @@ TEST_F(SwcFactoryData, CatalogImportsBothObjectsFromTheSewingFolder) {
 }
 
 }  // namespace
+}  // namespace swc_configuration_factory_test

@@ -22,6 +22,7 @@
 #include "support/stream_forms.h"
 #include "support/system_runtime.h"
 
+namespace swc_configuration_test {
 namespace {
 
 using SWC::CSwcConfiguration;
@@ -265,3 +266,4 @@ TEST_F(StoredSwcConfiguration, AnObjectThatDoesNotReadFailsTheLoadWithoutStoppin
 }
 
 }  // namespace
+}  // namespace swc_configuration_test

@@ -20,6 +20,7 @@
 #include "core/mmu/pool_reports.h"
 #include "core/msgi/channel_fixture.h"
 
+namespace swc_events_test {
 namespace {
 
 using namespace SWC;  // NOLINT: the event classes are the subject
@@ -249,3 +250,4 @@ TEST_F(SwcEventDispatch, ATokenEventThatNoStateTakesStillConfirmsItsPhase) {
 }
 
 }  // namespace
+}  // namespace swc_events_test

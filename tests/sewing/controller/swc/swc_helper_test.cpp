@@ -28,6 +28,7 @@
 #include "support/system_runtime.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace swc_helper_test {
 namespace {
 
 using ::testing::_;
@@ -456,3 +457,4 @@ TEST_F(SwcMachineRanges, TheWorkersAxesArePublishedAsRangesStepLimitsAndResoluti
 }
 
 }  // namespace
+}  // namespace swc_helper_test

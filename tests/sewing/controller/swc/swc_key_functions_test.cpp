@@ -26,6 +26,7 @@
 #include "support/system_runtime.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace swc_key_functions_test {
 namespace {
 
 using ::testing::_;
@@ -505,3 +506,4 @@ TEST_F(KeyFunctions, AKeyCodeHandlerDetachedIsNoLongerTouched) {
 }
 
 }  // namespace
+}  // namespace swc_key_functions_test

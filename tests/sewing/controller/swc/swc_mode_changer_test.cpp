@@ -27,6 +27,7 @@
 #include "support/system_runtime.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace swc_mode_changer_test {
 namespace {
 
 using ::testing::NiceMock;
@@ -633,3 +634,4 @@ TEST_F(ModeChangerTest, PrepareAfterTheEndDoesNotWait) {
 }
 
 }  // namespace
+}  // namespace swc_mode_changer_test

@@ -22,6 +22,7 @@
 #include "system/sym/manager_slot.h"
 #include "system/symi/run_modes.h"
 
+namespace swc_mode_test {
 namespace {
 
 using ::testing::_;
@@ -254,3 +255,4 @@ TEST_F(SewingModes, EveryOperationAssertsTheController) {
 }
 
 }  // namespace
+}  // namespace swc_mode_test

@@ -34,6 +34,7 @@
 #include "support/trace_capture.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace swc_msg_bus_client_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -485,3 +486,4 @@ TEST_F(SwcMsgBusClient, ParametersToPublishGoOutWithTheNextNotificationAndTheSet
 }
 
 }  // namespace
+}  // namespace swc_msg_bus_client_test

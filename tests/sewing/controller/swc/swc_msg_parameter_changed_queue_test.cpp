@@ -15,6 +15,7 @@
 #include "sewing/controller/swc/swc_trace.h"
 #include "support/string_log.h"
 
+namespace swc_msg_parameter_changed_queue_test {
 namespace {
 
 using PARI::CMsgPARParameterChanged;
@@ -124,3 +125,4 @@ TEST_F(SwcParameterQueue, ANewPeriodStartsTheTimerAnewWithIt) {
 }
 
 }  // namespace
+}  // namespace swc_msg_parameter_changed_queue_test

@@ -28,6 +28,7 @@
 #include "support/trace_capture.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace swc_operations_test {
 namespace {
 
 using PARI::CParameter;
@@ -683,3 +684,4 @@ TEST_F(SwcOperationsOnChannels, ObservationSwitchesBothReceiversForTheObservedId
 }
 
 }  // namespace
+}  // namespace swc_operations_test

@@ -30,6 +30,7 @@
 #include "support/trace_capture.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace swc_stitch_snapshot_test {
 namespace {
 
 using ::testing::_;
@@ -537,3 +538,4 @@ TEST_F(RestatedIndices, MirroredSegmentsAndSiblingsChangeTheSegmentIndex) {
 }
 
 }  // namespace
+}  // namespace swc_stitch_snapshot_test

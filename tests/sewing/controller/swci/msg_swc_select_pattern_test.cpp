@@ -15,6 +15,7 @@
 #include "serialization/seri/text_stream.h"
 #include "support/string_log.h"
 
+namespace msg_swc_select_pattern_test {
 namespace {
 
 using SWCI::CMsgSWCSelectPattern;
@@ -89,3 +90,4 @@ TEST_F(SelectPatternMessage, TextFormCarriesTheNumberAsNr) {
 }
 
 }  // namespace
+}  // namespace msg_swc_select_pattern_test

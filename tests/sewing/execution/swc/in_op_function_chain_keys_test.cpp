@@ -17,6 +17,7 @@
 #include "sewing/execution/swc/in_op_key_functions.h"
 #include "sewing/execution/swc/swc_function_chain_fixture.h"
 
+namespace in_op_function_chain_keys_test {
 namespace {
 
 using TLines = std::vector<std::string>;
@@ -197,3 +198,4 @@ TEST_F(SecuringKeysOnAStartedChain, AfterTheBreakTheChainRestartsAtThePatternOfT
 }
 
 }  // namespace
+}  // namespace in_op_function_chain_keys_test

@@ -20,6 +20,7 @@
 #include "sewing/execution/swc/in_op_test_support.h"
 #include "support/assertion_catcher.h"
 
+namespace in_op_geometry_test {
 namespace {
 
 using PARI::CParameter;
@@ -513,3 +514,4 @@ TEST_F(GeometryInOperations, TheRegistryHandsTheGeometryIdsToTheseOperations) {
 }
 
 }  // namespace
+}  // namespace in_op_geometry_test

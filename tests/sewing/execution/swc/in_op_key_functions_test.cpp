@@ -22,6 +22,7 @@
 #include "sewing/execution/swc/in_op_test_support.h"
 #include "support/assertion_catcher.h"
 
+namespace in_op_key_functions_test {
 namespace {
 
 using PARI::CParameter;
@@ -480,3 +481,4 @@ TEST_F(KeyFunctionInOperations, TheSegmentStartAndOtherIdsAreOnlyReported) {
 }
 
 }  // namespace
+}  // namespace in_op_key_functions_test

@@ -26,6 +26,7 @@
 #include "sewing/execution/swc/in_op_test_support.h"
 #include "support/assertion_catcher.h"
 
+namespace in_op_length_control_test {
 namespace {
 
 using PARI::CParameter;
@@ -420,3 +421,4 @@ TEST_F(LengthControlInOperations, EachOperationCarriesItsName) {
 }
 
 }  // namespace
+}  // namespace in_op_length_control_test

@@ -25,6 +25,7 @@
 #include "support/trace_capture.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace in_op_observers_test {
 namespace {
 
 using PARI::CParameter;
@@ -290,3 +291,4 @@ TEST_F(InOpTieUpOnChannels, OneChangeGivesOneReleaseAndOneRepublication) {
 }
 
 }  // namespace
+}  // namespace in_op_observers_test

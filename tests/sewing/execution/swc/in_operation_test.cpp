@@ -5,6 +5,7 @@
 
 #include "support/assertion_catcher.h"
 
+namespace in_operation_test {
 namespace {
 
 TEST(InOperation, ANullControllerIsRefused) {
@@ -13,3 +14,4 @@ TEST(InOperation, ANullControllerIsRefused) {
 }
 
 }  // namespace
+}  // namespace in_operation_test

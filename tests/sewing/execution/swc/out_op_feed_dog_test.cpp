@@ -17,6 +17,7 @@
 #include "support/string_log.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace out_op_feed_dog_test {
 namespace {
 
 using PARI::CParameter;
@@ -140,3 +141,4 @@ TEST_F(OutOpFeedDog, TheFeedDogStateLastPublishedIsRecorded) {
 }
 
 }  // namespace
+}  // namespace out_op_feed_dog_test

@@ -34,6 +34,7 @@
 #include "support/system_runtime.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace out_op_first_group_test {
 namespace {
 
 using PARI::CParameter;
@@ -864,3 +865,4 @@ TEST_F(OutOpFirstGroup, MirrorsRewindToTheStartOfTheirElement) {
 }
 
 }  // namespace
+}  // namespace out_op_first_group_test

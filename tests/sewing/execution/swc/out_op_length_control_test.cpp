@@ -38,6 +38,7 @@
 #include "support/string_log.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace out_op_length_control_test {
 namespace {
 
 using TLines = std::vector<std::string>;
@@ -429,3 +430,4 @@ TEST_F(LengthControlOutOperations, TheRegistryBindsTheModeItsCompanionsTheRecord
 }
 
 }  // namespace
+}  // namespace out_op_length_control_test

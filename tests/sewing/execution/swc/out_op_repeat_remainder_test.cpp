@@ -11,6 +11,7 @@
 #include "sewing/execution/swc/out_op_second_group.h"
 #include "sewing/execution/swc/swc_function_chain_fixture.h"
 
+namespace out_op_repeat_remainder_test {
 namespace {
 
 constexpr std::int32_t k56 = PARI::SEW_INSERT_SECURING_STITCHES;
@@ -83,3 +84,4 @@ TEST_F(OutOpRepeatRemainderChain, TheLastRepetitionStartsAPendingSecuring) {
 }
 
 }  // namespace
+}  // namespace out_op_repeat_remainder_test

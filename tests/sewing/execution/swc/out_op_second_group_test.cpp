@@ -33,6 +33,7 @@
 #include "support/trace_capture.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace out_op_second_group_test {
 namespace {
 
 using PARI::CParameter;
@@ -1246,3 +1247,4 @@ TEST_F(OutOpSecondGroup, AMountedLengthFootWithoutTheSensorIsRefusedWhenItIsToBe
 }
 
 }  // namespace
+}  // namespace out_op_second_group_test

@@ -18,6 +18,7 @@
 #include "sewing/execution/swc/out_op_length_control.h"
 #include "sewing/execution/swc/out_operation.h"
 
+namespace out_operation_statechart_test {
 namespace {
 
 using ::testing::_;
@@ -95,3 +96,4 @@ TEST_F(OutOperationsOnStatecharts, ChangedElongationOrDensityPostProcessesTheCom
 }
 
 }  // namespace
+}  // namespace out_operation_statechart_test

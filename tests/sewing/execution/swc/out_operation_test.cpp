@@ -20,6 +20,7 @@
 #include "support/trace_capture.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace out_operation_test {
 namespace {
 
 using PARI::CParameter;
@@ -104,3 +105,4 @@ TEST(OutOperationTrace, ALineNamingAParameterIsHeadNameAndTailAtAnEnabledLevel) 
 }
 
 }  // namespace
+}  // namespace out_operation_test

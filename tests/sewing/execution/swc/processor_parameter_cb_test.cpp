@@ -14,6 +14,7 @@
 #include "stitchprogram/supply/rez/processor_parameter_observer.h"
 #include "support/sewing_controller_mock.h"
 
+namespace processor_parameter_cb_test {
 namespace {
 
 // An id that no out-operation of the registry serves; the probe is bound to it.
@@ -84,3 +85,4 @@ TEST_F(ProcessorParameterCB, CallbacksBeforeTheRegistryIsSetAreDropped) {
 }
 
 }  // namespace
+}  // namespace processor_parameter_cb_test

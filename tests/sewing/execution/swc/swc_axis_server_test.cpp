@@ -12,6 +12,7 @@
 #include "axes/ffxi/ffx_messages.h"
 #include "sewing/execution/swc/swc_axis_fixture.h"
 
+namespace swc_axis_server_test {
 namespace {
 
 using namespace swcaxistest;
@@ -119,3 +120,4 @@ TEST_F(SwcAxisServer, ItIsOneServerUntilItIsDestroyed) {
 }
 
 }  // namespace
+}  // namespace swc_axis_server_test

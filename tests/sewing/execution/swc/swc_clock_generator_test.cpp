@@ -23,6 +23,7 @@
 #include "support/string_log.h"
 #include "support/system_runtime.h"
 
+namespace swc_clock_generator_test {
 namespace {
 
 using SWC::CSwcClockGenerator;
@@ -361,3 +362,4 @@ TEST_F(SwcClockGenerator, AMissingControllerDistributorOrClockGeneratorIsAnAsser
 }
 
 }  // namespace
+}  // namespace swc_clock_generator_test

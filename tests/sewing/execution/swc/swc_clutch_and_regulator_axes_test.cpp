@@ -14,6 +14,7 @@
 #include "sewing/execution/swc/swc_axis_klv.h"
 #include "sewing/execution/swc/swc_axis_needle_bar_clutch.h"
 
+namespace swc_clutch_and_regulator_axes_test {
 namespace {
 
 using namespace swcaxistest;
@@ -178,3 +179,4 @@ TEST_F(SwcRegulatorAxis, ItsLimitsComeFromThePublishedRangeOrFromNotedDefaults) 
 }
 
 }  // namespace
+}  // namespace swc_clutch_and_regulator_axes_test

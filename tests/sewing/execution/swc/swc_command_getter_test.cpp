@@ -23,6 +23,7 @@
 #include "support/assertion_catcher.h"
 #include "support/sewing_controller_mock.h"
 
+namespace swc_command_getter_test {
 namespace {
 
 using namespace swcaxistest;
@@ -448,3 +449,4 @@ TEST_F(SwcCommandGetter, AMissingControllerOrDistributorIsAnAssertionFailure) {
 }
 
 }  // namespace
+}  // namespace swc_command_getter_test

@@ -40,6 +40,7 @@
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "support/sewing_controller_mock.h"
 
+namespace swc_coord_distributor_test {
 namespace {
 
 using namespace swcstrategytest;
@@ -965,3 +966,4 @@ TEST_F(SwcStitchRun, TwentyStitchesGoFromTheWindowEdgesToTheSteppersNeedleFirstA
   EXPECT_EQ(linesWith("SWC/Info/Out> coords").size(), 40U);
 }
 }  // namespace
+}  // namespace swc_coord_distributor_test

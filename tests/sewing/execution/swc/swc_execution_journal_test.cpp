@@ -11,6 +11,7 @@
 #include "parameters/pari/variant.h"
 #include "sewing/execution/swc/execution_journal_support.h"
 
+namespace swc_execution_journal_test {
 namespace {
 
 using SWC::CSwcExecutionJournal;
@@ -68,3 +69,4 @@ TEST_F(SwcExecutionJournal, LinesFromSeveralThreadsAreAllKept) {
 }
 
 }  // namespace
+}  // namespace swc_execution_journal_test

@@ -14,6 +14,7 @@
 #include "support/system_runtime.h"
 #include "support/upper_shaft_control_double.h"
 
+namespace swc_fade_and_break_controller_test {
 namespace {
 
 using SWC::CSwcFadeAndBreakController;
@@ -249,3 +250,4 @@ TEST_F(SwcFadeAndBreakController, ASecondStartIsRefusedAndTraced) {
 }
 
 }  // namespace
+}  // namespace swc_fade_and_break_controller_test

@@ -13,6 +13,7 @@
 #include "sewing/controller/swc/swc_operations.h"
 #include "sewing/execution/swc/swc_function_chain_fixture.h"
 
+namespace swc_function_chain_controller_test {
 namespace {
 
 using TLines = std::vector<std::string>;
@@ -125,3 +126,4 @@ TEST_F(SwcFunctionChainController, PassesStopsAndReleasesToBothChainsSecuringFir
 }
 
 }  // namespace
+}  // namespace swc_function_chain_controller_test

@@ -11,6 +11,7 @@
 
 #include "sewing/execution/swc/swc_function_chain_fixture.h"
 
+namespace swc_function_chain_foot_controller_back_kick_test {
 namespace {
 
 using swcchaintest::SwcFunctionChains;
@@ -135,3 +136,4 @@ TEST_F(SwcFunctionChainFootControllerBackKick, EventsForAnotherStateAreConsumedW
 }
 
 }  // namespace
+}  // namespace swc_function_chain_foot_controller_back_kick_test

@@ -13,6 +13,7 @@
 
 #include "sewing/execution/swc/swc_function_chain_fixture.h"
 
+namespace swc_function_chain_securing_test {
 namespace {
 
 using swcchaintest::SwcFunctionChains;
@@ -297,3 +298,4 @@ TEST_F(SwcFunctionChainSecuring, WithoutAProcessorTheChainOpensAndClosesWithoutW
 }
 
 }  // namespace
+}  // namespace swc_function_chain_securing_test

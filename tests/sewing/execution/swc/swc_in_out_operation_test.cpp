@@ -36,6 +36,7 @@
 #include "support/system_runtime.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace swc_in_out_operation_test {
 namespace {
 
 using PARI::CParameter;
@@ -964,3 +965,4 @@ TEST_F(ResolutionFitting, WithoutTheProcessorNothingIsFitted) {
 }
 
 }  // namespace
+}  // namespace swc_in_out_operation_test

@@ -34,6 +34,7 @@
 #include "support/string_log.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace swc_lms_sensor_cb_test {
 namespace {
 
 using TLines = std::vector<std::string>;
@@ -283,3 +284,4 @@ TEST_F(SwcLMSSensorCB, TheReservedOperationAndANullControllerAreAssertionFailure
 }
 
 }  // namespace
+}  // namespace swc_lms_sensor_cb_test

@@ -30,6 +30,7 @@
 #include "support/string_log.h"
 #include "support/universal_sewing_processor_mock.h"
 
+namespace swc_lms_updater_test {
 namespace {
 
 using SWC::CSwcLMSUpdater;
@@ -344,3 +345,4 @@ TEST_F(SwcLMSUpdater, DeactivationFromEachStateEndsInactiveAndKeepsTheIndexes) {
 }
 
 }  // namespace
+}  // namespace swc_lms_updater_test

@@ -16,6 +16,7 @@
 #include "sewing/execution/swc/swc_axis_fixture.h"
 #include "support/assertion_catcher.h"
 
+namespace swc_logical_axis_test {
 namespace {
 
 using namespace swcaxistest;
@@ -226,3 +227,4 @@ TEST_F(SwcLogicalAxis, ClampingLimitsAValueToTheAxisRangeAndIgnoresNoAxis) {
 }
 
 }  // namespace
+}  // namespace swc_logical_axis_test

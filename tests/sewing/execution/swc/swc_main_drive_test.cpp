@@ -26,6 +26,7 @@
 #include "support/sewing_controller_mock.h"
 #include "support/upper_shaft_control_double.h"
 
+namespace swc_main_drive_test {
 namespace {
 
 using SWC::CSwcMainDrive;
@@ -481,3 +482,4 @@ TEST_F(SwcMainDriveBase, AMissingControllerIsAnAssertionFailure) {
 }
 
 }  // namespace
+}  // namespace swc_main_drive_test

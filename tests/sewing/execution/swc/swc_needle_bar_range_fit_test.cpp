@@ -16,6 +16,7 @@
 #include "sewing/execution/swc/swc_axis_server.h"
 #include "support/sewing_controller_mock.h"
 
+namespace swc_needle_bar_range_fit_test {
 namespace {
 
 using namespace swcaxistest;
@@ -174,3 +175,4 @@ TEST_F(SwcNeedleBarRangeFit, ARunningMainDriveMarksTheRangesFittedAndTheBarrierT
 }
 
 }  // namespace
+}  // namespace swc_needle_bar_range_fit_test

@@ -17,6 +17,7 @@
 #include "sewing/execution/swc/swc_axis_upper_feed_y.h"
 #include "sewing/execution/swc/swc_axis_fixture.h"
 
+namespace swc_positioning_axes_test {
 namespace {
 
 using namespace swcaxistest;
@@ -289,3 +290,4 @@ TEST_F(SwcPositioningAxes, ANegatedLimitChangesTheSignOfPositiveValuesOnly) {
 }
 
 }  // namespace
+}  // namespace swc_positioning_axes_test

@@ -24,6 +24,7 @@
 #include "support/assertion_catcher.h"
 #include "support/sewing_controller_mock.h"
 
+namespace swc_sewing_worker_test {
 namespace {
 
 using ::testing::Return;
@@ -283,3 +284,4 @@ TEST_F(SwcDualLayerWorker, FadeAndBreakIsNotSupported) {
 }
 
 }  // namespace
+}  // namespace swc_sewing_worker_test

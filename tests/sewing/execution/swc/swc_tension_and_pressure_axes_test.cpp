@@ -15,6 +15,7 @@
 #include "sewing/execution/swc/swc_axis_presser_foot_pressure.h"
 #include "sewing/execution/swc/swc_axis_thread_tension.h"
 
+namespace swc_tension_and_pressure_axes_test {
 namespace {
 
 using namespace swcaxistest;
@@ -296,3 +297,4 @@ TEST_F(SwcTensionAndPressure, ThePressureIsLeftAloneWithoutMoveFlagProcessorOrPa
 }
 
 }  // namespace
+}  // namespace swc_tension_and_pressure_axes_test

@@ -26,6 +26,7 @@
 #include "support/stream_forms.h"
 #include "system/sym/manager_slot.h"
 
+namespace swc_thread_tension_strategy_test {
 namespace {
 
 using namespace swcstrategytest;
@@ -299,3 +300,4 @@ TEST_F(SwcThreadTensionStrategy, EmpiricalShiftersLookUpStrokeConsumptionOrScale
 }
 
 }  // namespace
+}  // namespace swc_thread_tension_strategy_test

@@ -16,6 +16,7 @@
 #include "parameters/pari/variant.h"
 #include "sewing/execution/swc/swc_strategy_fixture.h"
 
+namespace swc_tt_directional_strategies_test {
 namespace {
 
 using namespace swcstrategytest;
@@ -193,3 +194,4 @@ TEST_F(SwcDirectionalStrategies, AnAngleSectorSetsTheAxisEmphasisOfTheAngleFromI
 }
 
 }  // namespace
+}  // namespace swc_tt_directional_strategies_test

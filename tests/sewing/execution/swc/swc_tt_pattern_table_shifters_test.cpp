@@ -16,6 +16,7 @@
 #include "parameters/pari/variant.h"
 #include "sewing/execution/swc/swc_strategy_fixture.h"
 
+namespace swc_tt_pattern_table_shifters_test {
 namespace {
 
 using namespace swcstrategytest;
@@ -328,3 +329,4 @@ TEST_F(SwcPatternTableShifters, WithoutTheirStoredTableTheTwoKeyShiftersContribu
 }
 
 }  // namespace
+}  // namespace swc_tt_pattern_table_shifters_test

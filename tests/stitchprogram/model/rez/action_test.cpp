@@ -17,6 +17,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace action_test {
 namespace {
 
 using REZ::CAction;
@@ -294,3 +295,4 @@ TEST(ActionPool, AnySizeButAnActionsIsAnAssertionFailure) {
 }
 
 }  // namespace
+}  // namespace action_test

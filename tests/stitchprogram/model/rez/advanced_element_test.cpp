@@ -17,6 +17,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace advanced_element_test {
 namespace {
 
 using REZ::AElement;
@@ -319,3 +320,4 @@ TEST(ContainerReverseBans, AllowReverseUnlessTheBanFoundUpTheTreeHoldsTrue) {
 }
 
 }  // namespace
+}  // namespace advanced_element_test

@@ -17,6 +17,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace combination_test {
 namespace {
 
 using REZ::CCombination;
@@ -474,3 +475,4 @@ TEST_F(CombinationElement, DeepCopyHasTheSameContentAndNoLinks) {
 }
 
 }  // namespace
+}  // namespace combination_test

@@ -16,6 +16,7 @@
 #include "parameters/pari/param_info.h"
 #include "parameters/pari/variant.h"
 
+namespace element_default_factory_test {
 namespace {
 
 using REZ::CElementDefaultFactory;
@@ -405,3 +406,4 @@ TEST_F(ElementDefaultFactory, OneInstanceUntilDestroyedThenANewOneFilledAgain) {
 }
 
 }  // namespace
+}  // namespace element_default_factory_test

@@ -20,6 +20,7 @@
 #include "stitchprogram/processor/rez/operand_map.h"
 #include "support/stream_forms.h"
 
+namespace element_factory_test {
 namespace {
 
 using REZ::AElement;
@@ -158,3 +159,4 @@ TEST_F(ElementFactory, AStoredPatternIsReadBackAndCopiedAsRealElements) {
 }
 
 }  // namespace
+}  // namespace element_factory_test

@@ -14,6 +14,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace element_interface_test {
 namespace {
 
 using REZ::AElement;
@@ -193,3 +194,4 @@ TEST(ElementNeutralDefaults, AnActionAnswersTheNeutralValuesOfTheBase) {
 }
 
 }  // namespace
+}  // namespace element_interface_test

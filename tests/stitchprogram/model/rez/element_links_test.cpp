@@ -14,6 +14,7 @@
 #include "stitchprogram/processor/rez/operations.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 
+namespace element_links_test {
 namespace {
 
 using REZ::AElement;
@@ -388,3 +389,4 @@ TEST(ElementDeepChecks, ValidatedChecksEvaluateBothSidesSoBothMayReport) {
 }
 
 }  // namespace
+}  // namespace element_links_test

@@ -13,6 +13,7 @@
 #include "serialization/seri/streamer.h"
 #include "support/stream_forms.h"
 
+namespace element_pointer_test {
 namespace {
 
 using REZ::AElement;
@@ -257,3 +258,4 @@ TEST(ElementPointerStored, WritesAllFourNumbersAndReadsThemBackWithoutTheRoot) {
 }
 
 }  // namespace
+}  // namespace element_pointer_test

@@ -21,6 +21,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace element_stored_header_test {
 namespace {
 
 using REZ::TElementPtr;
@@ -132,3 +133,4 @@ TEST(ElementStoredHeader, HandWrittenMarkersOnLevelsThatKeepNoneFailTheRead) {
 }
 
 }  // namespace
+}  // namespace element_stored_header_test

@@ -15,6 +15,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace element_test {
 namespace {
 
 using REZ::AElement;
@@ -576,3 +577,4 @@ TEST(ElementRanges, ScaleRestrictionsAreTheOwnPropertysLimitsOrZeroToHundred) {
 }
 
 }  // namespace
+}  // namespace element_test

@@ -22,6 +22,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace element_tree_packer_test {
 namespace {
 
 using REZ::CElementTreePacker;
@@ -458,3 +459,4 @@ TEST_F(ElementTreePacker, ReadingWithoutAFactoryOrWritingWithoutAProgramIsAProgr
 }
 
 }  // namespace
+}  // namespace element_tree_packer_test

@@ -12,6 +12,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace element_vector_test {
 namespace {
 
 // A vector's text without the object id the writer gives every object: a
@@ -187,3 +188,4 @@ TEST(ElementVectorStored, AStoredElementOfAnotherLevelIsLeftOutWithALine) {
 }
 
 }  // namespace
+}  // namespace element_vector_test

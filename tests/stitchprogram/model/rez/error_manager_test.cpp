@@ -14,6 +14,7 @@
 #include "stitchprogram/processor/rez/rez_test_support.h"
 #include "support/trace_capture.h"
 
+namespace error_manager_test {
 namespace {
 
 using REZ::CDefaultErrorTable;
@@ -288,3 +289,4 @@ TEST(DefaultErrorTable, HoldsTheTextOfEveryWarningCode) {
 }
 
 }  // namespace
+}  // namespace error_manager_test

@@ -13,6 +13,7 @@
 #include "stitchprogram/model/rez/element_default_factory.h"
 #include "stitchprogram/model/rez/property_description_table.h"
 
+namespace feature_descriptions_test {
 namespace {
 
 using REZ::CDefaultPropertyDescriptionTable;
@@ -607,3 +608,4 @@ TEST_F(FeatureDescriptions, OneCodeNamesTwoSecuringFeatures) {
 }
 
 }  // namespace
+}  // namespace feature_descriptions_test

@@ -17,6 +17,7 @@
 #include "serialization/seri/byte_stream.h"
 #include "support/assertion_catcher.h"
 
+namespace layer_streamer_test {
 namespace {
 
 using REZ::CCombinationLayerStreamer;
@@ -314,3 +315,4 @@ TEST_F(LayerEntries, AListWhoseSizeDisagreesWithItsSetsIsAProgrammingError) {
 }
 
 }  // namespace
+}  // namespace layer_streamer_test

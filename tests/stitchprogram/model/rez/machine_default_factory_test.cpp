@@ -18,6 +18,7 @@
 #include "stitchprogram/processor/rez/probe_operand.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 
+namespace machine_default_factory_test {
 namespace {
 
 using REZ::CMachineDefaultFactory;
@@ -210,3 +211,4 @@ TEST_F(MachineDefaultFactory, IsHandedByTheOperandFactoryToTheMachineLinksItMake
 }
 
 }  // namespace
+}  // namespace machine_default_factory_test

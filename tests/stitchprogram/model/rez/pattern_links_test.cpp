@@ -12,6 +12,7 @@
 #include "pattern_test_support.h"
 #include "support/trace_capture.h"
 
+namespace pattern_links_test {
 namespace {
 
 using REZ::CPattern;
@@ -281,3 +282,4 @@ TEST_F(PatternLinks, ANotificationOfAnotherIdChangesNothing) {
 }
 
 }  // namespace
+}  // namespace pattern_links_test

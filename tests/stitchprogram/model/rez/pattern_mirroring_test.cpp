@@ -10,6 +10,7 @@
 #include "parameters/pari/param_ids.h"
 #include "pattern_test_support.h"
 
+namespace pattern_mirroring_test {
 namespace {
 
 using REZ::CPattern;
@@ -268,3 +269,4 @@ TEST_F(PatternMirroring, TheMiddleOfATaperedPatternTakesTheRestOfTheLength) {
 }
 
 }  // namespace
+}  // namespace pattern_mirroring_test

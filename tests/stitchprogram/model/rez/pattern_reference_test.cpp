@@ -12,6 +12,7 @@
 #include "serialization/seri/byte_stream.h"
 #include "support/assertion_catcher.h"
 
+namespace pattern_reference_test {
 namespace {
 
 using REZ::CPattern;
@@ -108,3 +109,4 @@ TEST_F(PatternReference, AStoredReferenceIsReadBackIntoAFreshAttachedPattern) {
 }
 
 }  // namespace
+}  // namespace pattern_reference_test

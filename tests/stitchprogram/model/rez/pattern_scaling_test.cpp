@@ -11,6 +11,7 @@
 #include "pattern_test_support.h"
 #include "support/trace_capture.h"
 
+namespace pattern_scaling_test {
 namespace {
 
 using REZ::CPattern;
@@ -216,3 +217,4 @@ TEST_F(PatternScaling, TheLetterMetricsComeFromTheBoundsTheStartAndTheBaseline) 
 }
 
 }  // namespace
+}  // namespace pattern_scaling_test

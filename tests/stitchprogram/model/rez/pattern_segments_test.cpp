@@ -8,6 +8,7 @@
 #include "parameters/pari/param_ids.h"
 #include "pattern_test_support.h"
 
+namespace pattern_segments_test {
 namespace {
 
 using REZ::TElementPtr;
@@ -78,3 +79,4 @@ TEST_F(PatternSegments, TheThirdSegmentOfATaperingPatternSlantsBack) {
 }
 
 }  // namespace
+}  // namespace pattern_segments_test

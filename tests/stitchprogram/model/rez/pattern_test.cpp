@@ -15,6 +15,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace pattern_test {
 namespace {
 
 using REZ::CPattern;
@@ -200,3 +201,4 @@ TEST_F(PatternElement, TheBaselinePositionIsFatal) {
 }
 
 }  // namespace
+}  // namespace pattern_test

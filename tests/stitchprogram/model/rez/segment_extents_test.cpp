@@ -15,6 +15,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace segment_extents_test {
 namespace {
 
 using REZ::CSegment;
@@ -383,3 +384,4 @@ TEST_F(SegmentExtents, TheCounterFillGapRunsToTheCountersAmount) {
 }
 
 }  // namespace
+}  // namespace segment_extents_test

@@ -16,6 +16,7 @@
 #include "stitchprogram/processor/rez/repeat_conditions.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 
+namespace segment_length_control_test {
 namespace {
 
 using REZ::TElementPtr;
@@ -487,3 +488,4 @@ TEST(SegmentReactions, CountersStartAtZeroAgain) {
 }
 
 }  // namespace
+}  // namespace segment_length_control_test

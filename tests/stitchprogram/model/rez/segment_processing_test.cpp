@@ -14,6 +14,7 @@
 #include "stitchprogram/processor/rez/reference_operations.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 
+namespace segment_processing_test {
 namespace {
 
 using REZ::CSegment;
@@ -324,3 +325,4 @@ TEST_F(SegmentProcessing, CheckingAProcessedSegmentCopiesItsOffsetIntoTheSetting
 }
 
 }  // namespace
+}  // namespace segment_processing_test

@@ -14,6 +14,7 @@
 #include "stitchprogram/processor/rez/rez_test_support.h"
 #include "support/assertion_catcher.h"
 
+namespace segment_propagation_test {
 namespace {
 
 using REZ::TElementPtr;
@@ -215,3 +216,4 @@ TEST_F(SegmentReferences, AReferencedScaleWhoseOwnerIsGoneIsReportedNotFatal) {
 }
 
 }  // namespace
+}  // namespace segment_propagation_test

@@ -12,6 +12,7 @@
 #include "segment_test_support.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 
+namespace segment_scaling_test {
 namespace {
 
 using REZ::TElementPtr;
@@ -324,3 +325,4 @@ TEST_F(SegmentMirror, OneActionOrNoParentChangesNothing) {
 }
 
 }  // namespace
+}  // namespace segment_scaling_test

@@ -19,6 +19,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace segment_test {
 namespace {
 
 using REZ::CSegment;
@@ -370,3 +371,4 @@ TEST(SegmentPool, ASegmentDeletedThroughItsObserverBaseGoesBackToThePool) {
 }
 
 }  // namespace
+}  // namespace segment_test

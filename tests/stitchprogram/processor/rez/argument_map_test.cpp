@@ -11,6 +11,7 @@
 
 #include "edit_command_test_support.h"
 
+namespace argument_map_test {
 namespace {
 
 using REZ::CArgumentMap;
@@ -92,3 +93,4 @@ TEST(ArgumentMap, ClearingReleasesItsArguments) {
 }
 
 }  // namespace
+}  // namespace argument_map_test

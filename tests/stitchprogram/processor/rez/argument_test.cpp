@@ -15,6 +15,7 @@
 #include "stitchprogram/processor/rez/rez_test_support.h"
 #include "support/assertion_catcher.h"
 
+namespace argument_test {
 namespace {
 
 using REZ::CArgument;
@@ -100,3 +101,4 @@ TEST(Argument, CountingPastTheLargestCountIsAnAssertionFailure) {
 }
 
 }  // namespace
+}  // namespace argument_test

@@ -11,6 +11,7 @@
 #include "pipeline_test_support.h"
 #include "stitchprogram/processor/rez/command_iterator.h"
 
+namespace command_assembly_test {
 namespace {
 
 using REZ::CCommand;
@@ -389,3 +390,4 @@ TEST_F(SewCommandAssembly, AssembledCommandsAreTurnedByThePatternsAndTheCombinat
 }
 
 }  // namespace
+}  // namespace command_assembly_test

@@ -12,6 +12,7 @@
 #include "stitchprogram/processor/rez/command_creator.h"
 #include "support/trace_capture.h"
 
+namespace command_creator_geometry_test {
 namespace {
 
 using reztest::boolParameter;
@@ -409,3 +410,4 @@ TEST_F(CommandCreatorGeometry, DistortionAddsTheFeedsToEachOther) {
 }
 
 }  // namespace
+}  // namespace command_creator_geometry_test

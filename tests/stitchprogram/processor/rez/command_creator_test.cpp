@@ -16,6 +16,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace command_creator_test {
 namespace {
 
 using reztest::boolParameter;
@@ -504,3 +505,4 @@ TEST(CommandCreatorRefusals, NothingLeftAnswersNone) {
 }
 
 }  // namespace
+}  // namespace command_creator_test

@@ -14,6 +14,7 @@
 #include "pipeline_test_support.h"
 #include "support/trace_capture.h"
 
+namespace command_iterator_test {
 namespace {
 
 using REZ::TElementPtr;
@@ -463,3 +464,4 @@ TEST(CommandIteratorDualLayered, MovesBecomeDualLayeredMovesAndEverythingElseSew
 }
 
 }  // namespace
+}  // namespace command_iterator_test

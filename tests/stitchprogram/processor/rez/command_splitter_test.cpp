@@ -13,6 +13,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace command_splitter_test {
 namespace {
 
 using REZ::CCommand;
@@ -208,3 +209,4 @@ TEST(CommandSplitterBinding, WithoutProcessorIsAnAssertionFailure) {
 }
 
 }  // namespace
+}  // namespace command_splitter_test

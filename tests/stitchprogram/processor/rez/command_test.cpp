@@ -15,6 +15,7 @@
 #include "support/trace_capture.h"
 #include "rez_test_support.h"
 
+namespace command_test {
 namespace {
 
 using REZ::CCommand;
@@ -335,3 +336,4 @@ TEST(CommandPool, CommandsComeFromTheirPoolWhichServesNoOtherSize) {
 }
 
 }  // namespace
+}  // namespace command_test

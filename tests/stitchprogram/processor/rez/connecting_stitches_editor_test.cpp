@@ -20,6 +20,7 @@
 #include "stitchprogram/processor/rez/pattern_type.h"
 #include "support/trace_capture.h"
 
+namespace connecting_stitches_editor_test {
 namespace {
 
 using REZ::TElementPtr;
@@ -314,3 +315,4 @@ TEST_F(ConnectingStitchesTest, TheTreeEditorWorksOnTheSuppliersCombinationWhileT
 }
 
 }  // namespace
+}  // namespace connecting_stitches_editor_test

@@ -17,6 +17,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace control_link_test {
 namespace {
 
 using REZ::CControlLink;
@@ -242,3 +243,4 @@ TEST(ControlLinkWriting, IsAnAssertionFailureWithTheKindsLine) {
 }
 
 }  // namespace
+}  // namespace control_link_test

@@ -26,6 +26,7 @@
 #include "stitchprogram/processor/rez/control_link.h"
 #include "stitchprogram/processor/rez/element_position.h"
 #include "stitchprogram/processor/rez/operations.h"
+#include "stitchprogram/processor/rez/probe_operand.h"
 #include "stitchprogram/processor/rez/processor.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 
@@ -76,10 +77,6 @@ class CPlacedContainer final : public CTestContainer {
 
 inline CPlacedContainer& placed(const REZ::TElementPtr& element) {
   return dynamic_cast<CPlacedContainer&>(*element);
-}
-
-inline REZ::TOperandPtr constant(double value) {
-  return REZ::TOperandPtr(new REZ::CConstantOperation(value));
 }
 
 // A combination of patterns of segments of actions (their X and Y steps).

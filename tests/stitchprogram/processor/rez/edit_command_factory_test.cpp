@@ -10,6 +10,7 @@
 
 #include "edit_command_test_support.h"
 
+namespace edit_command_factory_test {
 namespace {
 
 using REZ::CEditCommandFactory;
@@ -75,3 +76,4 @@ TEST(EditCommandFactoryInstance, RegistersTheCommandsInTheOrderOfTheTable) {
 }
 
 }  // namespace
+}  // namespace edit_command_factory_test

@@ -12,6 +12,7 @@
 #include "edit_command_test_support.h"
 #include "support/assertion_catcher.h"
 
+namespace edit_command_test {
 namespace {
 
 using REZ::TEditCommandPtr;
@@ -107,3 +108,4 @@ TEST(EditCommand, ReleasingTheLastReferenceDeletesItAndCountingPastTheLimitAsser
 }
 
 }  // namespace
+}  // namespace edit_command_test

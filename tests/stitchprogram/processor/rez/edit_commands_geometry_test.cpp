@@ -16,6 +16,7 @@
 #include "edit_command_test_support.h"
 #include "stitchprogram/processor/rez/element_tree_editor.h"
 
+namespace edit_commands_geometry_test {
 namespace {
 
 using REZ::CElementVector;
@@ -388,3 +389,4 @@ TEST_F(GeometryCommands, TheEditorUndoesAMirrorToTheOriginal) {
 }
 
 }  // namespace
+}  // namespace edit_commands_geometry_test

@@ -19,6 +19,7 @@
 #include "stitchprogram/processor/rez/reference_operations.h"
 #include "support/assertion_catcher.h"
 
+namespace edit_commands_property_test {
 namespace {
 
 using PARI::TParameterPtr;
@@ -374,3 +375,4 @@ TEST_F(PropertyCommands, RestoringAnOperandThatIsNoPropertyUnderAPropertyKeyIsRe
 }
 
 }  // namespace
+}  // namespace edit_commands_property_test

@@ -13,6 +13,7 @@
 #include "edit_command_test_support.h"
 #include "stitchprogram/processor/rez/element_tree_editor.h"
 
+namespace edit_commands_selection_test {
 namespace {
 
 using REZ::CElementVector;
@@ -287,3 +288,4 @@ TEST_F(SelectionCommands, RenamingRefusesWithOneReportAndChangesNothing) {
 }
 
 }  // namespace
+}  // namespace edit_commands_selection_test

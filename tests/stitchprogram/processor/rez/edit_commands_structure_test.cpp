@@ -18,6 +18,7 @@
 #include "stitchprogram/processor/rez/reference_operations.h"
 #include "support/assertion_catcher.h"
 
+namespace edit_commands_structure_test {
 namespace {
 
 using REZ::CElementVector;
@@ -490,3 +491,4 @@ TEST_F(StructureCommands, TheEditorResetsThenAddsAndUndoesThroughTheRealCommands
 }
 
 }  // namespace
+}  // namespace edit_commands_structure_test

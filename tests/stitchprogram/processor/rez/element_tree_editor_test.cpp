@@ -15,6 +15,7 @@
 #include "edit_command_test_support.h"
 #include "support/assertion_catcher.h"
 
+namespace element_tree_editor_test {
 namespace {
 
 using REZ::CElementTreeEditor;
@@ -354,3 +355,4 @@ TEST(ElementTreeEditorInstance, IsMadeOnceAndFreshAfterItIsDestroyed) {
 }
 
 }  // namespace
+}  // namespace element_tree_editor_test

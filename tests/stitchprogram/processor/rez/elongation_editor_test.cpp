@@ -11,6 +11,7 @@
 
 #include "rebuild_editor_test_support.h"
 
+namespace elongation_editor_test {
 namespace {
 
 using editortest::flagsOf;
@@ -154,3 +155,4 @@ TEST_F(ElongationEditorTest, ARestoredPatternOfFactorOneIsRestoredOnEveryRun) {
 }
 
 }  // namespace
+}  // namespace elongation_editor_test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 
+namespace float_rect_test {
 namespace {
 
 using REZ::CFloatPoint;
@@ -118,3 +119,4 @@ TEST(FloatPoint, AddsSubtractsAndComparesWithinTheTolerance) {
 }
 
 }  // namespace
+}  // namespace float_rect_test

@@ -19,6 +19,7 @@
 #include "stitchprogram/processor/rez/control_link.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 
+namespace link_lookup_memo_test {
 namespace {
 
 constexpr std::int32_t kSpeed = PARI::SEW_MAX_SPEED;
@@ -184,3 +185,4 @@ TEST(LinkLookupMemo, AForgottenMemoWalksAgain) {
 }
 
 }  // namespace
+}  // namespace link_lookup_memo_test

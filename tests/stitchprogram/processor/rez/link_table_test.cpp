@@ -14,6 +14,7 @@
 #include "stitchprogram/processor/rez/control_link.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 
+namespace link_table_test {
 namespace {
 
 // A link told apart from the others by its own object; the table's key is
@@ -117,3 +118,4 @@ TEST(LinkTable, EveryIdIsFoundAsTheMapOfTheSameChangesHoldsIt) {
 }
 
 }  // namespace
+}  // namespace link_table_test

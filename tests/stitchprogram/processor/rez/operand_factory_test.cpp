@@ -12,6 +12,7 @@
 #include "stitchprogram/processor/rez/control_link.h"
 #include "support/trace_capture.h"
 
+namespace operand_factory_test {
 namespace {
 
 using REZ::COperandFactory;
@@ -82,3 +83,4 @@ TEST_F(OperandFactory, IsOneInstanceUntilItIsDestroyed) {
 }
 
 }  // namespace
+}  // namespace operand_factory_test

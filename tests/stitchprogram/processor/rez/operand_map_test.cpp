@@ -19,6 +19,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace operand_map_test {
 namespace {
 
 using REZ::COperandMap;
@@ -346,3 +347,4 @@ TEST(OperandMapStoredWithoutFactory, IsAnAssertionFailure) {
 }
 
 }  // namespace
+}  // namespace operand_map_test

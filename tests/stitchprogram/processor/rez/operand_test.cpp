@@ -12,6 +12,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace operand_test {
 namespace {
 
 using REZ::TOperandPtr;
@@ -168,3 +169,4 @@ TEST(OperandBase, TheReverseResolutionPassVisitsEveryChildAndAnswersWhetherAllDi
 }
 
 }  // namespace
+}  // namespace operand_test

@@ -16,6 +16,7 @@
 #include "probe_operand.h"
 #include "rez_test_support.h"
 
+namespace operations_test {
 namespace {
 
 using REZ::TOperandPtr;
@@ -248,3 +249,4 @@ TEST(Operations, ALinkingCopyLinksTheSameOperandAndRelinkingReplacesIt) {
 }
 
 }  // namespace
+}  // namespace operations_test

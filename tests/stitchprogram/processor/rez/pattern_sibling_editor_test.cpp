@@ -7,6 +7,7 @@
 
 #include "rebuild_editor_test_support.h"
 
+namespace pattern_sibling_editor_test {
 namespace {
 
 using editortest::newPattern;
@@ -63,3 +64,4 @@ TEST_F(PatternSiblingEditorTest, AMirroredPatternIsMirroredAroundTheInsertionSte
 }
 
 }  // namespace
+}  // namespace pattern_sibling_editor_test

@@ -9,6 +9,7 @@
 #include "stitchprogram/processor/rez/processor_test_support.h"
 #include "support/trace_capture.h"
 
+namespace processor_history_test {
 namespace {
 
 using reztest::CProcessorFixture;
@@ -265,3 +266,4 @@ TEST_F(ProcessorHistory, TheUpdateWithoutACombinationIsRefused) {
 }
 
 }  // namespace
+}  // namespace processor_history_test

@@ -9,6 +9,7 @@
 #include "stitchprogram/processor/rez/processor_test_support.h"
 #include "support/trace_capture.h"
 
+namespace processor_parameters_test {
 namespace {
 
 using reztest::boolParameter;
@@ -537,3 +538,4 @@ TEST_F(ProcessorScopes, TheElementIndexesFollowThePosition) {
 }
 
 }  // namespace
+}  // namespace processor_parameters_test

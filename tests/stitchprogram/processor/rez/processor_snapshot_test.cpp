@@ -7,6 +7,7 @@
 #include "stitchprogram/processor/rez/processor_test_support.h"
 #include "support/trace_capture.h"
 
+namespace processor_snapshot_test {
 namespace {
 
 using reztest::boolParameter;
@@ -236,3 +237,4 @@ TEST_F(ProcessorSnapshot, ASnapshotNeedsAProcessedCombination) {
 }
 
 }  // namespace
+}  // namespace processor_snapshot_test

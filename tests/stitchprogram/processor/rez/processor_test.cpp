@@ -8,6 +8,7 @@
 #include "stitchprogram/processor/rez/processor_test_support.h"
 #include "support/assertion_catcher.h"
 
+namespace processor_test {
 namespace {
 
 using reztest::CProcessorFixture;
@@ -214,3 +215,4 @@ TEST_F(ProcessorLifeCycle, TheWithdrawnSewCommandsAnswerNothing) {
 }
 
 }  // namespace
+}  // namespace processor_test

@@ -11,6 +11,7 @@
 #include "stitchprogram/processor/rez/pattern_type.h"
 #include "stitchprogram/processor/rez/processor_test_support.h"
 
+namespace processor_walk_test {
 namespace {
 
 using reztest::boolParameter;
@@ -327,3 +328,4 @@ TEST_F(ProcessorWalk, TheCurrentSegmentsExtentAndTheFirstStitch) {
 }
 
 }  // namespace
+}  // namespace processor_walk_test

@@ -17,6 +17,7 @@
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
+namespace reference_operations_test {
 namespace {
 
 using REZ::AElement;
@@ -335,3 +336,4 @@ TEST_F(ReferenceTree, AWidthOrHeightOfAnotherLevelGivesNoValueAndSaysSo) {
 }
 
 }  // namespace
+}  // namespace reference_operations_test

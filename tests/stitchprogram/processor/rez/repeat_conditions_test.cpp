@@ -16,6 +16,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace repeat_conditions_test {
 namespace {
 
 using REZ::TOperandPtr;
@@ -325,3 +326,4 @@ TEST(RepeatConditionBase, The65536thReferenceAndAReleaseAtZeroAreAssertionFailur
 }
 
 }  // namespace
+}  // namespace repeat_conditions_test

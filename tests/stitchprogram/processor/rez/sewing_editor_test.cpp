@@ -13,6 +13,7 @@
 #include "sewing_editor_test_support.h"
 #include "support/trace_capture.h"
 
+namespace sewing_editor_test {
 namespace {
 
 using editortest::newPattern;
@@ -178,3 +179,4 @@ TEST(SewingEditorGeometry, ARangeWidensToTakeInTheValue) {
 }
 
 }  // namespace
+}  // namespace sewing_editor_test

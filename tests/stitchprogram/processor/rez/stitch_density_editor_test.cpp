@@ -13,6 +13,7 @@
 
 #include "rebuild_editor_test_support.h"
 
+namespace stitch_density_editor_test {
 namespace {
 
 using editortest::newPattern;
@@ -268,3 +269,4 @@ TEST_F(StitchDensityEditorTest, TheSearchFindsTheOutlineOfTheSideTheNeedleGoesTo
 }
 
 }  // namespace
+}  // namespace stitch_density_editor_test

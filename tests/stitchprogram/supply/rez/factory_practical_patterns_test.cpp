@@ -27,6 +27,7 @@
 #include "support/trace_capture.h"
 #include "system/tcsi/trace_source.h"
 
+namespace factory_practical_patterns_test {
 namespace {
 
 using platest::CHeld;
@@ -178,3 +179,4 @@ TEST_F(FactoryPracticalPatterns, EveryEntryLoadsThroughItsReaderIntoTheStitchSup
 }
 
 }  // namespace
+}  // namespace factory_practical_patterns_test

@@ -18,6 +18,7 @@
 #include "stitchprogram/model/rez/packer_test_support.h"
 #include "support/trace_capture.h"
 
+namespace property_stream_test {
 namespace {
 
 using REZ::CPropertyStream;
@@ -230,3 +231,4 @@ TEST_F(PropertyStreamLayers, ADamagedBufferLosesNoSettingWhenOneIsTakenOut) {
 }
 
 }  // namespace
+}  // namespace property_stream_test

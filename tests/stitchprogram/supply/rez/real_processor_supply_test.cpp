@@ -19,6 +19,7 @@
 #include "stitchprogram/supply/rez/utility_stitch_generators.h"
 #include "supply_test_support.h"
 
+namespace real_processor_supply_test {
 namespace {
 
 using USPI::TDualLayeredCommandPtr;
@@ -228,3 +229,4 @@ TEST_F(ResumedSupply, WithNoStitchHandedOutSinceARewindTheProcessorRewinds) {
 }
 
 }  // namespace
+}  // namespace real_processor_supply_test

@@ -36,6 +36,7 @@
 #include "storage/plai/persistence_mgr.h"
 #include "system/sym/manager_slot.h"
 
+namespace rez2003_stitch_manager_test {
 namespace {
 
 using REZ::CRez2003StitchManager;
@@ -971,3 +972,4 @@ TEST_F(FacadeThroughStitchManager, TheTieUpStitchComesFromTheUtilityDevice) {
 }
 
 }  // namespace
+}  // namespace rez2003_stitch_manager_test

@@ -20,6 +20,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace rez_command_supplier_test {
 namespace {
 
 using REZ::CRez2003CommandSupplier;
@@ -501,3 +502,4 @@ TEST(CommandSupplierMaking, NeedsTheCallbackHolder) {
 }
 
 }  // namespace
+}  // namespace rez_command_supplier_test

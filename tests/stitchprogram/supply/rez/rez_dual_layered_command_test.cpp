@@ -9,6 +9,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace rez_dual_layered_command_test {
 namespace {
 
 using REZ::CRezDualLayeredCommand;
@@ -108,3 +109,4 @@ TEST(DualLayeredCommandPool, ReleasingAtZeroStops) {
 }
 
 }  // namespace
+}  // namespace rez_dual_layered_command_test

@@ -18,6 +18,7 @@
 #include "system/exmi/exception.h"
 #include "system/sym/manager_slot.h"
 
+namespace rez_error_handler_test {
 namespace {
 
 using REZ::CSwcREZErrorHandler;
@@ -164,3 +165,4 @@ TEST_F(SwcREZErrorHandler, WithoutAnExceptionManagerAReportIsOnlyTraced) {
 }
 
 }  // namespace
+}  // namespace rez_error_handler_test

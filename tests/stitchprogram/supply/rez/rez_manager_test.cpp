@@ -17,6 +17,7 @@
 #include "stitchprogram/processor/rez/operand_factory.h"
 #include "stitchprogram/processor/rez/processor.h"
 
+namespace rez_manager_test {
 namespace {
 
 using REZ::CRezManager;
@@ -83,3 +84,4 @@ TEST_F(RezManagerTest, TakingItDownClearsTheRegistrations) {
 }
 
 }  // namespace
+}  // namespace rez_manager_test

@@ -19,6 +19,7 @@
 #include "supply_test_support.h"
 #include "support/trace_capture.h"
 
+namespace rez_processor_test {
 namespace {
 
 using REZ::CRez2003Processor;
@@ -356,3 +357,4 @@ TEST_F(RezProcessorTest, RewindingNeedsAProcessedCombination) {
 }
 
 }  // namespace
+}  // namespace rez_processor_test

@@ -16,6 +16,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace swc_cmd_supplier_strategy_test {
 namespace {
 
 using REZ::CSwcCommandSupplier;
@@ -303,3 +304,4 @@ TEST(SupplierStrategy, NeedsItsOwnerAndItsHistory) {
 }
 
 }  // namespace
+}  // namespace swc_cmd_supplier_strategy_test

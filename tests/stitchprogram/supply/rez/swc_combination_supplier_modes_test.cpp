@@ -22,6 +22,7 @@
 #include "support/trace_capture.h"
 #include "system/sym/manager_slot.h"
 
+namespace swc_combination_supplier_modes_test {
 namespace {
 
 using REZ::CSwcCombinationSupplierCombiMode;
@@ -330,3 +331,4 @@ TEST_F(CombiModeTest, TheResetOperatorTakesItsSettingOutOfTheStream) {
 }
 
 }  // namespace
+}  // namespace swc_combination_supplier_modes_test

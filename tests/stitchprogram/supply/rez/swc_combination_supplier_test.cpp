@@ -18,6 +18,7 @@
 #include "stitchprogram/supply/rez/swc_combination_supplier_modes.h"
 #include "support/trace_capture.h"
 
+namespace swc_combination_supplier_test {
 namespace {
 
 using REZ::TElementPtr;
@@ -301,3 +302,4 @@ TEST_F(CombinationSupplierTest, TheEmptyCombinationHasTheThreeCombinationPropert
 }
 
 }  // namespace
+}  // namespace swc_combination_supplier_test

@@ -13,6 +13,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace swc_command_supplier_test {
 namespace {
 
 using REZ::CSwcCommandSupplier;
@@ -101,3 +102,4 @@ TEST(RegularSupplierCallback, TheInterfacesOwnSwitchesAreMistakes) {
 }
 
 }  // namespace
+}  // namespace swc_command_supplier_test

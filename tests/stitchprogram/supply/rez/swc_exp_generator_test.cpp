@@ -23,6 +23,7 @@
 #include "storage/sddi/device_mgr.h"
 #include "storage/sddi/synchronous_catalog.h"
 
+namespace swc_exp_generator_test {
 namespace {
 
 using REZ::CSwcExpGenerator;
@@ -282,3 +283,4 @@ TEST_F(SewnStitchExport, ATrailingConnectingStitchIsLeftOutOnlyInTheLastPass) {
 }
 
 }  // namespace
+}  // namespace swc_exp_generator_test

@@ -29,6 +29,7 @@
 #include "support/trace_capture.h"
 #include "system/sym/manager_slot.h"
 
+namespace swc_utility_stitches_test {
 namespace {
 
 using REZ::CSwcUtilityStitches;
@@ -342,3 +343,4 @@ TEST_F(UtilityStitches, TheConnectingStitchCopyHasNoPatternOffsetsAndAlwaysASpee
 }
 
 }  // namespace
+}  // namespace swc_utility_stitches_test

@@ -25,6 +25,7 @@
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
+namespace universal_sewing_processor_test {
 namespace {
 
 using REZ::CUniversalSewingProcessor;
@@ -413,3 +414,4 @@ TEST(UniversalSewingProcessorMGR, TheProcessTakesOneManagerAndNoneIsNoManager) {
 }
 
 }  // namespace
+}  // namespace universal_sewing_processor_test

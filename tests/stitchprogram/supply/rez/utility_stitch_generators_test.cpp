@@ -14,6 +14,7 @@
 #include "supply_test_support.h"
 #include "support/trace_capture.h"
 
+namespace utility_stitch_generators_test {
 namespace {
 
 using REZ::CCommandList;
@@ -191,3 +192,4 @@ TEST_F(GeneratorTest, EachGeneratorTellsItsType) {
 }
 
 }  // namespace
+}  // namespace utility_stitch_generators_test

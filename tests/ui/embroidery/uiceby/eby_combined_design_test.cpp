@@ -21,6 +21,7 @@
 #include "parameters/pari/variant.h"
 #include "ui/embroidery/uiceby/eby_designs_fixture.h"
 
+namespace eby_combined_design_test {
 namespace {
 
 using UICEby::CUICEbyCombinedDesign;
@@ -404,3 +405,4 @@ TEST_F(EbyCombinedDesign, OnceStartedWhatAScriptOrAHostDoesToTheDesignsIsShown) 
 }
 
 }  // namespace
+}  // namespace eby_combined_design_test

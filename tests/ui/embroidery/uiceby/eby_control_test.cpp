@@ -43,6 +43,7 @@
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/uiceby_trace.h"
 
+namespace eby_control_test {
 namespace {
 
 using UICEby::CUICEbyControl;
@@ -564,3 +565,4 @@ TEST_F(EmbroideryControl, WithoutARunningControlEveryCommandFailsAtOnce) {
 }
 
 }  // namespace
+}  // namespace eby_control_test

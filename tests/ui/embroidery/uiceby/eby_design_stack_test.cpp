@@ -20,6 +20,7 @@
 #include "ui/embroidery/uiceby/eby_designs_fixture.h"
 #include "ui/framework/uif/panel.h"
 
+namespace eby_design_stack_test {
 namespace {
 
 using UICEby::CUICEbyModelDesignStack;
@@ -207,3 +208,4 @@ TEST_F(EbyDesignStack, EachThumbnailShowsItsOwnDesignAndTheFirstRowTheHoop) {
 }
 
 }  // namespace
+}  // namespace eby_design_stack_test

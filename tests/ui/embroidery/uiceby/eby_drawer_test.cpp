@@ -19,6 +19,7 @@
 #include "ui/embroidery/uiceby/eby_designs_fixture.h"
 #include "ui/framework/uif/panel.h"
 
+namespace eby_drawer_test {
 namespace {
 
 using UICEby::CUICEbyDrawer;
@@ -297,3 +298,4 @@ TEST_F(EbyDrawer, TheLargeHoopWithTheSquareLooksAsReviewed) {
 }
 
 }  // namespace
+}  // namespace eby_drawer_test

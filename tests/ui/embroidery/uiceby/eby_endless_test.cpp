@@ -20,6 +20,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/embroidery/uiceby/eby_designs_fixture.h"
 
+namespace eby_endless_test {
 namespace {
 
 using UICEby::CUICEbyEndlessEby;
@@ -267,3 +268,4 @@ TEST_F(EbyEndless, ThePictureShowsEachCopyWithACrossAtEachMarkerSet) {
 }
 
 }  // namespace
+}  // namespace eby_endless_test

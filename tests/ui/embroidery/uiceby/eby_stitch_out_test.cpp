@@ -30,6 +30,7 @@
 #include "ui/framework/uif/color.h"
 #include "ui/embroidery/uiceby/eby_states.h"
 
+namespace eby_stitch_out_test {
 namespace {
 
 using UICEby::EEbyInput;
@@ -958,3 +959,4 @@ TEST(EbyAddBastingStitches, TheModelFollowsTheParametersPublicationWithinItsRang
 }
 
 }  // namespace
+}  // namespace eby_stitch_out_test

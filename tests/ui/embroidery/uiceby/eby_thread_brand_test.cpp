@@ -14,6 +14,7 @@
 
 #include "ui/embroidery/uiceby/eby_designs_fixture.h"
 
+namespace eby_thread_brand_test {
 namespace {
 
 using UICEby::CUICEbyThreadBrand;
@@ -160,3 +161,4 @@ TEST_F(EbyThreadBrand, MapAllGivesEachStopLayerItsNearestThread) {
 }
 
 }  // namespace
+}  // namespace eby_thread_brand_test

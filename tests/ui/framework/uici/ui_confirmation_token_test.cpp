@@ -12,6 +12,7 @@
 #include "support/phase_recorder.h"
 #include "ui/framework/uici/ui_thing.h"
 
+namespace ui_confirmation_token_test {
 namespace {
 
 using UICI::CUIConfirmationToken;
@@ -102,3 +103,4 @@ TEST(UIConfirmationToken, AReleaseAtCountZeroAsserts) {
 }
 
 }  // namespace
+}  // namespace ui_confirmation_token_test

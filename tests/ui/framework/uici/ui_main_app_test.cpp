@@ -18,6 +18,7 @@
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
 
+namespace ui_main_app_test {
 namespace {
 
 using UICI::CUIConfirmationToken;
@@ -278,3 +279,4 @@ TEST_F(UIMainApp, TheRegisteredMainApplicationIsTheOneAliveAndHasNoEncoderMap) {
 }
 
 }  // namespace
+}  // namespace ui_main_app_test

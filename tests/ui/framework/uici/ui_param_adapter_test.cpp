@@ -14,6 +14,7 @@
 #include "parameters/pari/param_ids.h"
 #include "ui/framework/uici/ui_parameters_fixture.h"
 
+namespace ui_param_adapter_test {
 namespace {
 
 using PARI::CParameter;
@@ -267,3 +268,4 @@ TEST_F(UIParamAdapterRequests, OtherParametersAreReadThroughTheOwner) {
 }
 
 }  // namespace
+}  // namespace ui_param_adapter_test

@@ -17,6 +17,7 @@
 #include "ui/framework/uici/recording_action.h"
 #include "ui/framework/uici/ui_parameters_fixture.h"
 
+namespace ui_parameters_test {
 namespace {
 
 using PARI::CParameter;
@@ -175,3 +176,4 @@ TEST(UIGlobalSlots, TheDefaultActionAndTheGlobalModelAreKeptUntilCleared) {
 }
 
 }  // namespace
+}  // namespace ui_parameters_test

@@ -21,6 +21,7 @@
 #include "support/trace_capture.h"
 #include "ui/framework/uici/uici_trace.h"
 
+namespace ui_reactive_test {
 namespace {
 
 using UICI::CUIConfirmationToken;
@@ -357,3 +358,4 @@ TEST_F(UIReactiveAndMsgHandler, AFailedInitializationLeavesItUnsubscribed) {
 }
 
 }  // namespace
+}  // namespace ui_reactive_test

@@ -13,6 +13,7 @@
 #include "support/assertion_catcher.h"
 #include "support/phase_recorder.h"
 
+namespace ui_thing_test {
 namespace {
 
 using UICI::CUIConfirmationToken;
@@ -194,3 +195,4 @@ TEST(UIThing, TheDefaultsPassEveryPhaseToTheChildren) {
 }
 
 }  // namespace
+}  // namespace ui_thing_test

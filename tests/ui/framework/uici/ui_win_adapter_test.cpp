@@ -13,6 +13,7 @@
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uici/ui_parameters_fixture.h"
 
+namespace ui_win_adapter_test {
 namespace {
 
 using UICI::IUIWinAdapter;
@@ -144,3 +145,4 @@ TEST_F(UIWinAdapter, DebugModelsAreVisibleOnlyWhileTheWelcomeTextIsTheDebugWord)
 }
 
 }  // namespace
+}  // namespace ui_win_adapter_test

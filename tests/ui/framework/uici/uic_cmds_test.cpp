@@ -14,6 +14,7 @@
 #include "scripts/script_fixture.h"
 #include "support/stream_forms.h"
 
+namespace uic_cmds_test {
 namespace {
 
 using UICI::CCmdUICInput;
@@ -206,3 +207,4 @@ TEST_F(UICCommands, AttributesStreamInTheirOrder) {
 }
 
 }  // namespace
+}  // namespace uic_cmds_test

@@ -17,6 +17,7 @@
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uuii/uui_mgr.h"
 
+namespace uic_mgr_test {
 namespace {
 
 using UICI::CUIConfirmationTokenPtr;
@@ -161,3 +162,4 @@ TEST_F(UICManager, EachPhaseCompletesOnlyWhenTheMainApplicationLetsGo) {
 }
 
 }  // namespace
+}  // namespace uic_mgr_test

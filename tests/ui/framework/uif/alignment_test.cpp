@@ -4,6 +4,7 @@
 
 #include <array>
 
+namespace alignment_test {
 namespace {
 
 using peg::PegRect;
@@ -81,3 +82,4 @@ TEST(Alignment, AShrinkingPlacementIntoTheAreaItselfLaysItemsOut) {
 }
 
 }  // namespace
+}  // namespace alignment_test

@@ -9,6 +9,7 @@
 #include "ui/framework/uif/value_model.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace bar_graph_test {
 namespace {
 
 using uiftest::rgb;
@@ -248,3 +249,4 @@ TEST_F(UIFBarGraphKnob, TheSiblingWithTheKnobIdFollowsTheValueInsideTheirParent)
 }
 
 }  // namespace
+}  // namespace bar_graph_test

@@ -10,6 +10,7 @@
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/uif_trace.h"
 
+namespace bitmap_animation_test {
 namespace {
 
 using UIF::CUIFLoadableBitmapProvider;
@@ -228,3 +229,4 @@ TEST_F(AnimatedBitmaps, UnloadTakesTheObserversOutAndKeepsTheFullFlag) {
 }
 
 }  // namespace
+}  // namespace bitmap_animation_test

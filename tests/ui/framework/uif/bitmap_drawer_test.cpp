@@ -13,6 +13,7 @@
 #include "platform/peg/peg_thing.h"
 #include "support/assertion_catcher.h"
 
+namespace bitmap_drawer_test {
 namespace {
 
 constexpr const char* kSource = "uif/cuifbitmapdrawer";
@@ -297,3 +298,4 @@ TEST(BitmapDrawer, DrawBitmapIntoWithoutAScreenAsserts) {
 }
 
 }  // namespace
+}  // namespace bitmap_drawer_test

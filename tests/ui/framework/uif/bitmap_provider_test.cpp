@@ -10,6 +10,7 @@
 #include "ui/framework/uif/color_bitmap_provider.h"
 #include "ui/framework/uif/simple_bitmap_provider.h"
 
+namespace bitmap_provider_test {
 namespace {
 
 using UIF::IUIFBitmapCB;
@@ -170,3 +171,4 @@ TEST_F(BitmapProviderDrawing, AColourProviderFramesAndFillsTheClientLessSix) {
 }
 
 }  // namespace
+}  // namespace bitmap_provider_test

@@ -12,6 +12,7 @@
 #include "ui/framework/uif/value_model.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace card_deck_test {
 namespace {
 
 using UIF::CUIFActionButton;
@@ -373,3 +374,4 @@ TEST_F(UIFCardDeckInList, DeletingADeckDeletesEveryCardOnceShownOrNot) {
 }
 
 }  // namespace
+}  // namespace card_deck_test

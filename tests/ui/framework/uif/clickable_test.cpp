@@ -18,6 +18,7 @@
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace clickable_test {
 namespace {
 
 using uiftest::CCountingAction;
@@ -575,3 +576,4 @@ TEST_F(UIFPressFeedbackImage, TheImageComesFromTheFactoryAndIsLookedForOnceARun)
 }
 
 }  // namespace
+}  // namespace clickable_test

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+namespace color_test {
 namespace {
 
 using UIF::CUIFColor;
@@ -141,3 +142,4 @@ TEST(Color, AdjustBrightnessMovesTheLightness) {
 }
 
 }  // namespace
+}  // namespace color_test

@@ -10,6 +10,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/value_model.h"
 
+namespace context_help_dialog_test {
 namespace {
 
 using UIF::CUIFContextHelpDialog;
@@ -144,3 +145,4 @@ TEST_F(ContextHelp, TheHelpModelServesACopyOfThePageAndAPictureOfIt) {
 }
 
 }  // namespace
+}  // namespace context_help_dialog_test

@@ -9,6 +9,7 @@
 #include "support/assertion_catcher.h"
 #include "ui/framework/uif/presentation_models.h"
 
+namespace derived_value_models_test {
 namespace {
 
 using UIF::CUIFDefaultPresentationModel;
@@ -299,3 +300,4 @@ TEST(UIFValueStateModel, NeedsBothSourcesTheValueSourceFirst) {
 }
 
 }  // namespace
+}  // namespace derived_value_models_test

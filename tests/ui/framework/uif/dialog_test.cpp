@@ -9,6 +9,7 @@
 #include "support/assertion_catcher.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace dialog_test {
 namespace {
 
 using uiftest::CTestModel;
@@ -140,3 +141,4 @@ TEST_F(UIFDialog, TheLargeScreenIsWiderThanFiveHundredPixels) {
 }
 
 }  // namespace
+}  // namespace dialog_test

@@ -10,6 +10,7 @@
 #include "support/assertion_catcher.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace fader_test {
 namespace {
 
 using uiftest::CCountingAction;
@@ -259,3 +260,4 @@ TEST_F(UIFFaderRun, MissingTargetsAndModelsAreAssertionFailures) {
 }
 
 }  // namespace
+}  // namespace fader_test

@@ -7,6 +7,7 @@
 
 #include "support/assertion_catcher.h"
 
+namespace font_provider_test {
 namespace {
 
 using peg::PegFont;
@@ -97,3 +98,4 @@ TEST(UIFFonts, NumbersOutsideTheTableAssert) {
 }
 
 }  // namespace
+}  // namespace font_provider_test

@@ -12,6 +12,7 @@
 #include "ui/framework/uif/html_panel.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 
+namespace html_item_test {
 namespace {
 
 using UIF::CUIFHTMLItem;
@@ -387,3 +388,4 @@ TEST(HTMLAttributes, ValuesAndNumbersReadForgivingly) {
 }
 
 }  // namespace
+}  // namespace html_item_test

@@ -12,6 +12,7 @@
 #include "ui/framework/uif/html_item.h"
 #include "ui/framework/uif/html_panel.h"
 
+namespace html_layout_test {
 namespace {
 
 using UIF::CUIFHTMLItem;
@@ -271,3 +272,4 @@ TEST_F(HTMLDrawing, ItemsOutsideTheClipAreNotDrawn) {
 }
 
 }  // namespace
+}  // namespace html_layout_test

@@ -14,6 +14,7 @@
 #include "ui/framework/uif/uif_trace.h"
 #include "ui/framework/uif/value_model.h"
 
+namespace html_panel_test {
 namespace {
 
 using UIF::CUIFHTMLPanel;
@@ -333,3 +334,4 @@ TEST_F(HTMLPanelLinks, HelpOverAWidgetOpensAPanelInsetByItsFrame) {
 }
 
 }  // namespace
+}  // namespace html_panel_test

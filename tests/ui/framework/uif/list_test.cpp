@@ -13,6 +13,7 @@
 #include "ui/framework/uif/value_model.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace list_test {
 namespace {
 
 using UIF::CUIFActionButton;
@@ -259,3 +260,4 @@ TEST_F(UIFListOwnership, DeletingTheListDeletesItsRowsOnceAndLeavesTheModel) {
 }
 
 }  // namespace
+}  // namespace list_test

@@ -9,6 +9,7 @@
 #include "widget_fixture.h"
 #include "ui/framework/uif/simple_bitmap_provider.h"
 
+namespace loadable_bitmap_provider_test {
 namespace {
 
 using UIF::CUIFLoadableBitmapProvider;
@@ -156,3 +157,4 @@ TEST_F(LoadableProviders, RefreshUnloadsAndReachesTheFallback) {
 }
 
 }  // namespace
+}  // namespace loadable_bitmap_provider_test

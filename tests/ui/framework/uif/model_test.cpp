@@ -10,6 +10,7 @@
 #include "core/mmu/rc_ptr.h"
 #include "ui/framework/uif/presentation_models.h"
 
+namespace model_test {
 namespace {
 
 using UIF::CUIFDefaultPresentationModel;
@@ -184,3 +185,4 @@ TEST(UIFModel, ACompositeHoldsItsSourceAndLeavesItBeforeReleasingIt) {
 }
 
 }  // namespace
+}  // namespace model_test

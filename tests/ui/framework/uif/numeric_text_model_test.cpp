@@ -9,6 +9,7 @@
 #include "core/mmu/rc_ptr.h"
 #include "support/assertion_catcher.h"
 
+namespace numeric_text_model_test {
 namespace {
 
 using UIF::CUIFDefaultValueModel;
@@ -116,3 +117,4 @@ TEST(UIFNumericTextPresentationModel, NeedsAValueModelAndAFormat) {
 }
 
 }  // namespace
+}  // namespace numeric_text_model_test

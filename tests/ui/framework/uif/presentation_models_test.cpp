@@ -6,6 +6,7 @@
 
 #include "core/mmu/rc_ptr.h"
 
+namespace presentation_models_test {
 namespace {
 
 using UIF::CUIFDefaultPresentationModel;
@@ -155,3 +156,4 @@ TEST(UIFMultipleSelectedPresentationModel, AChangeOfEitherModelIsPassedOn) {
 }
 
 }  // namespace
+}  // namespace presentation_models_test

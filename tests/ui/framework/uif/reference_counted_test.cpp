@@ -5,6 +5,7 @@
 #include "support/assertion_catcher.h"
 #include "ui/framework/uif/class_pooled.h"
 
+namespace reference_counted_test {
 namespace {
 
 constexpr const char* kSource = "uif/iuifreferencecounted";
@@ -113,3 +114,4 @@ TEST(ClassPooled, ALargerRequestAsserts) {
 }
 
 }  // namespace
+}  // namespace reference_counted_test

@@ -11,6 +11,7 @@
 #include "core/osswin32/os_service_mgr.h"
 #include "support/assertion_catcher.h"
 
+namespace small_obj_allocator_test {
 namespace {
 
 constexpr const char* kSource = "uif/cuifsmallobjallocator";
@@ -192,3 +193,4 @@ TEST(SmallObjAllocatorDeathTest, APoolDestroyedWithLiveBlocksStopsTheProgram) {
 }
 
 }  // namespace
+}  // namespace small_obj_allocator_test

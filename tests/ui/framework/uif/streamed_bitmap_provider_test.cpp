@@ -13,6 +13,7 @@
 #include "support/trace_capture.h"
 #include "image_fixture.h"
 
+namespace streamed_bitmap_provider_test {
 namespace {
 
 using UIF::CUIFStreamedBitmapProvider;
@@ -369,3 +370,4 @@ TEST_F(StreamedFixtures, StreamsAreReadIn4096ByteChunks) {
 }
 
 }  // namespace
+}  // namespace streamed_bitmap_provider_test

@@ -6,6 +6,7 @@
 
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace style_test {
 namespace {
 
 using uiftest::CFakeBitmapProvider;
@@ -175,3 +176,4 @@ TEST_F(UIFStyles, DuplicatesAreRefused) {
 }
 
 }  // namespace
+}  // namespace style_test

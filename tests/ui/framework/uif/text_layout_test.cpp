@@ -7,6 +7,7 @@
 
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace text_layout_test {
 namespace {
 
 // Characters 10 pixels wide, lines 16 high.
@@ -57,3 +58,4 @@ TEST(UIFTextLayout, ATextThatFitsIsNoWrapping) {
 }
 
 }  // namespace
+}  // namespace text_layout_test

@@ -7,6 +7,7 @@
 
 #include "core/mmu/rc_ptr.h"
 
+namespace text_provider_test {
 namespace {
 
 using UIF::CUIFSimpleTextProvider;
@@ -58,3 +59,4 @@ TEST(UIFSimpleTextProvider, AnOwnCopyStaysWhenTheCallerRewritesItsText) {
 }
 
 }  // namespace
+}  // namespace text_provider_test

@@ -8,6 +8,7 @@
 #include "ui/framework/uif/value_model.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace value_button_test {
 namespace {
 
 using UIF::CUIFDefaultValueModel;
@@ -179,3 +180,4 @@ TEST_F(UIFValueButtonModel, TheButtonObservesItsModelUntilReplacedOrDeleted) {
 }
 
 }  // namespace
+}  // namespace value_button_test

@@ -6,6 +6,7 @@
 #include "support/assertion_catcher.h"
 #include "ui/framework/uif/presentation_models.h"
 
+namespace value_model_test {
 namespace {
 
 using UIF::CUIFDefaultValueModel;
@@ -162,3 +163,4 @@ TEST(UIFValueModelSelectedModel, PresentsTheEntryTheValueSelectsAtTheMomentItIsA
 }
 
 }  // namespace
+}  // namespace value_model_test

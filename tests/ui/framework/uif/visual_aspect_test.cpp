@@ -11,6 +11,7 @@
 #include "ui/framework/uif/font_provider.h"
 #include "ui/framework/uif/text_provider.h"
 
+namespace visual_aspect_test {
 namespace {
 
 using UIF::CUIFAlignment;
@@ -227,3 +228,4 @@ TEST(UIFVisualAspect, RefreshBitmapsRefreshesTheProvidersOfBothBitmaps) {
 }
 
 }  // namespace
+}  // namespace visual_aspect_test

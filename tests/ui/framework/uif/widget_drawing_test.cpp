@@ -8,6 +8,7 @@
 #include "ui/framework/uif/widget.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace widget_drawing_test {
 namespace {
 
 using peg::PegColor;
@@ -345,3 +346,4 @@ TEST_F(UIFWidgetDrawing, ATooHighBlockStepsDownTheFontsToTheSmallest) {
 }
 
 }  // namespace
+}  // namespace widget_drawing_test

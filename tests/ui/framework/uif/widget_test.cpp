@@ -8,6 +8,7 @@
 #include "support/assertion_catcher.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace widget_test {
 namespace {
 
 using uiftest::CCountingAction;
@@ -728,3 +729,4 @@ TEST_F(UIFWidgetTree, FlagsAreTheKitsSignalMask) {
 }
 
 }  // namespace
+}  // namespace widget_test

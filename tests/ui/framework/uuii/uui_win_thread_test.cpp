@@ -17,6 +17,7 @@
 #include "platform/peg/peg_types.h"
 #include "ui/framework/uuii/uui_win_thread_holder.h"
 
+namespace uui_win_thread_test {
 namespace {
 
 using UUII::CUUIWinThread;
@@ -287,3 +288,4 @@ TEST_F(WindowThread, TheHolderShutsDownOnceAndThenHasNoThread) {
 }
 
 }  // namespace
+}  // namespace uui_win_thread_test

@@ -12,6 +12,7 @@
 #include "platform/peg/peg_display.h"
 #include "ui/framework/uuii/uui_win_msg_adapter.h"
 
+namespace key_translation_test {
 namespace {
 
 using peg::kKeyStateAlt;
@@ -87,3 +88,4 @@ TEST(ScreenWindowKeys, TranslateEachStrokeAsTheTableSays) {
 }
 
 }  // namespace
+}  // namespace key_translation_test

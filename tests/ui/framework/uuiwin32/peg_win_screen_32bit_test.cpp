@@ -14,6 +14,7 @@
 #include "platform/peg/peg_headless_display.h"
 #include "platform/peg/peg_png.h"
 
+namespace peg_win_screen_32bit_test {
 namespace {
 
 using peg::PegRect;
@@ -106,3 +107,4 @@ TEST_F(ScreenWindowScreen, ACopyThatCannotBeWrittenGivesNoFile) {
 }
 
 }  // namespace
+}  // namespace peg_win_screen_32bit_test

@@ -27,6 +27,7 @@
 #include "ui/framework/uuiwin32/key_translation.h"
 #include "ui/framework/uuiwin32/mouse_cmds.h"
 
+namespace win_msg_adapter_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -357,3 +358,4 @@ TEST_F(ScreenWindowRedraw, TheDirtyAreaOfTheWidgetsIsDrawnBeforeTheWindowWaits) 
 }
 
 }  // namespace
+}  // namespace win_msg_adapter_test

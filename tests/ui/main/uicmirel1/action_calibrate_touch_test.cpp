@@ -47,6 +47,7 @@ class CCalibrationEffects final : public AODI::CMsgAODStartPlayingWaveFile::CMsg
 
 }  // namespace calibratetest
 
+namespace action_calibrate_touch_test {
 namespace {
 
 using mirel1test::CNotingTouchManager;
@@ -312,3 +313,4 @@ TEST(CalibrateWindow, TheStylusIsADiagonalBarsOutline) {
 }
 
 }  // namespace
+}  // namespace action_calibrate_touch_test

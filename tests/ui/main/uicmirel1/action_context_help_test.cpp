@@ -24,6 +24,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 
+namespace action_context_help_test {
 namespace {
 
 using UICMirel1::CUIActionContextHelp;
@@ -227,3 +228,4 @@ TEST_F(MachineContextHelp, AMissingPageShowsTheNotFoundPage) {
 }
 
 }  // namespace
+}  // namespace action_context_help_test

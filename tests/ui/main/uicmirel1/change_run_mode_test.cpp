@@ -11,6 +11,7 @@
 #include "ui/main/uicmirel1/change_run_mode.h"
 #include "ui/util/uicutil/bus_recorder.h"
 
+namespace change_run_mode_test {
 namespace {
 
 using UICMirel1::CUIChangeRunMode;
@@ -106,3 +107,4 @@ TEST(ChangeRunMode, RelationsNeedTheSystemManager) {
 }
 
 }  // namespace
+}  // namespace change_run_mode_test

@@ -20,6 +20,7 @@
 #include "support/trace_capture.h"
 #include "ui/util/uicutil/font_file.h"
 
+namespace ng2_fonts_test {
 namespace {
 
 using UICMirel1::CNG2Fonts;
@@ -249,3 +250,4 @@ TEST_F(NG2Fonts, ASecondProviderAsserts) {
 }
 
 }  // namespace
+}  // namespace ng2_fonts_test

@@ -31,6 +31,7 @@
 #include "ui/util/uicutil/kit_screen.h"
 #include "ui/util/uicutil/param_list_models.h"
 
+namespace sub_app_test_test {
 namespace {
 
 using UICMirel1::CUISubAppTest;
@@ -482,3 +483,4 @@ TEST_F(MirelTestSubAppWithoutDesktop, OpensNoWindowAndBindsNoKeyButStillOwnsTheD
 }
 
 }  // namespace
+}  // namespace sub_app_test_test

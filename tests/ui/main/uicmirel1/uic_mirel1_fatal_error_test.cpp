@@ -22,6 +22,7 @@
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
 
+namespace uic_mirel1_fatal_error_test {
 namespace {
 
 using UUII::CUUIWinThread;
@@ -156,3 +157,4 @@ TEST_F(MachineFatalError, IsAnnouncedOnTheBusAtEveryCallWithOrWithoutAScreen) {
 }
 
 }  // namespace
+}  // namespace uic_mirel1_fatal_error_test

@@ -33,6 +33,7 @@
 #include "ui/sewing/uicsew/sew_model_history.h"
 #include "ui/util/uicutil/kit_screen.h"
 
+namespace uic_mirel1_main_app_test {
 namespace {
 
 using UICMirel1::CUIMainApp;
@@ -544,3 +545,4 @@ TEST_F(MirelMainApp, TheAdviceWindowsFactoryIsRegisteredExactlyWhileSewingIsActi
 }
 
 }  // namespace
+}  // namespace uic_mirel1_main_app_test

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+namespace uic_mirel1_sub_app_choice_test {
 namespace {
 
 using App = UICMirel1::CUIMainApp;
@@ -82,3 +83,4 @@ TEST(MirelSubAppChoice, RunModeAndSubModeEnableTheBobbinWinderAndMaintenanceMode
 }
 
 }  // namespace
+}  // namespace uic_mirel1_sub_app_choice_test

@@ -42,6 +42,7 @@
 #include "ui/embroidery/uiceby/eby_win_main.h"
 #include "ui/util/uicutil/small_actions.h"
 
+namespace uic_mirel1_sub_apps_test {
 namespace {
 
 using UICMirel1::CUIMainApp;
@@ -733,3 +734,4 @@ TEST_F(MirelSubApps, AServiceTestCommandRunsTheFactorysStandardScriptOfTheSubMod
 }
 
 }  // namespace
+}  // namespace uic_mirel1_sub_apps_test

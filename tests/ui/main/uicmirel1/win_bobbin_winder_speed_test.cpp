@@ -16,6 +16,7 @@
 #include "ui/util/uicutil/param_owner.h"
 #include "ui/util/uicutil/ui_model_fixture.h"
 
+namespace win_bobbin_winder_speed_test {
 namespace {
 
 using mirel1test::pictureColour;
@@ -166,3 +167,4 @@ TEST_F(MachineBobbinWinderSpeedWindow, ClosingAndTheWinderSwitchedOffEachSendOne
 }
 
 }  // namespace
+}  // namespace win_bobbin_winder_speed_test

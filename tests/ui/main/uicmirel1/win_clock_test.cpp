@@ -34,6 +34,7 @@
 #include "ui/main/uicmirel1/ng2_fonts.h"
 #include "ui/util/uicutil/param_owner.h"
 
+namespace win_clock_test {
 namespace {
 
 using mirel1test::forEachWidget;
@@ -559,3 +560,4 @@ TEST_F(MachineClockWindow, TouchedHourAndMinuteGoInBcdToTheRtcOutputsWithOkAndTh
 }
 
 }  // namespace
+}  // namespace win_clock_test

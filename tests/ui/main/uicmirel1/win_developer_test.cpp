@@ -9,6 +9,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 
+namespace win_developer_test {
 namespace {
 
 using UICMirel1::Root;
@@ -77,3 +78,4 @@ TEST(DeveloperWindowValueField, ShowsStepsAndConvertsByTheParameterType) {
 }
 
 }  // namespace
+}  // namespace win_developer_test

@@ -18,6 +18,7 @@
 #include "ui/util/uicutil/recorded_trace_control.h"
 #include "win_screen_fixture.h"
 
+namespace win_exceptions_test {
 namespace {
 
 using UICMirel1::CUIWinExceptions;
@@ -190,3 +191,4 @@ TEST_F(MirelWinExceptions, EveryOpeningStartsOnTheFaultPage) {
 }
 
 }  // namespace
+}  // namespace win_exceptions_test

@@ -19,6 +19,7 @@
 #include "ui/util/uicutil/param_owner.h"
 #include "ui/util/uicutil/kit_screen.h"
 
+namespace win_maintenance_test {
 namespace {
 
 using mirel1test::pictureColour;
@@ -166,3 +167,4 @@ TEST_F(MachineMaintenanceWindow, AServiceReminderWhileTheLubricationPageIsShownS
 }
 
 }  // namespace
+}  // namespace win_maintenance_test

@@ -30,6 +30,7 @@
 #include "ui/util/uicutil/manual_increment_encoder.h"
 #include "ui/util/uicutil/param_owner.h"
 
+namespace win_sew_threadwise_test {
 namespace {
 
 using mirel1test::pictureColour;
@@ -429,3 +430,4 @@ TEST_F(SewAdviceWindow, BothKnobsScrollAHelpCardAndGetTheirBindingsBackAfterIt) 
 }
 
 }  // namespace
+}  // namespace win_sew_threadwise_test

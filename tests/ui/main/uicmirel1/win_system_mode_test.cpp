@@ -20,6 +20,7 @@
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 #include "ui/util/uicutil/param_tracker.h"
 
+namespace win_system_mode_test {
 namespace {
 
 using mirel1test::pictureColour;
@@ -294,3 +295,4 @@ TEST_F(MachineSystemModeWindow, SewingAndServiceAskForTheirRunModeFromEveryPage)
 }
 
 }  // namespace
+}  // namespace win_system_mode_test

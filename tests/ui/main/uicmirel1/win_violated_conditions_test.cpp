@@ -27,6 +27,7 @@
 #include "knob_app.h"
 #include "win_screen_fixture.h"
 
+namespace win_violated_conditions_test {
 namespace {
 
 using UICMirel1::CUIWinViolatedConditions;
@@ -332,3 +333,4 @@ TEST_F(MirelWinViolatedConditions, TheCrystalPageScrollsUnderBothKnobsWhileItsCa
 }
 
 }  // namespace
+}  // namespace win_violated_conditions_test

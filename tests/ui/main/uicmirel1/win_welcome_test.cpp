@@ -31,6 +31,7 @@
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/kit_screen.h"
 
+namespace win_welcome_test {
 namespace {
 
 using UICMirel1::CUIWinWelcome;
@@ -337,3 +338,4 @@ TEST_F(UIWinWelcome, ATouchOnTheConfirmationStartsAtOnceAndKeepsTheWelcomeText) 
 }
 
 }  // namespace
+}  // namespace win_welcome_test

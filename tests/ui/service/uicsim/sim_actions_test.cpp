@@ -12,6 +12,7 @@
 #include "sim_fixture.h"
 #include "ui/service/uicsim/sim_key_led.h"
 
+namespace sim_actions_test {
 namespace {
 
 using namespace UICSim;
@@ -132,3 +133,4 @@ TEST_F(SimActions, AKeyLedFollowsItsLedAndNotifiesEveryMessageOfIt) {
 }
 
 }  // namespace
+}  // namespace sim_actions_test

@@ -11,6 +11,7 @@
 
 #include "sim_fixture.h"
 
+namespace sim_bobbin_winder_test {
 namespace {
 
 using UICSim::CUICSimBobbinWinder;
@@ -104,3 +105,4 @@ TEST_F(SimBobbinWinder, TheMotorRunsAboveTheMinimumItsItemAnnounces) {
 }
 
 }  // namespace
+}  // namespace sim_bobbin_winder_test

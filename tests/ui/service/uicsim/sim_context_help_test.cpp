@@ -14,6 +14,7 @@
 #include "sim_fixture.h"
 #include "ui/framework/uif/html_fixture.h"
 
+namespace sim_context_help_test {
 namespace {
 
 using UICSim::CUISimModelContextHelp;
@@ -215,3 +216,4 @@ TEST_F(SimContextHelp, TheScreensOriginIsAddedToThePointer) {
 }
 
 }  // namespace
+}  // namespace sim_context_help_test

@@ -16,6 +16,7 @@
 #include "sim_canvas.h"
 #include "sim_fixture.h"
 
+namespace sim_fabric_test {
 namespace {
 
 using UICSim::CSimFabricObserver;
@@ -354,3 +355,4 @@ TEST_F(SimFabric, ThePictureLooksAsReviewed) {
 }
 
 }  // namespace
+}  // namespace sim_fabric_test

@@ -15,6 +15,7 @@
 
 #include "sim_fixture.h"
 
+namespace sim_item_model_test {
 namespace {
 
 using UICSim::CUICSimModelPFEItem;
@@ -192,3 +193,4 @@ INSTANTIATE_TEST_SUITE_P(
                       SHandCase{std::numeric_limits<double>::quiet_NaN(), 59, 23}));
 
 }  // namespace
+}  // namespace sim_item_model_test

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+namespace sim_lines_test {
 namespace {
 
 struct SClipCase {
@@ -45,3 +46,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace sim_lines_test

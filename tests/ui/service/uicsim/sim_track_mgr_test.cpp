@@ -21,6 +21,7 @@
 #include "sim_fixture.h"
 #include "support/settings_file.h"
 
+namespace sim_track_mgr_test {
 namespace {
 
 using UICSim::CUICSimTrackMgr;
@@ -435,3 +436,4 @@ TEST_F(SimTrackMgr, ThePictureLooksAsReviewed) {
 }
 
 }  // namespace
+}  // namespace sim_track_mgr_test

@@ -20,6 +20,7 @@
 #include "ui/service/uicsim/sim_key_led.h"
 #include "ui/service/uicsim/sim_track_mgr.h"
 
+namespace sim_win_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -160,3 +161,4 @@ TEST_F(SimWin, WithoutAnApplicationThereIsNoFabric) {
 }
 
 }  // namespace
+}  // namespace sim_win_test

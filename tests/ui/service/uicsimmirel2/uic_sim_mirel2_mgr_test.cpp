@@ -22,6 +22,7 @@
 #include "ui/service/uicsim/sim_fabric.h"
 #include "ui/service/uicsimmirel2/win_simulation.h"
 
+namespace uic_sim_mirel2_mgr_test {
 namespace {
 
 using UICSimMirel2::CUICSimMirel2MGR;
@@ -178,3 +179,4 @@ TEST_F(SimManager, TheRunningApplicationWindsTheBobbinTheEmulatorReportsBack) {
 }
 
 }  // namespace
+}  // namespace uic_sim_mirel2_mgr_test

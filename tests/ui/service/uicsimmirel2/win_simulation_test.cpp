@@ -36,6 +36,7 @@
 #include "ui/service/uicsimmirel2/sim_panel_images.h"
 #include "ui/service/uicsimmirel2/sim_panel_rows.h"
 
+namespace win_simulation_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -488,3 +489,4 @@ TEST_F(FrontPanel, TheMachineScreensPartIsWhatThePlainScreenShows) {
 }
 
 }  // namespace
+}  // namespace win_simulation_test

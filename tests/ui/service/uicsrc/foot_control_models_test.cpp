@@ -8,6 +8,7 @@
 #include "ui/framework/uif/text_provider.h"
 #include "ui/sewing/uicsew/sew_models_fixture.h"
 
+namespace foot_control_models_test {
 namespace {
 
 using UICSrc::CUICSrcModelFootControlKickBack;
@@ -100,3 +101,4 @@ TEST_F(ServiceFootControl, OnlyBetweenInitializeAndDeinitializeAreTheModelsBound
 }
 
 }  // namespace
+}  // namespace foot_control_models_test

@@ -12,6 +12,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/util/uicutil/needle.h"
 
+namespace klv_direction_model_test {
 namespace {
 
 using UICSrc::CUICSrcModelKLVDirection;
@@ -102,3 +103,4 @@ TEST_F(ServiceKLVDirection, TerminateLetsTheAdapterAndTheDrawerGo) {
 }
 
 }  // namespace
+}  // namespace klv_direction_model_test

@@ -7,6 +7,7 @@
 
 #include "service_test_runtime.h"
 
+namespace pt_status_models_test {
 namespace {
 
 using UICSrc::CUICSrcModelPTStatusFactory;
@@ -174,3 +175,4 @@ TEST_F(ServicePTStatusModels, DeactivatingDropsTheMapAndAWindowKeepsItsModel) {
 }
 
 }  // namespace
+}  // namespace pt_status_models_test

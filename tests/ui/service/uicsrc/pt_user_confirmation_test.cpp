@@ -9,6 +9,7 @@
 #include "service_test_runtime.h"
 #include "system/symi/run_modes.h"
 
+namespace pt_user_confirmation_test {
 namespace {
 
 using UICSrc::CUICSrcPTUserConfirmationFactory;
@@ -157,3 +158,4 @@ TEST_F(ServicePTUserConfirmation, ItsButtonsExistFromCreateToTheEnd) {
 }
 
 }  // namespace
+}  // namespace pt_user_confirmation_test

@@ -19,6 +19,7 @@
 #include "system/tcsi/observables_admin.h"
 #include "ui/framework/uif/text_provider.h"
 
+namespace script_runner_test {
 namespace {
 
 using UICSrc::CUICSrcScriptRunner;
@@ -403,3 +404,4 @@ TEST_F(ServiceScriptRunner, TheFactorysTestsOfTheAdjustmentAndModulePagesPass) {
 }
 
 }  // namespace
+}  // namespace script_runner_test

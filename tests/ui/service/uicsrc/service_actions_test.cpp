@@ -18,6 +18,7 @@
 #include "support/trace_capture.h"
 #include "system/sym/manager_slot.h"
 
+namespace service_actions_test {
 namespace {
 
 // Notes the bus messages of the service actions as "<type> <number>".
@@ -125,3 +126,4 @@ TEST_F(ServiceActions, WithoutABusResolveRelationsTracesAndRefuses) {
 }
 
 }  // namespace
+}  // namespace service_actions_test

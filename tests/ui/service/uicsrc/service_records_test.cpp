@@ -21,6 +21,7 @@
 #include "ui/service/uicsrc/record_boxes.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
+namespace service_records_test {
 namespace {
 
 using TTexts = std::vector<std::string>;
@@ -222,3 +223,4 @@ TEST(DealerDataText, ALongNameIsShortenedToTheMessagesBuffer) {
 }
 
 }  // namespace
+}  // namespace service_records_test

@@ -30,6 +30,7 @@
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/vfm_action_delegator.h"
 
+namespace src_app_test {
 namespace {
 
 using UICSrc::CUICSrcApp;
@@ -194,3 +195,4 @@ TEST_F(ServiceSubApp, AModeChangeIsConfirmedAtOnceAndARunningScriptRunsOn) {
 }
 
 }  // namespace
+}  // namespace src_app_test

@@ -29,6 +29,7 @@
 #include "ui/service/uicsrc/src_app.h"
 #include "ui/service/uicsrc/step_models.h"
 
+namespace src_win_test {
 namespace {
 
 // The component with the two phases its machine's class adds.
@@ -214,3 +215,4 @@ TEST_F(ServiceWindowAdapter, EachCreatedActionIsNewUnreferencedAndCarriesItsNumb
 }
 
 }  // namespace
+}  // namespace src_win_test

@@ -9,6 +9,7 @@
 
 #include "service_test_runtime.h"
 
+namespace step_models_test {
 namespace {
 
 using UICSrc::CUICSrcModelStartStep;
@@ -179,3 +180,4 @@ TEST_F(ServiceStepModels, AWindowsReferenceKeepsAModelBeyondItsOwnersEnd) {
 }
 
 }  // namespace
+}  // namespace step_models_test

@@ -15,6 +15,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "service_test_runtime.h"
 
+namespace test_mode_handler_test {
 namespace {
 
 using Handler = UICSrc::CUICSrcApp::CTestModeHandler;
@@ -153,3 +154,4 @@ TEST_F(ServiceTestModeHandler, AHandlerDestroyedWhileWaitingSendsNothing) {
 }
 
 }  // namespace
+}  // namespace test_mode_handler_test

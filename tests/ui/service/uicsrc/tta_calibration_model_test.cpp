@@ -19,6 +19,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/text_provider.h"
 
+namespace tta_calibration_model_test {
 namespace {
 
 using UICSrc::CUICSrcModelTTACalibration;
@@ -216,3 +217,4 @@ TEST_F(ServiceTTACalibration, TheChartLooksAsReviewed) {
 }
 
 }  // namespace
+}  // namespace tta_calibration_model_test

@@ -21,6 +21,7 @@
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/util/uicutil/trace_log.h"
 
+namespace stp_app_test {
 namespace {
 
 using uicstptest::CTestSetupWindow;
@@ -276,3 +277,4 @@ TEST_F(SetupComponent, TheModeChangeIsDoneAtOnce) {
 }
 
 }  // namespace
+}  // namespace stp_app_test

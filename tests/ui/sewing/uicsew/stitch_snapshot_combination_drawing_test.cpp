@@ -10,6 +10,7 @@
 
 #include "stitch_drawing_fixture.h"
 
+namespace stitch_snapshot_combination_drawing_test {
 namespace {
 
 using sewsnaptest::combinationOf;
@@ -120,3 +121,4 @@ TEST_F(CombinationDrawing, AStripOutsideCombinationModeDrawsOnlyTheSelectedPatte
 }
 
 }  // namespace
+}  // namespace stitch_snapshot_combination_drawing_test

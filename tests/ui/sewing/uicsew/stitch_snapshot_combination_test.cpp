@@ -10,6 +10,7 @@
 #include "machine/pdci/msg_pdc_pointing_state_changed.h"
 #include "combination_preview_fixture.h"
 
+namespace stitch_snapshot_combination_test {
 namespace {
 
 using sewsnaptest::CCount;
@@ -339,3 +340,4 @@ TEST_F(StitchSnapshotCombination, DeactivatingLetsThePreviewsGo) {
 }
 
 }  // namespace
+}  // namespace stitch_snapshot_combination_test

@@ -19,6 +19,7 @@
 #include "ui/sewing/uicsew/sew_feature_models.h"
 #include "ui/sewing/uicsew/sew_stitch_width.h"
 
+namespace stitch_snapshot_images_test {
 namespace {
 
 using sewsnaptest::combinationOf;
@@ -178,3 +179,4 @@ TEST_F(SnapshotImages, APictureMadeWhileAWidgetDrawsLeavesTheScreenToTheWidget) 
 }
 
 }  // namespace
+}  // namespace stitch_snapshot_images_test

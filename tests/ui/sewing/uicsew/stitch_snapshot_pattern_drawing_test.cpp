@@ -9,6 +9,7 @@
 
 #include "stitch_drawing_fixture.h"
 
+namespace stitch_snapshot_pattern_drawing_test {
 namespace {
 
 using sewsnaptest::combinationOf;
@@ -182,3 +183,4 @@ TEST_F(StitchSnapshotPatternDrawing, TheSelectedPatternIsMarkedWithRedDashesAlon
 }
 
 }  // namespace
+}  // namespace stitch_snapshot_pattern_drawing_test

@@ -9,6 +9,7 @@
 
 #include "combination_preview_fixture.h"
 
+namespace stitch_snapshot_pattern_test {
 namespace {
 
 using sewsnaptest::combinationOf;
@@ -257,3 +258,4 @@ TEST_F(StitchSnapshotPattern, TheSegmentModelListsSegmentsAndIsSelectedWithItsPa
 }
 
 }  // namespace
+}  // namespace stitch_snapshot_pattern_test

@@ -14,6 +14,7 @@
 #include "ui/framework/uif/image_fixture.h"
 #include "ui/sewing/uicsew/stitch_snapshot_fixture.h"
 
+namespace stitch_snapshot_test {
 namespace {
 
 using UICSew::CSnapshotTransform;
@@ -485,3 +486,4 @@ TEST_F(StitchSnapshot, TheNeedleRangeWidthNeverFallsBelow5500AndNullsAndZeroAreA
 }
 
 }  // namespace
+}  // namespace stitch_snapshot_test

@@ -11,6 +11,7 @@
 #include "ui/sewing/uicsew/stitch_snapshot_fixture.h"
 #include "ui/util/uicutil/kit_screen.h"
 
+namespace stitch_view_test {
 namespace {
 
 using UICSew::CSnapshotTransform;
@@ -398,3 +399,4 @@ TEST_F(StitchView, ReleasingTheFocusInFitModes1And4OnlyClearsTheFocus) {
 }
 
 }  // namespace
+}  // namespace stitch_view_test

@@ -10,6 +10,7 @@
 #include "parameters/pari/param_ids.h"
 #include "support/scripted_device.h"
 
+namespace uicsew_events_test {
 namespace {
 
 using namespace UICSew;
@@ -57,3 +58,4 @@ TEST(UICSewEvents, TheFieldsAreThoseGivenAtConstruction) {
 }
 
 }  // namespace
+}  // namespace uicsew_events_test

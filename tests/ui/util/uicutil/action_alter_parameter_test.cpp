@@ -14,6 +14,7 @@
 #include "support/assertion_catcher.h"
 #include "ui/util/uicutil/win_msg_box_fixture.h"
 
+namespace action_alter_parameter_test {
 namespace {
 
 using UICUtil::CUIActionAlterParameterFactory;
@@ -231,3 +232,4 @@ TEST_F(UIActionAlterParameter, ARequestOfAnotherTypeIsAnAssertionFailure) {
 }
 
 }  // namespace
+}  // namespace action_alter_parameter_test

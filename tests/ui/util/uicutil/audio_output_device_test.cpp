@@ -18,6 +18,7 @@
 #include "support/phase_recorder.h"
 #include "ui/framework/uif/widget.h"
 
+namespace audio_output_device_test {
 namespace {
 
 using UICUtil::CUIAudioOutputDevice;
@@ -326,3 +327,4 @@ TEST_F(AudioOutputDevice, ASecondDeviceIsRefused) {
 }
 
 }  // namespace
+}  // namespace audio_output_device_test

@@ -34,6 +34,7 @@
 #include "ui/util/uicutil/skins.h"
 #include "ui/util/uicutil/uicutil_trace.h"
 
+namespace bitmap_stream_factory_test {
 namespace {
 
 using UICUtil::CUIBitmapStreamFactory;
@@ -471,3 +472,4 @@ TEST_F(BitmapStreamFactory, ParameterKeysGiveOneModelPerParameterWithItsPublishe
 }
 
 }  // namespace
+}  // namespace bitmap_stream_factory_test

@@ -15,6 +15,7 @@
 #include "ui/framework/uif/widget_fixture.h"
 #include "kit_screen.h"
 
+namespace favorite_function_test {
 namespace {
 
 using UICUtil::CUIFavoriteFunction;
@@ -193,3 +194,4 @@ TEST_F(FavoriteFunction, TerminateLetsTheInvokeActionGo) {
 }
 
 }  // namespace
+}  // namespace favorite_function_test

@@ -20,6 +20,7 @@
 #include "support/zip_archive.h"
 #include "ui/framework/uif/text_provider.h"
 
+namespace file_container_model_test {
 namespace {
 
 using UICUtil::CUIModelFileContainer;
@@ -345,3 +346,4 @@ TEST_F(FileContainerModel, OutputOfOtherSessionsIsLeftAlone) {
 }
 
 }  // namespace
+}  // namespace file_container_model_test

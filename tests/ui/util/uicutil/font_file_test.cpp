@@ -10,6 +10,7 @@
 #include "support/data_root.h"
 #include "support/trace_capture.h"
 
+namespace font_file_test {
 namespace {
 
 using UICUtil::loadFontFile;
@@ -131,3 +132,4 @@ TEST_F(FontFiles, AMissingFileIsTraced) {
 }
 
 }  // namespace
+}  // namespace font_file_test

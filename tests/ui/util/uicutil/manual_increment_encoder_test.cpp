@@ -19,6 +19,7 @@
 #include "ui/framework/uici/ui_parameters_fixture.h"
 #include "ui/util/uicutil/uicutil_events.h"
 
+namespace manual_increment_encoder_test {
 namespace {
 
 using Encoder = UICUtil::CUIManualIncrementEncoder;
@@ -382,3 +383,4 @@ TEST_F(KnobEncoder, MapActionsWithoutMapOrModelAreRefused) {
 }
 
 }  // namespace
+}  // namespace manual_increment_encoder_test

@@ -12,6 +12,7 @@
 #include "param_owner.h"
 #include "ui_model_fixture.h"
 
+namespace model_bobbin_winder_speed_test {
 namespace {
 
 using UICUtil::CUIModelBobbinWinderSpeed;
@@ -118,3 +119,4 @@ TEST_F(UIModelBobbinWinderSpeed, OffersItsRangeAndTheParameterModelsOfTheWinderS
 }
 
 }  // namespace
+}  // namespace model_bobbin_winder_speed_test

@@ -11,6 +11,7 @@
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui_model_fixture.h"
 
+namespace model_exceptions_test {
 namespace {
 
 using UICUtil::CUIModelExceptions;
@@ -153,3 +154,4 @@ TEST_F(UIModelExceptions, FaultsReachTheListOnlyWhileTheModelIsInitialized) {
 }
 
 }  // namespace
+}  // namespace model_exceptions_test

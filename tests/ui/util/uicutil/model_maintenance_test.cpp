@@ -13,6 +13,7 @@
 #include "support/phase_recorder.h"
 #include "ui/framework/uici/ui_confirmation_token.h"
 
+namespace model_maintenance_test {
 namespace {
 
 using UICUtil::CUIModelMaintenance;
@@ -141,3 +142,4 @@ TEST_F(UIModelMaintenance, ItsRangeIsTheThreeStatesAndItListensToBothCounters) {
 }
 
 }  // namespace
+}  // namespace model_maintenance_test

@@ -19,6 +19,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/visual_aspect.h"
 
+namespace model_text_test {
 namespace {
 
 using UICUtil::CUIModelText;
@@ -286,3 +287,4 @@ TEST_F(UIModelText, TheKeyActionsRunTheirOperationsAndNeedAModel) {
 }
 
 }  // namespace
+}  // namespace model_text_test

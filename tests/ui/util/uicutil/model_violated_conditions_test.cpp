@@ -12,6 +12,7 @@
 #include "condition_reports.h"
 #include "ui_model_fixture.h"
 
+namespace model_violated_conditions_test {
 namespace {
 
 using UICUtil::CUIModelViolatedConditions;
@@ -251,3 +252,4 @@ TEST_F(UIModelViolatedConditions, ChannelReportsActAlsoBeforeInitialization) {
 }
 
 }  // namespace
+}  // namespace model_violated_conditions_test

@@ -17,6 +17,7 @@
 #include "support/phase_recorder.h"
 #include "ui/util/uicutil/box_answers.h"
 
+namespace msg_bus_msg_box_test {
 namespace {
 
 using UICI::CMsgUICMessageBoxShow;
@@ -278,3 +279,4 @@ TEST_F(UIMsgBusMsgBox, AShowSentOnTheChannelIsShownAndAnswered) {
 }
 
 }  // namespace
+}  // namespace msg_bus_msg_box_test

@@ -12,6 +12,7 @@
 #include "system/tcsi/observables_admin.h"
 #include "system/tcsi/trace_source.h"
 
+namespace observables_models_test {
 namespace {
 
 using UICUtil::CUIModelModifiedPercentage;
@@ -219,3 +220,4 @@ TEST_F(UIModelModifiedPercentage, TheSweepStepsByFiveAndEndsOnItsTarget) {
 }
 
 }  // namespace
+}  // namespace observables_models_test

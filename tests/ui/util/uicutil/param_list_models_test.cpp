@@ -16,6 +16,7 @@
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/util/uicutil/win_msg_box_fixture.h"
 
+namespace param_list_models_test {
 namespace {
 
 using UICUtil::CUIActionExecuteCmd;
@@ -326,3 +327,4 @@ TEST_F(ParamListModels, AnXmlTextScriptRunsAfterTheActionReturned) {
 }
 
 }  // namespace
+}  // namespace param_list_models_test

@@ -15,6 +15,7 @@
 #include "support/trace_capture.h"
 #include "ui/util/uicutil/bus_recorder.h"
 
+namespace param_settings_actions_test {
 namespace {
 
 using UICUtil::CUIActionSaveRestoreParams;
@@ -268,3 +269,4 @@ TEST_F(UIParamSettings, EnterInitialModePostsItsBusMessage) {
 }
 
 }  // namespace
+}  // namespace param_settings_actions_test

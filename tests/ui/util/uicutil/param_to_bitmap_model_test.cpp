@@ -22,6 +22,7 @@
 #include "support/zip_archive.h"
 #include "ui/framework/uif/presentation_models.h"
 
+namespace param_to_bitmap_model_test {
 namespace {
 
 using UICUtil::CUIBitmapStreamFactory;
@@ -201,3 +202,4 @@ TEST_F(ParamToBitmapModel, TheSourceModelsTextNamesThePictureAndItsChangesPassOn
 }
 
 }  // namespace
+}  // namespace param_to_bitmap_model_test

@@ -13,6 +13,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace param_tracker_test {
 namespace {
 
 using UICUtil::CUIParamTracker;
@@ -195,3 +196,4 @@ TEST_F(UIParamTracker, AListShowsNoGraph) {
 }
 
 }  // namespace
+}  // namespace param_tracker_test

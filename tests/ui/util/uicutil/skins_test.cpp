@@ -24,6 +24,7 @@
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/util/uicutil/skin_style.h"
 
+namespace skins_test {
 namespace {
 
 using UICUtil::CUISkins;
@@ -235,3 +236,4 @@ TEST_F(Skins, NoStyleIsPublishedByTheListsThemselves) {
 }
 
 }  // namespace
+}  // namespace skins_test

@@ -12,6 +12,7 @@
 #include "parameters/pari/param_messages.h"
 #include "support/trace_capture.h"
 
+namespace small_actions_test {
 namespace {
 
 using UICUtil::CUIActionSelectValue;
@@ -108,3 +109,4 @@ TEST(UIActionSelectValue, SetsItsModelToItsValueAndDoesNothingWithoutOne) {
 }
 
 }  // namespace
+}  // namespace small_actions_test

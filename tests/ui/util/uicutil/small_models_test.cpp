@@ -12,6 +12,7 @@
 #include "ui/framework/uici/ui_thing.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace small_models_test {
 namespace {
 
 using UICUtil::CUIModelKeyState;
@@ -188,3 +189,4 @@ TEST(ValueModel, TheThingTreeHoldsOneReferenceFromCreationToTermination) {
 }
 
 }  // namespace
+}  // namespace small_models_test

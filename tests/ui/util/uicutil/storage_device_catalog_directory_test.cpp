@@ -15,6 +15,7 @@
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/util/uicutil/storage_device_catalog_fixture.h"
 
+namespace storage_device_catalog_directory_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -94,3 +95,4 @@ TEST_F(StorageDeviceCatalogOnADirectory, DeletesAFileAndStoresANewOne) {
 }
 
 }  // namespace
+}  // namespace storage_device_catalog_directory_test

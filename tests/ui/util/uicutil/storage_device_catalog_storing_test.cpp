@@ -16,6 +16,7 @@
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/util/uicutil/storage_device_catalog_fixture.h"
 
+namespace storage_device_catalog_storing_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -323,3 +324,4 @@ TEST_F(StorageDeviceCatalogStoring, PullingTheStickDuringAnOperationEndsItWithou
 }
 
 }  // namespace
+}  // namespace storage_device_catalog_storing_test

@@ -13,6 +13,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "ui/util/uicutil/storage_device_catalog_fixture.h"
 
+namespace storage_device_catalog_test {
 namespace {
 
 using oxf::VirtualClock;
@@ -358,3 +359,4 @@ TEST_F(StorageDeviceCatalog, ADeviceErrorWhileIdleIsConsumedSilently) {
 }
 
 }  // namespace
+}  // namespace storage_device_catalog_test

@@ -11,6 +11,7 @@
 #include "support/trace_capture.h"
 #include "ui/util/uicutil/bus_recorder.h"
 
+namespace sym_mode_actions_test {
 namespace {
 
 using UICUtil::CUIActionInvokeSYMModeFactory;
@@ -119,3 +120,4 @@ TEST(UIModelSYMSubMode, SelectedOutsideZeroAndOneAndNotifiedOnlyOnAChange) {
 }
 
 }  // namespace
+}  // namespace sym_mode_actions_test

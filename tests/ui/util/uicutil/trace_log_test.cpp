@@ -14,6 +14,7 @@
 #include "support/data_root.h"
 #include "recorded_trace_control.h"
 
+namespace trace_log_test {
 namespace {
 
 using TCSI::TraceLogEntry;
@@ -185,3 +186,4 @@ TEST_F(UITraceLog, TheActionsLiveFromCreateToTerminate) {
 }
 
 }  // namespace
+}  // namespace trace_log_test

@@ -22,6 +22,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/local_time.h"
 
+namespace ui_clock_test {
 namespace {
 
 using UICUtil::CUIClock;
@@ -308,3 +309,4 @@ TEST_F(UIClock, SettingTheTimeWritesHourAndMinuteInBcdToTheRtcOutputs) {
 }
 
 }  // namespace
+}  // namespace ui_clock_test

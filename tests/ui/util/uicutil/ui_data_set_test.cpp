@@ -35,6 +35,7 @@
 #include "ui/util/uicutil/font_file.h"
 #include "ui/util/uicutil/visual_style_factory.h"
 
+namespace ui_data_set_test {
 namespace {
 
 using UICUtil::CUIBitmapStreamFactory;
@@ -528,3 +529,4 @@ TEST_F(UiDataSet, TheFourFontFilesReadAsAPageOfTheCodes0To255AndAllButTheMediumO
 }
 
 }  // namespace
+}  // namespace ui_data_set_test

@@ -9,6 +9,7 @@
 #include "ui/util/uicutil/uicutil_statics.h"
 #include "ui/util/uicutil/uicutil_trace.h"
 
+namespace uicutil_events_test {
 namespace {
 
 using namespace UICUtil;
@@ -97,3 +98,4 @@ TEST(UICUtilStatics, PackageObjectsAreThere) {
 }
 
 }  // namespace
+}  // namespace uicutil_events_test

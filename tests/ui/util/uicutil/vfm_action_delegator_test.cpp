@@ -17,6 +17,7 @@
 #include "support/assertion_catcher.h"
 #include "support/phase_recorder.h"
 
+namespace vfm_action_delegator_test {
 namespace {
 
 using UICUtil::CUIVFMActionDelegator;
@@ -330,3 +331,4 @@ TEST_F(VFMActionDelegator, ARepeatWithoutIntervalAndActionsWithoutTargetAreRefus
 }
 
 }  // namespace
+}  // namespace vfm_action_delegator_test

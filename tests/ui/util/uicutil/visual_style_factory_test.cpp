@@ -25,6 +25,7 @@
 #include "ui/framework/uif/widget_fixture.h"
 #include "kit_screen.h"
 
+namespace visual_style_factory_test {
 namespace {
 
 using UICUtil::CUIVisualStyleFactory;
@@ -344,3 +345,4 @@ TEST_F(VisualStyleFactory, TheWallpaperStylesOfSetOneShowTheFactorysWallpaper) {
 }
 
 }  // namespace
+}  // namespace visual_style_factory_test

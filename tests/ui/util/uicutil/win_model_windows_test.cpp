@@ -24,6 +24,7 @@
 #include "ui/util/uicutil/model_violated_conditions.h"
 #include "ui_model_fixture.h"
 
+namespace win_model_windows_test {
 namespace {
 
 using UICUtil::CUIModelBobbinWinderSpeed;
@@ -264,3 +265,4 @@ TEST_F(UIWinMaintenance, ADueReminderRunsModallyUntilTheUserClosesIt) {
 }
 
 }  // namespace
+}  // namespace win_model_windows_test

@@ -14,6 +14,7 @@
 #include "ui/util/uicutil/win_msg_box_fixture.h"
 #include "ui/util/uicutil/win_popup.h"
 
+namespace win_msg_box_test {
 namespace {
 
 using uicutiltest::press;
@@ -217,3 +218,4 @@ TEST_F(UIWinPopup, TheMotorsStartClosesAPopupThatMayNotShowWhileItRuns) {
 }
 
 }  // namespace
+}  // namespace win_msg_box_test

@@ -14,6 +14,7 @@
 #include "kit_screen.h"
 #include "ui/framework/uif/widget_fixture.h"
 
+namespace win_system_mode_test {
 namespace {
 
 using UICUtil::IUIWinSystemMode;
@@ -248,3 +249,4 @@ TEST_F(UIWinSystemMode, OffersItsModelsAndActions) {
 }
 
 }  // namespace
+}  // namespace win_system_mode_test

@@ -7,6 +7,7 @@
 
 #include "support/msg_bus_runtime.h"
 
+namespace win_welcome_test {
 namespace {
 
 using UICUtil::IUIWinWelcome;
@@ -121,3 +122,4 @@ TEST_F(WinWelcomeOnTheBus, TheEnterInitialModeActionPostsItsMessage) {
 }
 
 }  // namespace
+}  // namespace win_welcome_test

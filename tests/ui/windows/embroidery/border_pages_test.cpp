@@ -16,6 +16,7 @@
 #include "ui/framework/uif/text_provider.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace border_pages_test {
 namespace {
 
 using ebywindowtest::firstDeckIn;
@@ -157,3 +158,4 @@ TEST_F(EbyBorderPages, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace border_pages_test

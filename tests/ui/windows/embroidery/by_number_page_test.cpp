@@ -14,6 +14,7 @@
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace by_number_page_test {
 namespace {
 
 using UICMirel1::embroidery::kMachineDesigns;
@@ -114,3 +115,4 @@ TEST_F(EbyByNumberPage, CancelGoesBackToTheSelection) {
 }
 
 }  // namespace
+}  // namespace by_number_page_test

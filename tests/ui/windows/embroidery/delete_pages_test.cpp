@@ -11,6 +11,7 @@
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace delete_pages_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -105,3 +106,4 @@ TEST_F(EbyDeletePages, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace delete_pages_test

@@ -47,6 +47,7 @@
 #include "ui/windows/embroidery/stitch_out_page.h"
 #include "ui/windows/picture_table_checks.h"
 
+namespace eby_looks_test {
 namespace {
 
 using UICMirel1::embroidery::ebyPictureOf;
@@ -199,3 +200,4 @@ TEST_F(EbyLookDrawing, TheEntryWithoutANameShowsTheModelsPicture) {
 }
 
 }  // namespace
+}  // namespace eby_looks_test

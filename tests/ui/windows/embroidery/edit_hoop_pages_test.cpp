@@ -18,6 +18,7 @@
 #include "ui/framework/uif/list.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace edit_hoop_pages_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -231,3 +232,4 @@ INSTANTIATE_TEST_SUITE_P(Cards, EbyEditHoopScreens,
                                            SScreen{3.0f, "emb_p06_needle.png"}));
 
 }  // namespace
+}  // namespace edit_hoop_pages_test

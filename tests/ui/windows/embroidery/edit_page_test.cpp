@@ -19,6 +19,7 @@
 #include "ui/framework/uif/value_button.h"
 #include "ui/windows/embroidery/edit_page_fixture.h"
 
+namespace edit_page_test {
 namespace {
 
 using ebywindowtest::CKnobRecorder;
@@ -339,3 +340,4 @@ INSTANTIATE_TEST_SUITE_P(Zoom, EbyEditCardScreens,
                          ::testing::Values(SScreen{0.0f, "emb_p06_edit_z0.png"}, SScreen{1.0f, "emb_p06_edit_z1.png"}));
 
 }  // namespace
+}  // namespace edit_page_test

@@ -14,6 +14,7 @@
 #include "ui/framework/uif/list.h"
 #include "ui/windows/embroidery/edit_page_fixture.h"
 
+namespace edit_tools_test {
 namespace {
 
 using ebywindowtest::CKnobRecorder;
@@ -202,3 +203,4 @@ TEST_P(EbyEditToolScreens, LookAsReviewed) {
 INSTANTIATE_TEST_SUITE_P(Cards, EbyEditToolScreens, ::testing::Values(0, 1, 2, 3, 4));
 
 }  // namespace
+}  // namespace edit_tools_test

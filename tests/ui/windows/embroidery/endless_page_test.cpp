@@ -16,6 +16,7 @@
 #include "ui/framework/uif/text_provider.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace endless_page_test {
 namespace {
 
 // The count's and the gap's minus, reset and plus buttons.
@@ -144,3 +145,4 @@ TEST_F(EbyEndlessPage, TheEscapeAddsNoCopiesAndOKAddsThem) {
 TEST_F(EbyEndlessPage, TheScreenLooksAsReviewed) { EXPECT_TRUE(screenMatches("emb_p27.png")); }
 
 }  // namespace
+}  // namespace endless_page_test

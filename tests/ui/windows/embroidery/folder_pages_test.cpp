@@ -18,6 +18,7 @@
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace folder_pages_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -206,3 +207,4 @@ TEST_F(EbyDeletionPage, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace folder_pages_test

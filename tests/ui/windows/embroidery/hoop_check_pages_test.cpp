@@ -10,6 +10,7 @@
 
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace hoop_check_pages_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -66,3 +67,4 @@ TEST_F(EbyHoopCheckPages, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace hoop_check_pages_test

@@ -28,6 +28,7 @@
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 #include "ui/windows/embroidery/win_select_hoop.h"
 
+namespace hoop_dialog_test {
 namespace {
 
 using ebywindowtest::kitChildren;
@@ -262,3 +263,4 @@ TEST(EbyHoopDialogWindow, AMissingSubApplicationIsReportedAtTheWindowsSource) {
 }
 
 }  // namespace
+}  // namespace hoop_dialog_test

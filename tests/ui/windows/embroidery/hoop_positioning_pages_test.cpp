@@ -21,6 +21,7 @@
 #include "ui/util/uicutil/param_owner.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace hoop_positioning_pages_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -271,3 +272,4 @@ TEST_F(EbyHoopPositioning, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace hoop_positioning_pages_test

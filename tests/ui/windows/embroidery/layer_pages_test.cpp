@@ -12,6 +12,7 @@
 #include "ui/framework/uif/value_model.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace layer_pages_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -115,3 +116,4 @@ TEST_F(EbyLayerPages, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace layer_pages_test

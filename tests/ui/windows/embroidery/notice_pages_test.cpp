@@ -13,6 +13,7 @@
 #include "machine/kici/msg_kic_activate_led.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace notice_pages_test {
 namespace {
 
 // Every lamp message, as "LED=on" or "LED=off".
@@ -101,3 +102,4 @@ TEST_F(EbyNoticePages, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace notice_pages_test

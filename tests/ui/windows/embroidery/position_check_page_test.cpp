@@ -16,6 +16,7 @@
 #include "ui/windows/embroidery/eby_window_fixture.h"
 #include "ui/windows/embroidery/knob_recorder.h"
 
+namespace position_check_page_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -118,3 +119,4 @@ TEST_F(EbyPositionCheckPage, TheScreenLooksAsReviewed) {
 }
 
 }  // namespace
+}  // namespace position_check_page_test

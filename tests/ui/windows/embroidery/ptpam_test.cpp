@@ -15,6 +15,7 @@
 #include "ui/windows/service/svc_window_fixture.h"
 #include "ui/windows/window_screens.h"
 
+namespace ptpam_test {
 namespace {
 
 class PtpamWindow : public svcwindowtest::SvcWindow {
@@ -90,3 +91,4 @@ TEST(PtpamWindowClass, AMissingSubApplicationIsReportedAtTheWindowsSource) {
 }
 
 }  // namespace
+}  // namespace ptpam_test

@@ -15,6 +15,7 @@
 #include "parameters/pari/variant.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace running_page_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -72,3 +73,4 @@ TEST_F(EbyRunningPage, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace running_page_test

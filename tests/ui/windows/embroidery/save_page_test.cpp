@@ -16,6 +16,7 @@
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace save_page_test {
 namespace {
 
 using ebywindowtest::kitChildren;
@@ -125,3 +126,4 @@ TEST_F(EbySavePage, TheScreenLooksAsReviewed) {
 }
 
 }  // namespace
+}  // namespace save_page_test

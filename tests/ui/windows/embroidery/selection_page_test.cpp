@@ -19,6 +19,7 @@
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace selection_page_test {
 namespace {
 
 using UICMirel1::embroidery::kMachineDesigns;
@@ -231,3 +232,4 @@ TEST_F(EbySelectionPage, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace selection_page_test

@@ -12,6 +12,7 @@
 
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace skip_stitches_page_test {
 namespace {
 
 using ebywindowtest::kitChildren;
@@ -105,3 +106,4 @@ TEST_F(EbySkipStitches, TheScreenLooksAsReviewed) {
 }
 
 }  // namespace
+}  // namespace skip_stitches_page_test

@@ -10,6 +10,7 @@
 
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace stitch_check_pages_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -104,3 +105,4 @@ TEST_F(EbyStitchCheckPages, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace stitch_check_pages_test

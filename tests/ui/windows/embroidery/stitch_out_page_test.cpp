@@ -15,6 +15,7 @@
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace stitch_out_page_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -191,3 +192,4 @@ TEST_F(EbyStitchOutPage, TheScreenLooksAsReviewed) {
 }
 
 }  // namespace
+}  // namespace stitch_out_page_test

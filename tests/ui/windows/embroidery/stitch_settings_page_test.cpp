@@ -15,6 +15,7 @@
 #include "ui/framework/uif/text_provider.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace stitch_settings_page_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -137,3 +138,4 @@ TEST_F(EbyStitchSettings, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace stitch_settings_page_test

@@ -17,6 +17,7 @@
 #include "ui/embroidery/uiceby/eby_thread_brand.h"
 #include "ui/windows/embroidery/eby_window_fixture.h"
 
+namespace thread_chart_page_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -152,3 +153,4 @@ TEST_F(EbyThreadChartPage, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace thread_chart_page_test

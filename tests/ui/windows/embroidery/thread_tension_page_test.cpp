@@ -20,6 +20,7 @@
 #include "ui/framework/uif/text_provider.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace thread_tension_page_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -202,3 +203,4 @@ TEST_F(EbyThreadTension, TheScreensLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace thread_tension_page_test

@@ -15,6 +15,7 @@
 #include "ui/util/uicutil/manual_increment_encoder.h"
 #include "ui/windows/embroidery/stitch_out_fixture.h"
 
+namespace tutorial_page_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -196,3 +197,4 @@ TEST_F(EbyTutorialPage, TheSetupCoverCoversThePagesAndTheTutorial) {
 }
 
 }  // namespace
+}  // namespace tutorial_page_test

@@ -21,6 +21,7 @@
 #include "ui/windows/embroidery/eby_window_fixture.h"
 #include "ui/windows/window_screens.h"
 
+namespace win_embroidery_test {
 namespace {
 
 using ebywindowtest::cardOf;
@@ -199,3 +200,5 @@ TEST_F(EbyWindowFrame, TheFirstShowingListsTheMachinesDesignsAndALaterOneKeepsTh
   onWindow([&] { device = shownDevice(*app_); });
   EXPECT_EQ(device, UICMirel1::embroidery::kMemoryStick) << "the stick the user opened stays";
 }
+
+}  // namespace win_embroidery_test

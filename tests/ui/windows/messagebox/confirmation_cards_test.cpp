@@ -16,6 +16,7 @@
 #include "parameters/pari/variant.h"
 #include "ui/framework/uif/card_deck.h"
 
+namespace confirmation_cards_test {
 namespace {
 
 using msgboxtest::SPoint;
@@ -168,3 +169,4 @@ TEST_F(Confirmation, OkAnswersZeroCancelOneAndNeitherHandsTheThumbnailsValueOver
 }
 
 }  // namespace
+}  // namespace confirmation_cards_test

@@ -16,6 +16,7 @@
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/messagebox/msg_box_looks.h"
 
+namespace cyrillic_keyboard_test {
 namespace {
 
 using msgboxtest::SPoint;
@@ -226,3 +227,4 @@ TEST_F(CyrillicKeyboard, OkHandsEvenAnEmptyTextOverAndCancelNothing) {
 }
 
 }  // namespace
+}  // namespace cyrillic_keyboard_test

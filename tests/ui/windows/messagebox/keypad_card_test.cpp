@@ -14,6 +14,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
 
+namespace keypad_card_test {
 namespace {
 
 using msgboxtest::SPoint;
@@ -112,3 +113,4 @@ TEST_F(Keypad, HoldingBackspaceKeepsRemovingDigits) {
 }
 
 }  // namespace
+}  // namespace keypad_card_test

@@ -20,6 +20,7 @@
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/list.h"
 
+namespace latin_keyboard_test {
 namespace {
 
 using msgboxtest::MsgBoxScreen;
@@ -309,3 +310,4 @@ TEST_F(LatinKeyboard, OkHandsTheTextOverAsTheParametersValueAndCancelHandsOverNo
 }
 
 }  // namespace
+}  // namespace latin_keyboard_test

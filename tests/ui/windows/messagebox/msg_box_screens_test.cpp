@@ -20,6 +20,7 @@
 #include "ui/windows/messagebox/latin_keyboard.h"
 #include "ui/windows/messagebox/setup_card.h"
 
+namespace msg_box_screens_test {
 namespace {
 
 constexpr const char* kFolder = "ui/windows/messagebox/screens";
@@ -131,3 +132,4 @@ TEST_F(MessageBoxScreens, TheWindowsTreeIsWhatItsTablesSay) {
 }
 
 }  // namespace
+}  // namespace msg_box_screens_test

@@ -21,6 +21,7 @@
 #include "ui/framework/uif/list.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 
+namespace setup_card_test {
 namespace {
 
 using msgboxtest::SPoint;
@@ -210,3 +211,4 @@ TEST_F(InitialSetup, WithSixLanguagesTheScrollButtonsStepByFourAndShowWhetherThe
 }
 
 }  // namespace
+}  // namespace setup_card_test

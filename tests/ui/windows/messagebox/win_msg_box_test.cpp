@@ -30,6 +30,7 @@
 #include "ui/util/uicutil/box_answers.h"
 #include "ui/util/uicutil/msg_bus_msg_box.h"
 
+namespace win_msg_box_test {
 namespace {
 
 using msgboxtest::MsgBoxScreen;
@@ -406,3 +407,4 @@ TEST_F(MessageBoxWindow, ABoxOpenedInAStatechartsActionIsClosedByATimerOfTheSame
 }
 
 }  // namespace
+}  // namespace win_msg_box_test

@@ -28,6 +28,7 @@
 #include "ui/windows/service/svc_adjust_pages.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
+namespace svc_adjust_group_test {
 namespace {
 
 using namespace UICMirel1::service;
@@ -295,3 +296,4 @@ TEST_F(SvcAdjustGroup, ThePagesLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace svc_adjust_group_test

@@ -30,6 +30,7 @@
 #include "ui/windows/service/svc_frame.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
+namespace svc_display_group_test {
 namespace {
 
 using namespace UICMirel1::service;
@@ -405,3 +406,4 @@ TEST_F(SvcKeyboardLightsPage, EachKeyLightsItsLedFromThePressToTheLift) {
 }
 
 }  // namespace
+}  // namespace svc_display_group_test

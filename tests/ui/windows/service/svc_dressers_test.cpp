@@ -16,6 +16,7 @@
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/windows/window_bed.h"
 
+namespace svc_dressers_test {
 namespace {
 
 using UICMirel1::service::dressers;
@@ -102,3 +103,4 @@ TEST_F(SvcDressers, ADresserOfTwoWidgetsGivesEachItsOwnLooksAndText) {
 }
 
 }  // namespace
+}  // namespace svc_dressers_test

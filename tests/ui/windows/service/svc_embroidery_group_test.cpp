@@ -18,6 +18,7 @@
 #include "ui/windows/service/svc_embroidery_pages.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
+namespace svc_embroidery_group_test {
 namespace {
 
 using namespace UICMirel1::service;
@@ -206,3 +207,4 @@ TEST_F(SvcEmbroideryGroup, TheTestPagesLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace svc_embroidery_group_test

@@ -31,6 +31,7 @@
 #include "ui/windows/service/svc_frame.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
+namespace svc_info_group_test {
 namespace {
 
 using namespace UICMirel1::service;
@@ -323,3 +324,4 @@ TEST_F(SvcInfoGroup, TheCustomerSettingsPagesLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace svc_info_group_test

@@ -17,6 +17,7 @@
 #include "ui/windows/service/svc_sensor_pages.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
+namespace svc_sensor_motor_groups_test {
 namespace {
 
 using namespace UICMirel1::service;
@@ -229,3 +230,4 @@ TEST_F(SvcSensorMotorGroups, TheMotorPagesLookAsReviewed) {
 }
 
 }  // namespace
+}  // namespace svc_sensor_motor_groups_test

@@ -28,6 +28,7 @@
 #include "ui/windows/service/svc_signal_pages.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
+namespace svc_signals_group_test {
 namespace {
 
 using namespace UICMirel1::service;
@@ -538,3 +539,4 @@ TEST_F(SvcSignalsGroup, TheLoadingPagesEscapeShowsUnlessTheTestRunsAndCancels) {
 }
 
 }  // namespace
+}  // namespace svc_signals_group_test

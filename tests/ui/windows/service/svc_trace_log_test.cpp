@@ -17,6 +17,7 @@
 #include "ui/util/uicutil/trace_log.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
+namespace svc_trace_log_test {
 namespace {
 
 using namespace UICMirel1::service;
@@ -162,3 +163,4 @@ TEST_F(SvcTraceLog, TheStickButtonWritesTheShownLinesWithTheParametersAndATouchB
 }
 
 }  // namespace
+}  // namespace svc_trace_log_test

@@ -32,6 +32,7 @@
 #include "ui/framework/uif/text_provider.h"
 #include "ui/windows/service/svc_window_fixture.h"
 
+namespace win_service_test {
 namespace {
 
 using namespace UICMirel1::service;
@@ -482,3 +483,4 @@ TEST_F(SvcWindowFrame, TheWindowsTreeIsWhatItsTablesSay) {
 }
 
 }  // namespace
+}  // namespace win_service_test

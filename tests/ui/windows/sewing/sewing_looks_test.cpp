@@ -19,6 +19,7 @@
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/windows/sewing/sewing_pictures.h"
 
+namespace sewing_looks_test {
 namespace {
 
 using UICMirel1::sewing::ELook;
@@ -235,3 +236,4 @@ TEST_F(SewingLookAspects, TheBackgroundIsDrawnWholeUnlessAnotherWindowMadeItsWhi
 }
 
 }  // namespace
+}  // namespace sewing_looks_test

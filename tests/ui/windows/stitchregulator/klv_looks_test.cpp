@@ -17,6 +17,7 @@
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/windows/sewing/sewing_looks.h"
 
+namespace klv_looks_test {
 namespace {
 
 using UICMirel1::stitchregulator::ELook;
@@ -146,3 +147,4 @@ TEST(KlvPictures, ANameTheWindowDoesNotKnowIsAnAssertion) {
 }
 
 }  // namespace
+}  // namespace klv_looks_test

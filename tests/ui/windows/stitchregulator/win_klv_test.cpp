@@ -37,6 +37,7 @@
 #include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
 
+namespace win_klv_test {
 namespace {
 
 using UIF::CUIFCardDeck;
@@ -773,3 +774,4 @@ TEST_F(KlvWindow, TheTutorialShowsTheHourglassThenTheHelpPageWhoseKnobsScrollIt)
 }
 
 }  // namespace
+}  // namespace win_klv_test
