@@ -378,19 +378,6 @@ void CUICSewStitchSnapshotCombination::notifyChanged() {
 
 namespace {
 
-// Where a vertical strip keeps the selected pattern in view: the pixel row
-// it is anchored at and the stitch y shown there. One pair for every
-// combination preview, so that a strip redrawn by another window keeps
-// its place.
-struct SStripPlace {
-  bool anchored = false;
-  std::int32_t anchor = 0;
-  std::int32_t sourceY = 0;
-};
-SStripPlace& stripPlace() noexcept {
-  static SStripPlace place;
-  return place;
-}
 
 constexpr std::uint32_t kStyleStrip = CUICSewStitchSnapshot::eStyleOutline;
 constexpr std::uint32_t kStyleFollowSelected = CUICSewStitchSnapshot::eStyleCombination;
@@ -425,11 +412,6 @@ void CUICSewStitchSnapshotCombination::computeTransform(UIF::CUIFWidget* widget,
   const peg::PegRect& client = widget->client();
   const float v = widget->getValueFloat();
   const bool upright = higherThanWide(widget);
-  SStripPlace& place = stripPlace();
-  if (!place.anchored) {
-    place.anchored = true;
-    place.anchor = client.top + 8;
-  }
   if (v >= 0.0F) {
     std::int32_t pattern = selected_;
     std::int32_t seg = segment_;
@@ -479,6 +461,14 @@ void CUICSewStitchSnapshotCombination::computeTransform(UIF::CUIFWidget* widget,
     transform.setSrcCy(0);
     transform.setDstCy(client.top);
     return;
+  }
+  // The place is taken by the first strip that keeps the selected pattern
+  // in view, from its own rows: a strip that follows the needle, or a frame
+  // drawn before the pattern's layout was known, has no say in it.
+  SStripPlace& place = stripPlace_;
+  if (!place.anchored) {
+    place.anchored = true;
+    place.anchor = client.top + 8;
   }
   const auto take = [&] {
     transform.setSrcCy(place.sourceY);

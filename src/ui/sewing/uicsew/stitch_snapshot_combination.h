@@ -267,6 +267,15 @@ class CUICSewStitchSnapshotCombination : public CUICSewStitchSnapshot,
   std::int32_t segment_ = 0;
   std::int32_t repetition_ = 0;
   std::int32_t scroll_ = 0;
+  // Where a vertical strip keeps the selected pattern in view: the pixel
+  // row it is anchored at and the stitch y shown there. One pair for the
+  // preview, so that a strip redrawn by another window keeps its place.
+  struct SStripPlace {
+    bool anchored = false;
+    std::int32_t anchor = 0;
+    std::int32_t sourceY = 0;
+  };
+  SStripPlace stripPlace_;
   std::int16_t lastTouchX_ = 0;
   std::int16_t lastTouchY_ = 0;
   std::int32_t originX_ = 0;

@@ -93,8 +93,9 @@ class StitchDrawingTest : public StitchSnapshotTest {
     }
     return out;
   }
-  UIF::CUIFPanel* panelOf(std::int16_t width, std::int16_t height, std::uint32_t style) {
-    panels_.push_back(std::make_unique<UIF::CUIFPanel>(0, 0, width, height, 0, style));
+  // A panel of the size and style, its top at row `top` of the screen.
+  UIF::CUIFPanel* panelOf(std::int16_t width, std::int16_t height, std::uint32_t style, std::int16_t top = 0) {
+    panels_.push_back(std::make_unique<UIF::CUIFPanel>(0, top, width, height, 0, style));
     pm_->add(panels_.back().get(), false);
     return panels_.back().get();
   }

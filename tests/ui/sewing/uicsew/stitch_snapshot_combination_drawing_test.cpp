@@ -63,6 +63,23 @@ TEST_F(CombinationDrawing, AStripScrollsSoThatASelectedPatternBelowItEndsEightPi
   EXPECT_EQ(combination_->getScroll(), 0);
 }
 
+// Where the selected-pattern strip starts its patterns is its own: a strip
+// that follows the needle, drawn before it at other rows (the left panel's
+// preview of another layout, say), leaves it the same.
+TEST_F(CombinationDrawing, AStripKeepingTheSelectedPatternInViewStartsEightPixelsBelowItsOwnTop) {
+  send(combinationOf({SPattern{0, 1, {line(0, 2, 0, 1000)}}}), true);
+  owner_->publish(PARI::SEW_ELEMENT_PATTERN_INDEX, std::int32_t{0});
+  UIF::CUIFPanel* needle = panelOf(60, 200, kStrip, 1);
+  needle->setValueFloat(40.0F);
+  UIF::CUIFPanel* strip = panelOf(60, 200, kStrip | kFollowSelected, 3);
+  strip->setValueFloat(-1.0F);
+  ASSERT_NE(strip->client().top, needle->client().top);
+  UICSew::CSnapshotTransform transform;
+  combination_->computeTransform(needle, transform);
+  combination_->computeTransform(strip, transform);
+  EXPECT_EQ(transform.map(0, 0).y, strip->client().top + 8);
+}
+
 TEST_F(CombinationDrawing, ARepeatedPreviewContinuesEachCopyWhereThePreviousOneEnded) {
   SPattern straight{0, 1, {line(0, 12, 0, 1000)}};
   SPattern aside{0, 1, {line(0, 4, 1000, 1000)}};
