@@ -1,6 +1,7 @@
 #include "parameters/pari/param_set_packer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "parameters/pari/param_eeprom_archive.h"
 #include "parameters/pari/param_info.h"
@@ -9,6 +10,7 @@
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/streamer.h"
+#include "serialization/bti/mutex.h"
 #include "storage/plai/persistence_mgr.h"
 #include "system/tcsi/assertion.h"
 
@@ -43,6 +45,25 @@ void takeEEPromValues(CRwParamSet& set) {
     if (kept.isNull() || CVariant::isEqual(member->getValue(USER, false), kept.get())) continue;
     member->setUser(kept->clone());
   }
+}
+
+// The names of the stored sets loaded and not yet gone, with how many
+// packers of each name there are; read from any thread.
+struct SLoadedSets {
+  BTI::CMutex lock;
+  std::map<std::string, int> names;
+};
+
+SLoadedSets& loadedSets() {
+  static SLoadedSets sets;
+  return sets;
+}
+
+// Whether a stored set's member holds a value its file brings: not the
+// EEPROM-kept ones, which the EEPROM archive keeps, and not one that holds
+// only its default.
+bool isBroughtByTheFile(const CParameter& member) {
+  return !hasFlag(member.getId(), eParamEEProm) && (member.hasLayerValue(USER) || member.hasLayerValue(TEMP));
 }
 
 }  // namespace
@@ -421,6 +442,12 @@ CPublicParamSetPacker::CPublicParamSetPacker(const IParameterSet& set)
 }
 
 CPublicParamSetPacker::~CPublicParamSetPacker() {
+  if (registered_) {
+    SLoadedSets& sets = loadedSets();
+    const BTI::CMutexGuard guard(sets.lock);
+    const auto found = sets.names.find(packer_->getClassName());
+    if (found != sets.names.end() && --found->second == 0) sets.names.erase(found);
+  }
   // The receivers leave their channels before the set they serve goes.
   handler_.reset();
   packer_.reset();
@@ -437,7 +464,48 @@ bool CPublicParamSetPacker::load() {
   takeEEPromValues(packer_->getParameterSet());
   handler_->subscribeChangeRequests();
   handler_->publishAll();
+  if (!registered_) {
+    SLoadedSets& sets = loadedSets();
+    const BTI::CMutexGuard guard(sets.lock);
+    ++sets.names[packer_->getClassName()];
+    registered_ = true;
+  }
   return loaded;
+}
+
+std::int32_t CPublicParamSetPacker::requestStoredValues(const std::function<bool(const std::string&)>& isInFile) {
+  PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
+  if (persistence == nullptr) return 0;
+  std::vector<std::string> names;
+  {
+    SLoadedSets& sets = loadedSets();
+    const BTI::CMutexGuard guard(sets.lock);
+    for (const auto& entry : sets.names) names.push_back(entry.first);
+  }
+  CMsgPARChangeParameter::CMsgPARChangeParameterSender requests;
+  std::int32_t asked = 0;
+  for (const std::string& name : names) {
+    // A set another file keeps is as it was: a value changed since its last
+    // store would be undone.
+    if (!isInFile(name)) continue;
+    // A temporary read as the set's load reads it: the owner keeps its own
+    // set until it takes the requests.
+    CParamSetPacker stored(name);
+    if (!persistence->loadObject(stored)) continue;
+    CRwParamSet& set = stored.getParameterSet();
+    CRwParamSet values;
+    IParameterSet::Iterator at = set.begin();
+    while (set.hasNext(at)) {
+      const TParameterPtr member = set.getNext(at);
+      const CVariant* value = member->getValue(TEMP, true);
+      if (!isBroughtByTheFile(*member) || value == nullptr) continue;
+      values.add(TParameterPtr(new CParameter(member->getId(), value->clone())));
+    }
+    if (values.size() == 0) continue;
+    (void)requests.sendSetValues(values);
+    asked += values.size();
+  }
+  return asked;
 }
 
 bool CPublicParamSetPacker::saveIfModified() {

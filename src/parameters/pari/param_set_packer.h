@@ -37,6 +37,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,11 +248,24 @@ class CPublicParamSetPacker : public CParameter::CParameterCB {
   bool isStoreAllowed() const;
   // Stores the set, waiting until it is stored.
   void store();
+  // After a file that keeps sets was replaced (a backup brought back):
+  // every stored set loaded so far, not gone, and kept in that file (as
+  // `isInFile` answers for the set's name) is read from the persistence
+  // manager as its load reads it, and each value the stored set
+  // holds at `USER` or `TEMP` goes to its owner as a change request, so the
+  // set in memory shows it and its next store writes it. The EEPROM-kept
+  // values are left out (the EEPROM archive keeps them), and so are members
+  // that hold only their default: those stay as they are; a set that cannot
+  // be read asks for nothing. Waits for the persistence manager's thread,
+  // so never called on that thread. The number of values asked for.
+  static std::int32_t requestStoredValues(const std::function<bool(const std::string&)>& isInFile);
   const std::vector<CPublicParamSetPackerCB*>& getCallbacks() const noexcept { return callbacks_; }
 
  private:
   bool autoSave_ = false;
   bool persistent_;
+  // Whether the set's name is among the loaded ones.
+  bool registered_ = false;
   std::unique_ptr<CParamSetMsgHandler> handler_;
   std::unique_ptr<CParamSetPacker> packer_;
   std::vector<CPublicParamSetPackerCB*> callbacks_;

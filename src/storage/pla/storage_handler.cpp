@@ -188,6 +188,11 @@ bool CStorageHandler::isClassInCatalog(const char* className) {
   return className != nullptr && findClass(className) != nullptr;
 }
 
+bool CStorageHandler::isClassKeptIn(const char* className, const std::string& archiveName) {
+  const IClassClass* entry = className != nullptr ? findClass(className) : nullptr;
+  return entry != nullptr && entry->getArchiveName() == archiveName;
+}
+
 bool CStorageHandler::loadObject(SERI::IComplexType& object, const char* className) {
   const TCSI::CTraceTimer timer(traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault,
                                 "PLA::CStorageHandler::loadObject(SERI::SERIComplexType & "

@@ -84,6 +84,7 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
   void deleteObject(const std::string& className, std::uint16_t objectId,
                     PLAI::IReceiveDataCB* callback) override;
   bool isClassInCatalog(const char* className) override;
+  bool isClassKeptIn(const char* className, const std::string& archiveName) override;
   bool loadObject(SERI::IComplexType& object, const char* className) override;
   bool loadObject(SERI::IComplexType& object) override;
   void patchObjectIds(const std::string& className, const PLAI::TObjectIdPairs& pairs,

@@ -123,6 +123,9 @@ class IStorageHandler {
   virtual void deleteObject(const std::string& className, std::uint16_t objectId,
                             IReceiveDataCB* callback) = 0;
   virtual bool isClassInCatalog(const char* className) = 0;
+  // Whether the catalog keeps the class's objects in the named archive
+  // ("UserSettings.oba", say); answered at once, as `isClassInCatalog`.
+  virtual bool isClassKeptIn(const char* className, const std::string& archiveName) = 0;
   // Waits: loads the object's stored state by its own id, from the class's
   // entry (the object's class name when none is given).
   virtual bool loadObject(SERI::IComplexType& object, const char* className) = 0;

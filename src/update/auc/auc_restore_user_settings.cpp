@@ -186,7 +186,10 @@ bool CAUCRestoreUserSettings::restoreSettingsFiles() {
   bool result = false;
   for (const char* name : kSettingsFiles) {
     const bool restored = restoreSettingsFileFromStick(name);
-    if (std::string_view(name) == kUserSettingsFile) result = restored;
+    if (std::string_view(name) == kUserSettingsFile) {
+      result = restored;
+      if (restored) (void)bringBackUserSettings();
+    }
     if (restored && std::string_view(name) == PARI::CParameterEEPromArchive::kBackupFileName) {
       (void)bringBackEEPromValuesFromStick();
     }

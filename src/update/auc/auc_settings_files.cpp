@@ -6,6 +6,7 @@
 
 #include "parameters/pari/param_eeprom_archive.h"
 #include "parameters/pari/param_messages.h"
+#include "parameters/pari/param_set_packer.h"
 #include "serialization/seri/buffered_file.h"
 #include "storage/fsai/file_access.h"
 #include "storage/pla/archive_check.h"
@@ -174,6 +175,13 @@ std::int32_t bringBackEEPromValuesFromStick() {
   PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender requests;
   (void)requests.sendSetValues(taken);
   return taken.size();
+}
+
+std::int32_t bringBackUserSettings() {
+  PLAI::IStorageHandler* const handler = storageHandler();
+  if (handler == nullptr) return 0;
+  return PARI::CPublicParamSetPacker::requestStoredValues(
+      [handler](const std::string& set) { return handler->isClassKeptIn(set.c_str(), kUserSettingsFile); });
 }
 
 }  // namespace AUC

@@ -55,4 +55,13 @@ bool restoreSettingsFileFromStick(const std::string& name);
 // number of values brought back.
 std::int32_t bringBackEEPromValuesFromStick();
 
+// Brings the values of the parameter sets that "UserSettings.oba" keeps into
+// the running machine, after the file was brought back from the stick: each
+// loaded set the class catalog keeps there is read again as at a start, and
+// its values go to its owner as change requests, so the set in memory shows
+// them and its next store does not write the old ones back. Sets of other
+// files, and members the file holds no value for, stay as they are; without
+// a storage handler nothing changes. The number of values brought back.
+std::int32_t bringBackUserSettings();
+
 }  // namespace AUC

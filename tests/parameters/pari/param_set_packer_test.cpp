@@ -301,6 +301,58 @@ TEST_F(OwnedParameterSet, ASavedValueIsThereAfterTheNextLoad) {
   EXPECT_FALSE(packer->getPacker()->isModified()) << "as read";
 }
 
+// The file that keeps the sets replaced by a backup's copy: each loaded
+// set's owner is asked to take what the stored set holds, so the set in
+// memory shows it and its next store writes it; a member the stored set
+// holds no value for, an EEPROM-kept one, and a set another file keeps stay
+// as they are.
+TEST_F(OwnedParameterSet, AStoredSetReadAgainGoesToItsOwnerAsChangeRequests) {
+  ASSERT_TRUE(load());
+  request(kKept, new CVariant(std::int32_t{4}));
+  request(kEEProm, new CVariant(std::int32_t{6}));
+  onOwner([&] { (void)packer->saveIfModified(); });
+  {
+    PARI::CParamSetPacker copy(kSetName);
+    PARI::CRwParamSet& set = copy.getParameterSet();
+    const TParameterPtr restored = limited(kLimited, 5, 0, 10);
+    restored->setUser(new CVariant(std::int32_t{8}));
+    const TParameterPtr eeprom = limited(kEEProm, 3, 0, 10);
+    eeprom->setUser(new CVariant(std::int32_t{2}));
+    set.add(restored);
+    set.add(limited(kKept, 1, 0, 10));
+    set.add(eeprom);
+    persistence.stored[kSetName] = vyxtest::writeInForm(vyxtest::EStreamForm::eByteStream, copy);
+  }
+  (void)published();
+  std::int32_t asked = 0;
+  const auto elsewhere = [](const std::string&) { return false; };
+  onOwner([&] { asked = CPublicParamSetPacker::requestStoredValues(elsewhere); });
+  EXPECT_EQ(asked, 0) << "another file keeps the set";
+  EXPECT_TRUE(published().empty());
+  std::vector<std::string> asking;
+  const auto inFile = [&](const std::string& name) {
+    asking.push_back(name);
+    return name == kSetName;
+  };
+  onOwner([&] { asked = CPublicParamSetPacker::requestStoredValues(inFile); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(asking, std::vector<std::string>{kSetName});
+  EXPECT_EQ(packer->getParameter(kLimited)->getValue(PARI::TEMP, true)->getLong(), 8);
+  EXPECT_EQ(layer(kKept, PARI::USER), 4) << "the stored set holds no value for it";
+  EXPECT_EQ(layer(kEEProm, PARI::USER), 6) << "the EEPROM keeps it";
+  EXPECT_EQ(published(), std::vector<std::string>{std::to_string(kLimited) + "=8"});
+  onOwner([&] { (void)packer->saveIfModified(); });
+  onOwner([&] { packer.reset(); });
+  ASSERT_TRUE(load());
+  EXPECT_EQ(layer(kLimited, PARI::USER), 8) << "the next store wrote it";
+  onOwner([&] { packer.reset(); });
+  asking.clear();
+  onOwner([&] { asked = CPublicParamSetPacker::requestStoredValues(inFile); });
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(asking.empty()) << "no set is loaded";
+}
+
 TEST_F(OwnedParameterSet, AHookCanForbidTheStoreButNotTheCommit) {
   ASSERT_TRUE(load());
   hook.storeAllowed = false;

@@ -204,6 +204,10 @@ TEST_F(StorageHandler, LoadsItsCatalogAndKnowsItsClassesWhateverTheCase) {
   EXPECT_TRUE(handler.isClassInCatalog("personal"));
   EXPECT_FALSE(handler.isClassInCatalog("CStray"));
   EXPECT_FALSE(handler.isClassInCatalog(nullptr));
+  EXPECT_TRUE(handler.isClassKeptIn("personal", "Objects.oba"));
+  EXPECT_FALSE(handler.isClassKeptIn("CSetting", "UserSettings.oba"));
+  EXPECT_FALSE(handler.isClassKeptIn("CStray", "Objects.oba"));
+  EXPECT_FALSE(handler.isClassKeptIn(nullptr, "Objects.oba"));
   EXPECT_EQ(PLA::IClassClass::findByName("csetting"), handler.findClass("CSETTING"));
 }
 
