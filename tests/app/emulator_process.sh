@@ -239,6 +239,17 @@ vyx_session_command() {
   return "$vyx_status"
 }
 
+# vyx_service_settings_scripts: the manual's save and load of the customer
+# settings (tools/examples/save_user_settings.xml, restore_user_settings.xml,
+# made for Setup) as $d/save.xml and $d/restore.xml, run in Service instead
+# ($src: the checkout).
+vyx_service_settings_scripts() {
+  for vyx_task in save restore; do
+    sed 's#<RunMode>"Setup"#<RunMode>"Service"#g' "$src/tools/examples/${vyx_task}_user_settings.xml" \
+      > "$d/$vyx_task.xml" || exit 1
+  done
+}
+
 # vyx_until COMMAND: runs the shell command again every 0.1 s until it
 # holds; fails once 120 s have passed (the screen's picture, a published
 # value: what the machine shows comes when it comes, later on a loaded
