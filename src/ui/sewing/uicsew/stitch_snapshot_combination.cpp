@@ -378,7 +378,6 @@ void CUICSewStitchSnapshotCombination::notifyChanged() {
 
 namespace {
 
-
 constexpr std::uint32_t kStyleStrip = CUICSewStitchSnapshot::eStyleOutline;
 constexpr std::uint32_t kStyleFollowSelected = CUICSewStitchSnapshot::eStyleCombination;
 constexpr std::uint32_t kStyleRepeated = CUICSewStitchSnapshot::eStyleTopAligned;
