@@ -390,11 +390,9 @@ void CPattern::updatePatternScaleX() {
   const double scale =
       carryUserScale(PARI::SEW_SCALE_X, scaleFactorX_, PARI::SEW_PATTERN_SCALE_X);
   if (scale < 0.0) return;
-  // A value echo: every turn of the width knob comes here, which is normal
-  // use and no warning.
   TCSI::CTraceSource& source = traceSource();
-  if (TCSI::isTraceEnabled(source, TCSI::eTraceInfo)) {
-    TCSI::openTraceLine(source, TCSI::eTraceInfo, TCSI::eKindMaster)
+  if (TCSI::isTraceEnabled(source, TCSI::eTraceWarning)) {
+    TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindMaster)
         ->writeCString("CPattern::updatePatternScaleX()   Title = ")
         .writeCString(getTitle())
         .writeCString("   CurrentScale = ")

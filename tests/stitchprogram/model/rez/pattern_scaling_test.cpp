@@ -160,25 +160,7 @@ TEST_F(PatternScaling, TheUserScaleBecomesThePatternScale) {
   EXPECT_EQ(valueOf(TOperandPtr(
                 new REZ::CControlLink(own.pattern->getProperty(PARI::SEW_PATTERN_SCALE_X)))),
             2.0);
-  EXPECT_EQ(trace.count("CPattern::updatePatternScaleX()   Title = satin   CurrentScale = 2"), 0U)
-      << "a value echo, not written at the package's default level";
-}
-
-// Turning the width is normal use: its echo is a value echo (level 4), never
-// a warning on the user's console.
-TEST_F(PatternScaling, TheNewPatternScaleIsEchoedAtTheInfoLevel) {
-  reztest::CPatternTree own;
-  own.add({{-2.5F, 1.0F}, {5.0F, 1.0F}});
-  own.pattern->setTitle("satin");
-  ASSERT_TRUE(own.pattern->isValid(true));
-  const reztest::CRezTraceLevel info(TCSI::eTraceInfo);
-  vyxtest::CTraceCapture trace;
-  own.pattern->getControlInputLink(PARI::SEW_SCALE_X)->getParameter()->setTempFloat(0.5F);
-  own.pattern->onControlLinkChanged(PARI::SEW_SCALE_X);
-  const char* const echo = "CPattern::updatePatternScaleX()   Title = satin   CurrentScale = 2";
-  EXPECT_EQ(trace.count(echo, TCSI::eTraceInfo), 1U);
-  EXPECT_EQ(trace.count(echo, TCSI::eTraceWarning), 0U);
-  EXPECT_EQ(trace.count("REZ/Warning"), 0U);
+  EXPECT_EQ(trace.count("CPattern::updatePatternScaleX()   Title = satin   CurrentScale = 2"), 1U);
 }
 
 TEST_F(PatternScaling, AUserScaleThatGivesTheSameValueChangesNothing) {
