@@ -80,6 +80,13 @@ void CADXInputStream::enableDataNotification() {
   callback_->dataReceived();
 }
 
+bool CADXInputStream::hasWaitingMessage() {
+  // A closed port gives nothing more, whatever it was told before.
+  if (!port_.isOpen()) return false;
+  std::lock_guard lk(notifyLock_);
+  return waiting_ > 0;
+}
+
 void CADXInputStream::dropAnnouncement() {
   std::lock_guard lk(notifyLock_);
   if (announced_ > 0) --announced_;

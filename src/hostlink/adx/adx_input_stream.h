@@ -100,6 +100,9 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   void setCurrentPos(std::int32_t target);
 
   void enableDataNotification();
+  // Whether a message (announced or not, a dropped one too) waits in the
+  // port, not yet taken; false once the port is closed.
+  bool hasWaitingMessage();
   // The user dropped an announcement without reading its message: the
   // message counts as unannounced again, so that the next arming announces it.
   void dropAnnouncement();

@@ -165,7 +165,11 @@ oxf::TakeEventStatus CService::onlineHandle(oxf::OMEvent& ev) {
 
 void CService::acceptCommandEntry() {
   traceInfo("Enter state <AcceptCommand>");
-  if (hasPendingNotification()) {
+  if (proxy_->getStream().hasWaitingMessage()) {
+    // The host spoke first: its message is announced (now, or by the event
+    // already on its way) and served before any notification.
+    proxy_->enableDataNotification();
+  } else if (hasPendingNotification()) {
     post(new evADXCommandReceived);
   } else {
     proxy_->enableDataNotification();
@@ -175,7 +179,16 @@ void CService::acceptCommandEntry() {
 
 oxf::TakeEventStatus CService::acceptCommandHandle(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evADXDataReceivedId)) return transition(fetchCommand_);
-  if (ev.isTypeOf(evADXCommandReceivedId)) return transition(createNotification_);
+  if (ev.isTypeOf(evADXCommandReceivedId)) {
+    // A notification sent now would meet the waiting message as its
+    // acknowledge; it stays queued, and AcceptCommand announces it again
+    // after the reply.
+    if (proxy_->getStream().hasWaitingMessage()) {
+      proxy_->enableDataNotification();
+      return oxf::eEventConsumed;
+    }
+    return transition(createNotification_);
+  }
   return oxf::eEventNotConsumed;
 }
 

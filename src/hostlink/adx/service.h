@@ -27,6 +27,13 @@
 // notification it sends, so that an acknowledge (or a request in its place)
 // is always announced.
 //
+// A request that is in the machine before a notification goes out (it came
+// while the service ran a command, say) is served first, and the
+// notification follows its reply: only a request that reaches the machine
+// after the notification left can be mistaken for its acknowledge, and the
+// host, which has the notification then, acknowledges it and asks again
+// after the offline pause.
+//
 // Threads: the statechart, its entry actions and the commands' `execute`
 // run on the data exchange's thread. The notification producers and the
 // done and data callbacks may run on any thread; they only change the queue

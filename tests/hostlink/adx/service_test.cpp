@@ -96,6 +96,50 @@ TEST_F(Service, ARequestCrossingANotificationIsTakenForAWrongAcknowledgeAndDropp
   EXPECT_TRUE(takeSent().empty());
 }
 
+// The host asks again before its first answer came (a tool that does not
+// wait), and a notification falls due meanwhile: the request came first, so
+// it is answered first, and the notification follows with nothing in its
+// acknowledge's way.
+TEST_F(Service, ARequestThatCameBeforeANotificationIsAnsweredAndTheNotificationFollows) {
+  devices_->hold = true;
+  startService();
+  hostSends(request("GetDeviceList"));
+  ASSERT_TRUE(service_->isIn(service_->processCommandState()));
+  hostSends(request("GetMachineMode"));
+  service_->notifyMachineState(0);
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(takeSent().empty());
+  devices_->answerHeld();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(takeSentNames(), (std::vector<std::string>{"DeviceList", "MachineMode", "MachineState"}));
+  EXPECT_TRUE(service_->isIn(service_->sendNotificationState()));
+  hostSends(request("Status", {{"Result", "true"}}));
+  EXPECT_TRUE(logged("ACK received. Notification command succeeded."));
+  EXPECT_FALSE(logged("Error receiving acknowledge: GetMachineMode received instead of acknowledge."));
+  EXPECT_FALSE(logged("PC connection went offline. Retry in 2 seconds."));
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+}
+
+// The request is announced and the notification queued before the service
+// takes either: the request is in the machine already and goes first.
+TEST_F(Service, ARequestAnnouncedBeforeAQueuedNotificationIsSentIsAnsweredFirst) {
+  startService();
+  adx_->run([this] {
+    service_->notifyEbyRunningAllowed(true);
+    port().receive(adxFrame(request("GetMachineMode")));
+  });
+  oxf::VirtualClock::drain();
+  const std::vector<CAdxMessage> sent = takeSent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].name, "MachineMode");
+  EXPECT_EQ(sent[1].name, "MachineModeChange");
+  EXPECT_EQ(sent[1].tag("EbyRunningAllowed"), "true");
+  hostSends(request("Status", {{"Result", "true"}}));
+  EXPECT_TRUE(logged("ACK received. Notification command succeeded."));
+  EXPECT_FALSE(logged("Error receiving acknowledge: GetMachineMode received instead of acknowledge."));
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+}
+
 // A notification sent while no host is connected goes nowhere (the link
 // fails it at once): nobody will acknowledge it, so the service does not
 // wait, and a host that connects and asks at once is answered.
