@@ -71,7 +71,8 @@ set(vyx_one_thread_ui
   main/uicmirel1/uic_mirel1_sub_app_choice_test.cpp main/uicmirel1/win_developer_test.cpp
   service/uicsim/sim_lines_test.cpp sewing/uicsew/stitch_snapshot_test.cpp sewing/uicsew/uicsew_events_test.cpp
   util/uicutil/font_file_test.cpp util/uicutil/trace_log_test.cpp util/uicutil/uicutil_events_test.cpp
-  windows/setup/setup_looks_test.cpp windows/sewing/sewing_looks_test.cpp windows/stitchregulator/klv_looks_test.cpp)
+  windows/setup/setup_looks_test.cpp windows/sewing/sewing_looks_test.cpp windows/stitchregulator/klv_looks_test.cpp
+  windows/tree_file_test.cpp)
 
 # Bed threads only (see above). Of the core, system, parameters and I/O files
 # the first of each runs everything on the test's thread (the system

@@ -27,6 +27,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "support/mismatch_file.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/font_provider.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
@@ -169,7 +170,7 @@ inline std::string dumpWidgetTree(peg::PegThing& root) {
 
 // The dump against the reviewed text file at `path`; a mismatch names the
 // first differing line and writes the dump beside the test's run as
-// NAME.actual.txt.
+// NAME.TEST.PID.actual.txt (support/mismatch_file.h).
 inline ::testing::AssertionResult matchesTreeFile(const std::string& dump, const std::string& path) {
   const char* update = std::getenv("VYX_UPDATE_REFERENCES");
   if (update != nullptr && std::strcmp(update, "1") == 0) {
@@ -181,7 +182,7 @@ inline ::testing::AssertionResult matchesTreeFile(const std::string& dump, const
   if (reviewed == dump) return ::testing::AssertionSuccess();
   const std::size_t slash = path.find_last_of('/');
   const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string actual = file.substr(0, file.rfind('.')) + ".actual.txt";
+  const std::string actual = mismatchFileName(file.substr(0, file.rfind('.')), ".actual.txt");
   std::ofstream(actual, std::ios::binary) << dump;
   std::istringstream a(reviewed);
   std::istringstream b(dump);

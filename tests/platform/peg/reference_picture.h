@@ -4,9 +4,11 @@
 //
 // VYX_UPDATE_REFERENCES=1 writes the drawing as the new picture instead, on
 // purpose, for review by eye; CI never sets it. A mismatch writes the drawing
-// as NAME.actual.png and a difference picture NAME.diff.png (the differing
-// pixels red, the others the reference's, faded) into the current folder,
-// the build's test folder.
+// and a difference picture (the differing pixels red, the others the
+// reference's, faded) into the current folder, the build's test folder, as
+// NAME.TEST.PID.actual.png and NAME.TEST.PID.diff.png (support/mismatch_file.h:
+// the test's full name and the process id keep processes that run side by
+// side from overwriting each other's).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 
 #include "platform/peg/l32_screen.h"
 #include "platform/peg/peg_png.h"
+#include "support/mismatch_file.h"
 
 namespace pegtest {
 
@@ -40,7 +43,7 @@ inline ::testing::AssertionResult matchesReferenceFile(const std::uint32_t* pixe
   const std::size_t slash = path.find_last_of('/');
   const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::string stem = file.substr(0, file.rfind('.'));
-  const std::string actual = stem + ".actual.png";
+  const std::string actual = vyxtest::mismatchFileName(stem, ".actual.png");
   peg::PegImage ref;
   if (!peg::readPngFile(path, ref, error)) {
     (void)peg::writePngFile(actual, pixels, w, h, pitch, error);
@@ -81,7 +84,7 @@ inline ::testing::AssertionResult matchesReferenceFile(const std::uint32_t* pixe
                           : 0xFF0000u;
     }
   }
-  const std::string diff = stem + ".diff.png";
+  const std::string diff = vyxtest::mismatchFileName(stem, ".diff.png");
   (void)peg::writePngFile(actual, pixels, w, h, pitch, error);
   (void)peg::writePngFile(diff, difference.data(), w, h, w, error);
   return ::testing::AssertionFailure() << file << ": " << differing << " pixels differ, " << first

@@ -14,8 +14,8 @@ namespace reference_picture_test {
 namespace {
 
 // A drawing of 4 x 3 pixels in rows 6 pixels apart, its reviewed picture
-// written beside it; the files a mismatch leaves in the current folder go
-// with the test.
+// written beside it; the files a mismatch leaves in the current folder (named
+// by the picture, the test and the process) go with the test.
 class ReferencePicture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,6 +30,8 @@ class ReferencePicture : public ::testing::Test {
     std::filesystem::remove(reference_, ignored);
     std::filesystem::remove(actual_, ignored);
     std::filesystem::remove(diff_, ignored);
+    std::filesystem::remove(stem_ + ".actual.png", ignored);
+    std::filesystem::remove(stem_ + ".diff.png", ignored);
   }
 
   static constexpr int kWidth = 4;
@@ -45,8 +47,11 @@ class ReferencePicture : public ::testing::Test {
   std::array<std::uint32_t, static_cast<std::size_t>(kPitch * kHeight)> drawing_{};
   const std::string stem_ = "reference_picture_test_" + std::to_string(::getpid());
   const std::string reference_ = (std::filesystem::temp_directory_path() / (stem_ + ".png")).string();
-  const std::string actual_ = stem_ + ".actual.png";
-  const std::string diff_ = stem_ + ".diff.png";
+  const std::string pid_ = std::to_string(::getpid());
+  const std::string test_ = std::string("ReferencePicture.") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string actual_ = stem_ + "." + test_ + "." + pid_ + ".actual.png";
+  const std::string diff_ = stem_ + "." + test_ + "." + pid_ + ".diff.png";
 };
 
 TEST_F(ReferencePicture, TheSameColoursMatchWhateverTheUnusedByteAndThePixelsPastTheRowHold) {
@@ -81,6 +86,34 @@ TEST_F(ReferencePicture, ADifferingPixelIsNamedAndShownRedInTheDifferenceAmongTh
       EXPECT_EQ(difference.at(x, y) & 0xFFFFFFu, differs ? 0xFF0000u : faded) << x << ", " << y;
     }
   }
+}
+
+// Test processes share the folder, and the same test may run in two of them
+// at once: what one leaves must not be what another overwrites.
+TEST_F(ReferencePicture, AMismatchLeavesItsFilesUnderTheTestsAndTheProcesssName) {
+  drawing_[index(0, 0)] = 0xFFFFFFu;
+  const ::testing::AssertionResult result = compared();
+  ASSERT_FALSE(result);
+  const std::string message = result.message();
+  EXPECT_NE(message.find("the drawing is in " + actual_), std::string::npos) << message;
+  EXPECT_NE(message.find("the difference in " + diff_), std::string::npos) << message;
+  EXPECT_TRUE(std::filesystem::exists(actual_));
+  EXPECT_TRUE(std::filesystem::exists(diff_));
+  EXPECT_FALSE(std::filesystem::exists(stem_ + ".actual.png"));
+  EXPECT_FALSE(std::filesystem::exists(stem_ + ".diff.png"));
+}
+
+TEST_F(ReferencePicture, ADrawingWithoutItsPictureIsLeftUnderTheTestsAndTheProcesssName) {
+  const std::string missing = (std::filesystem::temp_directory_path() / (stem_ + "_gone.png")).string();
+  const ::testing::AssertionResult result =
+      pegtest::matchesReferenceFile(drawing_.data(), kWidth, kHeight, kPitch, missing);
+  ASSERT_FALSE(result);
+  const std::string left = stem_ + "_gone." + test_ + "." + pid_ + ".actual.png";
+  EXPECT_NE(std::string(result.message()).find("(the drawing is in " + left + ")"), std::string::npos)
+      << result.message();
+  EXPECT_TRUE(std::filesystem::exists(left));
+  std::error_code ignored;
+  std::filesystem::remove(left, ignored);
 }
 
 }  // namespace
