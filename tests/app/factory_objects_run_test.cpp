@@ -86,7 +86,6 @@
 #include "support/data_root.h"
 #include "support/factory_dir.h"
 #include "support/factory_install.h"
-#include "support/own_process.h"
 #include "support/text_search.h"
 
 namespace factory_objects_run_test {
@@ -1146,14 +1145,12 @@ const std::vector<SObjectRow>& objectRows() {
   return rows;
 }
 
-// The hoop cache lives as long as the process: a run that asked for hoops
-// leaves them behind for the next.
-VYX_NEEDS_OWN_PROCESS("FactoryObjects.TheRunningEmulatorGivesEveryHoopTypeItsGeometry",
-                      "the hoop cache is the process's");
-
 // After the install, every known hoop type has its geometry: each single and
-// position hoop with edges, the multi-position hoops without their own.
+// position hoop with edges, the multi-position hoops without their own. The
+// hoop cache lives as long as the process, so what an earlier run in the
+// process loaded is forgotten first: every hoop is this run's.
 TEST_F(FactoryObjects, TheRunningEmulatorGivesEveryHoopTypeItsGeometry) {
+  HGD::internal::CHoopCache::process().forgetEntries();
   startToSewing();
   std::vector<std::int32_t> types;
   for (std::int32_t type = 0; type < 300; ++type) {

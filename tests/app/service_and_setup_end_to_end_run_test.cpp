@@ -34,18 +34,12 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "sewing_screen_run.h"
 #include "support/environment_kept.h"
-#include "support/own_process.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/sym/system_mgr.h"
 #include "ui/main/uicmirel1/sub_app_service.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 #include "ui/service/uicsrc/script_runner.h"
 #include "ui/service/uicsrc/step_models.h"
-
-VYX_NEEDS_OWN_PROCESS("ServiceAndSetupEndToEnd.*",
-                      "a second system built in the same process hands the test's window receivers no edges");
-VYX_NEEDS_OWN_PROCESS("ServiceWithoutTheMotorScript.*",
-                      "a second system built in the same process hands the test's window receivers no edges");
 
 namespace service_and_setup_end_to_end_run_test {
 namespace {

@@ -28,6 +28,11 @@ CHoopCache& CHoopCache::process() {
   return cache;
 }
 
+void CHoopCache::forgetEntries() {
+  BTI::CMutexGuard guard(mutex_);
+  entries_.clear();
+}
+
 THoopPtr CHoopCache::getHoop(std::int32_t type) {
   if (!CHoop::isValidType(type)) return {};
   const std::int32_t family = familyOf(type);

@@ -50,6 +50,10 @@ class CHoopCache {
   // The one behind `getHoop`.
   static CHoopCache& process();
 
+  // Forgets every entry, so that the next requests load again (for tests
+  // that run many start-ups in one process: each start loads its own).
+  void forgetEntries();
+
   // For tests of the lock: called by a request that finds the cache taken
   // by another one (a hoop loading), just before it waits for it. Set
   // before any request is made.

@@ -156,6 +156,23 @@ TEST_F(GetHoop, ASingleHoopIsLoadedOnceWithItsEdgesAndSharedAfterwards) {
   EXPECT_TRUE(reports_.empty());
 }
 
+// A start that follows another one in the same process loads its own hoops.
+TEST_F(GetHoop, ForgottenEntriesAreLoadedAgainAsNewHoops) {
+  const THoopPtr first = cache_.getHoop(5);
+  ASSERT_FALSE(first.isNull());
+  const THoopPtr whole = cache_.getHoop(6);
+  ASSERT_FALSE(whole.isNull());
+  cache_.forgetEntries();
+  const THoopPtr again = cache_.getHoop(5);
+  ASSERT_FALSE(again.isNull());
+  EXPECT_NE(again.get(), first.get());
+  EXPECT_EQ(again->getObjectId(), 5);
+  EXPECT_EQ(store_.loads("HoopData", 5), 2);
+  ASSERT_FALSE(cache_.getHoop(7).isNull());
+  EXPECT_EQ(store_.loads("VastrimData", 6), 2) << "the position asks for its whole hoop again";
+  EXPECT_EQ(first->getObjectId(), 5) << "a hoop still held stays whole";
+}
+
 TEST_F(GetHoop, ThePositionTypesAreThePositionsOfTheCachedMultiPositionHoop) {
   const THoopPtr whole = cache_.getHoop(6);
   ASSERT_FALSE(whole.isNull());
