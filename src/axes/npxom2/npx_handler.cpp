@@ -120,7 +120,6 @@ bool CNPXHandler::readConfiguration() {
   sortThicknessEntries();
   selectTriggerThickness(0.0F);
   configured_ = true;
-  positionKnown_ = false;
   publish(false);
   return true;
 }
@@ -211,23 +210,10 @@ void CNPXHandler::onMoveToPositionSteps(NPXI::CMsgNPXMoveToPositionSteps& messag
 }
 
 void CNPXHandler::move(std::int32_t requested, std::int32_t behavior) {
-  if (requested == target_) {
-    // Asked again for the target: a command on its way there answers when it
-    // ends. With none, the move is done at once, or it is run again when the
-    // last one did not get there (it failed).
-    if (currentOff_ || !configured_ || runner_->isBusy()) return;
-    if (target_ == position_) {
-      answerAtTarget();
-      return;
-    }
-  } else {
-    target_ = requested;
-    if (currentOff_ || !configured_) return;
-    if (target_ == position_ && !runner_->isBusy()) {
-      answerAtTarget();
-      return;
-    }
-  }
+  if (requested == target_) return;
+  target_ = requested;
+  if (currentOff_ || !configured_) return;
+  if (target_ == position_ && !runner_->isBusy()) return;
   if (behavior != 0) runner_->deleteAllCommands();
   runner_->enqueueCommand(new UHD::CStepperCmdMove(behavior == 0 ? trigger_.get() : nullptr, executor_.get(),
                                                    selectRampStrategy(position_, target_), target_, &position_,
@@ -282,14 +268,7 @@ void CNPXHandler::onStrategyNamed(const std::string& name) {
 void CNPXHandler::onCmdDone(UHDI::IStepperCmd* cmd) {
   oxf::clock::sleepMs(kSettleMs);
   position_ = cmd->getTargetPosition();
-  positionKnown_ = true;
   publish(true);
-}
-
-void CNPXHandler::answerAtTarget() {
-  // Before the first command has ended the position is a guess (the
-  // stepper has not been calibrated): the calibration's end answers.
-  if (positionKnown_) publish(true);
 }
 
 void CNPXHandler::publish(bool positionKnown) {

@@ -3,8 +3,7 @@
 // motor current, the stroke of the coming stitches) into stepper commands on
 // "stNeedlePositionX" that start inside an upper-shaft window, and publishes
 // the axis's position with its mapping between mm and steps after every
-// command that ended, and at once for a move that finds the axis at rest at
-// its target (a script that waits for the target goes on).
+// command that ended.
 //
 // The window follows the fabric: each thickness entry names the window for a
 // range of presser-foot positions (parameter 313); the entries share one
@@ -153,12 +152,8 @@ class CNPXHandler final : public SNPXHandlerValues,
   const IOPI::CStepperRampTraversingTimeCalculator* getCalculator() const noexcept { return calculator_.get(); }
 
  private:
-  // The common end of both moves, with the requested step position. A
-  // request that finds the axis at rest at its target is answered at once
-  // with the state, so that whoever waits for the target learns it is there.
+  // The common end of both moves, with the requested step position.
   void move(std::int32_t requested, std::int32_t behavior);
-  // The state with the position, once a command has ended.
-  void answerAtTarget();
   void onStrategyNamed(const std::string& name);
   // Sends the state with the position, or with none.
   void publish(bool positionKnown);
@@ -167,8 +162,6 @@ class CNPXHandler final : public SNPXHandlerValues,
   std::int32_t target_ = 0;
   bool currentOff_ = false;
   bool configured_ = false;
-  // Whether a command has ended, so that the position is the stepper's.
-  bool positionKnown_ = false;
   IOPI::TStepperRampStrategyPtr default_;
   IOPI::TStepperRampStrategyPtr calibrate_;
   IOPI::TStepperRampStrategyPtr currentOffStrategy_;

@@ -39,14 +39,6 @@ class NpxHandler : public vyxtest::NpxHandlerRuntime {
   void sendSteps(std::int32_t steps, std::int32_t behavior) {
     onNpxSide([&](auto& r) { (void)r.steps.send(steps, behavior); });
   }
-  // A move that the stepper refuses to run: the handler takes the target,
-  // the needle stays where it is.
-  void failAMoveTo(std::int32_t steps) {
-    needle.refuseExecute = true;
-    sendSteps(steps, 1);
-    VirtualClock::advance(NPXOM2::CNPXHandler::kSettleMs);
-    needle.refuseExecute = false;
-  }
 };
 
 // ---------------------------------------------------------------- configuration
@@ -256,7 +248,6 @@ TEST_F(NpxHandler, AMoveToTheTargetIsIgnoredAndOneToThePositionOnlyWhileIdle) {
   const int before = needle.executions();
   sendSteps(0, 0);
   EXPECT_EQ(needle.executions(), before) << "0 is the target already";
-  EXPECT_EQ(npxObserver->states.take(), Texts{"0"}) << "at rest there: answered at once";
   sendSteps(30, 0);
   ASSERT_EQ(needle.executions(), before + 1);
   // The stepper is on its way to 30; back to 0, where the handler still
@@ -291,64 +282,19 @@ TEST_F(NpxHandler, ABehaviorEmptiesTheQueueAndStartsWithoutTheWindow) {
 TEST_F(NpxHandler, AFailedCommandChangesNothingAndAMoveBackToThePositionIsThenIgnored) {
   makeCalibratedNpxHandler();
   const int before = needle.executions();
-  failAMoveTo(20);
+  needle.refuseExecute = true;
+  sendSteps(20, 1);
+  VirtualClock::advance(NPXOM2::CNPXHandler::kSettleMs);
   EXPECT_EQ(npxHandler->getPosition(), 0);
   EXPECT_EQ(npxHandler->getTarget(), 20);
   EXPECT_TRUE(npxObserver->states.entries().empty());
   // The runner is idle and the needle stands at 0: a move there is nothing.
+  needle.refuseExecute = false;
   const std::size_t prepared = needle.prepared().size();
   sendSteps(0, 1);
   EXPECT_EQ(npxHandler->getTarget(), 0);
   EXPECT_EQ(needle.prepared().size(), prepared);
   EXPECT_EQ(needle.executions(), before);
-  EXPECT_EQ(npxObserver->states.take(), Texts{"0"}) << "the move is done at once";
-}
-
-// A script that asks for the target waits for a state that says it is there
-// (it may have missed the last one): at rest at the target, the handler
-// answers at once, in steps as in mm, and moves nothing.
-TEST_F(NpxHandler, ARequestForTheTargetAtRestIsAnsweredAtOnceWithTheState) {
-  makeCalibratedNpxHandler();
-  const int before = needle.executions();
-  sendSteps(0, 0);
-  EXPECT_EQ(npxObserver->states.take(), Texts{"0"});
-  sendMm(0.0F, 1);
-  EXPECT_EQ(npxObserver->states.take(), Texts{"0"});
-  EXPECT_EQ(needle.executions(), before);
-  const auto last = NPXI::CMsgNPXStateChanged::getLastMessage();
-  ASSERT_FALSE(last.isNull());
-  ASSERT_TRUE(last->PositionSteps);
-  EXPECT_EQ(*last->PositionSteps, 0);
-}
-
-// The move to the target failed, so nothing is on its way there: asked for
-// the target again, the handler moves again, and its end is reported.
-TEST_F(NpxHandler, ARequestForTheTargetThatTheLastMoveFailedToReachMovesAgain) {
-  makeCalibratedNpxHandler();
-  const int before = needle.executions();
-  failAMoveTo(20);
-  sendSteps(20, 1);
-  ASSERT_EQ(needle.executions(), before + 1);
-  EXPECT_EQ(needle.prepared().back().steps, 20);
-  endSwing();
-  VirtualClock::advance(NPXOM2::CNPXHandler::kSettleMs);
-  EXPECT_EQ(npxObserver->states.take(), Texts{"20"});
-}
-
-// Before any command ended the stepper's position is not known (the first
-// state says so): a request for the target claims none, and the
-// calibration's end answers it.
-TEST_F(NpxHandler, BeforeTheFirstCommandEndedARequestForTheTargetClaimsNoPosition) {
-  ASSERT_TRUE(makeNpxHandler());
-  npxObserver->states.take();
-  sendSteps(0, 1);
-  EXPECT_TRUE(npxObserver->states.entries().empty());
-  onNpx([this] { npxHandler->calibrate(1); });
-  endSwing();
-  VirtualClock::advance(10);
-  endSwing();
-  VirtualClock::advance(NPXOM2::CNPXHandler::kSettleMs);
-  EXPECT_EQ(npxObserver->states.take(), Texts{"0"});
 }
 
 TEST_F(NpxHandler, TheProbeShowsEveryMoveThatTheWindowReleased) {
