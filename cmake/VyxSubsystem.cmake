@@ -442,7 +442,10 @@ endfunction()
 #   warnings go: no code is generated (-fsyntax-only), and
 #   cmake/syntax_check.sh leaves an empty object in its place, which keeps
 #   ninja's bookkeeping and lets ccache keep the result. Target
-#   <program>_syntax, made by the target syntax_checks.
+#   <program>_syntax, made by the target syntax_checks. Its groups are of up
+#   to 32 files, not VYX_UNITY_SIZE: a check generates no code, so most of a
+#   small group's compile is the headers its files share, read once for 32;
+#   the largest group still stays under 1 GiB, a build slot's share.
 function(vyx_syntax_check program)
   cmake_parse_arguments(ARG "" "" "LIBS;FILES" ${ARGN})
   set(target ${program}_syntax)
@@ -458,7 +461,7 @@ function(vyx_syntax_check program)
   set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
                         "sh;${PROJECT_SOURCE_DIR}/cmake/syntax_check.sh;${launcher}")
   if(VYX_UNITY)
-    vyx_unity(${target} ${CMAKE_CURRENT_SOURCE_DIR} ANY_ORDER OWN_NAMESPACE)
+    vyx_unity(${target} ${CMAKE_CURRENT_SOURCE_DIR} ANY_ORDER OWN_NAMESPACE SIZE 32)
   endif()
   vyx_precompiled(${target} test)
   add_dependencies(syntax_checks ${target})
