@@ -12,8 +12,11 @@
 #include "adx_fixture.h"
 #include "serialization/bti/byte_array.h"
 
-namespace vyxtest {
+namespace adx_input_stream_test {
 namespace {
+
+using vyxtest::AdxRuntime;
+using vyxtest::adxFrame;
 
 class CCountingCallback final : public ADX::IDataReceivedCB {
  public:
@@ -186,4 +189,4 @@ TEST(OutputStreamCounter, CountsWhatEachWriteWouldWrite) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace adx_input_stream_test

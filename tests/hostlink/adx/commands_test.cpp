@@ -22,8 +22,18 @@
 #include "storage/pcc/catalog_node.h"
 #include "support/fake_device_provider.h"
 
-namespace vyxtest {
+namespace commands_test {
 namespace {
+
+using vyxtest::AdxRuntime;
+using vyxtest::CAdxMessage;
+using vyxtest::CGivenChildren;
+using vyxtest::adxFrame;
+using vyxtest::parseFrame;
+using vyxtest::parseTags;
+using vyxtest::request;
+using vyxtest::u32;
+
 
 using Commands = AdxRuntime;
 using TTags = std::vector<std::pair<std::string, std::string>>;
@@ -495,4 +505,4 @@ TEST_F(Commands, GetDeviceListWithoutADeviceManagerFailsWithAnEmptyList) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace commands_test

@@ -13,8 +13,16 @@
 #include "storage/sddi/device_catalog_io.h"
 #include "support/msg_bus_runtime.h"
 
-namespace vyxtest {
+namespace data_exchange_mgr_test {
 namespace {
+
+using vyxtest::AdxRuntime;
+using vyxtest::CAdxMessage;
+using vyxtest::CMsgBusRuntime;
+using vyxtest::CRunner;
+using vyxtest::CSnapshotListener;
+using vyxtest::kAck;
+using vyxtest::request;
 
 class NoCallback final : public SYMI::IManagerCB {
  public:
@@ -156,9 +164,9 @@ TEST_F(DataExchangeManager, AnUnacknowledgedStartNotificationHoldsTheFirstEntryF
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace data_exchange_mgr_test
 
-namespace vyxtest {
+namespace data_exchange_mgr_test {
 namespace {
 
 // A reader that tells when its last reference went.
@@ -194,4 +202,4 @@ TEST_F(DataExchangeManager, StitchOutSendsTheLoadMessageWithTheReaderAndTheEntry
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace data_exchange_mgr_test

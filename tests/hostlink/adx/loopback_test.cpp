@@ -13,8 +13,18 @@
 #include "hostlink/spds/spd_fixture.h"
 #include "system/sym/manager_slot.h"
 
-namespace vyxtest {
+namespace loopback_test {
 namespace {
+
+using vyxtest::CAdxMessage;
+using vyxtest::CFrame;
+using vyxtest::CRunner;
+using vyxtest::SpdRuntime;
+using vyxtest::adxFrame;
+using vyxtest::frameBytes;
+using vyxtest::parseFrame;
+using vyxtest::request;
+using vyxtest::u32;
 
 class Loopback : public SpdRuntime {
  protected:
@@ -84,4 +94,4 @@ TEST_F(Loopback, TheHostGetsItsRepliesAsFramesOfPort4) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace loopback_test

@@ -12,8 +12,16 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 
-namespace vyxtest {
+namespace service_test {
 namespace {
+
+using vyxtest::AdxRuntime;
+using vyxtest::CAdxMessage;
+using vyxtest::adxFrame;
+using vyxtest::kAck;
+using vyxtest::parseTags;
+using vyxtest::request;
+using vyxtest::u32;
 
 using Service = AdxRuntime;
 
@@ -345,4 +353,4 @@ TEST_F(Service, AFailedCommandIsAnsweredWithItsFailureReply) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace service_test

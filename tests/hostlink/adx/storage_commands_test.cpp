@@ -18,8 +18,25 @@
 #include "hostlink/adx/storage_command.h"
 #include "storage_fixture.h"
 
-namespace vyxtest {
+namespace storage_commands_test {
 namespace {
+
+using vyxtest::CAdxMessage;
+using vyxtest::CRunner;
+using vyxtest::SFolder;
+using vyxtest::SStreamReply;
+using vyxtest::ScriptedCard;
+using vyxtest::StorageCommands;
+using vyxtest::TTags;
+using vyxtest::adxFrame;
+using vyxtest::bytesValue;
+using vyxtest::makeFolder;
+using vyxtest::parseFrame;
+using vyxtest::parseTags;
+using vyxtest::request;
+using vyxtest::setProperty;
+using vyxtest::u32;
+
 
 // ---- the walk ----
 
@@ -551,4 +568,4 @@ TEST_F(StorageCommands, RefusedNamesEndEachCommandWith17BeforeAnyDeviceRequest) 
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace storage_commands_test

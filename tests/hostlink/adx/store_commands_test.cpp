@@ -19,8 +19,18 @@
 #include "storage_fixture.h"
 #include "support/msg_bus_runtime.h"
 
-namespace vyxtest {
+namespace store_commands_test {
 namespace {
+
+using vyxtest::CAdxMessage;
+using vyxtest::CMsgBusRuntime;
+using vyxtest::CRunner;
+using vyxtest::SFolder;
+using vyxtest::SStreamReply;
+using vyxtest::StorageCommands;
+using vyxtest::TTags;
+using vyxtest::makeFolder;
+using vyxtest::request;
 
 constexpr std::int32_t kThumbnail = 44;
 constexpr std::int32_t kReadOnly = 78;
@@ -717,4 +727,4 @@ TEST_F(StoreObject, RepliesBeforeTheChangesAreAnsweredAndTheLateAnswersChangeNot
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace store_commands_test
