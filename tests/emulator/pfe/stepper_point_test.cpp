@@ -14,8 +14,21 @@
 #include "support/assertion_catcher.h"
 #include "support/test_io_points.h"
 
-namespace vyxtest::pfe {
+namespace stepper_point_test {
 namespace {
+
+using vyxtest::TTestNumericPoint;
+using vyxtest::assertionSourceOf;
+using vyxtest::pfe::CRecordingCB;
+using vyxtest::pfe::PointsRuntime;
+using vyxtest::pfe::entry;
+using vyxtest::pfe::network;
+using vyxtest::pfe::node;
+using vyxtest::pfe::pointAttributes;
+using vyxtest::pfe::probe;
+using vyxtest::pfe::real;
+using vyxtest::pfe::reference;
+using vyxtest::pfe::whole;
 
 using TRampCB = IOPI::IStepperRampStrategy::IStepperRampCB;
 using TScript = std::function<void(std::int32_t& steps, std::int32_t& timeUs, TRampCB* cb)>;
@@ -516,4 +529,4 @@ TEST_F(StepperPoint, MotionTimesOfAnotherKindOrWithoutAProfileAreProgrammingErro
 }
 
 }  // namespace
-}  // namespace vyxtest::pfe
+}  // namespace stepper_point_test

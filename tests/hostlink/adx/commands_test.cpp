@@ -34,7 +34,6 @@ using vyxtest::parseTags;
 using vyxtest::request;
 using vyxtest::u32;
 
-
 using Commands = AdxRuntime;
 using TTags = std::vector<std::pair<std::string, std::string>>;
 

@@ -37,7 +37,6 @@ using vyxtest::request;
 using vyxtest::setProperty;
 using vyxtest::u32;
 
-
 // ---- the walk ----
 
 TEST(StoragePath, SplitsAtTheFirstAndTheLastSeparatorAfterNormalising) {
