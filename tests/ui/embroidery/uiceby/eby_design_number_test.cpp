@@ -15,8 +15,14 @@
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/util/uicutil/storage_device_catalog_fixture.h"
 
-namespace vyxtest {
+namespace eby_design_number_test {
 namespace {
+
+using vyxtest::CRunner;
+using vyxtest::CWorkOwner;
+using vyxtest::StorageDeviceCatalogTest;
+using vyxtest::TLines;
+using vyxtest::nameOf;
 
 class EbyDesignNumber : public StorageDeviceCatalogTest {
  public:
@@ -155,4 +161,4 @@ TEST_F(EbyDesignNumber, LeavingTheSetupOpensTheCatalogAgainAtTheRootOfItsDevice)
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace eby_design_number_test

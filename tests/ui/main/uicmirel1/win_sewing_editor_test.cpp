@@ -17,8 +17,11 @@
 #include "ui/util/uicutil/kit_screen.h"
 #include "ui/windows/sewing/win_sewing.h"
 
-namespace vyxtest {
+namespace win_sewing_editor_test {
 namespace {
+
+using vyxtest::CDataRoot;
+using vyxtest::SewAppRuntime;
 
 using UICMirel1::CUIWinSewingEditorPage;
 
@@ -158,4 +161,4 @@ TEST_F(WinSewingEditor, HidingTheWindowTakesThePageWithItOpenOrClosed) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace win_sewing_editor_test

@@ -10,8 +10,13 @@
 #include "ui/sewing/uicsew/sew_threadwise.h"
 #include "ui/sewing/uicsew/win_threadwise.h"
 
-namespace vyxtest {
+namespace sew_actions_test {
 namespace {
+
+using vyxtest::CLineCapture;
+using vyxtest::CRunner;
+using vyxtest::ChannelRuntime;
+using vyxtest::SewControlTest;
 
 using Lines = std::vector<std::string>;
 using State = UICSew::CUICSewControl::EState;
@@ -143,4 +148,4 @@ TEST_F(SewActionsWithoutBus, TheStartUpCheckNamesTheAction) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_actions_test

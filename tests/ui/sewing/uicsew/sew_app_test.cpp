@@ -18,8 +18,10 @@
 #include "ui/util/uicutil/model_text.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
-namespace vyxtest {
+namespace sew_app_test {
 namespace {
+
+using vyxtest::SewAppRuntime;
 
 class CChanges final : public UIF::CUIFModelCB {
  public:
@@ -231,4 +233,4 @@ TEST_F(SewApp, DestroyedWithoutItsTerminateItEndsItsMembersBeforeDeletingTheCont
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_app_test

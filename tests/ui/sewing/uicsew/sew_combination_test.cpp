@@ -8,8 +8,16 @@
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
 
-namespace vyxtest {
+namespace sew_combination_test {
 namespace {
+
+using vyxtest::CScriptedDevice;
+using vyxtest::SewControlTest;
+using vyxtest::addEntry;
+using vyxtest::boolProperty;
+using vyxtest::bytesProperty;
+using vyxtest::longProperty;
+using vyxtest::newMemoryRoot;
 
 using Lines = std::vector<std::string>;
 using State = UICSew::CUICSewControl::EState;
@@ -454,4 +462,4 @@ TEST_F(SewCombinationTest, SuccessIsDiscardedInEveryState) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_combination_test

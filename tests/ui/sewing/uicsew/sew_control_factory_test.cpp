@@ -22,8 +22,12 @@
 #include "support/data_root.h"
 #include "support/factory_dir.h"
 
-namespace vyxtest {
+namespace sew_control_factory_test {
 namespace {
+
+using vyxtest::CDataRoot;
+using vyxtest::SewControlTest;
+using vyxtest::factoryDir;
 
 using Lines = std::vector<std::string>;
 
@@ -187,4 +191,4 @@ TEST_F(SewControlOverFactoryPatterns, EachFactoryPatternOffersItsSettingsWithThe
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_control_factory_test

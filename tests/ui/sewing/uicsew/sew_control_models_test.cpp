@@ -7,8 +7,16 @@
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/util/uicutil/model_text.h"
 
-namespace vyxtest {
+namespace sew_control_models_test {
 namespace {
+
+using vyxtest::SewControlTest;
+using vyxtest::addEntry;
+using vyxtest::bytesProperty;
+using vyxtest::emptyProperty;
+using vyxtest::longProperty;
+using vyxtest::newMemoryRoot;
+using vyxtest::textProperty;
 
 using Lines = std::vector<std::string>;
 using Control = UICSew::CUICSewControl;
@@ -231,4 +239,4 @@ TEST_F(SewControlModels, TheSelectedStitchShowsItsNumberAndThumbnail) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_control_models_test

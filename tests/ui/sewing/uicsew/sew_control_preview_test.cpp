@@ -3,8 +3,10 @@
 #include "sew_control_fixture.h"
 #include "combination_preview_fixture.h"
 
-namespace vyxtest {
+namespace sew_control_preview_test {
 namespace {
+
+using vyxtest::SewControlTest;
 
 using sewsnaptest::combinationOf;
 using sewsnaptest::line;
@@ -25,4 +27,4 @@ TEST_F(SewControlTest, TheControlsCombinationPreviewFollowsTheSewingControllersS
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_control_preview_test

@@ -2,8 +2,12 @@
 
 #include "sew_control_fixture.h"
 
-namespace vyxtest {
+namespace sew_control_test {
 namespace {
+
+using vyxtest::SewControlTest;
+using vyxtest::addEntry;
+using vyxtest::bytesProperty;
 
 using Lines = std::vector<std::string>;
 using State = UICSew::CUICSewControl::EState;
@@ -461,4 +465,4 @@ TEST_F(SewControlPicturedPersonal, TheSewerConfirmsOverwritingAndDeleting) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_control_test

@@ -14,8 +14,12 @@
 #include "serialization/bti/byte_array.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 
-namespace vyxtest {
+namespace sew_control_thumbnail_test {
 namespace {
+
+using vyxtest::CScriptedDevice;
+using vyxtest::SewControlTest;
+using vyxtest::newMemoryRoot;
 
 using sewsnaptest::combinationOf;
 using sewsnaptest::line;
@@ -117,4 +121,4 @@ TEST_F(SewControlThumbnails, AStoredCombinationCarriesThePreviewsStripPicture) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_control_thumbnail_test

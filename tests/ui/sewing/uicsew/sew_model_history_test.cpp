@@ -15,8 +15,19 @@
 #include "ui/sewing/uicsew/sew_model_history.h"
 #include "ui/util/uicutil/param_owner.h"
 
-namespace vyxtest {
+namespace sew_model_history_test {
 namespace {
+
+using vyxtest::CDataRoot;
+using vyxtest::CRunner;
+using vyxtest::CScriptedDevice;
+using vyxtest::SewControlTest;
+using vyxtest::addEntry;
+using vyxtest::boolProperty;
+using vyxtest::bytesProperty;
+using vyxtest::emptyProperty;
+using vyxtest::longProperty;
+using vyxtest::newMemoryRoot;
 
 using History = UICSew::CUICSewModelHistory;
 using TBytes = std::vector<std::uint8_t>;
@@ -377,4 +388,4 @@ TEST(SewHistoryKeys, TheSettingKeysAreTheTwentyCapturedSettings) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_model_history_test

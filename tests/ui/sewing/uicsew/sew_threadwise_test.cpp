@@ -25,8 +25,13 @@
 #include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/text_provider.h"
 
-namespace vyxtest {
+namespace sew_threadwise_test {
 namespace {
+
+using vyxtest::CDataRoot;
+using vyxtest::SewControlTest;
+using vyxtest::assertionSourceOf;
+using vyxtest::factoryDir;
 
 using Advice = UICSew::CUICSewThreadwise;
 using Ids = std::vector<std::int32_t>;
@@ -455,4 +460,4 @@ TEST_F(SewAdvice, ANullControlOrOwnerIsAnAssertion) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_threadwise_test

@@ -21,8 +21,11 @@
 #include "ui/sewing/uicsew/win_threadwise.h"
 #include "ui/util/uicutil/kit_screen.h"
 
-namespace vyxtest {
+namespace sew_win_test {
 namespace {
+
+using vyxtest::SewAppRuntime;
+using vyxtest::assertionSourceOf;
 
 using UICSew::CUICSewWin;
 using UICSew::IUICSewWinThreadwise;
@@ -269,4 +272,4 @@ TEST_F(SewWinThreadwise, ShowRunsTheDialogModallyAndASecondShowClosesIt) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace sew_win_test

@@ -17,8 +17,12 @@
 #include "ui/sewing/uicsew/stitch_editor.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
-namespace vyxtest {
+namespace stitch_editor_adapter_test {
 namespace {
+
+using vyxtest::CMsgBusRuntime;
+using vyxtest::CRunner;
+using vyxtest::ChannelRuntime;
 
 class CWin final : public UICSew::CUICSewWin {
  public:
@@ -83,4 +87,4 @@ TEST_F(StitchEditorAdapter, AnAdapterWithoutASubApplicationHasNoEditor) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace stitch_editor_adapter_test

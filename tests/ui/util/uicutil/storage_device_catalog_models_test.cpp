@@ -12,8 +12,18 @@
 #include "ui/util/uicutil/storage_device_catalog_fixture.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
-namespace vyxtest {
+namespace storage_device_catalog_models_test {
 namespace {
+
+using vyxtest::CScriptedDevice;
+using vyxtest::StorageDeviceCatalogTest;
+using vyxtest::TLines;
+using vyxtest::addEntry;
+using vyxtest::boolProperty;
+using vyxtest::bytesProperty;
+using vyxtest::longProperty;
+using vyxtest::nameOf;
+using vyxtest::textProperty;
 
 using Catalog = UICUtil::CUIStorageDeviceCatalog;
 using NodeModel = Catalog::CNodePresentationModel;
@@ -349,4 +359,4 @@ TEST_F(CatalogModelsTest, TheNodeTypeCheckTellsEntriesFromFolders) {
 }
 
 }  // namespace
-}  // namespace vyxtest
+}  // namespace storage_device_catalog_models_test
