@@ -7,8 +7,11 @@
 #include "parameters/pari/param_ids.h"
 #include "sew_models_fixture.h"
 
-namespace sewtest {
+namespace sew_attributes_changed_test {
 namespace {
+
+using sewtest::CChanges;
+using sewtest::SewModels;
 
 using UICSew::CUICSewModelAttributesChanged;
 
@@ -177,4 +180,4 @@ TEST_F(SewModelAttributesChanged, OneModelThatNotifiesForTheFollowedSettingsOnly
 }
 
 }  // namespace
-}  // namespace sewtest
+}  // namespace sew_attributes_changed_test

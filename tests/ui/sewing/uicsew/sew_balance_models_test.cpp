@@ -7,8 +7,12 @@
 #include "parameters/pari/param_ids.h"
 #include "sew_models_fixture.h"
 
-namespace sewtest {
+namespace sew_balance_models_test {
 namespace {
+
+using sewtest::CChanges;
+using sewtest::SValue;
+using sewtest::SewModels;
 
 using UICSew::CUICSewModelBalanceFFYFFXUFY;
 using UICSew::CUICSewModelIsDarningStitch;
@@ -108,4 +112,4 @@ TEST_F(SewModelIsDarningStitch, OneWhileTheDarningLengthHasAValueAndMadeAnewAfte
 }
 
 }  // namespace
-}  // namespace sewtest
+}  // namespace sew_balance_models_test

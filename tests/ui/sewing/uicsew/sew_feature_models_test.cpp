@@ -11,8 +11,12 @@
 #include "ui/sewing/uicsew/sew_control.h"
 #include "sew_models_fixture.h"
 
-namespace sewtest {
+namespace sew_feature_models_test {
 namespace {
+
+using sewtest::CChanges;
+using sewtest::SValue;
+using sewtest::SewModels;
 
 using UICSew::CUICSewModelHasLengthControlFeature;
 using UICSew::CUICSewModelIsManualSegmentFeatureActive;
@@ -374,4 +378,4 @@ TEST_F(SewModelSecuritySelected, SelectedWhileAWidthOrANameDiffersFromItsDefault
 }
 
 }  // namespace
-}  // namespace sewtest
+}  // namespace sew_feature_models_test

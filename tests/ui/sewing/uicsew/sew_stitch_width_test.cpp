@@ -7,8 +7,12 @@
 #include "parameters/pari/param_ids.h"
 #include "sew_models_fixture.h"
 
-namespace sewtest {
+namespace sew_stitch_width_test {
 namespace {
+
+using sewtest::CChanges;
+using sewtest::SValue;
+using sewtest::SewModels;
 
 using UICSew::CUICSewModelStitchWidth;
 
@@ -94,4 +98,4 @@ TEST_F(SewModelStitchWidth, DefaultAndStatesComeFromTheWidthParameterAndTheLastM
 }
 
 }  // namespace
-}  // namespace sewtest
+}  // namespace sew_stitch_width_test

@@ -9,8 +9,12 @@
 
 #include "stitch_editor_fixture.h"
 
-namespace stitcheditortest {
+namespace stitch_editor_drawing_test {
 namespace {
+
+using stitcheditortest::CUIStitchEditor;
+using stitcheditortest::StitchEditorTest;
+using stitcheditortest::TPoint;
 
 using uiftest::SDrawn;
 
@@ -149,4 +153,4 @@ TEST_F(StitchEditorDrawing, AScrollRequestWaitsForTheEditorsOwnWidget) {
 }
 
 }  // namespace
-}  // namespace stitcheditortest
+}  // namespace stitch_editor_drawing_test

@@ -11,8 +11,13 @@
 #include "parameters/pari/parameter_set.h"
 #include "stitch_editor_fixture.h"
 
-namespace stitcheditortest {
+namespace stitch_editor_test {
 namespace {
+
+using stitcheditortest::CUIStitchEditor;
+using stitcheditortest::SXY;
+using stitcheditortest::StitchEditorTest;
+using stitcheditortest::TPoint;
 
 using Editor = CUIStitchEditor;
 
@@ -383,4 +388,4 @@ TEST_F(StitchEditorTest, TheFeedSplitKeepsTheNeedleWithinItsRangeInWholeMillimet
 }
 
 }  // namespace
-}  // namespace stitcheditortest
+}  // namespace stitch_editor_test

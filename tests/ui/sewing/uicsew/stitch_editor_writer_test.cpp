@@ -11,8 +11,12 @@
 #include "stitchprogram/model/rez/element_tree_packer.h"
 #include "stitchprogram/model/rez/packer_test_support.h"
 
-namespace stitcheditortest {
+namespace stitch_editor_writer_test {
 namespace {
+
+using stitcheditortest::CUIStitchEditor;
+using stitcheditortest::StitchEditorTest;
+using stitcheditortest::TPoint;
 
 using TReader = CUIStitchEditor::CUSPReader;
 
@@ -243,4 +247,4 @@ TEST_F(StitchEditorWriter, ThePackerReadsTheProgramAsOneCombinationOfOnePattern)
 }
 
 }  // namespace
-}  // namespace stitcheditortest
+}  // namespace stitch_editor_writer_test
