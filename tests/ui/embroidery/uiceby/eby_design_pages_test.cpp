@@ -21,7 +21,8 @@
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_states.h"
 
-namespace ebydesignpages {
+namespace eby_design_pages_test {
+namespace {
 
 using UICEby::EEbyInput;
 using UICEby::EEbyState;
@@ -312,4 +313,5 @@ TEST_F(EbyDesignPages, ThePositionChecksMoveTheHoopToTheDesignsPointsAndThreadin
   EXPECT_TRUE(moves_->take().empty()) << "a check refused moves nothing";
 }
 
-}  // namespace ebydesignpages
+}  // namespace
+}  // namespace eby_design_pages_test

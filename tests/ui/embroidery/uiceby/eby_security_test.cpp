@@ -10,7 +10,7 @@
 #include "parameters/pari/param_ids.h"
 #include "ui/sewing/uicsew/sew_models_fixture.h"
 
-namespace ebysecuritytest {
+namespace eby_security_test {
 namespace {
 
 using UICEby::CUICEbyModelSecuritySelected;
@@ -67,4 +67,4 @@ TEST_F(EbySecuritySelected, WithoutAThirdPlateOnlyTheCutPlatesSuit) {
 }
 
 }  // namespace
-}  // namespace ebysecuritytest
+}  // namespace eby_security_test

@@ -31,7 +31,8 @@
 #include "ui/windows/service/svc_look_screen.h"
 #include "ui/windows/service/svc_looks.h"
 
-namespace svclooks {
+namespace svc_looks_test {
+namespace {
 
 using UICMirel1::builder::applyLook;
 using UICMirel1::service::EFrameLook;
@@ -519,4 +520,5 @@ TEST_F(SvcGallery, TheChapterMenusAndPages) {
   }
 }
 
-}  // namespace svclooks
+}  // namespace
+}  // namespace svc_looks_test

@@ -19,7 +19,8 @@
 #include "ui/windows/service/svc_look_screen.h"
 #include "ui/windows/service/svc_looks.h"
 
-namespace svcpagelooks {
+namespace svc_page_looks_test {
+namespace {
 
 using UICMirel1::builder::applyLook;
 using UICMirel1::builder::EWidget;
@@ -201,4 +202,5 @@ TEST_F(SvcModelShown, AScriptRowShowsItsModelsPictureAndText) {
   EXPECT_LE(textFrom, to + 7 + 3);
 }
 
-}  // namespace svcpagelooks
+}  // namespace
+}  // namespace svc_page_looks_test

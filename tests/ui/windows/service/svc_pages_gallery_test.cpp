@@ -13,7 +13,8 @@
 #include "ui/windows/service/svc_gallery_rows.h"
 #include "ui/windows/service/svc_look_screen.h"
 
-namespace svcpages {
+namespace svc_pages_gallery_test {
+namespace {
 
 using UICMirel1::builder::EWidget;
 using UICMirel1::builder::kOwn;
@@ -459,4 +460,5 @@ TEST_F(SvcPagesGallery, TheWhiteAndTheBlackTestPageFillTheScreen) {
   }
 }
 
-}  // namespace svcpages
+}  // namespace
+}  // namespace svc_pages_gallery_test

@@ -12,7 +12,8 @@
 #include "ui/windows/setup/setup_looks.h"
 #include "ui/windows/window_bed.h"
 
-namespace setuplookscreen {
+namespace setup_look_screen_test {
+namespace {
 
 using UICMirel1::builder::EWidget;
 using UICMirel1::builder::SWidget;
@@ -100,4 +101,5 @@ TEST_F(SetupLookScreen, ALabelTooWideWrapsThenTakesTheNextSmallerFont) {
   EXPECT_TRUE(screenMatches("setup_label_fonts.png"));
 }
 
-}  // namespace setuplookscreen
+}  // namespace
+}  // namespace setup_look_screen_test

@@ -22,7 +22,8 @@
 #include "ui/windows/picture_table_checks.h"
 #include "ui/windows/setup/setup_pictures.h"
 
-namespace setuplooks {
+namespace setup_looks_test {
+namespace {
 
 using UICMirel1::builder::applyLook;
 using UICMirel1::setup::ESetupLook;
@@ -275,4 +276,5 @@ TEST_F(SetupLooks, TheColourAndTextLooksSetTheirFillsFramesAndTexts) {
   }
 }
 
-}  // namespace setuplooks
+}  // namespace
+}  // namespace setup_looks_test
