@@ -28,9 +28,19 @@
 #include "ui/framework/uif/list.h"
 #include "ui/windows/setup/setup_window_bed.h"
 
-namespace setupwindowtest {
-
+namespace setup_audio_pages_test {
 namespace {
+
+using setupwindowtest::SetupWithDevices;
+using setupwindowtest::eAudioRowsDeck;
+using setupwindowtest::eCalibrationStateDeck;
+using setupwindowtest::eSetupDeck;
+using setupwindowtest::kAudioCard;
+using setupwindowtest::kCalibrationCard;
+using setupwindowtest::kNoKeySound;
+using setupwindowtest::kSetupCards;
+using setupwindowtest::kTestScriptCard;
+using setupwindowtest::kTestScripts;
 
 constexpr int kAudioTileX = 185 + 35;
 constexpr int kAudioTileY = 100 + 35;
@@ -48,8 +58,6 @@ constexpr int kScriptRowY = 2 + 18;
 constexpr int kScrollX = 437 + 19;
 constexpr int kScrollBackY = 79 + 18;
 constexpr int kScrollForwardY = 118 + 18;
-
-}  // namespace
 
 // On the started component: the calibration's state follows the bus.
 class AudioPages : public SetupWithDevices {
@@ -270,4 +278,5 @@ TEST_F(AudioPages, TheCalibrationRunsItsScriptAsItShowsFollowsTheStateAndAsksFor
   EXPECT_EQ(sent(), (std::vector<std::string>{"mode 3/1", "mode 3/1"})) << "Idle as it goes, while it runs";
 }
 
-}  // namespace setupwindowtest
+}  // namespace
+}  // namespace setup_audio_pages_test

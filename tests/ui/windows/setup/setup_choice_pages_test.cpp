@@ -16,8 +16,14 @@
 #include "ui/framework/uif/list.h"
 #include "ui/windows/setup/setup_window_bed.h"
 
-namespace setupwindowtest {
+namespace setup_choice_pages_test {
 namespace {
+
+using setupwindowtest::SetupWindow;
+using setupwindowtest::eLowerMonitorAnimation;
+using setupwindowtest::eMonitorDeck;
+using setupwindowtest::eSetupDeck;
+using setupwindowtest::eUpperMonitorAnimation;
 
 using mirel1test::SKnobBinding;
 
@@ -261,4 +267,4 @@ TEST_F(SetupChoicePages, EachPageAgainstItsReviewedPicture) {
 }
 
 }  // namespace
-}  // namespace setupwindowtest
+}  // namespace setup_choice_pages_test

@@ -22,9 +22,18 @@
 #include "ui/util/uicutil/win_msg_box.h"
 #include "ui/windows/setup/setup_window_bed.h"
 
-namespace setupwindowtest {
-
+namespace setup_info_pages_test {
 namespace {
+
+using setupwindowtest::EInfoPage;
+using setupwindowtest::SetupWindow;
+using setupwindowtest::eDealerPage;
+using setupwindowtest::eInfoDeck;
+using setupwindowtest::eLanguagesPage;
+using setupwindowtest::eLogPage;
+using setupwindowtest::eMachinePage;
+using setupwindowtest::eSetupDeck;
+using setupwindowtest::kLanguageRows;
 
 constexpr int kInfoTileX = 345 + 35;
 constexpr int kInfoTileY = 177 + 35;
@@ -62,8 +71,6 @@ class CTypist final : public UICUtil::IUIWinMsgBox::IFactory {
   }
   std::vector<std::int32_t> edited;
 };
-
-}  // namespace
 
 class InfoPages : public SetupWindow {
  protected:
@@ -270,4 +277,5 @@ TEST_F(InfoPages, TheLanguagesPageShowsAsReviewed) {
   EXPECT_TRUE(screenMatches("setup_info_languages.png"));
 }
 
-}  // namespace setupwindowtest
+}  // namespace
+}  // namespace setup_info_pages_test

@@ -24,7 +24,10 @@
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/windows/setup/setup_window_bed.h"
 
-namespace setupwindowtest {
+namespace setup_reset_pages_test {
+namespace {
+
+using setupwindowtest::SetupWithDevices;
 
 using namespace UICMirel1::setup;
 
@@ -167,7 +170,6 @@ TEST_F(ResetPages, TheCardAlwaysOpensOnItsMenuAndEachBackButtonReturnsOneLevelUp
   EXPECT_EQ(shownCard(eSetupDeck), 0) << "the menu's back button to the setup menu";
   EXPECT_EQ(sent(), (std::vector<std::string>{"mode 3/102", "mode 3/1"}));
 }
-
 
 // The confirmation opened from the reset choices: its scope chosen as it
 // shows, Cancel back to the choices with nothing sent or deleted and the
@@ -426,4 +428,5 @@ TEST_F(ResetPagesWithoutDesigns, ADeleteButtonWithNothingToDeleteOpensNothing) {
   }
 }
 
-}  // namespace setupwindowtest
+}  // namespace
+}  // namespace setup_reset_pages_test

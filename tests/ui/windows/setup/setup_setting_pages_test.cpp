@@ -19,8 +19,17 @@
 #include "ui/util/uicutil/win_msg_box.h"
 #include "ui/windows/setup/setup_window_bed.h"
 
-namespace setupwindowtest {
+namespace setup_setting_pages_test {
 namespace {
+
+using setupwindowtest::SSecuringPage;
+using setupwindowtest::SetupWindow;
+using setupwindowtest::eEmbroideryDeck;
+using setupwindowtest::eHoopStateDeck;
+using setupwindowtest::eSetupDeck;
+using setupwindowtest::eSewingDeck;
+using setupwindowtest::kOffsetArrows;
+using setupwindowtest::kSecuringPages;
 
 using mirel1test::SKnobBinding;
 
@@ -445,4 +454,4 @@ TEST_F(SetupSettingPages, EachPageAgainstItsReviewedPicture) {
 }
 
 }  // namespace
-}  // namespace setupwindowtest
+}  // namespace setup_setting_pages_test

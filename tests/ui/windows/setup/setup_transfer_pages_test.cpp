@@ -13,8 +13,16 @@
 
 #include "ui/windows/setup/setup_window_bed.h"
 
-namespace setupwindowtest {
+namespace setup_transfer_pages_test {
 namespace {
+
+using setupwindowtest::SetupWithDevices;
+using setupwindowtest::eEntryDeck;
+using setupwindowtest::eRestoreProgress;
+using setupwindowtest::eSaveProgress;
+using setupwindowtest::eSetupDeck;
+using setupwindowtest::eTransferAnimation;
+using setupwindowtest::eUploadProgress;
 
 // The items' centres on the transfer pages.
 constexpr int kUpdateX = 62 + 8 + 62;
@@ -283,4 +291,4 @@ TEST_F(SetupTransferPages, EachPageAgainstItsReviewedPicture) {
 }
 
 }  // namespace
-}  // namespace setupwindowtest
+}  // namespace setup_transfer_pages_test

@@ -21,7 +21,20 @@
 #include "ui/embroidery/uiceby/eby_control_status.h"
 #include "ui/windows/setup/setup_window_bed.h"
 
-namespace setupwindowtest {
+namespace win_setup_test {
+namespace {
+
+using setupwindowtest::CUIWinSetup;
+using setupwindowtest::SMenuTile;
+using setupwindowtest::SOffsetArrow;
+using setupwindowtest::SetupWindow;
+using setupwindowtest::eEmbroideryDeck;
+using setupwindowtest::eEntryDeck;
+using setupwindowtest::ePageSetDeck;
+using setupwindowtest::eSetupDeck;
+using setupwindowtest::kMenuTiles;
+using setupwindowtest::kOffsetArrows;
+using setupwindowtest::kOffsetX;
 
 // The widgets of the tree in the kit (a deck holds only the card it shows).
 std::size_t widgetsBelow(const peg::PegThing* tree) {
@@ -321,4 +334,5 @@ TEST_F(SetupWindow, TheMainMenuShowsItsTwelveTilesAndItsBackButton) {
   EXPECT_TRUE(treeMatches(root, "setup_tree.txt"));
 }
 
-}  // namespace setupwindowtest
+}  // namespace
+}  // namespace win_setup_test

@@ -24,8 +24,16 @@
 #include "ui/util/uicutil/favorite_function.h"
 #include "ui/windows/sewing/sewing_window_fixture.h"
 
-namespace sewingtest {
-namespace infopage {
+namespace info_page_test {
+namespace {
+
+using sewingtest::CUIFCardDeck;
+using sewingtest::CUIFWidget;
+using sewingtest::SewingPages;
+using sewingtest::backgroundOf;
+using sewingtest::cardOf;
+using sewingtest::childrenOf;
+using sewingtest::shownCard;
 
 // What the page's decks and controls are, by their kit children's numbers.
 constexpr std::size_t kFeatureDeck = 1;
@@ -475,5 +483,5 @@ TEST_F(InformationPage, EveryShortcutAndTheReturnShowTheirCard) {
   }
 }
 
-}  // namespace infopage
-}  // namespace sewingtest
+}  // namespace
+}  // namespace info_page_test

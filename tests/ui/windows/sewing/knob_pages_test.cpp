@@ -20,8 +20,16 @@
 #include "ui/util/uicutil/manual_increment_encoder.h"
 #include "ui/windows/sewing/sewing_window_fixture.h"
 
-namespace sewingtest {
-namespace knobpages {
+namespace knob_pages_test {
+namespace {
+
+using sewingtest::CUIFCardDeck;
+using sewingtest::CUIFWidget;
+using sewingtest::SewingPages;
+using sewingtest::backgroundOf;
+using sewingtest::cardOf;
+using sewingtest::childrenOf;
+using sewingtest::shownCard;
 
 using mirel1test::SKnobBinding;
 
@@ -341,5 +349,5 @@ TEST_F(KnobPages, ADragHeldPastTheOffsetStripsEndReachesTheMaximum) {
   }
 }
 
-}  // namespace knobpages
-}  // namespace sewingtest
+}  // namespace
+}  // namespace knob_pages_test

@@ -35,8 +35,17 @@
 #include "ui/windows/sewing/memory_pages.h"
 #include "ui/windows/sewing/sewing_window_fixture.h"
 
-namespace sewingtest {
-namespace memorypages {
+namespace memory_pages_test {
+namespace {
+
+using sewingtest::CUIFCardDeck;
+using sewingtest::CUIFWidget;
+using sewingtest::SewingPages;
+using sewingtest::cardOf;
+using sewingtest::childrenOf;
+using sewingtest::dressedWith;
+using sewingtest::namesParameter;
+using sewingtest::shownCard;
 
 using State = UICSew::CUICSewControl::EState;
 using UICMirel1::sewing::kCombinationDeletePage;
@@ -763,5 +772,5 @@ TEST_F(ListsWithMoreEntriesThanRows, EachListShowsItsScrollControlsDisabledAtIts
   UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
 }
 
-}  // namespace memorypages
-}  // namespace sewingtest
+}  // namespace
+}  // namespace memory_pages_test

@@ -18,8 +18,15 @@
 #include "ui/windows/sewing/main_page.h"
 #include "ui/windows/sewing/sewing_window_fixture.h"
 
-namespace sewingtest {
+namespace page_map_test {
 namespace {
+
+using sewingtest::CUIFCardDeck;
+using sewingtest::SewingPages;
+using sewingtest::cardOf;
+using sewingtest::childrenOf;
+using sewingtest::namesParameter;
+using sewingtest::shownCard;
 
 // What the pattern is while a row is touched.
 enum class EPattern : std::uint8_t {
@@ -356,4 +363,4 @@ TEST_F(SewingPageMap, TheTutorialsCloseShowsThePageLeftUnderIt) {
 }
 
 }  // namespace
-}  // namespace sewingtest
+}  // namespace page_map_test

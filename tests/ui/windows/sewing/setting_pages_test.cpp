@@ -33,8 +33,19 @@
 #include "ui/windows/sewing/setting_pages.h"
 #include "ui/windows/sewing/sewing_window_fixture.h"
 
-namespace sewingtest {
+namespace setting_pages_test {
 namespace {
+
+using sewingtest::CUIFCardDeck;
+using sewingtest::CUIFWidget;
+using sewingtest::SewingPages;
+using sewingtest::backgroundOf;
+using sewingtest::cardOf;
+using sewingtest::childrenOf;
+using sewingtest::namesParameter;
+using sewingtest::sewingLookOf;
+using sewingtest::shownCard;
+using sewingtest::stringParameter;
 
 using UICMirel1::sewing::ELook;
 
@@ -753,4 +764,4 @@ TEST_F(SettingPages, TheElongationStepGoesToTheNextWholeFactorAndThePercentageIs
 }
 
 }  // namespace
-}  // namespace sewingtest
+}  // namespace setting_pages_test

@@ -17,8 +17,17 @@
 #include "ui/main/uicmirel1/ng2_fonts.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 
-namespace sewingtest {
+namespace tutorial_test {
 namespace {
+
+using sewingtest::CUIFCardDeck;
+using sewingtest::CUIFWidget;
+using sewingtest::SewingWindow;
+using sewingtest::cardOf;
+using sewingtest::childrenOf;
+using sewingtest::deckIn;
+using sewingtest::dressedWith;
+using sewingtest::shownCard;
 
 class SewingTutorial : public SewingWindow {
  protected:
@@ -167,4 +176,4 @@ TEST_F(SewingTutorialWithoutItsPage, ShowsTheNotFoundPageInItsPlace) {
 }
 
 }  // namespace
-}  // namespace sewingtest
+}  // namespace tutorial_test

@@ -48,8 +48,18 @@
 #include "ui/windows/sewing/sewing_pictures.h"
 #include "ui/windows/sewing/sewing_window_fixture.h"
 
-namespace sewingtest {
+namespace win_sewing_test {
 namespace {
+
+using sewingtest::CUIFCardDeck;
+using sewingtest::CUIFWidget;
+using sewingtest::SewingWindow;
+using sewingtest::cardOf;
+using sewingtest::childrenOf;
+using sewingtest::deckIn;
+using sewingtest::dressedWith;
+using sewingtest::sewingLookOf;
+using sewingtest::shownCard;
 
 TEST_F(SewingWindow, WithoutASubApplicationTheWindowStopsWithItsOwnSourceAndLine) {
   vyxtest::CAssertionCatcher catcher;
@@ -813,4 +823,4 @@ TEST(SewingReturnPanel, ItsControlShowsTheMainSewingPageAndAPageWithoutOneHasOnl
 }
 
 }  // namespace
-}  // namespace sewingtest
+}  // namespace win_sewing_test
