@@ -13,9 +13,9 @@
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/windows/window_screens.h"
 
-namespace ebywindowtest {
-
-std::vector<peg::PegThing*> kitChildren(peg::PegThing* thing) {
+// The kit's helpers that the fixture declares, defined by their full names: the other
+// beds that call them are then compiled together with this one.
+std::vector<peg::PegThing*> ebywindowtest::kitChildren(peg::PegThing* thing) {
   std::vector<peg::PegThing*> children;
   for (peg::PegThing* c = thing != nullptr ? thing->first() : nullptr; c != nullptr; c = c->next()) {
     children.insert(children.begin(), c);
@@ -23,20 +23,22 @@ std::vector<peg::PegThing*> kitChildren(peg::PegThing* thing) {
   return children;
 }
 
-UIF::CUIFCardDeck* firstDeckIn(peg::PegThing* thing) {
+UIF::CUIFCardDeck* ebywindowtest::firstDeckIn(peg::PegThing* thing) {
   for (peg::PegThing* c : kitChildren(thing)) {
     if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(c)) return deck;
   }
   return nullptr;
 }
 
-UIF::CUIFWidget* cardOf(UIF::CUIFCardDeck* deck, std::size_t card) {
+UIF::CUIFWidget* ebywindowtest::cardOf(UIF::CUIFCardDeck* deck, std::size_t card) {
   return deck != nullptr && card < deck->getCardCount() ? deck->getCard(card)->getWidget() : nullptr;
 }
 
-UIF::CUIFWidget* shownCardOf(UIF::CUIFCardDeck* deck) {
+UIF::CUIFWidget* ebywindowtest::shownCardOf(UIF::CUIFCardDeck* deck) {
   return deck != nullptr && deck->getCurrentCard() != nullptr ? deck->getCurrentCard()->getWidget() : nullptr;
 }
+
+namespace ebywindowtest {
 
 EbyWindow::EbyWindow() = default;
 
