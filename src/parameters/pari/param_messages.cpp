@@ -97,7 +97,10 @@ void setAllFilters(MSGI::IMsgChannel& channel, TReceiverTable& table, MSGI::IMsg
   for (MSGI::IMsgReceiverList& list : table) {
     if (on) {
       list.add(receiver);
-    } else {
+    } else if (list.size() != 0) {
+      // Every receiver leaves all the lists when it goes, and most of the
+      // lists of a machine's ids are empty: a look at the size is far cheaper
+      // than the lookup of a removal.
       list.remove(receiver);
     }
   }
