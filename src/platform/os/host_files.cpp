@@ -208,6 +208,20 @@ std::vector<CDirectoryEntry> listDirectory(const std::string& hostPath, std::err
   return entries;
 }
 
+std::optional<std::string> firstEntryMatching(const std::string& hostPath,
+                                              const std::function<bool(std::string_view)>& matches) {
+  DIR* dir = ::opendir(hostPath.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> first;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view entry(e->d_name);
+    if (entry == "." || entry == ".." || !matches(entry)) continue;
+    if (!first || entry < *first) first = std::string(entry);
+  }
+  ::closedir(dir);
+  return first;
+}
+
 std::error_code renameNoReplace(const std::string& fromHostPath, const std::string& toHostPath) {
   if (::renameat2(AT_FDCWD, fromHostPath.c_str(), AT_FDCWD, toHostPath.c_str(),
                   RENAME_NOREPLACE) == 0) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,14 @@ struct CDirectoryEntry {
 // The entries of a folder, without "." and "..", sorted by name (byte order)
 // so that listings and the choices made from them are the same on every run.
 std::vector<CDirectoryEntry> listDirectory(const std::string& hostPath, std::error_code& error);
+
+// The name of the folder's first entry in byte order (not "." or "..") that
+// `matches` accepts: what a search of listDirectory's listing finds, without
+// making and sorting the listing (the path layer asks this of every name it
+// does not find as it is given). Nothing when no entry matches or the folder
+// cannot be read.
+std::optional<std::string> firstEntryMatching(const std::string& hostPath,
+                                              const std::function<bool(std::string_view)>& matches);
 
 // Renames a file or folder, never replacing an existing target: a taken
 // target answers std::errc::file_exists and leaves both paths as they were.

@@ -50,17 +50,11 @@ std::string resolveWithoutCase(std::string path, const std::vector<std::string_v
         path = std::move(exact);
         continue;
       }
-      std::error_code error;
-      const auto entries = listDirectory(path.empty() ? "/" : path, error);
-      const CDirectoryEntry* match = nullptr;
-      for (const auto& e : entries) {
-        if (equalsWithoutCase(e.name, name)) {
-          match = &e;
-          break;
-        }
-      }
-      if (match != nullptr) {
-        appendComponent(path, match->name);
+      const auto match = firstEntryMatching(path.empty() ? "/" : path, [name](std::string_view entry) {
+        return equalsWithoutCase(entry, name);
+      });
+      if (match) {
+        appendComponent(path, *match);
         continue;
       }
       searching = false;
@@ -87,11 +81,13 @@ CHostPath mapPath(std::string_view systemPath, bool confined) {
   // path, else the data root, whose own components ".." may only remove when
   // the path is not confined.
   std::vector<std::string_view> names;
+  std::vector<std::string_view> rootNames;
   std::size_t fixedDepth = 0;
   const std::string root = hostAbsolute ? std::string() : dataRoot();
   if (!hostAbsolute) {
     if (root.empty()) return {ePathNoDataRoot, {}};
-    names = splitComponents(root);
+    rootNames = splitComponents(root);
+    names = rootNames;
     fixedDepth = names.size();
   }
   const std::size_t rootDepth = names.size();
@@ -113,7 +109,6 @@ CHostPath mapPath(std::string_view systemPath, bool confined) {
   // looked up without regard to case.
   bool underRoot = !hostAbsolute && names.size() >= rootDepth;
   if (underRoot) {
-    const auto rootNames = splitComponents(root);
     for (std::size_t i = 0; i < rootDepth && underRoot; ++i) underRoot = names[i] == rootNames[i];
   }
   std::string base;

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -135,6 +137,49 @@ TEST_F(HostFilesTest, ListingIsSortedAndMarksFolders) {
   EXPECT_TRUE(entries[2].isDirectory);
   EXPECT_TRUE(osl::listDirectory(dir_ / "absent", error).empty());
   EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+TEST_F(HostFilesTest, TheFirstMatchingEntryIsTheOneTheSortedListingShowsFirst) {
+  for (const char* name : {"b.txt", "B.TXT", "B.txt", "c", "sub/inner"}) writeText(dir_ / name, "");
+  const auto sameLetters = [](std::string_view wanted) {
+    return [wanted](std::string_view entry) {
+      if (entry.size() != wanted.size()) return false;
+      for (std::size_t i = 0; i < entry.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(entry[i])) !=
+            std::tolower(static_cast<unsigned char>(wanted[i]))) {
+          return false;
+        }
+      }
+      return true;
+    };
+  };
+  struct Case {
+    std::string_view wanted;
+    std::string_view found;  // empty: nothing
+  };
+  constexpr std::array<Case, 5> cases{{
+      {"b.txt", "B.TXT"},  // the least of three in byte order
+      {"C", "c"},
+      {"SUB", "sub"},  // folders are entries too
+      {"d", ""},
+      {".", ""},  // the folder itself is never offered
+  }};
+  for (const auto& c : cases) {
+    const auto found = osl::firstEntryMatching(dir_.path(), sameLetters(c.wanted));
+    if (c.found.empty()) {
+      EXPECT_FALSE(found.has_value()) << c.wanted << " found " << found.value_or("");
+    } else {
+      EXPECT_EQ(found.value_or("(nothing)"), c.found) << c.wanted;
+    }
+  }
+  std::vector<std::string> offered;
+  (void)osl::firstEntryMatching(dir_.path(), [&](std::string_view entry) {
+    offered.emplace_back(entry);
+    return false;
+  });
+  std::sort(offered.begin(), offered.end());
+  EXPECT_EQ(offered, (std::vector<std::string>{"B.TXT", "B.txt", "b.txt", "c", "sub"}));
+  EXPECT_FALSE(osl::firstEntryMatching(dir_ / "absent", [](std::string_view) { return true; }));
 }
 
 TEST_F(HostFilesTest, AtomicWriteReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
