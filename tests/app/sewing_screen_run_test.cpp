@@ -316,20 +316,30 @@ TEST_F(SewingScreen, APatternAddedToThePersonalProgramShowsItsStoredThumbnailOnI
   const auto inRow = [](int x, int y) {
     return x >= kRowLeft && x < kRowLeft + kRowWidth && y >= kRowTop && y < kRowTop + kRowHeight;
   };
+  // The picture's own pixels, taken once for the thousands of places tried.
+  struct COwnPixel {
+    int x;
+    int y;
+    std::uint32_t pixel;
+  };
+  std::vector<COwnPixel> ownPixels;
+  for (int y = 0; y < thumbnail->height; ++y) {
+    for (int x = 0; x < thumbnail->width; ++x) {
+      const std::uint32_t pixel = thumbnail->pixels32()[y * thumbnail->width + x] & 0xFFFFFFu;
+      // The near-white stitch lines are drawn like the white around them.
+      if ((pixel & 0xF0F0F0u) != 0xF0F0F0u) ownPixels.push_back({x, y, pixel});
+    }
+  }
   int own = 0;
   int shown = 0;
   for (int top = kRowTop - thumbnail->height / 2; top < kRowTop + kRowHeight; ++top) {
     for (int left = kRowLeft - thumbnail->width / 2; left < kRowLeft + kRowWidth; ++left) {
       int ownHere = 0;
       int shownHere = 0;
-      for (int y = 0; y < thumbnail->height; ++y) {
-        for (int x = 0; x < thumbnail->width; ++x) {
-          const std::uint32_t pixel = thumbnail->pixels32()[y * thumbnail->width + x] & 0xFFFFFFu;
-          // The near-white stitch lines are drawn like the white around them.
-          if ((pixel & 0xF0F0F0u) == 0xF0F0F0u || !inRow(left + x, top + y)) continue;
-          ++ownHere;
-          if (screen.at(left + x, top + y) == pixel) ++shownHere;
-        }
+      for (const COwnPixel& p : ownPixels) {
+        if (!inRow(left + p.x, top + p.y)) continue;
+        ++ownHere;
+        if (screen.at(left + p.x, top + p.y) == p.pixel) ++shownHere;
       }
       // The place where most of the picture's own pixels show.
       if (shownHere > shown) {
