@@ -374,7 +374,7 @@ void CXMLENVTokenBuffer::clear() noexcept {
 // --- parser ---
 
 CXMLENVParser::CXMLENVParser()
-    : chunk_(new char[kChunkSize + 1]()), position_(grammarStart()), start_(grammarStart()) {}
+    : position_(grammarStart()), start_(grammarStart()) {}
 
 CXMLENVParser::~CXMLENVParser() = default;
 
@@ -416,7 +416,7 @@ CXMLENVNode* CXMLENVParser::finish() {
 CXMLENVNode* CXMLENVParser::parse(BTI::ITypedReader& reader) {
   reset();
   for (;;) {
-    const std::int32_t count = reader.readRaw(chunk_.get(), kChunkSize);
+    const std::int32_t count = reader.readRaw(chunk_.data(), kChunkSize);
     if (count <= 0) break;
     chunk_[count] = '\0';
     if (!parseChunk(count)) break;
@@ -428,7 +428,7 @@ CXMLENVNode* CXMLENVParser::parse(const MMU::CGenericRcPtr<FSAI::IReader>& file)
   reset();
   if (file.isNull()) return nullptr;
   for (;;) {
-    const std::int32_t count = file->read(chunk_.get(), kChunkSize);
+    const std::int32_t count = file->read(chunk_.data(), kChunkSize);
     if (count <= 0) break;
     chunk_[count] = '\0';
     if (!parseChunk(count)) break;
@@ -441,7 +441,7 @@ CXMLENVNode* CXMLENVParser::parse(const char* text, std::int32_t length) {
   if (length < 1 || text == nullptr) return nullptr;
   for (std::int32_t done = 0; done < length;) {
     const std::int32_t count = std::min(kChunkSize, length - done);
-    std::memcpy(chunk_.get(), text + done, static_cast<std::size_t>(count));
+    std::memcpy(chunk_.data(), text + done, static_cast<std::size_t>(count));
     chunk_[count] = '\0';
     done += count;
     if (!parseChunk(count)) break;
@@ -472,13 +472,14 @@ bool CXMLENVParser::parseChunk(std::int32_t count) {
 std::int32_t CXMLENVParser::runLength(std::int32_t index, std::int32_t end) const {
   const bool* keeps = position_->keeps;
   if (keeps == nullptr || whiteSpace_) return 0;
+  const char* text = chunk_.data();
   std::int32_t i = index;
-  while (i < end && keeps[static_cast<unsigned char>(chunk_[i])]) ++i;
+  while (i < end && keeps[static_cast<unsigned char>(text[i])]) ++i;
   return i - index;
 }
 
 void CXMLENVParser::takeRun(std::int32_t index, std::int32_t length) {
-  const char* run = chunk_.get() + index;
+  const char* run = chunk_.data() + index;
   // The place: a line begins after each newline but the run's last character.
   if (afterNewline_) ++line_;
   const char* last = run + length - 1;
@@ -514,11 +515,10 @@ bool CXMLENVParser::parseChar(std::int32_t index) {
   const CXMLENVGrammarNode* following = nullptr;
   const std::int32_t action = findGrammarTransition(position_, c, following);
   position_ = following != nullptr ? following : start_;
-  return applyAction(action, index);
+  return applyAction(action, c, index);
 }
 
-bool CXMLENVParser::applyAction(std::int32_t action, std::int32_t index) {
-  const char c = chunk_[index];
+bool CXMLENVParser::applyAction(std::int32_t action, char c, std::int32_t index) {
   switch (action) {
     case 0:
       return true;
@@ -617,7 +617,7 @@ bool CXMLENVParser::fail(std::int32_t index, const std::string& message) {
     chunk_[index + 1] = '\0';
     traceLine(TCSI::eTraceError, std::string("CXMLENVParser::parseChar(): Error at char: ") + c +
                                      " in following traceback:");
-    traceLine(TCSI::eTraceError, chunk_.get() + std::max(0, index - kTracebackLength));
+    traceLine(TCSI::eTraceError, chunk_.data() + std::max(0, index - kTracebackLength));
   }
   return false;
 }

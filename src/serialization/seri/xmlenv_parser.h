@@ -36,6 +36,7 @@
 // are never un-marked. A parser is used by one thread at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -239,7 +240,7 @@ class CXMLENVParser {
   // action kNoTransition when there is no way.
   std::int32_t findGrammarTransition(const CXMLENVGrammarNode* node, char c,
                                      const CXMLENVGrammarNode*& following);
-  bool applyAction(std::int32_t action, std::int32_t index);
+  bool applyAction(std::int32_t action, char c, std::int32_t index);
   bool endElement(std::int32_t index);
   // The error line(s) of the message, when given, and the traceback.
   bool fail(std::int32_t index, const std::string& message);
@@ -248,7 +249,9 @@ class CXMLENVParser {
   // " in <source>" when the caller named one.
   std::string source() const;
 
-  std::unique_ptr<char[]> chunk_;
+  // The piece of the document being parsed, kept in the parser itself: each
+  // step reads its character from here.
+  std::array<char, kChunkSize + 1> chunk_{};
   std::string stopElement_;
   std::string sourceName_;
   std::string error_;
