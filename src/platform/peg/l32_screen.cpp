@@ -308,19 +308,25 @@ void L32Screen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bmp,
       // Runs of pixels that go on the screen as they are (neither the key
       // nor carrying a transparency byte) are copied whole; the pixels
       // between them one by one.
-      const std::uint32_t* in = bmp.pixels32() + from;
+      // Pointers and each pixel read once: without optimisation every index
+      // and every read is work of its own, and this loop sees every pixel.
+      const std::uint32_t* at = bmp.pixels32() + from;
+      const std::uint32_t* const end = at + count;
       const std::uint32_t stop = keyed ? key : 0xFFFFFFFFu;
-      for (int i = 0; i < count;) {
-        int end = i;
-        while (end < count && in[end] <= 0xFFFFFFu && in[end] != stop) ++end;
-        if (end > i) {
-          std::memcpy(out + i, in + i, static_cast<std::size_t>(end - i) * sizeof(std::uint32_t));
-          i = end;
+      while (at < end) {
+        const std::uint32_t* run = at;
+        for (std::uint32_t c = 0; run < end && (c = *run) <= 0xFFFFFFu && c != stop;) ++run;
+        if (run > at) {
+          const std::size_t length = static_cast<std::size_t>(run - at);
+          std::memcpy(out, at, length * sizeof(std::uint32_t));
+          out += length;
+          at = run;
           continue;
         }
-        const std::uint32_t c = in[i] & 0xFFFFFFu;
-        if (!keyed || c != key) out[i] = c;
-        ++i;
+        const std::uint32_t c = *at & 0xFFFFFFu;
+        if (!keyed || c != key) *out = c;
+        ++at;
+        ++out;
       }
     } else if (wide) {
       const std::uint32_t* in = bmp.pixels32() + from;
