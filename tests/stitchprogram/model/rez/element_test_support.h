@@ -46,108 +46,43 @@
 
 namespace reztest {
 
-// A container of one level (1 to 3) under a class name.
+// A container of one level (1 to 3) under a class name. Its members, like
+// those of the other doubles here, are compiled once, in
+// element_test_support.cpp (the test-support library vyx_test_elements).
 class CTestContainer : public REZ::AAdvancedElement {
  public:
-  CTestContainer(std::int32_t level, const char* className)
-      : AAdvancedElement(0.0F, 0.0F, titleOf(level)), level_(level), className_(className) {}
+  CTestContainer(std::int32_t level, const char* className);
 
   // ---- the complex type: "Title", "Property", "Child" ----
-  const char* getClassName() const override { return className_; }
-  void describe(SERI::ISerContext& context) override {
-    std::string title;
-    copyTitle(title);
-    SERI::CSimpleAttribute<std::string> attribute("Title", &title);
-    context.addSimple(attribute);
-    setTitle(title);
-    describeProperties(context);
-    describeChildren(context);
-  }
+  const char* getClassName() const override;
+  void describe(SERI::ISerContext& context) override;
   // Combination and pattern keep an object id; the pattern a version.
-  std::uint16_t getObjectId() const override {
-    return level_ <= 2 ? objectId_ : AAdvancedElement::getObjectId();
-  }
-  void setObjectId(std::uint16_t id) override {
-    if (level_ > 2) AAdvancedElement::setObjectId(id);
-    objectId_ = id;
-  }
-  std::int32_t getVersion() const override {
-    return level_ <= 2 ? version_ : AAdvancedElement::getVersion();
-  }
-  void setVersion(std::int32_t version) override {
-    if (level_ != 2) AAdvancedElement::setVersion(version);
-    version_ = version;
-  }
+  std::uint16_t getObjectId() const override;
+  void setObjectId(std::uint16_t id) override;
+  std::int32_t getVersion() const override;
+  void setVersion(std::int32_t version) override;
 
   // ---- the level's operations ----
-  std::int32_t getLevel() const override { return level_; }
-  bool isMirroredVertically(bool withParents) const override {
-    const bool parents = withParents && getParent() != nullptr &&
-                         getParent()->isMirroredVertically(true);
-    return mirrored != parents;
-  }
-  std::int32_t getRepeatCount() const override { return 0; }
-  std::int32_t getRepeatRemainder() const override { return 0; }
-  bool hasDesignRange() const override { return designRange; }
-  REZ::TElementPtr makeDeepCopy() const override {
-    REZ::TElementPtr copy(new CTestContainer(level_, className_));
-    if (getProperties() != nullptr) copy->setProperties(*getProperties());
-    for (REZ::AElement* child : children_) copy->addChild(child->makeDeepCopy());
-    return copy;
-  }
+  std::int32_t getLevel() const override;
+  bool isMirroredVertically(bool withParents) const override;
+  std::int32_t getRepeatCount() const override;
+  std::int32_t getRepeatRemainder() const override;
+  bool hasDesignRange() const override;
+  REZ::TElementPtr makeDeepCopy() const override;
   // A segment needs two actions, a pattern a segment (errors 9 and 10).
-  bool checkStructure() override {
-    ++structureChecks;
-    if (level_ == 3 && getChildCount() < 2) return report(9);
-    if (level_ == 2 && getChildCount() == 0) return report(10);
-    return structureAnswer;
-  }
-  bool checkValidated() override { return checkValidatedAs(className_); }
+  bool checkStructure() override;
+  bool checkValidated() override;
   // Every installer, in the order of the table, then the scope sets.
-  bool validate() override {
-    ++validations;
-    return checkStructure() && installBalanceLinks() && installElongationLinks() &&
-           installBreakAtEndLink() && installPermanentReverseLink() &&
-           installPresserFootPressureLink() && installSnapshotSegmentLengthLink() &&
-           installMaxSpeedLink() && installTemporaryReverseLink() &&
-           installThreadTensionLinks() && installBalanceUpperYLink() && updateLinkScopeSets();
-  }
+  bool validate() override;
   // Every remover, then the scope sets.
-  bool resetLinks() override {
-    ++linkResets;
-    bool all = removeBalanceLinks();
-    all = removeElongationLinks() && all;
-    all = removeBreakAtEndLink() && all;
-    all = removePermanentReverseLink() && all;
-    all = removePresserFootPressureLink() && all;
-    all = removeSnapshotSegmentLengthLink() && all;
-    all = removeMaxSpeedLink() && all;
-    all = removeTemporaryReverseLink() && all;
-    all = removeThreadTensionLinks() && all;
-    all = removeBalanceUpperYLink() && all;
-    return clearScopeSetsStep() && all;
-  }
-  bool resetState(bool /*keep*/) override {
-    ++stateResets;
-    return stateAnswer;
-  }
+  bool resetLinks() override;
+  bool resetState(bool keep) override;
   // The extremes the pattern and the segment find among their stitches.
   void findCoordinateExtremaX(double& a, double& b, double& c, double& d, std::int32_t from,
-                              std::int32_t index) const override {
-    extremaAsked = {from, index};
-    a = extrema[0];
-    b = extrema[1];
-    c = extrema[2];
-    d = extrema[3];
-  }
+                              std::int32_t index) const override;
   void findCoordinateExtremaY(double& a, double& b, double& c, double& d, std::int32_t from,
-                              std::int32_t index) const override {
-    findCoordinateExtremaX(a, b, c, d, from, index);
-  }
-  bool isConsistent() override {
-    ++consistencyChecks;
-    return true;
-  }
+                              std::int32_t index) const override;
+  bool isConsistent() override;
 
   // What a test sets up that the real levels compute.
   using AAdvancedElement::setMyRepeatCondition;
@@ -155,9 +90,9 @@ class CTestContainer : public REZ::AAdvancedElement {
   void setEndPoint(const REZ::CFloatPoint& point) { endPoint_ = point; }
   void setDesignBounds(const REZ::CFloatRect& bounds) { designBounds_ = bounds; }
   // What the segments ask their pattern to recompute.
-  void updateTapering(std::int32_t mode) override { taperings.push_back(mode); }
-  void updateTaperingFactors() override { ++taperingFactorUpdates; }
-  void updateGeometry() override { ++geometryUpdates; }
+  void updateTapering(std::int32_t mode) override;
+  void updateTaperingFactors() override;
+  void updateGeometry() override;
   std::vector<std::int32_t> taperings;
   int taperingFactorUpdates = 0;
   int geometryUpdates = 0;
@@ -175,15 +110,7 @@ class CTestContainer : public REZ::AAdvancedElement {
   int consistencyChecks = 0;
 
  private:
-  static const char* titleOf(std::int32_t level) {
-    return level == 1 ? "(combination)" : level == 2 ? "(pattern)" : "(segment)";
-  }
-  bool report(std::int32_t code) const {
-    if (REZ::AElement::getErrorManager() != nullptr) {
-      REZ::AElement::getErrorManager()->error(code, className_);
-    }
-    return false;
-  }
+  bool report(std::int32_t code) const;
 
   std::int32_t level_;
   const char* className_;
@@ -194,86 +121,53 @@ class CTestContainer : public REZ::AAdvancedElement {
 // The root of a test tree: keeps the combination's key sets itself.
 class CTestCombination final : public CTestContainer {
  public:
-  CTestCombination() : CTestContainer(1, "Combination") {}
+  CTestCombination();
 
-  void getCombinationControlInputKeys(PARI::CParamIdKeySet& keys) const override {
-    keys.clear();
-    keys.fromIdList(controlInputKeys_);
-  }
-  void getCombinationStateOutputKeys(PARI::CParamIdKeySet& keys) const override {
-    keys.clear();
-    keys.fromIdList(stateOutputKeys_);
-  }
-  void setCombinationControlInputKeys(const TLinks& links) override {
-    controlInputKeys_ = idsOf(links);
-  }
-  void setCombinationStateOutputKeys(const TLinks& links) override {
-    stateOutputKeys_ = idsOf(links);
-  }
+  void getCombinationControlInputKeys(PARI::CParamIdKeySet& keys) const override;
+  void getCombinationStateOutputKeys(PARI::CParamIdKeySet& keys) const override;
+  void setCombinationControlInputKeys(const TLinks& links) override;
+  void setCombinationStateOutputKeys(const TLinks& links) override;
 
  private:
-  static TIdList idsOf(const TLinks& links) {
-    TIdList ids;
-    for (const TLink& link : links) ids.push_back(link.first);
-    return ids;
-  }
+  static TIdList idsOf(const TLinks& links);
 
   TIdList controlInputKeys_;
   TIdList stateOutputKeys_;
 };
 
-inline REZ::TElementPtr newCombination() { return REZ::TElementPtr(new CTestCombination); }
-inline REZ::TElementPtr newPattern() { return REZ::TElementPtr(new CTestContainer(2, "Pattern")); }
-inline REZ::TElementPtr newSegment() { return REZ::TElementPtr(new CTestContainer(3, "Segment")); }
-inline REZ::TElementPtr newAction(float x = 0.0F, float y = 0.0F, std::int32_t flag = 0) {
-  return REZ::TElementPtr(new REZ::CAction(x, y, flag));
-}
-inline CTestContainer& container(const REZ::TElementPtr& element) {
-  return dynamic_cast<CTestContainer&>(*element);
-}
+REZ::TElementPtr newCombination();
+REZ::TElementPtr newPattern();
+REZ::TElementPtr newSegment();
+REZ::TElementPtr newAction(float x = 0.0F, float y = 0.0F, std::int32_t flag = 0);
+CTestContainer& container(const REZ::TElementPtr& element);
 
 // The error manager of the process, registered with the element classes for
 // the recorder's scope, handing every report to the recorder: "error 34
 // Segment", "warning 2 ...".
 class CErrorRecorder final : public REZ::IErrorHandler {
  public:
-  CErrorRecorder() {
-    manager_->setErrorHandler(this);
-    REZ::AElement::setErrorManager(manager_);
-  }
-  ~CErrorRecorder() override {
-    REZ::AElement::setErrorManager(nullptr);
-    REZ::CErrorManager::destroyInstance();
-  }
+  CErrorRecorder();
+  ~CErrorRecorder() override;
   CErrorRecorder(const CErrorRecorder&) = delete;
   CErrorRecorder& operator=(const CErrorRecorder&) = delete;
 
-  void error(std::int32_t code, const char* info) override { add("error", code, info); }
-  void error(std::int32_t code, std::int32_t, const char* info) override {
-    add("error", code, info);
-  }
-  void error(std::int32_t code, std::int32_t) override { add("error", code, ""); }
-  void error(std::int32_t code, const PARI::TParameterPtr&) override { add("error", code, ""); }
-  void error(std::int32_t code) override { add("error", code, ""); }
-  void warning(std::int32_t code, const char* info) override { add("warning", code, info); }
-  void warning(std::int32_t code, std::int32_t, const char* info) override {
-    add("warning", code, info);
-  }
-  void warning(std::int32_t code, std::int32_t) override { add("warning", code, ""); }
-  void warning(std::int32_t code, const PARI::TParameterPtr&) override {
-    add("warning", code, "");
-  }
-  void warning(std::int32_t code) override { add("warning", code, ""); }
+  void error(std::int32_t code, const char* info) override;
+  void error(std::int32_t code, std::int32_t, const char* info) override;
+  void error(std::int32_t code, std::int32_t) override;
+  void error(std::int32_t code, const PARI::TParameterPtr&) override;
+  void error(std::int32_t code) override;
+  void warning(std::int32_t code, const char* info) override;
+  void warning(std::int32_t code, std::int32_t, const char* info) override;
+  void warning(std::int32_t code, std::int32_t) override;
+  void warning(std::int32_t code, const PARI::TParameterPtr&) override;
+  void warning(std::int32_t code) override;
 
   std::vector<std::string> reports;
 
  private:
-  void add(const char* kind, std::int32_t code, const char* info) {
-    reports.push_back(std::string(kind) + " " + std::to_string(code) + " " +
-                      (info != nullptr ? info : ""));
-  }
+  void add(const char* kind, std::int32_t code, const char* info);
 
-  REZ::CErrorManager* manager_ = REZ::CErrorManager::createInstance();
+  REZ::CErrorManager* manager_;
 };
 
 // The processor's notifier as a test double: records every call, in order,
@@ -293,51 +187,21 @@ class CRecordingNotifier final : public REZ::IParameterNotifier {
   };
 
   bool setControlLinkTempValue(const PARI::TParameterPtr& parameter, bool a, bool b,
-                               std::int32_t, std::int32_t, std::int32_t) override {
-    return record("setControlLinkTempValue", parameter, a, b, -1);
-  }
+                               std::int32_t, std::int32_t, std::int32_t) override;
   bool setControlLinkRange(const PARI::TParameterPtr& parameter, bool a, bool b, std::int32_t,
-                           std::int32_t, std::int32_t) override {
-    return record("setControlLinkRange", parameter, a, b, -1);
-  }
+                           std::int32_t, std::int32_t) override;
   bool setControlLinkValue(const PARI::TParameterPtr& parameter, bool a, bool b, std::int32_t,
-                           std::int32_t, std::int32_t, std::int32_t layer) override {
-    return record("setControlLinkValue", parameter, a, b, layer);
-  }
+                           std::int32_t, std::int32_t, std::int32_t layer) override;
   bool setStateOutput(const PARI::TParameterPtr& parameter, bool a, bool b, std::int32_t,
-                      std::int32_t, std::int32_t) override {
-    return record("setStateOutput", parameter, a, b, -1);
-  }
+                      std::int32_t, std::int32_t) override;
   bool updateStateOutput(const PARI::TParameterPtr& parameter, bool a, bool b, std::int32_t,
-                         std::int32_t, std::int32_t) override {
-    if (applyStateOutputsOn != nullptr && !parameter.isNull()) {
-      const REZ::TOperandPtr link = applyStateOutputsOn->findStateOutputLink(parameter->getId());
-      if (!link.isNull() && !link->getParameter().isNull()) {
-        link->getParameter()->setTemp(parameter->getValue(PARI::TEMP, true)->clone());
-      }
-    }
-    return record("updateStateOutput", parameter, a, b, -1);
-  }
-  void notifyParameterChanged(std::int32_t id) override {
-    SCall call;
-    call.operation = "notifyParameterChanged";
-    call.id = id;
-    calls.push_back(call);
-  }
+                         std::int32_t, std::int32_t) override;
+  void notifyParameterChanged(std::int32_t id) override;
 
   // "operation id" of every call, in order.
-  std::vector<std::string> summary() const {
-    std::vector<std::string> lines;
-    for (const SCall& call : calls) lines.push_back(call.operation + " " + std::to_string(call.id));
-    return lines;
-  }
+  std::vector<std::string> summary() const;
   // The last call of the operation for the id; none when there was none.
-  const SCall* last(const std::string& operation, std::int32_t id) const {
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
-      if (it->operation == operation && it->id == id) return &*it;
-    }
-    return nullptr;
-  }
+  const SCall* last(const std::string& operation, std::int32_t id) const;
 
   std::vector<SCall> calls;
   // Where the state-output values are applied, as the processor does (the
@@ -345,26 +209,8 @@ class CRecordingNotifier final : public REZ::IParameterNotifier {
   REZ::AElement* applyStateOutputsOn = nullptr;
 
  private:
-  static double numberOr(const PARI::CVariant* value) {
-    return value != nullptr && (value->isNumeric() || value->isBool()) ? value->getDouble()
-                                                                       : std::nan("");
-  }
   bool record(const char* operation, const PARI::TParameterPtr& parameter, bool a, bool b,
-              std::int32_t layer) {
-    SCall call;
-    call.operation = operation;
-    call.notifyObservers = a;
-    call.notifyLink = b;
-    call.layer = layer;
-    if (!parameter.isNull()) {
-      call.id = parameter->getId();
-      call.value = numberOr(parameter->getValue(PARI::TEMP, true));
-      call.minimum = numberOr(parameter->getMin());
-      call.maximum = numberOr(parameter->getMax());
-    }
-    calls.push_back(call);
-    return true;
-  }
+              std::int32_t layer);
 };
 
 // A chain down the four levels: a combination holding a pattern holding a
@@ -374,70 +220,25 @@ struct STree {
   REZ::TElementPtr pattern = newPattern();
   REZ::TElementPtr segment = newSegment();
   REZ::TElementPtr action = newAction();
-  STree() {
-    combination->addChild(pattern);
-    pattern->addChild(segment);
-    segment->addChild(action);
-  }
+  STree();
 };
 
 // The test-only element factory, registered with the element classes and the
 // element vector while it lives.
 class CTestElementFactory final : public REZ::IElementFactory {
  public:
-  CTestElementFactory() {
-    REZ::AElement::setElementFactory(this);
-    REZ::CElementVector::setElementFactory(this);
-  }
-  ~CTestElementFactory() override {
-    REZ::AElement::setElementFactory(nullptr);
-    REZ::CElementVector::setElementFactory(nullptr);
-  }
+  CTestElementFactory();
+  ~CTestElementFactory() override;
   CTestElementFactory(const CTestElementFactory&) = delete;
   CTestElementFactory& operator=(const CTestElementFactory&) = delete;
 
-  SERI::IComplexType* create(const std::string& className) override {
-    if (className == "Action") return createAction();
-    if (className == "Segment") {
-      if (realSegments) return createSegment();
-      return new CTestContainer(3, "Segment");
-    }
-    if (className == "Pattern") {
-      if (realPatterns) return createPattern();
-      return new CTestContainer(2, "Pattern");
-    }
-    if (className == "Combination") return new CTestCombination;
-    if (className == "PatternReference") return createPatternReference();
-    if (className == "ParameterSet") return new PARI::CRwParamSet;
-    if (className == "OperandMap") {
-      auto* map = new REZ::COperandMap;
-      map->setFactory(operandFactory_);
-      return map;
-    }
-    return nullptr;
-  }
-  REZ::CAction* createAction() override {
-    ++actionsMade;
-    return new REZ::CAction(0.0F, 0.0F, 0);
-  }
-  REZ::CCombination* createCombination() override {
-    ++combinationsMade;
-    return new REZ::CCombination(0.0F, 0.0F);
-  }
-  REZ::CPattern* createPattern() override {
-    ++patternsMade;
-    return new REZ::CPattern(0.0F, 0.0F);
-  }
-  REZ::CPatternReference* createPatternReference() override {
-    auto* const reference = new REZ::CPatternReference;
-    reference->setElementFactory(this);
-    return reference;
-  }
-  REZ::CSegment* createSegment() override {
-    ++segmentsMade;
-    return new REZ::CSegment(0.0F, 0.0F);
-  }
-  SERI::IComplexTypeFactory* getOperandFactory() const override { return operandFactory_; }
+  SERI::IComplexType* create(const std::string& className) override;
+  REZ::CAction* createAction() override;
+  REZ::CCombination* createCombination() override;
+  REZ::CPattern* createPattern() override;
+  REZ::CPatternReference* createPatternReference() override;
+  REZ::CSegment* createSegment() override;
+  SERI::IComplexTypeFactory* getOperandFactory() const override;
   void setOperandFactory(SERI::IComplexTypeFactory* factory) { operandFactory_ = factory; }
 
   int actionsMade = 0;
