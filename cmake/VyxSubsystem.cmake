@@ -23,7 +23,7 @@ function(vyx_subsystem name)
   set_target_properties(vyx_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   vyx_fuzzable(vyx_${name})
   if(VYX_UNITY_LIBS)
-    vyx_unity(vyx_${name} ${PROJECT_SOURCE_DIR}/src ANY_ORDER)
+    vyx_unity(vyx_${name} ${PROJECT_SOURCE_DIR}/src ANY_ORDER NAMESPACES)
   endif()
   vyx_precompiled(vyx_${name} lib)
   foreach(sym ${ARG_FORCE_LINK})
@@ -31,7 +31,7 @@ function(vyx_subsystem name)
   endforeach()
 endfunction()
 
-# vyx_unity(<target> <include folder> [ANY_ORDER] [OWN_NAMESPACE] [SIZE <n>])
+# vyx_unity(<target> <include folder> [ANY_ORDER] [OWN_NAMESPACE] [NAMESPACES] [SIZE <n>])
 #   The target's files are compiled a few at a time, each few as one file
 #   that includes them (by their path below the include folder, so that the
 #   file is the same in every checkout): the headers they share are read, and
@@ -49,7 +49,12 @@ endfunction()
 #   their syntax checks, the fuzz targets, the benchmarks) a file may keep its
 #   code in a namespace of its own name, whose names are its alone: files
 #   whose helpers have the same names share a group; a file that does not
-#   groups as without. SIZE: at
+#   groups as without. With NAMESPACES (the libraries) each name is taken
+#   with the namespace it is declared in, and each use with the namespaces
+#   its lookup searches: two files may keep file-local helpers of one name
+#   in different namespaces, a file whose macros are all removed again
+#   groups with others, and files with the same using-directive at the same
+#   place share a group. SIZE: at
 #   most n files a group instead of VYX_UNITY_SIZE. The groups are chosen anew at each configure; the test command configures
 #   before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
@@ -57,7 +62,7 @@ endfunction()
 #   for far less than the compiling saves.
 set(VYX_UNITY_SIZE 8 CACHE STRING "At most how many files VYX_UNITY compiles as one")
 function(vyx_unity target base)
-  cmake_parse_arguments(ARG "ANY_ORDER;OWN_NAMESPACE" "SIZE" "" ${ARGN})
+  cmake_parse_arguments(ARG "ANY_ORDER;OWN_NAMESPACE;NAMESPACES" "SIZE" "" ${ARGN})
   set(size ${VYX_UNITY_SIZE})
   if(ARG_SIZE)
     set(size ${ARG_SIZE})
@@ -65,6 +70,9 @@ function(vyx_unity target base)
   set(order "")
   if(ARG_OWN_NAMESPACE)
     set(order --own-namespace)
+  endif()
+  if(ARG_NAMESPACES)
+    list(APPEND order --namespaces)
   endif()
   if(ARG_ANY_ORDER)
     list(APPEND order --any-order)

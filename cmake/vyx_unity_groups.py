@@ -64,9 +64,11 @@ class Unsupported(Exception):
 
 
 def strip(text):
-    """The text without comments and preprocessor lines; the macros it defines."""
+    """The text without comments and preprocessor lines; the macros it defines;
+    its definitions, removals of macros and includes in their order."""
     out = []
     macros = []
+    events = []
     i = 0
     n = len(text)
     line_start = True
@@ -91,6 +93,11 @@ def strip(text):
             m = re.match(r"#\s*define\s+(\w+)", directive)
             if m:
                 macros.append(m.group(1))
+                events.append(("define", m.group(1), directive[m.end():]))
+            elif re.match(r"#\s*undef\s+(\w+)", directive):
+                events.append(("undef", re.match(r"#\s*undef\s+(\w+)", directive).group(1), ""))
+            elif re.match(r"#\s*include\b", directive):
+                events.append(("include", "", ""))
             out.append("\n")
             i = k + 1
             line_start = True
@@ -130,7 +137,7 @@ def strip(text):
             line_start = True
         out.append(c)
         i += 1
-    return "".join(out), macros
+    return "".join(out), macros, events
 
 
 def tokens(text):
@@ -262,48 +269,231 @@ def declared(stmt, body):
     return names
 
 
-def scan(path, own_namespace=False):
-    """The names the file declares at namespace scope. With own_namespace,
-    those in a namespace of the file's own name (opened at global scope) are
-    the file's alone and left out: the namespace's name stands for them, and
-    a file that uses it shares no group with this one."""
+# A use whose lookup may reach any namespace; a call with arguments, whose
+# arguments' namespaces are searched too (for names outside unnamed ones).
+ANY = "*"
+ADL = "()"
+
+
+def is_name(t):
+    return re.fullmatch(r"[A-Za-z_]\w*", t) is not None
+
+
+def qualifier(head):
+    """The names that qualify what a namespace-scope declaration (head: its
+    tokens up to its first brace or semicolon) declares, ["CPage"] for
+    "void CPage::write(...)": the lookups in its body search their scopes too.
+    None where that cannot be told."""
+    s = list(head)
+    i = 0
+    while i < len(s):
+        if s[i] == "[" and i + 1 < len(s) and s[i + 1] == "[":
+            i = skip_balanced(s, i, "[", "]")
+        elif s[i] == "template" and i + 1 < len(s) and s[i + 1] == "<":
+            depth = 0
+            j = i + 1
+            while j < len(s):
+                depth += {"<": 1, ">": -1}.get(s[j], 0)
+                if depth == 0:
+                    break
+                j += 1
+            i = j + 1
+        else:
+            break
+    s = s[i:] + [";"]
+    if any(t in ("decltype", "alignas", "__attribute__", "requires") for t in s):
+        return None
+    k = 0
+    while k < len(s) and s[k] in DECL_SKIP:
+        k += 1
+    if k < len(s) and s[k] in ("struct", "class", "union", "enum"):
+        j = k + 1
+        if j < len(s) and s[j] in ("class", "struct"):
+            j += 1
+        chain = []
+        while j < len(s) and is_name(s[j]) and s[j] != "final":
+            chain.append(s[j])
+            if s[j + 1] != "::":
+                break
+            j += 2
+        return chain[:-1]
+    if "operator" in s:
+        m = s.index("operator")
+    else:
+        depth = 0
+        m = None
+        for j, t in enumerate(s):
+            if t == "<":
+                depth += 1
+            elif t == ">" and depth:
+                depth -= 1
+            elif depth == 0 and t in ("(", "=", "[", "{", ";", ","):
+                m = j - 1
+                break
+        if m is None or m < 0 or not is_name(s[m]) or s[m] in KEYWORDS:
+            return None
+        if m > 0 and s[m - 1] == "~":
+            m -= 1
+    quals = []
+    while m >= 2 and s[m - 1] == "::":
+        k = m - 2
+        if s[k] == ">":
+            depth = 0
+            while k >= 0:
+                depth += {">": 1, "<": -1}.get(s[k], 0)
+                if depth == 0:
+                    break
+                k -= 1
+            k -= 1
+        if k < 0 or not is_name(s[k]) or s[k] in KEYWORDS:
+            break
+        quals.insert(0, s[k])
+        m = k
+    return quals
+
+
+def meaning_of(path, stmt):
+    """What an alias or a using-declaration stands for, as comparable as its
+    text allows: a using-declaration's name is looked up from the namespace it
+    stands in outwards, so "builder::EWidget" in UICMirel1 and
+    "UICMirel1::builder::EWidget" at global scope name one thing."""
+    s = [t for t in stmt if t not in ("typename", "template", ";")]
+    if len(s) > 2 and s[2] == "=":
+        text = "".join(s[3:])
+        if text.startswith("::") or text.startswith("std::"):
+            return ("=", (), text)
+        return ("=", tuple(path), text)
+    text = "".join(s[1:])
+    if text.startswith("::"):
+        return ("using", (text[2:],))
+    if text.startswith("std::"):
+        return ("using", (text,))
+    return ("using", tuple("".join(p + "::" for p in path[:k]) + text for k in range(len(path), -1, -1)))
+
+
+def same_meaning(a, b):
+    if a == b:
+        return True
+    # The innermost place both could mean is the same, and one of them can
+    # mean nothing else: where it exists, both name it.
+    return a[0] == b[0] == "using" and a[1][0] == b[1][0] and (len(a[1]) == 1 or len(b[1]) == 1)
+
+
+def macros_kept_in(events):
+    """Whether every macro the file defines is defined after its last include
+    and removed again in it: then it reaches no other file of a group."""
+    open_ = set()
+    for kind, name, _ in events:
+        if kind == "include" and open_:
+            return False
+        if kind == "define":
+            open_.add(name)
+        elif kind == "undef":
+            open_.discard(name)
+    return not open_ and not any(kind == "include" for kind, _, _ in
+                                 events[next(i for i, e in enumerate(events) if e[0] == "define"):])
+
+
+def scan(path, own_namespace=False, namespaces=False):
+    """What the file declares at namespace scope and what it uses unqualified.
+    With own_namespace, the names in a namespace of the file's own name (opened
+    at global scope) are the file's alone and left out: the namespace's name
+    stands for them, and a file that uses it shares no group with this one.
+    With namespaces, each name is kept with the namespace it is declared in
+    and each use with the namespaces its lookup searches, so that two files
+    of different namespaces may each keep a helper of one name (without, every
+    name is taken as if at global scope)."""
     stem = re.sub(r"\..*", "", path.replace("\\", "/").rsplit("/", 1)[-1])
     with open(path, encoding="utf-8", errors="replace") as f:
-        text, macros = strip(f.read())
+        text, macros, events = strip(f.read())
+    macro_uses = set()
     if macros:
-        raise Unsupported("defines " + ", ".join(macros))
+        if not namespaces or not macros_kept_in(events):
+            raise Unsupported("defines " + ", ".join(macros))
+        # A macro's text is used wherever the file expands it.
+        for kind, _, body in events:
+            if kind == "define":
+                macro_uses.update(t for t in tokens(body) if is_name(t))
     toks = list(tokens(text))
-    names = set()
-    hidden = set()
+    result = File()
+    segments = []
+    directives = []
+    # One entry per open namespace (or linkage block): its names, and whether
+    # it is an unnamed one.
+    stack = []
+
+    def where():
+        if not namespaces:
+            return (), False
+        return tuple(n for names, _ in stack for n in names), any(unnamed for _, unnamed in stack)
+
+    def locations(head):
+        here, _ = where()
+        if not namespaces:
+            return {()}
+        quals = qualifier(head)
+        if quals is None:
+            return {ANY}
+        if not quals:
+            return {here}
+        return {here[:k] + tuple(quals) for k in range(len(here) + 1)}
+
+    def record(stmt, body, start, end):
+        here, internal = where()
+        segments.append((start, end, locations(stmt[:-1])))
+        if own_depth is not None:
+            return
+        for n in declared(stmt, body):
+            if n == USING_DIRECTIVE:
+                directives.append((here, "".join(stmt[2:-1]), start))
+            elif ALIAS in n:
+                name = n.split(ALIAS)[0]
+                head = stmt
+                while head and head[0] == "template":
+                    head = head[1:]
+                    if head and head[0] == "<":
+                        head = head[skip_balanced(head, 0, "<", ">"):]
+                result.aliases.setdefault(name, []).append((here, meaning_of(here, head)))
+            else:
+                result.decls.setdefault(n, []).append((here, internal))
+
     i = 0
+    start = 0
     stmt = []
-    ns_depth = 0
     # The depth at which the file's own namespace opened, if inside it.
     own_depth = None
     while i < len(toks):
         t = toks[i]
+        if not stmt:
+            start = i
         if t == "}":
             if stmt:
                 raise Unsupported("unexpected }")
-            ns_depth -= 1
-            if own_depth is not None and ns_depth < own_depth:
-                own_depth = None
-            if ns_depth < 0:
+            if not stack:
                 raise Unsupported("unbalanced }")
+            stack.pop()
+            if own_depth is not None and len(stack) < own_depth:
+                own_depth = None
             i += 1
             continue
         if t == "{":
             if stmt and (stmt[0] == "namespace" or (stmt[0] == "extern" and len(stmt) == 2)) and \
                all(re.fullmatch(r"\w+|::|\"\"|inline", x) for x in stmt[1:]):
-                if own_namespace and ns_depth == 0 and stmt == ["namespace", stem]:
+                segments.append((start, i + 1, {where()[0]}))
+                if own_namespace and not stack and stmt == ["namespace", stem]:
                     own_depth = 1
-                ns_depth += 1
+                if stmt[0] == "extern":
+                    stack.append(((), False))
+                else:
+                    # An inline namespace's names are found in the one around it.
+                    names = tuple(x for k, x in enumerate(stmt[1:]) if is_name(x) and x != "inline" and
+                                  (k == 0 or stmt[k] != "inline"))
+                    stack.append((names, len(stmt) == 1))
                 stmt = []
                 i += 1
                 continue
             end = skip_balanced(toks, i, "{", "}")
             body = toks[i:end]
-            (names if own_depth is None else hidden).update(declared(stmt + ["{"], body))
             head = stmt
             i = end
             # A class, an enum or an initialiser goes on to its semicolon; a
@@ -331,6 +521,7 @@ def scan(path, own_namespace=False):
                 i += 1
             elif i < len(toks) and toks[i] == ";":
                 i += 1
+            record(head + ["{"], body, start, i)
             stmt = []
             continue
         if t == "(":
@@ -339,77 +530,120 @@ def scan(path, own_namespace=False):
             i = end
             continue
         if t == ";":
-            (names if own_depth is None else hidden).update(declared(stmt + [";"], None))
+            record(stmt + [";"], None, start, i + 1)
             stmt = []
             i += 1
             continue
         stmt.append(t)
         i += 1
-    if ns_depth != 0 or stmt:
+    if stack or stmt:
         raise Unsupported("unbalanced namespaces")
     if own_namespace:
-        names.add(stem)
-    directive = USING_DIRECTIVE in names
-    names.discard(USING_DIRECTIVE)
-    aliases = {}
-    for n in [n for n in names if ALIAS in n]:
-        names.discard(n)
-        name, meaning = n.split(ALIAS)
-        if aliases.get(name, meaning) != meaning:
-            names.add(name)
-        aliases[name] = meaning
-    for name in names:
-        aliases.pop(name, None)
-    return File(names, aliases, unqualified_uses(toks), directive)
+        result.decls.setdefault(stem, []).append(((), False))
+    covered = [None] * len(toks)
+    for a, b, locs in segments:
+        for k in range(a, min(b, len(toks))):
+            covered[k] = locs
+    used_before = [set() for _ in directives]
+    for k in unqualified_uses(toks):
+        locs = {ANY} if covered[k] is None else set(covered[k])
+        for d, (where_, nominated, at) in enumerate(directives):
+            if k < at:
+                used_before[d] |= locs
+            # A using-directive brings the names of the namespace it names
+            # into the lookups below the namespace it stands in.
+            if reaches(locs, where_):
+                if nominated.startswith("::"):
+                    locs.add(tuple(nominated[2:].split("::")))
+                else:
+                    locs |= {where_[:j] + tuple(nominated.split("::")) for j in range(len(where_) + 1)}
+        if k + 1 < len(toks) and (toks[k + 1] == "<" or (toks[k + 1] == "(" and toks[k + 2] != ")")):
+            locs.add(ADL)
+        result.uses.setdefault(toks[k], set()).update(locs)
+    for name in macro_uses:
+        result.uses.setdefault(name, set()).add(ANY)
+    for d, (where_, nominated, _) in enumerate(directives):
+        result.directives.append((where_, nominated, reaches(used_before[d], where_)))
+    return result
 
 
 def unqualified_uses(toks):
-    """The names the tokens use unqualified: a member (after "." or "->")
-    or a name qualified by a namespace or a class (after "::" that follows a
-    name or a template's arguments) is looked up where its qualifier says,
-    and no namespace-scope name of another file of the group can be found in
-    its stead; one after a leading "::" is looked up at global scope, where
-    the unnamed namespace's names are found too."""
-    used = set()
+    """The indices of the names the tokens use unqualified: a member (after
+    "." or "->") or a name qualified by a namespace or a class (after "::"
+    that follows a name or a template's arguments) is looked up where its
+    qualifier says, and no namespace-scope name of another file of the group
+    can be found in its stead; one after a leading "::" is looked up at global
+    scope, where the unnamed namespace's names are found too."""
+    used = []
     for k, t in enumerate(toks):
-        if not re.fullmatch(r"[A-Za-z_]\w*", t):
+        if not is_name(t):
             continue
         before = toks[k - 1] if k else ""
         if before in (".", "->"):
             continue
-        if before == "::" and k >= 2 and (toks[k - 2] == ">" or (re.fullmatch(r"[A-Za-z_]\w*", toks[k - 2]) and
+        if before == "::" and k >= 2 and (toks[k - 2] == ">" or (is_name(toks[k - 2]) and
                                                                toks[k - 2] not in KEYWORDS)):
             continue
-        used.add(t)
+        used.append(k)
     return used
 
 
-class File:
-    """What one file declares and uses: its names, its aliases (with what
-    they stand for), the names it uses, and whether it has a using-directive."""
+def reaches(locs, path, external=False):
+    """Whether a use looked up in any of locs can find a name of path (one
+    outside an unnamed namespace, if external)."""
+    return ANY in locs or (external and ADL in locs) or \
+        any(loc[:len(path)] == path for loc in locs if isinstance(loc, tuple))
 
-    def __init__(self, names, aliases, used, directive):
-        self.names = names
-        self.aliases = aliases
-        self.used = used
-        self.directive = directive
+
+class File:
+    """What one file (or a group) declares and uses: its names with the
+    namespace of each (and whether in an unnamed one), its aliases with what
+    they stand for, the names it uses with the namespaces their lookups
+    search, and the namespaces where it has a using-directive."""
+
+    def __init__(self):
+        self.decls = {}
+        self.aliases = {}
+        self.uses = {}
+        self.directives = []
 
     def add(self, other):
-        self.names |= other.names
-        for name, meaning in other.aliases.items():
-            if self.aliases.get(name, meaning) != meaning:
-                self.names.add(name)
-            self.aliases[name] = meaning
-        self.used |= other.used
-        self.directive = self.directive or other.directive
+        for mine, theirs in ((self.decls, other.decls), (self.aliases, other.aliases)):
+            for name, entries in theirs.items():
+                mine.setdefault(name, []).extend(entries)
+        for name, locs in other.uses.items():
+            self.uses.setdefault(name, set()).update(locs)
+        self.directives.extend(other.directives)
 
     def clashes(self, other):
-        if self.names & (other.names | other.used) or other.names & self.used:
-            return True
+        """Whether other, compiled after self in one file, could find one of
+        self's names, or self one of other's, or other's names be reached by
+        self's using-directives."""
+        for name, entries in other.decls.items():
+            # One name twice in one namespace.
+            if any(path == mine for path, _ in entries for mine, _ in self.decls.get(name, ())):
+                return True
         for a, b in ((self, other), (other, self)):
-            for name, meaning in a.aliases.items():
-                if name in b.used and b.aliases.get(name) != meaning:
+            for name, entries in a.decls.items():
+                locs = b.uses.get(name)
+                # A function outside an unnamed namespace may be found from
+                # anywhere through the namespace of a call's argument.
+                if locs and any(reaches(locs, path, not internal) for path, internal in entries):
                     return True
+            for name, entries in a.aliases.items():
+                locs = b.uses.get(name)
+                if not locs or not any(reaches(locs, path) for path, _ in entries):
+                    continue
+                theirs = b.aliases.get(name)
+                if name in b.decls or not theirs or \
+                   not all(same_meaning(m, n) for _, m in entries for _, n in theirs):
+                    return True
+        # A using-directive reaches what comes after it, unless that has the
+        # same one, at the same place, before it uses anything there.
+        for path, nominated, _ in self.directives:
+            if any(reaches(locs, path) for locs in other.uses.values()) and \
+               (path, nominated, False) not in other.directives:
+                return True
         return False
 
 
@@ -418,8 +652,11 @@ def main():
     own = "--own-namespace" in args
     if own:
         args.remove("--own-namespace")
+    namespaces = "--namespaces" in args
+    if namespaces:
+        args.remove("--namespaces")
     if args and args[0] == "--any-order":
-        any_order(int(args[1]), args[2:], own)
+        any_order(int(args[1]), args[2:], own, namespaces)
         return
     size = int(args[0])
     # The groups take the files in the order given, each group the next few:
@@ -428,44 +665,50 @@ def main():
     current = None
     for path in args[1:]:
         try:
-            f = scan(path, own)
-        except (Unsupported, RecursionError, ValueError) as e:
+            f = scan(path, own, namespaces)
+        except (Unsupported, RecursionError, ValueError, IndexError) as e:
             print("compiled alone: %s: %s" % (path, e), file=sys.stderr)
             emit(current)
             current = None
             emit({"files": [path]})
             continue
-        if current is None or len(current["files"]) >= size or current["all"].clashes(f) or \
-           current["all"].directive:
+        if current is None or len(current["files"]) >= size or current["all"].clashes(f):
             emit(current)
-            current = {"files": [], "all": File(set(), {}, set(), False)}
+            current = {"files": [], "all": File()}
         current["files"].append(path)
         current["all"].add(f)
     emit(current)
 
 
-def any_order(size, paths, own=False):
+def any_order(size, paths, own=False, namespaces=False):
     """Groups whose files need not keep their order (a library's): each file
     joins the first group it meets no name of, the groups printed in the
     order of their first files."""
     groups = []
+    scanned = []
     for path in paths:
         try:
-            f = scan(path, own)
-        except (Unsupported, RecursionError, ValueError) as e:
+            scanned.append((path, scan(path, own, namespaces)))
+        except (Unsupported, RecursionError, ValueError, IndexError) as e:
             print("compiled alone: %s: %s" % (path, e), file=sys.stderr)
+            scanned.append((path, None))
+    # The files with a using-directive come last: they take no file after
+    # them that lacks the same directive, but may follow any.
+    if namespaces:
+        scanned.sort(key=lambda s: s[1] is not None and bool(s[1].directives))
+    for path, f in scanned:
+        if f is None:
             groups.append({"files": [path], "all": None})
             continue
         for group in groups:
-            # A using-directive reaches the files after it: none joins its
-            # group after it.
-            if group["all"] is not None and len(group["files"]) < size and not group["all"].directive and \
-               not group["all"].clashes(f):
+            # A file joins at a group's end: the using-directives of the
+            # files before it reach it, its own reach none of them.
+            if group["all"] is not None and len(group["files"]) < size and not group["all"].clashes(f):
                 group["files"].append(path)
                 group["all"].add(f)
                 break
         else:
-            groups.append({"files": [path], "all": File(set(), {}, set(), False)})
+            groups.append({"files": [path], "all": File()})
             groups[-1]["all"].add(f)
     for group in groups:
         emit(group)
@@ -483,10 +726,11 @@ def emit(group):
 if __name__ == "__main__":
     if len(sys.argv) > 2 and sys.argv[1] == "--names":
         own = "--own-namespace" in sys.argv
-        for p in [a for a in sys.argv[2:] if a != "--own-namespace"]:
+        namespaces = "--namespaces" in sys.argv
+        for p in [a for a in sys.argv[2:] if a not in ("--own-namespace", "--namespaces")]:
             try:
-                f = scan(p, own)
-                print(p, sorted(f.names), f.aliases, f.directive)
+                f = scan(p, own, namespaces)
+                print(p, sorted(f.decls.items()), f.aliases, f.directives)
             except Unsupported as e:
                 print(p, "UNSUPPORTED", e)
         sys.exit(0)
