@@ -9,7 +9,7 @@
 
 namespace ADX {
 namespace {
-constexpr const char* kSource = "adx/defaultconfig/cservice";
+constexpr const char* kServiceSource = "adx/defaultconfig/cservice";
 }  // namespace
 
 CService::CService(CADXMsgBusClient* busClient, oxf::OMThread* thread)
@@ -40,7 +40,7 @@ CService::~CService() {
 void CService::post(oxf::OMEvent* ev) {
   if (!send(ev)) {
     delete ev;
-    TCSI::assertionFailed(kSource, __LINE__);
+    TCSI::assertionFailed(kServiceSource, __LINE__);
   }
 }
 

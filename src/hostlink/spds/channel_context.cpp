@@ -9,7 +9,7 @@
 
 namespace SPDS {
 namespace {
-constexpr const char* kSource = "spds/defaultconfig/cspdcommunicationchannelcontext";
+constexpr const char* kChannelContextSource = "spds/defaultconfig/cspdcommunicationchannelcontext";
 constexpr const char* kSenderSource = "spds/defaultconfig/cspdcommunicationchannelsender";
 constexpr const char* kReceiverSource = "spds/defaultconfig/cspdcommunicationchannelreceiver";
 
@@ -449,13 +449,13 @@ CSpdCommunicationChannelContext::CSpdCommunicationChannelContext(const char* nam
       name_(name),
       channel_(channel),
       readAhead_(dynamic_cast<SPDI::IReadAheadChannel*>(channel)) {
-  TCSI::assertThat(channel != nullptr, kSource);
+  TCSI::assertThat(channel != nullptr, kChannelContextSource);
   receiver_ = std::make_unique<CSpdCommunicationChannelReceiver>(*this, thread);
   sender_ = std::make_unique<CSpdCommunicationChannelSender>(*this, thread);
   setParts(*receiver_, *sender_);
-  TCSI::assertThat(receiver_->startBehavior(), kSource);
-  TCSI::assertThat(startBehavior(), kSource);
-  TCSI::assertThat(channel_->setCallback(this), kSource);
+  TCSI::assertThat(receiver_->startBehavior(), kChannelContextSource);
+  TCSI::assertThat(startBehavior(), kChannelContextSource);
+  TCSI::assertThat(channel_->setCallback(this), kChannelContextSource);
   // The sender opens the channel as it starts, and the channel's reports
   // reach it through this context: it starts on the context's thread, so
   // that no report can meet a sender still starting on another.
@@ -472,7 +472,7 @@ CSpdCommunicationChannelContext::~CSpdCommunicationChannelContext() {
 void CSpdCommunicationChannelContext::post(oxf::OMEvent* ev) {
   if (OMReactive::send(ev)) return;
   delete ev;
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kChannelContextSource, __LINE__);
 }
 
 void CSpdCommunicationChannelContext::onConnected() {
@@ -491,7 +491,7 @@ void CSpdCommunicationChannelContext::onSent(std::int32_t length) {
 bool CSpdCommunicationChannelContext::keep(bool received, std::int32_t count) {
   // Another thread's report, or one outside this context's steps, is queued.
   if (tStepping != this) return false;
-  TCSI::assertThat(keptCount_ < kMaxCompletions, kSource);
+  TCSI::assertThat(keptCount_ < kMaxCompletions, kChannelContextSource);
   kept_[keptCount_++] = SCompletion{received, count};
   return true;
 }
@@ -589,7 +589,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelContext::onStarted(oxf::OMEvent& ev
     case evSPDCommunicationChannelTransmissionError_id:
       return oxf::eEventConsumed;
     case kStartSender_id:
-      TCSI::assertThat(sender_->startBehavior(), kSource);
+      TCSI::assertThat(sender_->startBehavior(), kChannelContextSource);
       return oxf::eEventConsumed;
     default:
       return oxf::eEventNotConsumed;

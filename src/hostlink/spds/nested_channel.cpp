@@ -8,17 +8,17 @@
 
 namespace SPDS {
 namespace {
-constexpr const char* kSource = "spds/defaultconfig/ccommunicationchannelprotokollport";
+constexpr const char* kNestedChannelSource = "spds/defaultconfig/ccommunicationchannelprotokollport";
 }
 
 void CCommunicationChannelProtokollPort::setCarrierPort(SPDI::IProtokollPort* port) {
-  TCSI::assertThat(port != nullptr, kSource);
+  TCSI::assertThat(port != nullptr, kNestedChannelSource);
   BTI::CMutexGuard guard(getMutex());
   carrier_ = port;
 }
 
 void CCommunicationChannelProtokollPort::doOpen() {
-  TCSI::assertThat(carrier_ != nullptr, kSource);
+  TCSI::assertThat(carrier_ != nullptr, kNestedChannelSource);
   notifyConnected();
 }
 
@@ -34,7 +34,7 @@ void CCommunicationChannelProtokollPort::doClose() {
 }
 
 void CCommunicationChannelProtokollPort::doReceive(char* buffer, std::int32_t length) {
-  TCSI::assertThat(buffer != nullptr && length > 0 && buffer_ == nullptr, kSource);
+  TCSI::assertThat(buffer != nullptr && length > 0 && buffer_ == nullptr, kNestedChannelSource);
   buffer_ = buffer;
   wanted_ = length;
   serve();
@@ -78,9 +78,9 @@ void CCommunicationChannelProtokollPort::serve() {
 }
 
 void CCommunicationChannelProtokollPort::doSend(const char* buffer, std::int32_t length) {
-  TCSI::assertThat(buffer != nullptr && length > 0, kSource);
+  TCSI::assertThat(buffer != nullptr && length > 0, kNestedChannelSource);
   SPDI::TWriterPtr writer = carrier_->openWriter();
-  TCSI::assertThat(writer->writeRaw(buffer, length) == length, kSource);
+  TCSI::assertThat(writer->writeRaw(buffer, length) == length, kNestedChannelSource);
   sentCounts_.push_back(length);
   // The release sends the bytes as one carrier message.
 }
@@ -90,7 +90,7 @@ bool CCommunicationChannelProtokollPort::takeOutcome(std::int32_t& count) {
     --staleOutcomes_;
     return false;
   }
-  TCSI::assertThat(!sentCounts_.empty(), kSource);
+  TCSI::assertThat(!sentCounts_.empty(), kNestedChannelSource);
   count = sentCounts_.front();
   sentCounts_.pop_front();
   return true;

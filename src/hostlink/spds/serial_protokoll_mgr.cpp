@@ -7,7 +7,7 @@
 
 namespace SPDS {
 namespace {
-constexpr const char* kSource = "spds/defaultconfig/cserialprotokollmgr";
+constexpr const char* kSerialProtokollMgrSource = "spds/defaultconfig/cserialprotokollmgr";
 }
 
 CSerialProtokollMGR::~CSerialProtokollMGR() {
@@ -27,22 +27,22 @@ void CSerialProtokollMGR::ensureCreated() {
   std::lock_guard lk(createMutex_);
   if (created_.load()) return;
   IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
-  TCSI::assertThat(points != nullptr, kSource);
+  TCSI::assertThat(points != nullptr, kSerialProtokollMgrSource);
   IOPI::ICommunicationChannel* const host =
       IOPI::castToCommunicationChannel(points->getIOPoint(UCSWin32::kHostChannelName));
-  TCSI::assertThat(host != nullptr, kSource);
+  TCSI::assertThat(host != nullptr, kSerialProtokollMgrSource);
   createContexts(host, getThread());
   // One host at a time: one that sends nothing keeps no other out for long.
   contexts_.front()->setIdleTimeout(UCSWin32::getHostIdleTimeoutMs());
 }
 
 void CSerialProtokollMGR::createContexts(IOPI::ICommunicationChannel* host, oxf::OMThread* thread) {
-  TCSI::assertThat(contexts_.empty(), kSource);
+  TCSI::assertThat(contexts_.empty(), kSerialProtokollMgrSource);
   auto main = std::make_unique<CSpdCommunicationChannelContext>("Main", host, thread);
   main->addRange(0, 79);
   main->addRange(89, 255);
   SPDI::IProtokollPort* const carrier = main->openPort(kCarrierPort, &nested_);
-  TCSI::assertThat(carrier != nullptr, kSource);
+  TCSI::assertThat(carrier != nullptr, kSerialProtokollMgrSource);
   nested_.setCarrierPort(carrier);
   contexts_.push_back(std::move(main));
   auto monitor = std::make_unique<CSpdCommunicationChannelContext>("Monitor", &nested_, thread);
@@ -50,7 +50,7 @@ void CSerialProtokollMGR::createContexts(IOPI::ICommunicationChannel* host, oxf:
   contexts_.push_back(std::move(monitor));
   created_.store(true);
   control_ = openPort(kControlPort, this);
-  TCSI::assertThat(control_ != nullptr, kSource);
+  TCSI::assertThat(control_ != nullptr, kSerialProtokollMgrSource);
 }
 
 CSpdCommunicationChannelContext* CSerialProtokollMGR::getContext(std::size_t index) {

@@ -10,7 +10,7 @@
 
 namespace SPDS {
 namespace {
-constexpr const char* kSource = "spds/defaultconfig/cprotokollport";
+constexpr const char* kSpdPortSource = "spds/defaultconfig/cprotokollport";
 
 std::uint64_t nextSerial() noexcept {
   static std::atomic<std::uint64_t> next{0};
@@ -21,7 +21,7 @@ std::uint64_t nextSerial() noexcept {
 CProtokollPort::CProtokollPort(std::uint8_t number, SPDI::IProtokollCB* callback,
                                SPDI::CSpdSender& sender, std::atomic<std::size_t>& untaken)
     : number_(number), serial_(nextSerial()), callback_(callback), sender_(sender), untaken_(untaken) {
-  TCSI::assertThat(callback != nullptr, kSource);
+  TCSI::assertThat(callback != nullptr, kSpdPortSource);
 }
 
 CProtokollPort::~CProtokollPort() {
@@ -141,13 +141,13 @@ void CProtokollPort::notifyDisconnected() {
 
 void CSpdReceiver::registerPort(CProtokollPort* port) {
   BTI::CMutexGuard guard(mutex_);
-  TCSI::assertThat(port != nullptr && ports_.count(port->getNumber()) == 0, kSource);
+  TCSI::assertThat(port != nullptr && ports_.count(port->getNumber()) == 0, kSpdPortSource);
   ports_[port->getNumber()] = port;
 }
 
 void CSpdReceiver::unregisterPort(CProtokollPort* port) {
   BTI::CMutexGuard guard(mutex_);
-  TCSI::assertThat(port != nullptr && ports_.count(port->getNumber()) == 1, kSource);
+  TCSI::assertThat(port != nullptr && ports_.count(port->getNumber()) == 1, kSpdPortSource);
   ports_.erase(port->getNumber());
 }
 
@@ -163,7 +163,7 @@ bool CSpdContext::serves(std::uint8_t number) const noexcept {
 }
 
 SPDI::IProtokollPort* CSpdContext::openPort(std::uint8_t number, SPDI::IProtokollCB* callback) {
-  TCSI::assertThat(callback != nullptr && receiver_ != nullptr && sender_ != nullptr, kSource);
+  TCSI::assertThat(callback != nullptr && receiver_ != nullptr && sender_ != nullptr, kSpdPortSource);
   if (!serves(number)) return nullptr;
   BTI::CMutexGuard guard(receiver_->getLock());
   auto& slot = open_[number];

@@ -22,7 +22,7 @@
 
 namespace UCSWin32 {
 namespace {
-constexpr const char* kSource = "ucswin32/defaultconfig/ccommunicationchanneltcpip";
+constexpr const char* kCommunicationChannelTcpIpSource = "ucswin32/defaultconfig/ccommunicationchanneltcpip";
 
 TCSI::CTraceSource& traceSource() {
   static TCSI::CTraceSource source("UCSWin32", TCSI::eTraceWarning);
@@ -208,7 +208,7 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
     ev->need = need;
     if (!send(ev)) {
       delete ev;
-      TCSI::assertionFailed(kSource, __LINE__);
+      TCSI::assertionFailed(kCommunicationChannelTcpIpSource, __LINE__);
     }
   }
 
@@ -295,7 +295,7 @@ CCommunicationChannelTcpIp::CCommunicationChannelTcpIp(const std::string& name, 
     : name_(name), port_(port), link_(std::make_shared<SLink>()) {
   link_->channel = this;
   IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
-  TCSI::assertThat(points != nullptr, kSource);
+  TCSI::assertThat(points != nullptr, kCommunicationChannelTcpIpSource);
   points->registerIOPoint(name_.c_str(), this);
   // The helpers wait in the socket calls: OS threads of their own even when
   // the runtime's other threads take turns on one.
@@ -303,8 +303,8 @@ CCommunicationChannelTcpIp::CCommunicationChannelTcpIp(const std::string& name, 
   thread2_.keepNative();
   helper1_ = std::make_unique<CHelper>(*this, thread1_);
   helper2_ = std::make_unique<CHelper>(*this, thread2_);
-  TCSI::assertThat(thread1_.start() && helper1_->startBehavior(), kSource);
-  TCSI::assertThat(thread2_.start() && helper2_->startBehavior(), kSource);
+  TCSI::assertThat(thread1_.start() && helper1_->startBehavior(), kCommunicationChannelTcpIpSource);
+  TCSI::assertThat(thread2_.start() && helper2_->startBehavior(), kCommunicationChannelTcpIpSource);
 }
 
 CCommunicationChannelTcpIp::~CCommunicationChannelTcpIp() {
@@ -354,9 +354,9 @@ void CCommunicationChannelTcpIp::traceOpenFailure(const char* call, int error) {
 }
 
 void CCommunicationChannelTcpIp::doOpen() {
-  TCSI::assertThat(state_ == eClosed, kSource);
+  TCSI::assertThat(state_ == eClosed, kCommunicationChannelTcpIpSource);
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  TCSI::assertThat(fd >= 0, kSource);
+  TCSI::assertThat(fd >= 0, kCommunicationChannelTcpIpSource);
   auto socket = std::make_shared<CSocket>(fd);
   const int on = 1;
   (void)::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -437,7 +437,7 @@ void CCommunicationChannelTcpIp::forgetTransfers() noexcept {
 }
 
 void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
-  TCSI::assertThat(state_ == eConnected || state_ == eSending, kSource);
+  TCSI::assertThat(state_ == eConnected || state_ == eSending, kCommunicationChannelTcpIpSource);
   state_ = state_ == eConnected ? eReceiving : eBoth;
   const auto wanted = static_cast<std::size_t>(length);
   const std::size_t held = inboundTail_ - inboundHead_;
@@ -528,7 +528,7 @@ void CCommunicationChannelTcpIp::consumeReadAhead(const SPDI::SReadAhead& view, 
   if (view.connection != generation_ || state_ == eClosed || state_ == eListening) return;
   TCSI::assertThat(state_ != eReceiving && state_ != eBoth && count <= view.size &&
                        view.data == inbound_.data() + inboundHead_,
-                   kSource);
+                   kCommunicationChannelTcpIpSource);
   inboundHead_ += count;
 }
 
@@ -536,7 +536,7 @@ void CCommunicationChannelTcpIp::received(std::uint32_t generation, std::vector<
                                           std::size_t got, bool complete) {
   BTI::CMutexGuard guard(getMutex());
   if (generation != generation_) return;
-  TCSI::assertThat(state_ == eReceiving || state_ == eBoth, kSource);
+  TCSI::assertThat(state_ == eReceiving || state_ == eBoth, kCommunicationChannelTcpIpSource);
   if (!complete) {
     (void)deactivate();
     return;
@@ -559,7 +559,7 @@ void CCommunicationChannelTcpIp::completeReceive(std::vector<char>& bytes, std::
 }
 
 void CCommunicationChannelTcpIp::doSend(const char* buffer, std::int32_t length) {
-  TCSI::assertThat(state_ == eConnected || state_ == eReceiving, kSource);
+  TCSI::assertThat(state_ == eConnected || state_ == eReceiving, kCommunicationChannelTcpIpSource);
   state_ = state_ == eConnected ? eSending : eBoth;
   outbound_.insert(outbound_.end(), buffer, buffer + length);
   unsent_ += static_cast<std::size_t>(length);
@@ -647,7 +647,7 @@ bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vec
 bool CCommunicationChannelTcpIp::wrote(std::uint32_t generation, std::size_t count, bool complete) {
   BTI::CMutexGuard guard(getMutex());
   if (generation != generation_) return false;
-  TCSI::assertThat(state_ != eClosed && state_ != eListening, kSource);
+  TCSI::assertThat(state_ != eClosed && state_ != eListening, kCommunicationChannelTcpIpSource);
   if (!complete) {
     (void)deactivate();
     return false;

@@ -10,7 +10,7 @@
 
 namespace UCSWin32 {
 namespace {
-constexpr const char* kSource = "ucswin32/defaultconfig/cucswin32mgr";
+constexpr const char* kUcsWin32MgrSource = "ucswin32/defaultconfig/cucswin32mgr";
 std::atomic<CUCSWin32MGR*> gInstance{nullptr};
 
 // The whole number in the environment variable when it is one from 0 to
@@ -41,13 +41,13 @@ CUCSWin32MGR::CUCSWin32MGR()
 CUCSWin32MGR::~CUCSWin32MGR() = default;
 
 void CUCSWin32MGR::create() {
-  TCSI::assertThat(gInstance.load() == nullptr, kSource);
+  TCSI::assertThat(gInstance.load() == nullptr, kUcsWin32MgrSource);
   gInstance.store(new CUCSWin32MGR());
 }
 
 void CUCSWin32MGR::destroyInstance() {
   CUCSWin32MGR* const instance = gInstance.exchange(nullptr);
-  TCSI::assertThat(instance != nullptr, kSource);
+  TCSI::assertThat(instance != nullptr, kUcsWin32MgrSource);
   delete instance;
 }
 

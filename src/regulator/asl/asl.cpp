@@ -29,7 +29,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/casl";
+constexpr const char* kAslSource = "asl/defaultconfig/casl";
 constexpr const char* kUartName = "uartKlv";
 constexpr std::uint32_t kBaudrate = 19200;
 constexpr std::int32_t kServiceRunMode = 2;
@@ -51,7 +51,7 @@ bool is(const oxf::OMEvent& ev) noexcept {
 }  // namespace
 
 CASL::CASL(CMode* mode, oxf::OMThread* thread) : IMsgReceiverThread(thread), OMReactive(thread), mode_(mode) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread() && mode != nullptr, kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread() && mode != nullptr, kAslSource);
   build();
 }
 
@@ -165,9 +165,9 @@ void CASL::build() {
 
 void CASL::resetUartActivation() noexcept { gUartActivated.store(false); }
 
-void CASL::postSelf(oxf::OMEvent* event) { ASL::post(*this, event, kSource); }
+void CASL::postSelf(oxf::OMEvent* event) { ASL::post(*this, event, kAslSource); }
 
-void CASL::refuse(int line) const { TCSI::assertionFailed(kSource, line); }
+void CASL::refuse(int line) const { TCSI::assertionFailed(kAslSource, line); }
 
 std::string CASL::getInnermostStateName() const {
   const oxf::OMState* state = root_.getActiveSubstate();

@@ -13,7 +13,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/caslmsgbusclient";
+constexpr const char* kAslMsgBusClientSource = "asl/defaultconfig/caslmsgbusclient";
 
 void traceIn(const char* text, bool value) {
   if (!isTraceEnabled(TCSI::eTraceInfo)) return;
@@ -24,8 +24,8 @@ void traceIn(const char* text, bool value) {
 
 CASLMsgBusClient::CASLMsgBusClient(CAslConfigurations* configuration, oxf::OMThread* thread)
     : CMsgBusClient(thread) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
-  TCSI::assertThat(configuration != nullptr, kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kAslMsgBusClientSource);
+  TCSI::assertThat(configuration != nullptr, kAslMsgBusClientSource);
 }
 
 void CASLMsgBusClient::start(SYMI::TConfirmationTokenPtr token) {

@@ -8,7 +8,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cautomaticstitchlengthmgr";
+constexpr const char* kAutomaticStitchLengthMgrSource = "asl/defaultconfig/cautomaticstitchlengthmgr";
 
 }  // namespace
 
@@ -19,7 +19,7 @@ CAutomaticStitchLengthMGR::CAutomaticStitchLengthMGR() : TPassiveSubSystemMGR({"
 CAutomaticStitchLengthMGR::~CAutomaticStitchLengthMGR() { doTerminate(); }
 
 void CAutomaticStitchLengthMGR::setInstance(CAutomaticStitchLengthMGR* manager) {
-  TSlot::install(manager, kSource);
+  TSlot::install(manager, kAutomaticStitchLengthMgrSource);
 }
 CAutomaticStitchLengthMGR* CAutomaticStitchLengthMGR::instance() { return TSlot::get(); }
 
@@ -27,7 +27,7 @@ void CAutomaticStitchLengthMGR::doCreateSubSystem() {
   oxf::OMThread* const thread = getThread();
   mode_ = std::make_unique<CMode>(thread);
   asl_ = std::make_unique<CASL>(mode_.get(), thread);
-  TCSI::assertThat(asl_ != nullptr, kSource);
+  TCSI::assertThat(asl_ != nullptr, kAutomaticStitchLengthMgrSource);
 }
 
 bool CAutomaticStitchLengthMGR::doReadConfiguration() { return asl_->readConfiguration(); }

@@ -8,7 +8,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/ccommandrunner";
+constexpr const char* kCommandRunnerSource = "asl/defaultconfig/ccommandrunner";
 
 std::uint16_t nextPosition(std::uint16_t position) {
   return static_cast<std::uint16_t>((position + 1) % CCommandRunner::kListSize);
@@ -17,10 +17,10 @@ std::uint16_t nextPosition(std::uint16_t position) {
 }  // namespace
 
 CCommandRunner::CCommandRunner(oxf::OMThread* thread) : OMReactive(thread) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kCommandRunnerSource);
 }
 
-void CCommandRunner::post(oxf::OMEvent* event) { ASL::post(*this, event, kSource); }
+void CCommandRunner::post(oxf::OMEvent* event) { ASL::post(*this, event, kCommandRunnerSource); }
 
 void CCommandRunner::start(SYMI::TConfirmationTokenPtr token) {
   if (!startBehavior() && !token.isNull()) token->confirmFatalError();
@@ -53,7 +53,7 @@ void CCommandRunner::onCommandTimeout(CKlvCommand* command, IKLVFootCB* footCB) 
 
 void CCommandRunner::insertCommand(CKlvCommand* command, IKLVFootCB* footCB) {
   // Sixteen commands wait already.
-  TCSI::assertThat(commands_[writePosition_] == nullptr, kSource);
+  TCSI::assertThat(commands_[writePosition_] == nullptr, kCommandRunnerSource);
   commands_[writePosition_] = command;
   footCBs_[writePosition_] = footCB;
   writePosition_ = nextPosition(writePosition_);

@@ -19,7 +19,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cdownload";
+constexpr const char* kDownloadSource = "asl/defaultconfig/cdownload";
 constexpr std::int32_t kTextFormat = 1;
 constexpr std::uint32_t kErasePauseMs = 1200;
 constexpr std::uint32_t kAddressPauseMs = 160;
@@ -39,7 +39,7 @@ bool isPlainFileName(const std::string& name) {
 }  // namespace
 
 CDownload::CDownload(CKLVReader* reader, CKLVWriter* writer, CKlvVersions* versions, oxf::OMThread* thread)
-    : CKlvActivity(reader, writer, thread, kSource),
+    : CKlvActivity(reader, writer, thread, kDownloadSource),
       updateTable_(std::make_unique<CUpdateTable>(versions)),
       page_(std::make_unique<CPage>()) {}
 

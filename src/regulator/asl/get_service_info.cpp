@@ -7,7 +7,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cgetserviceinfo";
+constexpr const char* kGetServiceInfoSource = "asl/defaultconfig/cgetserviceinfo";
 
 void info(const char* text) { traceLine(TCSI::eTraceInfo, text); }
 
@@ -18,7 +18,7 @@ bool isFailure(const oxf::OMEvent& ev) {
 }  // namespace
 
 CGetServiceInfo::CGetServiceInfo(CKLVReader* reader, CKLVWriter* writer, oxf::OMThread* thread)
-    : CKlvActivity(reader, writer, thread, kSource) {}
+    : CKlvActivity(reader, writer, thread, kGetServiceInfoSource) {}
 
 CGetServiceInfo::~CGetServiceInfo() { CMsgTimerReceiver::stop(); }
 

@@ -9,14 +9,14 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cinitklvfoot";
+constexpr const char* kInitKlvFootSource = "asl/defaultconfig/cinitklvfoot";
 
 void info(const char* text) { traceLine(TCSI::eTraceInfo, text); }
 
 }  // namespace
 
 CInitKlvFoot::CInitKlvFoot(CKLVReader* reader, CKLVWriter* writer, oxf::OMThread* thread)
-    : CKlvActivity(reader, writer, thread, kSource) {}
+    : CKlvActivity(reader, writer, thread, kInitKlvFootSource) {}
 
 void CInitKlvFoot::execute(IKLVFootCB* footCB, IKlvCommandExecutor* executor) {
   resolutionFailed_ = false;

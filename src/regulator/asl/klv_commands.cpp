@@ -14,7 +14,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cklvcommand";
+constexpr const char* kKlvCommandsSource = "asl/defaultconfig/cklvcommand";
 
 bool isAsciiLetterOrDigit(std::uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -53,7 +53,7 @@ void CKlvAckCommand::evaluateAnswer() {
 }
 
 CKlvVersions& CKlvVersionsUser::versions() const {
-  TCSI::assertThat(versions_ != nullptr, kSource);
+  TCSI::assertThat(versions_ != nullptr, kKlvCommandsSource);
   return *versions_;
 }
 
@@ -184,7 +184,7 @@ void CGetLed::evaluateAnswer() {
 }
 
 void CFillBuffer::execute(IKLVFootCB* footCB, IKlvCommandExecutor* executor) {
-  TCSI::assertThat(page_ != nullptr, kSource);
+  TCSI::assertThat(page_ != nullptr, kKlvCommandsSource);
   const std::int32_t bytes = page_->getLength();
   if (bytes < 1 || bytes > kMaxPageBytes) {
     // Nothing of such a page goes to the foot.
@@ -228,7 +228,7 @@ void CGetSurfaceQuality::evaluateAnswer() {
 }
 
 void CReadProgrammMemory::evaluateAnswer() {
-  TCSI::assertThat(page_ != nullptr, kSource);
+  TCSI::assertThat(page_ != nullptr, kKlvCommandsSource);
   // The page's words lie low byte first; a word the page does not hold
   // whole matches nothing.
   const bool inPage = index_ >= 0 && index_ + 1 < page_->getLength();

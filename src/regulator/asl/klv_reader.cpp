@@ -15,7 +15,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cklvreader";
+constexpr const char* kKlvReaderSource = "asl/defaultconfig/cklvreader";
 
 constexpr std::array<const char*, CKLVReader::kErrorKinds> kErrorKindTexts = {
     "IOPI::IUartDeviceCB::eError_None!",    "IOPI::IUartDeviceCB::eError_Parity!",
@@ -28,7 +28,7 @@ std::int32_t knownKind(std::int32_t kind) { return kind >= 1 && kind < CKLVReade
 }  // namespace
 
 CKLVReader::CKLVReader(oxf::OMThread* thread) : OMReactive(thread) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kKlvReaderSource);
 }
 
 CKLVReader::~CKLVReader() = default;
@@ -46,10 +46,10 @@ void CKLVReader::start(SYMI::TConfirmationTokenPtr token) {
 
 void CKLVReader::prepareTerminate(SYMI::TConfirmationTokenPtr token) { post(new evASLDoPrepareTerminate(token)); }
 
-void CKLVReader::post(oxf::OMEvent* event) { ASL::post(*this, event, kSource); }
+void CKLVReader::post(oxf::OMEvent* event) { ASL::post(*this, event, kKlvReaderSource); }
 
 void CKLVReader::read(std::uint8_t* buffer, std::int32_t length, IKLVReaderCB* callback, std::uint32_t timeoutMs) {
-  TCSI::assertThat(callback != nullptr, kSource);
+  TCSI::assertThat(callback != nullptr, kKlvReaderSource);
   callback_ = callback;
   timeoutMs_ = timeoutMs;
   post(new evASLRead(buffer, length));
@@ -102,7 +102,7 @@ oxf::TakeEventStatus CKLVReader::onReading(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evASLOnStreamReceived::kId)) return transition(idle_, [this] { onStreamRead(); });
   if (ev.isTypeOf(evASLTimeElapsed::kId)) return transition(idle_, [this] { onTimeout(); });
   // A second read while one is pending.
-  if (ev.isTypeOf(evASLRead::kId)) TCSI::assertionFailed(kSource, __LINE__);
+  if (ev.isTypeOf(evASLRead::kId)) TCSI::assertionFailed(kKlvReaderSource, __LINE__);
   return oxf::eEventNotConsumed;
 }
 
@@ -134,7 +134,7 @@ void CKLVReader::onTimeout() {
 
 void CKLVReader::handleStreamError(std::int32_t kind) {
   resetUartDevice();
-  TCSI::assertThat(configuration_ != nullptr, kSource);
+  TCSI::assertThat(configuration_ != nullptr, kKlvReaderSource);
   const std::uint16_t maximum = configuration_->getStreamErrorRetryCounterMax();
   IKLVReaderCB* const callback = callback_;
   callback_ = nullptr;
@@ -162,7 +162,7 @@ void CKLVReader::reportUartError(std::int32_t kind, std::int32_t severity) {
 void CKLVReader::doResetUartDevice() {
   traceLine(TCSI::eTraceInfo, "doResetUartDevice");
   (void)device_->deactivate();
-  TCSI::assertThat(device_->initialize(), kSource);
+  TCSI::assertThat(device_->initialize(), kKlvReaderSource);
 }
 
 }  // namespace ASL

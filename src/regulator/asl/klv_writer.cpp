@@ -9,12 +9,12 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cklvwriter";
+constexpr const char* kKlvWriterSource = "asl/defaultconfig/cklvwriter";
 
 }  // namespace
 
 CKLVWriter::CKLVWriter(oxf::OMThread* thread) : OMReactive(thread) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kKlvWriterSource);
 }
 
 CKLVWriter::~CKLVWriter() = default;
@@ -31,16 +31,16 @@ void CKLVWriter::start(SYMI::TConfirmationTokenPtr token) {
 }
 
 void CKLVWriter::prepareTerminate(SYMI::TConfirmationTokenPtr token) {
-  post(*this, new evASLDoPrepareTerminate(token), kSource);
+  post(*this, new evASLDoPrepareTerminate(token), kKlvWriterSource);
 }
 
 void CKLVWriter::write(const std::uint8_t* data, std::int32_t length, IKLVWriterCB* callback) {
-  TCSI::assertThat(callback_ == nullptr && callback != nullptr, kSource);
+  TCSI::assertThat(callback_ == nullptr && callback != nullptr, kKlvWriterSource);
   callback_ = callback;
-  post(*this, new evASLWrite(data, length), kSource);
+  post(*this, new evASLWrite(data, length), kKlvWriterSource);
 }
 
-void CKLVWriter::notifyStreamSent() { post(*this, streamSent_.get(), kSource); }
+void CKLVWriter::notifyStreamSent() { post(*this, streamSent_.get(), kKlvWriterSource); }
 
 oxf::TakeEventStatus CKLVWriter::onWriter(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evASLDoPrepareTerminate::kId)) return transition(terminationPrepared_);
@@ -58,7 +58,7 @@ oxf::TakeEventStatus CKLVWriter::onIdle(oxf::OMEvent& ev) {
 oxf::TakeEventStatus CKLVWriter::onWriting(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evASLOnStreamSent::kId)) return transition(idle_, [this] { releaseCallback(); });
   // A second write while one is on its way.
-  if (ev.isTypeOf(evASLWrite::kId)) TCSI::assertionFailed(kSource, __LINE__);
+  if (ev.isTypeOf(evASLWrite::kId)) TCSI::assertionFailed(kKlvWriterSource, __LINE__);
   return oxf::eEventNotConsumed;
 }
 

@@ -9,7 +9,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cmode";
+constexpr const char* kModeSource = "asl/defaultconfig/cmode";
 
 template <class T>
 bool is(const oxf::OMEvent& ev) noexcept {
@@ -19,7 +19,7 @@ bool is(const oxf::OMEvent& ev) noexcept {
 }  // namespace
 
 CMode::CMode(oxf::OMThread* thread) : OMReactive(thread) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kModeSource);
 }
 
 void CMode::start(SYMI::TConfirmationTokenPtr token) {
@@ -41,17 +41,17 @@ void CMode::prepareTerminate(SYMI::TConfirmationTokenPtr token) {
 
 void CMode::getMode(IModeCB* callback) { postSelf(new evASLGetMode(callback)); }
 
-void CMode::postSelf(oxf::OMEvent* event) { ASL::post(*this, event, kSource); }
+void CMode::postSelf(oxf::OMEvent* event) { ASL::post(*this, event, kModeSource); }
 
 CASLMsgBusClient& CMode::busClient() const {
-  TCSI::assertThat(busClient_ != nullptr, kSource);
+  TCSI::assertThat(busClient_ != nullptr, kModeSource);
   return *busClient_;
 }
 
 oxf::TakeEventStatus CMode::inMode(oxf::OMEvent& ev, void (IModeCB::*answer)()) {
   if (is<evASLGetMode>(ev)) {
     IModeCB* const callback = static_cast<evASLGetMode&>(ev).modeCB;
-    TCSI::assertThat(callback != nullptr, kSource);
+    TCSI::assertThat(callback != nullptr, kModeSource);
     (callback->*answer)();
     return oxf::eEventConsumed;
   }

@@ -9,7 +9,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cpage";
+constexpr const char* kPageSource = "asl/defaultconfig/cpage";
 
 std::atomic<std::uint16_t> gPageSize{0};
 
@@ -31,7 +31,7 @@ void CPage::setPageSize(std::uint16_t words) noexcept { gPageSize.store(words); 
 std::uint16_t CPage::getPageSize() noexcept { return gPageSize.load(); }
 
 std::uint8_t CPage::getByte(std::int32_t index) const {
-  TCSI::assertThat(index >= 0 && index < static_cast<std::int32_t>(data_.size()), kSource);
+  TCSI::assertThat(index >= 0 && index < static_cast<std::int32_t>(data_.size()), kPageSource);
   return data_[static_cast<std::size_t>(index)];
 }
 
@@ -45,7 +45,7 @@ void CPage::assign(std::int32_t address, const std::uint8_t* bytes, std::size_t 
 }
 
 SERI::IOutputStreamer& CPage::write(SERI::IOutputStreamer& streamer) {
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kPageSource, __LINE__);
   return streamer;
 }
 

@@ -15,7 +15,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/csewwithklv";
+constexpr const char* kSewWithKlvSource = "asl/defaultconfig/csewwithklv";
 constexpr std::int32_t kForth = 1;
 constexpr std::uint32_t kPositioningSpeed = 100;
 constexpr const char* kBigWindow = "USCT_BigWindow";
@@ -41,10 +41,10 @@ void CSewWithKlvConfiguration::describe(SERI::ISerContext& context) {
 
 CSewWithKlv::CSewWithKlv(CKLVReader* reader, CKLVWriter* writer, oxf::OMThread* thread)
     : OMReactive(thread), CKlvCommand(reader, writer) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSewWithKlvSource);
 }
 
-void CSewWithKlv::post(oxf::OMEvent* event) { ASL::post(*this, event, kSource); }
+void CSewWithKlv::post(oxf::OMEvent* event) { ASL::post(*this, event, kSewWithKlvSource); }
 
 // ---------------------------------------------------------------- requests
 
@@ -121,8 +121,8 @@ void CSewWithKlv::commandFailed() { postOwnReport(new evASLCommandFailed()); }
 void CSewWithKlv::commandTimeout() { postOwnReport(new evASLCommandTimeout()); }
 void CSewWithKlv::fabricNotMoved() { postOwnReport(new evASLFabricNotMoved()); }
 void CSewWithKlv::modeIs(std::uint8_t mode) { post(new evASLModeIs(static_cast<char>(mode))); }
-void CSewWithKlv::applicationStarted() { TCSI::assertThat(false, kSource); }
-void CSewWithKlv::pageSizeIs(std::uint8_t /*pageSize*/) { TCSI::assertThat(false, kSource); }
+void CSewWithKlv::applicationStarted() { TCSI::assertThat(false, kSewWithKlvSource); }
+void CSewWithKlv::pageSizeIs(std::uint8_t /*pageSize*/) { TCSI::assertThat(false, kSewWithKlvSource); }
 
 void CSewWithKlv::CStopReports::commandDone() { owner_.post(new evASLCommandDone()); }
 void CSewWithKlv::CStopReports::commandFailed() { owner_.post(new evASLCommandFailed()); }
@@ -249,7 +249,7 @@ void CSewWithKlv::stoppedSewingWithKlv() {
       getFootCB()->commandTimeout();
       break;
     default:
-      TCSI::assertThat(false, kSource);
+      TCSI::assertThat(false, kSewWithKlvSource);
   }
   notifyExecuted();
 }

@@ -11,14 +11,14 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cstopmeasurement";
+constexpr const char* kStopMeasurementSource = "asl/defaultconfig/cstopmeasurement";
 constexpr std::uint8_t kStop = 'J';
 
 }  // namespace
 
 CStopMeasurement::CStopMeasurement(CKLVReader* reader, CKLVWriter* writer, oxf::OMThread* thread)
     : OMReactive(thread), CKlvCommand(reader, writer) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kStopMeasurementSource);
 }
 
 void CStopMeasurement::start(SYMI::TConfirmationTokenPtr token) {
@@ -26,7 +26,7 @@ void CStopMeasurement::start(SYMI::TConfirmationTokenPtr token) {
 }
 
 void CStopMeasurement::prepareTerminate(SYMI::TConfirmationTokenPtr token) {
-  post(*this, new evASLDoPrepareTerminate(token), kSource);
+  post(*this, new evASLDoPrepareTerminate(token), kStopMeasurementSource);
 }
 
 void CStopMeasurement::execute(IKLVFootCB* footCB, IKlvCommandExecutor* executor) {
@@ -37,7 +37,7 @@ void CStopMeasurement::execute(IKLVFootCB* footCB, IKlvCommandExecutor* executor
   getReader()->read(answer_.data(), 1, this);
 }
 
-void CStopMeasurement::onStreamRead() { post(*this, new evASLCheckResult(), kSource); }
+void CStopMeasurement::onStreamRead() { post(*this, new evASLCheckResult(), kStopMeasurementSource); }
 
 void CStopMeasurement::evaluateAnswer() {
   const std::uint8_t answer = answer_[0];

@@ -15,7 +15,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/ctestklvsensor";
+constexpr const char* kTestKlvSensorSource = "asl/defaultconfig/ctestklvsensor";
 constexpr double kPi = 3.1415926535;
 constexpr double kResetLimit = 10000.0;
 constexpr std::int32_t kRunning = 1;
@@ -44,7 +44,7 @@ void CTestKlvSensorConfiguration::describe(SERI::ISerContext& context) {
 }
 
 CTestKlvSensor::CTestKlvSensor(CKLVReader* reader, CKLVWriter* writer, oxf::OMThread* thread)
-    : CKlvActivity(reader, writer, thread, kSource) {}
+    : CKlvActivity(reader, writer, thread, kTestKlvSensorSource) {}
 
 // ---------------------------------------------------------------- requests
 

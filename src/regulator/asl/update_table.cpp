@@ -10,7 +10,7 @@
 namespace ASL {
 namespace {
 
-constexpr const char* kSource = "asl/defaultconfig/cupdatetable";
+constexpr const char* kUpdateTableSource = "asl/defaultconfig/cupdatetable";
 
 // Two characters from `position` as a decimal number: leading blanks and a
 // sign, then digits up to the first other character; none give 0.
@@ -70,7 +70,7 @@ void CKlvVersionElement::describe(SERI::ISerContext& context) {
 }
 
 CUpdateTable::CUpdateTable(CKlvVersions* versions) : versions_(versions) {
-  TCSI::assertThat(versions != nullptr, kSource);
+  TCSI::assertThat(versions != nullptr, kUpdateTableSource);
 }
 
 CUpdateTable::~CUpdateTable() { clearVersions(); }

@@ -18,7 +18,7 @@
 namespace USC {
 namespace {
 
-constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrol";
+constexpr const char* kUpperShaftControlSource = "usc/defaultconfig/cuppershaftcontrol";
 
 // The speed-limit parameters whose changes the control follows, in the order
 // it subscribes them.
@@ -113,7 +113,7 @@ void CUpperShaftControl::createCompanions(oxf::OMThread* thread) {
   machineStateObserver_ = std::make_unique<CMachineStateObserver>(this, thread);
 }
 
-void CUpperShaftControl::notTaken(int line) { TCSI::assertionFailed(kSource, line); }
+void CUpperShaftControl::notTaken(int line) { TCSI::assertionFailed(kUpperShaftControlSource, line); }
 
 void CUpperShaftControl::traceIgnored(const char* operation) {
   if (!TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceInfo)) return;

@@ -10,7 +10,7 @@
 namespace USC {
 namespace {
 
-constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrolemc";
+constexpr const char* kUpperShaftControlEmcSource = "usc/defaultconfig/cuppershaftcontrolemc";
 // The variable that ends a running action script.
 constexpr const char* kAbortVariable = "$abort";
 
@@ -19,7 +19,7 @@ void traceProcessing(std::int32_t level, const char* text) { traceLine(level, TC
 }  // namespace
 
 CUpperShaftControlEMC::CUpperShaftControlEMC(oxf::OMThread* thread) : OMReactive(thread) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kUpperShaftControlEmcSource);
   createCompanions(thread);
   loadStartScript();
   loadResumeScript();

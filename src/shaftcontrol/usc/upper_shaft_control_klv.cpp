@@ -9,7 +9,7 @@
 namespace USC {
 namespace {
 
-constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrolklv";
+constexpr const char* kUpperShaftControlKlvSource = "usc/defaultconfig/cuppershaftcontrolklv";
 
 // The regulator's answer that sewing has stopped.
 constexpr std::int32_t kSewStopped = 1;
@@ -17,7 +17,7 @@ constexpr std::int32_t kSewStopped = 1;
 }  // namespace
 
 CUpperShaftControlKLV::CUpperShaftControlKLV(oxf::OMThread* thread) : OMReactive(thread) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kUpperShaftControlKlvSource);
   createCompanions(thread);
   loadStartScript();
   loadStopScript();

@@ -7,7 +7,7 @@
 namespace USC {
 namespace {
 
-constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrolpigmo";
+constexpr const char* kUpperShaftControlPigmoSource = "usc/defaultconfig/cuppershaftcontrolpigmo";
 
 // The state lines, written before the state's other entry actions.
 void traceEnter(const char* text) { traceLine(TCSI::eTraceWarning, TCSI::eKindProcessing, text); }
@@ -17,7 +17,7 @@ void traceEnter(const char* text) { traceLine(TCSI::eTraceWarning, TCSI::eKindPr
 CUpperShaftControlPigmo::CUpperShaftControlPigmo(oxf::OMThread* thread) : OMReactive(thread) {
   registerWindow(needleDownWindow_, 0);
   registerWindow(needleUpWindow_, 0);
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kUpperShaftControlPigmoSource);
   (void)startBehavior();
 }
 

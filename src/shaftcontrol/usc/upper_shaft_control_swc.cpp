@@ -14,12 +14,12 @@
 namespace USC {
 namespace {
 
-constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrolswc";
+constexpr const char* kUpperShaftControlSwcSource = "usc/defaultconfig/cuppershaftcontrolswc";
 
 }  // namespace
 
 CUpperShaftControlSWC::CUpperShaftControlSWC(oxf::OMThread* thread) : OMReactive(thread) {
-  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kUpperShaftControlSwcSource);
   loadStartScript();
   loadStopScript();
   loadKickbackScript();

@@ -12,12 +12,12 @@
 namespace AUC {
 namespace {
 
-constexpr const char* kSource = "auc/defaultconfig/caucbackupfolder";
+constexpr const char* kAucBackupFolderSource = "auc/defaultconfig/caucbackupfolder";
 constexpr const char* kWho = "CAUCSaveUserSettings: ";
 
 FSAI::IAbstractFactory& fileAccess() {
   FSAI::IAbstractFactory* files = FSAI::getFileAccessFactory();
-  TCSI::assertThat(files != nullptr, kSource);
+  TCSI::assertThat(files != nullptr, kAucBackupFolderSource);
   return *files;
 }
 

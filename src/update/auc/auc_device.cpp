@@ -15,7 +15,7 @@
 namespace AUC {
 
 namespace {
-constexpr const char* kSource = "auc/defaultconfig/caucdevice";
+constexpr const char* kAucDeviceSource = "auc/defaultconfig/caucdevice";
 }  // namespace
 
 CAUCDevice::CAUCDevice(oxf::OMThread* thread) : OMReactive(thread) {}
@@ -23,9 +23,9 @@ CAUCDevice::CAUCDevice(oxf::OMThread* thread) : OMReactive(thread) {}
 CAUCDevice::~CAUCDevice() { clearEntries(); }
 
 void CAUCDevice::start(const char* deviceName, AUCI::IAUCTaskResult* result) {
-  TCSI::assertThat(result != nullptr, kSource);
+  TCSI::assertThat(result != nullptr, kAucDeviceSource);
   if (!behaviourStarted_) {
-    TCSI::assertThat(startBehavior(), kSource);
+    TCSI::assertThat(startBehavior(), kAucDeviceSource);
     behaviourStarted_ = true;
   }
   clearEntries();
@@ -66,15 +66,15 @@ CAUCEntry* CAUCDevice::createEntry() const {
   } else {
     data = new (std::nothrow) CAUCElementTreePackerData();
   }
-  TCSI::assertThat(data != nullptr, kSource);
+  TCSI::assertThat(data != nullptr, kAucDeviceSource);
   CAUCEntry* entry = new (std::nothrow) CAUCEntry(data);
-  TCSI::assertThat(entry != nullptr, kSource);
+  TCSI::assertThat(entry != nullptr, kAucDeviceSource);
   return entry;
 }
 
 void CAUCDevice::clearEntries() {
   for (CAUCEntry* entry : entries_) {
-    TCSI::assertThat(entry != nullptr, kSource);
+    TCSI::assertThat(entry != nullptr, kAucDeviceSource);
     delete entry;
   }
   entries_.clear();
@@ -91,18 +91,18 @@ void CAUCDevice::trace(std::int32_t level, std::int32_t kind, const std::string&
 void CAUCDevice::queue(oxf::OMEvent* ev) {
   const bool taken = send(ev);
   if (!taken) delete ev;
-  TCSI::assertThat(taken, kSource);
+  TCSI::assertThat(taken, kAucDeviceSource);
 }
 
 void CAUCDevice::deviceNotificationReceiveKnownDevices(SDDI::CDeviceEnumerator* devices) {
   delete devices;
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kAucDeviceSource, __LINE__);
 }
 void CAUCDevice::deviceNotificationOnActivated(SDDI::ILogicDevice*) {
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kAucDeviceSource, __LINE__);
 }
 void CAUCDevice::deviceNotificationOnPassivated(SDDI::ILogicDevice*) {
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kAucDeviceSource, __LINE__);
 }
 void CAUCDevice::deviceNotificationReceiveDevice(SDDI::ILogicDevice* device) {
   trace(TCSI::eTraceInfo, TCSI::eKindIn, "deviceNotificationReiveDevice();");
@@ -110,7 +110,7 @@ void CAUCDevice::deviceNotificationReceiveDevice(SDDI::ILogicDevice* device) {
 }
 
 void CAUCDevice::logicDeviceCatalogChanged(const SDDI::TCatalogFolderPtr&) {
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kAucDeviceSource, __LINE__);
 }
 void CAUCDevice::logicDeviceError() {
   trace(TCSI::eTraceError, TCSI::eKindDefault, "Logic Device Error received!");
@@ -121,7 +121,7 @@ void CAUCDevice::logicDeviceReceiveEntry(const SDDI::TCatalogEntryPtr& entry) {
   queue(new evAUCLogicDeviceReceiveEntry(entry));
 }
 void CAUCDevice::logicDeviceReceiveEntryName(const std::string&) {
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kAucDeviceSource, __LINE__);
 }
 void CAUCDevice::logicDeviceReceiveFolder(const SDDI::TCatalogFolderPtr& folder) {
   trace(TCSI::eTraceInfo, TCSI::eKindIn, "logicDeviceReceiveFolder();");
@@ -135,11 +135,11 @@ void CAUCDevice::logicDeviceReceiveWriter(const SDDI::TCatalogWriterPtr& writer)
   trace(TCSI::eTraceInfo, TCSI::eKindIn, "logicDeviceReceiveWriter();");
   queue(new evAUCLogicDeviceReceiveWriter(writer));
 }
-void CAUCDevice::logicDeviceSuccess() { TCSI::assertionFailed(kSource, __LINE__); }
+void CAUCDevice::logicDeviceSuccess() { TCSI::assertionFailed(kAucDeviceSource, __LINE__); }
 
 // ---- the walk ----
 
-void CAUCDevice::onReceiveEntry(const SDDI::TCatalogEntryPtr&) { TCSI::assertionFailed(kSource, __LINE__); }
+void CAUCDevice::onReceiveEntry(const SDDI::TCatalogEntryPtr&) { TCSI::assertionFailed(kAucDeviceSource, __LINE__); }
 void CAUCDevice::onReceiveDevice(SDDI::ILogicDevice* device) {
   device_ = device;
   if (device_ == nullptr) {
@@ -149,10 +149,10 @@ void CAUCDevice::onReceiveDevice(SDDI::ILogicDevice* device) {
   }
   device_->openCatalog(this);
 }
-void CAUCDevice::onGetNextChild() { TCSI::assertionFailed(kSource, __LINE__); }
-void CAUCDevice::onReceiveFolder(const SDDI::TCatalogFolderPtr&) { TCSI::assertionFailed(kSource, __LINE__); }
-void CAUCDevice::onReceiveReader(const SDDI::TCatalogReaderPtr&) { TCSI::assertionFailed(kSource, __LINE__); }
-void CAUCDevice::onReceiveWriter(const SDDI::TCatalogWriterPtr&) { TCSI::assertionFailed(kSource, __LINE__); }
+void CAUCDevice::onGetNextChild() { TCSI::assertionFailed(kAucDeviceSource, __LINE__); }
+void CAUCDevice::onReceiveFolder(const SDDI::TCatalogFolderPtr&) { TCSI::assertionFailed(kAucDeviceSource, __LINE__); }
+void CAUCDevice::onReceiveReader(const SDDI::TCatalogReaderPtr&) { TCSI::assertionFailed(kAucDeviceSource, __LINE__); }
+void CAUCDevice::onReceiveWriter(const SDDI::TCatalogWriterPtr&) { TCSI::assertionFailed(kAucDeviceSource, __LINE__); }
 
 void CAUCDevice::onDeviceError() {
   folderStack_.clear();
@@ -234,7 +234,7 @@ SDDI::TCatalogFolderPtr CAUCDevice::writable(const TFolderConstPtr& folder) {
 void CAUCDeviceCheckForFiles::addFileName(const char* name) { fileNames_.emplace_back(name != nullptr ? name : ""); }
 
 void CAUCDeviceCheckForFiles::onReceiveFolder(const SDDI::TCatalogFolderPtr& folder) {
-  TCSI::assertThat(!folder.isNull(), kSource);
+  TCSI::assertThat(!folder.isNull(), kAucDeviceSource);
   rootVisited_ = false;
   folder->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
 }
@@ -291,7 +291,7 @@ void CAUCDeviceCheckForFiles::onDeviceError() {
 // ---- erase ----
 
 void CAUCDeviceErase::onReceiveFolder(const SDDI::TCatalogFolderPtr& folder) {
-  TCSI::assertThat(!folder.isNull(), kSource);
+  TCSI::assertThat(!folder.isNull(), kAucDeviceSource);
   folder->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
 }
 

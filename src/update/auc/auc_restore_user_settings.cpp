@@ -15,12 +15,12 @@
 
 namespace AUC {
 namespace {
-constexpr const char* kSource = "auc/defaultconfig/caucrestoreusersettings";
+constexpr const char* kAucRestoreUserSettingsSource = "auc/defaultconfig/caucrestoreusersettings";
 }  // namespace
 
 CAUCRestoreUserSettings::CAUCRestoreUserSettings(oxf::OMThread* thread)
-    : CAUCUserSettingsChart(thread, kSource), version_(new (std::nothrow) CAUCVersion()) {
-  TCSI::assertThat(version_ != nullptr, kSource);
+    : CAUCUserSettingsChart(thread, kAucRestoreUserSettingsSource), version_(new (std::nothrow) CAUCVersion()) {
+  TCSI::assertThat(version_ != nullptr, kAucRestoreUserSettingsSource);
   eraseJob_ = makeJob<CAUCDeviceErase>();
   restoreJob_ = makeJob<CAUCDeviceRestore>();
   checkForFilesJob_ = makeJob<CAUCDeviceCheckForFiles>();
@@ -33,7 +33,7 @@ CAUCRestoreUserSettings::~CAUCRestoreUserSettings() {
   version_.reset();
 }
 
-void CAUCRestoreUserSettings::taskSucceededWithValue(float) { TCSI::assertionFailed(kSource, __LINE__); }
+void CAUCRestoreUserSettings::taskSucceededWithValue(float) { TCSI::assertionFailed(kAucRestoreUserSettingsSource, __LINE__); }
 
 // ---- idle and restoring ----
 

@@ -12,12 +12,12 @@
 
 namespace AUC {
 namespace {
-constexpr const char* kSource = "auc/defaultconfig/caucsaveusersettings";
+constexpr const char* kAucSaveUserSettingsSource = "auc/defaultconfig/caucsaveusersettings";
 }  // namespace
 
 CAUCSaveUserSettings::CAUCSaveUserSettings(oxf::OMThread* thread)
-    : CAUCUserSettingsChart(thread, kSource), version_(new (std::nothrow) CAUCVersion()) {
-  TCSI::assertThat(version_ != nullptr, kSource);
+    : CAUCUserSettingsChart(thread, kAucSaveUserSettingsSource), version_(new (std::nothrow) CAUCVersion()) {
+  TCSI::assertThat(version_ != nullptr, kAucSaveUserSettingsSource);
   freeSpaceJob_ = makeJob<CAUCDeviceGetFreeSpace>();
   backupJob_ = makeJob<CAUCDeviceBackup>();
 }

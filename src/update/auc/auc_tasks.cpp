@@ -8,7 +8,7 @@
 namespace AUC {
 namespace {
 
-constexpr const char* kSource = "auc/defaultconfig/itask";
+constexpr const char* kAucTasksSource = "auc/defaultconfig/itask";
 
 using MSBI::CMsgSrcResponse;
 
@@ -18,7 +18,7 @@ std::atomic<bool> gNoMemoryStickShown{false};
 }  // namespace
 
 CTaskShared::CTaskShared(CAutomaticUpdateController* controller) : controller_(*controller) {
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kAucTasksSource);
 }
 
 bool CTaskShared::noMemoryStickShown() noexcept { return gNoMemoryStickShown.load(); }
@@ -70,7 +70,7 @@ void CAutomaticUpdateController::CSavingUserSettings::onTaskFailed(std::int32_t 
       respond(CMsgSrcResponse::eTestFailed);
       break;
     default:
-      TCSI::assertThat(false, kSource);
+      TCSI::assertThat(false, kAucTasksSource);
   }
 }
 
@@ -96,7 +96,7 @@ void CAutomaticUpdateController::CRestoringUserSettings::onTaskFailed(std::int32
       respond(CMsgSrcResponse::eTestFailed);
       break;
     default:
-      TCSI::assertThat(false, kSource);
+      TCSI::assertThat(false, kAucTasksSource);
   }
 }
 
@@ -134,7 +134,7 @@ void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::onTas
       respond(CMsgSrcResponse::eTestFailed);
       break;
     default:
-      TCSI::assertThat(false, kSource);
+      TCSI::assertThat(false, kAucTasksSource);
   }
 }
 

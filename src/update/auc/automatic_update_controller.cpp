@@ -19,7 +19,7 @@
 namespace AUC {
 namespace {
 
-constexpr const char* kSource = "auc/defaultconfig/cautomaticupdatecontroller";
+constexpr const char* kAutomaticUpdateControllerSource = "auc/defaultconfig/cautomaticupdatecontroller";
 constexpr std::int32_t kUpdateStatusWord = 1;
 constexpr std::int32_t kResumeStitchWord = 14;
 
@@ -47,7 +47,7 @@ bool isTaskSubMode(SYMI::ESYMISubModes subMode) {
 CAutomaticUpdateController::CAutomaticUpdateController(oxf::OMThread* thread,
                                                        std::unique_ptr<IAUCUserDataCharts> charts)
     : CMsgBusClient(thread), charts_(std::move(charts)) {
-  TCSI::assertThat(charts_ != nullptr, kSource);
+  TCSI::assertThat(charts_ != nullptr, kAutomaticUpdateControllerSource);
   enableTaskMessages(false);
 }
 
@@ -61,7 +61,7 @@ CAutomaticUpdateController::~CAutomaticUpdateController() {
 void CAutomaticUpdateController::post(oxf::OMEvent* ev) {
   const bool queued = send(ev);
   if (!queued) delete ev;
-  TCSI::assertThat(queued, kSource);
+  TCSI::assertThat(queued, kAutomaticUpdateControllerSource);
 }
 
 // ---------------------------------------------------------------- phases
@@ -126,7 +126,7 @@ void CAutomaticUpdateController::getPreferredMode(AUCI::IAUCPreferredModeCB* cal
 
 void CAutomaticUpdateController::taskFailed(std::int32_t reason) { post(new evAUCTaskFailed(reason)); }
 
-void CAutomaticUpdateController::taskSucceededWithValue(float /*value*/) { TCSI::assertThat(false, kSource); }
+void CAutomaticUpdateController::taskSucceededWithValue(float /*value*/) { TCSI::assertThat(false, kAutomaticUpdateControllerSource); }
 
 void CAutomaticUpdateController::taskSucceeded() { post(new evAUCTaskSucceeded()); }
 
@@ -136,11 +136,11 @@ void CAutomaticUpdateController::describe(SERI::ISerContext& context) {
 }
 
 void CAutomaticUpdateController::onDataReceived(SERI::IComplexType* /*object*/) {
-  TCSI::assertThat(false, kSource);
+  TCSI::assertThat(false, kAutomaticUpdateControllerSource);
 }
 
 void CAutomaticUpdateController::onRequestDone(int status) {
-  TCSI::assertThat(status == PLAI::eRequestDone, kSource);
+  TCSI::assertThat(status == PLAI::eRequestDone, kAutomaticUpdateControllerSource);
   if (showInvalidFilesAfterStore_.load()) messageBox_.showInvalidFiles(0);
 }
 
@@ -158,7 +158,7 @@ void CAutomaticUpdateController::enableMsgType(std::int32_t typeId, bool on) {
   } else if (typeId == MSBI::eMsgUIMessageBoxResult) {
     boxResultEnabled_.store(on);
   } else {
-    TCSI::assertThat(false, kSource);
+    TCSI::assertThat(false, kAutomaticUpdateControllerSource);
   }
 }
 
@@ -207,12 +207,12 @@ CAutomaticUpdateController::EUpdateStatus CAutomaticUpdateController::getEEPROMU
 
 void CAutomaticUpdateController::setEEPROMUpdateStatus(EUpdateStatus status) {
   FSAI::IEepromDevice::CAcquire lock;
-  TCSI::assertThat(FSAI::IEepromDevice::isInstalled(), kSource);
+  TCSI::assertThat(FSAI::IEepromDevice::isInstalled(), kAutomaticUpdateControllerSource);
   FSAI::IEepromDevice* const eeprom = FSAI::IEepromDevice::getInstance();
-  TCSI::assertThat(status >= eUS_UpToDate && status <= eUS_RestoreUserdateFailed, kSource);
+  TCSI::assertThat(status >= eUS_UpToDate && status <= eUS_RestoreUserdateFailed, kAutomaticUpdateControllerSource);
   trace(TCSI::eTraceInfo, TCSI::eKindOut,
         std::string("setEEPROMUpdateStatus( ") + kStatusNames[status] + ")");
-  TCSI::assertThat(eeprom->writeHeaderWord(kUpdateStatusWord, status), kSource);
+  TCSI::assertThat(eeprom->writeHeaderWord(kUpdateStatusWord, status), kAutomaticUpdateControllerSource);
   if (status == eUS_RestoreUserdataSucceeded) (void)eeprom->writeHeaderWord(kResumeStitchWord, -1);
 }
 
@@ -297,7 +297,7 @@ oxf::TakeEventStatus CAutomaticUpdateController::onInitialized(oxf::OMEvent& ev)
     case evAUCTaskStart::kId:
     case evAUCTaskSucceeded::kId:
     case evAUCTaskFailed::kId:
-      TCSI::assertThat(false, kSource);
+      TCSI::assertThat(false, kAutomaticUpdateControllerSource);
       return oxf::eEventConsumed;
     default:
       return oxf::eEventNotConsumed;
@@ -313,11 +313,11 @@ oxf::TakeEventStatus CAutomaticUpdateController::onIdle(oxf::OMEvent& ev) {
 oxf::TakeEventStatus CAutomaticUpdateController::onModeActivated(oxf::OMEvent& ev) {
   switch (ev.getId()) {
     case evAUCStartMode::kId:
-      TCSI::assertThat(task_ != nullptr, kSource);
+      TCSI::assertThat(task_ != nullptr, kAutomaticUpdateControllerSource);
       task_->onStartMode();
       return oxf::eEventConsumed;
     case evAUCPrepareModeChange::kId:
-      TCSI::assertThat(task_ != nullptr, kSource);
+      TCSI::assertThat(task_ != nullptr, kAutomaticUpdateControllerSource);
       return transition(idle_, [this] { task_.reset(); });
     case evAUCTaskStart::kId:
       // A second start while a run goes on, or while the controller

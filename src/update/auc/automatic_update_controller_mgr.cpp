@@ -8,7 +8,7 @@
 namespace AUC {
 namespace {
 
-constexpr const char* kSource = "auc/defaultconfig/cautomaticupdatecontrollermgr";
+constexpr const char* kAutomaticUpdateControllerMgrSource = "auc/defaultconfig/cautomaticupdatecontrollermgr";
 
 std::unique_ptr<CAutomaticUpdateController> makeController(oxf::OMThread* thread) {
   return std::make_unique<CAutomaticUpdateController>(thread, makeUserDataCharts(thread));
@@ -22,14 +22,14 @@ CAutomaticUpdateControllerMGR::CAutomaticUpdateControllerMGR(TControllerFactory 
 CAutomaticUpdateControllerMGR::~CAutomaticUpdateControllerMGR() = default;
 
 CAutomaticUpdateController& CAutomaticUpdateControllerMGR::controller() const {
-  TCSI::assertThat(controller_ != nullptr, kSource);
+  TCSI::assertThat(controller_ != nullptr, kAutomaticUpdateControllerMgrSource);
   return *controller_;
 }
 
 void CAutomaticUpdateControllerMGR::doCreateSubSystem() {
-  TCSI::assertThat(controller_ == nullptr, kSource);
+  TCSI::assertThat(controller_ == nullptr, kAutomaticUpdateControllerMgrSource);
   controller_ = factory_(getThread());
-  TCSI::assertThat(controller_ != nullptr, kSource);
+  TCSI::assertThat(controller_ != nullptr, kAutomaticUpdateControllerMgrSource);
 }
 
 void CAutomaticUpdateControllerMGR::doInitialize(SYMI::TConfirmationTokenPtr token) {

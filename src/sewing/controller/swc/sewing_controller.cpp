@@ -45,7 +45,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = CSewingController::kSourceFile;
+constexpr const char* kSewingControllerSource = CSewingController::kSourceFile;
 constexpr const char* kStarRow = " ********************************************************************";
 constexpr double kNeedleBarTolerance = 0.00001;
 
@@ -113,7 +113,7 @@ CSewingController::CSewingController(const std::string& parameterSetName,
       itsCSwcConfiguration(std::make_unique<CSwcConfiguration>()) {
   // Every working part is bound to the manager's thread: without the manager
   // nothing can be made.
-  TCSI::assertThat(manager != nullptr, kSource);
+  TCSI::assertThat(manager != nullptr, kSewingControllerSource);
   oxf::OMThread* const thread = manager->getThread();
   CSwcLMSUpdater::createInstance(thread);
 
@@ -126,10 +126,10 @@ CSewingController::CSewingController(const std::string& parameterSetName,
     traceLine(TCSI::eTraceError,
               "USPI::IUniversalSewingProcessorMGR* pREZMgr = "
               "USPI::IUniversalSewingProcessorMGR::getInstance();  failed...");
-    TCSI::assertionFailed(kSource, __LINE__);
+    TCSI::assertionFailed(kSewingControllerSource, __LINE__);
   }
   itsIUniversalSewingProcessor = processorManager->getUniversalSewingProcessor();
-  TCSI::assertThat(itsIUniversalSewingProcessor != nullptr, kSource);
+  TCSI::assertThat(itsIUniversalSewingProcessor != nullptr, kSewingControllerSource);
   setUniversalSewingProcessor(itsIUniversalSewingProcessor);
 
   itsCSewingControllerCB = std::make_unique<CSewingControllerCB>(this);
@@ -171,9 +171,9 @@ CSewingController::CSewingController(const std::string& parameterSetName,
   itsCControlInputCB = new CControlInputCB();
   appendPart(itsCControlInputCB);
 
-  TCSI::assertThat(stitchManager != nullptr, kSource);
+  TCSI::assertThat(stitchManager != nullptr, kSewingControllerSource);
   itsCStitchManager = stitchManager;
-  TCSI::assertThat(manager != nullptr, kSource);
+  TCSI::assertThat(manager != nullptr, kSewingControllerSource);
   itsCSewingControllerMGR = manager;
 
   itsCKeyCodeHandler = std::make_unique<VFM::CKeyCodeHandler>(thread);
@@ -190,9 +190,9 @@ CSewingController::CSewingController(const std::string& parameterSetName,
 }
 
 CSewingController::~CSewingController() {
-  TCSI::assertThat(itsCPublicParamSetPacker != nullptr, kSource);
+  TCSI::assertThat(itsCPublicParamSetPacker != nullptr, kSewingControllerSource);
   itsCPublicParamSetPacker.reset();
-  TCSI::assertThat(itsCSwcConfiguration != nullptr, kSource);
+  TCSI::assertThat(itsCSwcConfiguration != nullptr, kSewingControllerSource);
 
   // The parts go before the configuration they were given.
   itsCSwcCombinationStarter = nullptr;
@@ -209,7 +209,7 @@ CSewingController::~CSewingController() {
   while (!myParts.empty()) myParts.erase(myParts.begin());
   itsCSwcConfiguration.reset();
 
-  TCSI::assertThat(itsCKeyCodeHandler != nullptr, kSource);
+  TCSI::assertThat(itsCKeyCodeHandler != nullptr, kSewingControllerSource);
   itsCSwcKeyFunctions->detachKeyCodeHandler();
   itsCKeyCodeHandler.reset();
   CSwcLMSUpdater::deleteInstance();
@@ -230,7 +230,7 @@ CSewingController::~CSewingController() {
 }
 
 void CSewingController::appendPart(ASwcObject* part) {
-  TCSI::assertThat(part != nullptr, kSource);
+  TCSI::assertThat(part != nullptr, kSewingControllerSource);
   myParts.emplace_back(part);
 }
 
@@ -319,7 +319,7 @@ bool CSewingController::setTestPin2(bool value) { return writeTestPin(myTestPin2
 
 void CSewingController::registerProcessorCallbacks() {
   if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->doRegisterCB();
-  TCSI::assertThat(myControlInputObserver != nullptr && myStateOutputObserver != nullptr, kSource);
+  TCSI::assertThat(myControlInputObserver != nullptr && myStateOutputObserver != nullptr, kSewingControllerSource);
   if (itsIUniversalSewingProcessor == nullptr) return;
   itsIUniversalSewingProcessor->addControlInputObserver(myControlInputObserver);
   itsIUniversalSewingProcessor->addStateOutputObserver(myStateOutputObserver);
@@ -327,7 +327,7 @@ void CSewingController::registerProcessorCallbacks() {
 
 void CSewingController::unregisterProcessorCallbacks() {
   if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->doUnregisterCB();
-  TCSI::assertThat(myControlInputObserver != nullptr && myStateOutputObserver != nullptr, kSource);
+  TCSI::assertThat(myControlInputObserver != nullptr && myStateOutputObserver != nullptr, kSewingControllerSource);
   if (itsIUniversalSewingProcessor == nullptr) return;
   itsIUniversalSewingProcessor->removeControlInputObserver(myControlInputObserver);
   itsIUniversalSewingProcessor->removeStateOutputObserver(myStateOutputObserver);
@@ -458,7 +458,7 @@ void CSewingController::enterSingleMode() {
 // ---- publishing ----
 
 void CSewingController::publishParameter(const PARI::TParameterConstPtr& parameter) {
-  TCSI::assertThat(!parameter.isNull(), kSource);
+  TCSI::assertThat(!parameter.isNull(), kSewingControllerSource);
   // Tested here first: sewing publishes some two hundred parameters a stitch.
   if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo) && !isMsgBusSubscribed()) {
     traceLine(TCSI::eTraceInfo, " MsgBus not subscribed ---> Messages will be queued ");
@@ -565,7 +565,7 @@ void CSewingController::publishElementPointerIndexIfChanged() {
 // ---- orientation, sideway motion, thread tension ----
 
 bool CSewingController::isOrientationAngleTilted(double tolerance) {
-  TCSI::assertThat(tolerance > 0.0, kSource);
+  TCSI::assertThat(tolerance > 0.0, kSewingControllerSource);
   // Single precision, as the angles are held.
   float angle = 0.0F;
   for (const std::int32_t id :
@@ -911,7 +911,7 @@ bool CSewingController::overrideSecuringStitchesForImmediatelyBeforeThreadCutter
   traceLine(TCSI::eTraceError,
             "CSewingController::overrideSecuringStitchesForImmediatelyBeforeThreadCutter()  no "
             "handler available");
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kSewingControllerSource, __LINE__);
 }
 
 bool CSewingController::restartOperationsAndProcessor() {

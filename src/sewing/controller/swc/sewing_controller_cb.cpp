@@ -7,7 +7,7 @@
 namespace SWC {
 
 namespace {
-constexpr const char* kSource = "swc/defaultconfig/csewingcontrollercb";
+constexpr const char* kSewingControllerCbSource = "swc/defaultconfig/csewingcontrollercb";
 // The kinds of start the stitch supply asks for: the whole combination, the
 // current pattern.
 constexpr std::int32_t kStartWholeCombination = 0;
@@ -16,7 +16,7 @@ constexpr std::int32_t kStartCurrentPattern = 1;
 
 CSewingControllerCB::CSewingControllerCB(ISewingController* controller)
     : myController(controller) {
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kSewingControllerCbSource);
 }
 
 void CSewingControllerCB::notifyUser(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}

@@ -18,7 +18,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cstitchmanager";
+constexpr const char* kStitchManagerSource = "swc/defaultconfig/cstitchmanager";
 
 
 // The events the triggered operations take within the caller's call.
@@ -486,7 +486,7 @@ oxf::OMState& CStitchManager::activeLeaf() const {
 void CStitchManager::post(oxf::OMEvent* event) {
   if (send(event)) return;
   delete event;
-  TCSI::assertThat(false, kSource);
+  TCSI::assertThat(false, kStitchManagerSource);
 }
 
 void CStitchManager::confirmStart(std::int32_t aStartParameter) {

@@ -18,7 +18,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswccombinationstarter";
+constexpr const char* kSwcCombinationStarterSource = "swc/defaultconfig/cswccombinationstarter";
 
 // The four length-control features, as their flags' slots.
 enum EFeature : std::size_t { eLms, eStitchCounter, eMmCounter, eManual, eFeatureCount };
@@ -142,7 +142,7 @@ CSwcCombinationStarter::CSwcCombinationStarter(ISewingController* sewingControll
       itsSewingStCnt(std::make_unique<CLeaf>(*this, *itsLengthControlMode, "sewingStCnt")),
       itsSewingManual(std::make_unique<CLeaf>(*this, *itsLengthControlMode, "sewingManual")),
       itsSewingLMS(std::make_unique<CLeaf>(*this, *itsLengthControlMode, "sewingLMS")) {
-  TCSI::assertThat(sewingController != nullptr, kSource);
+  TCSI::assertThat(sewingController != nullptr, kSwcCombinationStarterSource);
   itsRegularSewing->setSwitches({{{evSWCEnterLengthControlMode_id, itsLengthControlMode.get()},
                                   {0, nullptr}}});
   itsSewingStCnt->setSwitches({{{evSWCEnterSewingManual_id, itsSewingManual.get()},
@@ -281,7 +281,7 @@ void CSwcCombinationStarter::analyseLengthControlPatterns() {
 }
 
 void CSwcCombinationStarter::applyLengthControlMode(const PARI::TParameterConstPtr& modeParameter) {
-  TCSI::assertThat(!modeParameter.isNull(), kSource);
+  TCSI::assertThat(!modeParameter.isNull(), kSwcCombinationStarterSource);
   USPI::IUniversalSewingProcessor* sewingProcessor = processor();
   if (sewingProcessor == nullptr) return;
 
@@ -388,7 +388,7 @@ std::int32_t& CSwcCombinationStarter::featureIndex(std::size_t feature) {
 void CSwcCombinationStarter::post(oxf::OMEvent* event) {
   if (send(event)) return;
   delete event;
-  TCSI::assertThat(false, kSource);
+  TCSI::assertThat(false, kSwcCombinationStarterSource);
 }
 
 void CSwcCombinationStarter::rewindToFeaturePattern(std::int32_t patternIndex, const char* failure) {

@@ -18,7 +18,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswchelper";
+constexpr const char* kSwcHelperSource = "swc/defaultconfig/cswchelper";
 
 USPI::IUniversalSewingProcessor*& processorReference() {
   static USPI::IUniversalSewingProcessor* processor = nullptr;
@@ -66,7 +66,7 @@ PARI::CVariant* numberLike(double value, const PARI::CVariant& model) {
 // failure.
 void setControlLinkRange(std::int32_t id, float min, float max, const char* failure) {
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  TCSI::assertThat(processor != nullptr, kSource);
+  TCSI::assertThat(processor != nullptr, kSwcHelperSource);
   const PARI::TParameterPtr range(new PARI::CParameter(id, new PARI::CVariant(0.0F),
                                                       new PARI::CVariant(min),
                                                       new PARI::CVariant(max)));
@@ -155,7 +155,7 @@ bool isSecondActionOfFirstSegment() {
 
 void rewindProcessor(std::int32_t pattern, std::int32_t segment, std::int32_t action, bool flag) {
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  TCSI::assertThat(processor != nullptr, kSource);
+  TCSI::assertThat(processor != nullptr, kSwcHelperSource);
   processor->rewind(pattern, segment, action, flag);
   traceLine(TCSI::eTraceInfo, "CProcessor::rewind( " + std::to_string(pattern) + ", " +
                                   std::to_string(segment) + ", " + std::to_string(action) + " )");
@@ -163,7 +163,7 @@ void rewindProcessor(std::int32_t pattern, std::int32_t segment, std::int32_t ac
 
 std::int32_t processWithPostProcessing(bool postProcess, CStitchManager* stitchManager) {
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  TCSI::assertThat(processor != nullptr, kSource);
+  TCSI::assertThat(processor != nullptr, kSwcHelperSource);
   const std::int32_t result = processor->process(false);
   traceLine(TCSI::eTraceInfo, "CProcessor::process()");
   if (postProcess && stitchManager != nullptr) stitchManager->requestPostProcessing();
@@ -275,7 +275,7 @@ PARI::TParameterPtr& relative2Abslolut(PARI::TParameterPtr& out,
     traceLine(TCSI::eTraceError, std::string("ParamId missmatch in  relative2Abslolut( ") +
                                      absoluteParameter->getName() + " , " +
                                      relativeParameter->getName() + " ) ");
-    TCSI::assertionFailed(kSource, __LINE__);
+    TCSI::assertionFailed(kSwcHelperSource, __LINE__);
   }
   out = PARI::TParameterPtr(PARI::CParameter::clone(absoluteParameter.get()));
   if (!hasValue(absoluteParameter) || !hasValue(relativeParameter)) return out;
@@ -336,13 +336,13 @@ void aggregateOverElements(PARI::TParameterPtr& parameter) {
 }
 
 void quantizeParameter(const PARI::TParameterPtr& parameter, std::int32_t stepsPerUnit) {
-  TCSI::assertThat(stepsPerUnit > 0, kSource);
+  TCSI::assertThat(stepsPerUnit > 0, kSwcHelperSource);
   const double step = 1.0F / static_cast<float>(stepsPerUnit);
   quantizeParameterToStep(parameter, &step);
 }
 
 void quantizeParameterToStep(const PARI::TParameterPtr& parameter, const double* step) {
-  TCSI::assertThat(step != nullptr && *step > 0.0, kSource);
+  TCSI::assertThat(step != nullptr && *step > 0.0, kSwcHelperSource);
   if (parameter.isNull()) return;
   const auto q = [&](const PARI::CVariant& value) {
     return numberLike(roundHalfAwayFromZero(value.getDouble() / *step) * *step, value);
@@ -492,7 +492,7 @@ void setMinStepY(float min, float max) {
 void setAxisResolution(float min, float max, std::int32_t minSteps, std::int32_t maxSteps,
                        std::int32_t id) {
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  TCSI::assertThat(processor != nullptr, kSource);
+  TCSI::assertThat(processor != nullptr, kSwcHelperSource);
   if (minSteps == maxSteps) {
     traceLine(TCSI::eTraceWarning, std::string(" invalid Ranges ParamId: ") +
                                        PARI::CParamInfo::getName(id) +

@@ -18,7 +18,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/csewingcontroller";
+constexpr const char* kSwcKeyFunctionsSource = "swc/defaultconfig/csewingcontroller";
 constexpr const char* kBackSteppingNote =
     "CSewingController::setHeadFrameButtonMode() --> activateVFBackSteppingPressedReleased() ----> "
     "solange wir kein ReverseStepping haben...werden wir das bisherige BackStepping mit History "
@@ -94,7 +94,7 @@ const CSwcKeyFunctions::CFunction& CSwcKeyFunctions::functionOf(EKeyFunction fun
 CSwcKeyFunctions::CSwcKeyFunctions(ISewingController* sewingController,
                                    VFM::CKeyCodeHandler* keyCodeHandler)
     : itsCSewingController(sewingController), itsCKeyCodeHandler(keyCodeHandler) {
-  TCSI::assertThat(itsCSewingController != nullptr, kSource);
+  TCSI::assertThat(itsCSewingController != nullptr, kSwcKeyFunctionsSource);
 }
 
 CSwcKeyFunctions::~CSwcKeyFunctions() = default;

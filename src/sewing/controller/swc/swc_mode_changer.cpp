@@ -19,7 +19,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcmodechanger";
+constexpr const char* kSwcModeChangerSource = "swc/defaultconfig/cswcmodechanger";
 constexpr std::int32_t kEmbroidery = 1;
 constexpr std::int32_t kCutThreadAndRaisePresserFoot = 150;
 constexpr std::int32_t kRaisePresserFoot = 152;
@@ -62,25 +62,25 @@ CSwcModeChanger::CSwcModeChanger(const std::string& name, CStitchManager* stitch
                                  CSewingControllerMGR* manager, oxf::OMThread* thread,
                                  ISewingController* sewingController)
     : OMReactive(thread), myName(name), itsCSewingControllerMGR(manager) {
-  TCSI::assertThat(stitchManager != nullptr, kSource);
+  TCSI::assertThat(stitchManager != nullptr, kSwcModeChangerSource);
   itsCStitchManager = stitchManager;
   itsCSewingController = sewingController != nullptr
                              ? sewingController
                              : new CSewingController(myName, itsCStitchManager, itsCSewingControllerMGR);
-  TCSI::assertThat(itsCSewingController != nullptr, kSource);
+  TCSI::assertThat(itsCSewingController != nullptr, kSwcModeChangerSource);
   itsCStitchManager->setItsISewingController(itsCSewingController);
   itsCSwcModeRegularSewing =
       std::make_unique<CSwcModeRegularSewing>(itsCSewingController, itsCStitchManager);
-  TCSI::assertThat(itsCSwcModeRegularSewing != nullptr, kSource);
+  TCSI::assertThat(itsCSwcModeRegularSewing != nullptr, kSwcModeChangerSource);
   itsCSwcModeServiceBalanceAdjustmentSewing =
       std::make_unique<CSwcModeServiceBalanceAdjustmentSewing>(itsCSewingController,
                                                                itsCStitchManager);
-  TCSI::assertThat(itsCSwcModeServiceBalanceAdjustmentSewing != nullptr, kSource);
+  TCSI::assertThat(itsCSwcModeServiceBalanceAdjustmentSewing != nullptr, kSwcModeChangerSource);
   itsCSwcModeKlvSewing = std::make_unique<CSwcModeKlvSewing>(itsCSewingController, itsCStitchManager);
-  TCSI::assertThat(itsCSwcModeKlvSewing != nullptr, kSource);
+  TCSI::assertThat(itsCSwcModeKlvSewing != nullptr, kSwcModeChangerSource);
   itsCSwcModeKlvFreeHandSewing =
       std::make_unique<CSwcModeKlvFreeHandSewing>(itsCSewingController, itsCStitchManager);
-  TCSI::assertThat(itsCSwcModeKlvFreeHandSewing != nullptr, kSource);
+  TCSI::assertThat(itsCSwcModeKlvFreeHandSewing != nullptr, kSwcModeChangerSource);
   itsCurrentSwcMode = itsCSwcModeRegularSewing.get();
   myImmediatelyBeforeStartWasRegistered = itsCSewingController->isImmediatelyBeforeStartRegistered();
 }
@@ -106,7 +106,7 @@ bool CSwcModeChanger::isSilentRunModeRequested(
     const toSWCPrepareModeChange_CSwcModeChanger_Event* ev) {
   if (ev == nullptr) return false;
   SWCI::ISewingControllerMGR* const manager = SWCI::ISewingControllerMGR::getInstance();
-  TCSI::assertThat(manager != nullptr, kSource);
+  TCSI::assertThat(manager != nullptr, kSwcModeChangerSource);
   return manager->isSilentRunMode(ev->getRunMode(), ev->getSubMode());
 }
 
@@ -114,7 +114,7 @@ bool CSwcModeChanger::isSewingRunModeRequested(
     const toSWCPrepareModeChange_CSwcModeChanger_Event* ev) {
   if (ev == nullptr) return false;
   SWCI::ISewingControllerMGR* const manager = SWCI::ISewingControllerMGR::getInstance();
-  TCSI::assertThat(manager != nullptr, kSource);
+  TCSI::assertThat(manager != nullptr, kSwcModeChangerSource);
   return manager->isSewingRunMode(ev->getRunMode(), ev->getSubMode());
 }
 
@@ -130,7 +130,7 @@ bool CSwcModeChanger::startBehavior() {
 void CSwcModeChanger::post(oxf::OMEvent* ev) {
   const bool queued = send(ev);
   if (!queued) delete ev;
-  TCSI::assertThat(queued, kSource);
+  TCSI::assertThat(queued, kSwcModeChangerSource);
 }
 
 void CSwcModeChanger::receiveEvSWCEnterSewingMode(SYMI::TConfirmationTokenPtr token) {
@@ -353,7 +353,7 @@ void CSwcModeChanger::enterReadyForModeChange() { trace(" -----> readyForModeCha
 // ---------------------------------------------------------------- actions
 
 void CSwcModeChanger::selectMode(CSwcMode* mode) {
-  TCSI::assertThat(mode != nullptr, kSource);
+  TCSI::assertThat(mode != nullptr, kSwcModeChangerSource);
   itsCurrentSwcMode = mode;
   itsCSewingController->doResetNeedleBarClutch();
 }
@@ -388,7 +388,7 @@ void CSwcModeChanger::leaveSilentSubMode() {
 void CSwcModeChanger::releaseObjects() {
   delete itsCSewingController;
   itsCSewingController = nullptr;
-  TCSI::assertThat(itsCStitchManager != nullptr, kSource);
+  TCSI::assertThat(itsCStitchManager != nullptr, kSwcModeChangerSource);
   delete itsCStitchManager;
   itsCStitchManager = nullptr;
 }

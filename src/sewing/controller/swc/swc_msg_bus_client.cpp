@@ -20,7 +20,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcmsgbusclient";
+constexpr const char* kSwcMsgBusClientSource = "swc/defaultconfig/cswcmsgbusclient";
 
 // The sewing message types the client takes, in the order it enables them.
 constexpr std::int32_t kMsgTypes[] = {
@@ -58,7 +58,7 @@ oxf::OMState& CSwcMsgBusClient::CRoot::defaultTransition() {
 
 CSwcMsgBusClient::CSwcMsgBusClient(oxf::OMThread* thread) : CMsgBusClient(thread) {}
 
-CSwcMsgBusClient::~CSwcMsgBusClient() { TCSI::assertThat(!mySubscribed, kSource); }
+CSwcMsgBusClient::~CSwcMsgBusClient() { TCSI::assertThat(!mySubscribed, kSwcMsgBusClientSource); }
 
 // ---------------------------------------------------------------- set-up
 
@@ -137,7 +137,7 @@ void CSwcMsgBusClient::addParameterToPublish(const PARI::CParameter* parameter) 
 void CSwcMsgBusClient::post(oxf::OMEvent* ev) {
   if (OMReactive::send(ev)) return;
   delete ev;
-  TCSI::assertThat(false, kSource);
+  TCSI::assertThat(false, kSwcMsgBusClientSource);
 }
 
 // ---------------------------------------------------------------- statechart

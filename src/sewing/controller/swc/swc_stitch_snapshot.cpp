@@ -25,7 +25,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcstitchsnapshot";
+constexpr const char* kSwcStitchSnapshotSource = "swc/defaultconfig/cswcstitchsnapshot";
 constexpr const char* kStretchedNote = "modified snapshot without REZ-Command-Generator";
 constexpr std::size_t kTitleWidth = 40;
 // The machine's X range when the processor gives none.
@@ -119,7 +119,7 @@ bool holdsTrue(const PARI::TParameterConstPtr& parameter) {
 
 CSwcStitchSnapShot::CSwcStitchSnapShot(ISewingController* controller)
     : itsCSewingController(controller) {
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kSwcStitchSnapshotSource);
   myStitchSnapShot.clear();
 }
 

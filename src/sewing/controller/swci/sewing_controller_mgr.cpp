@@ -6,19 +6,19 @@
 namespace SWCI {
 
 namespace {
-constexpr const char* kSource = "swc/defaultconfig/isewingcontrollermgr";
+constexpr const char* kSewingControllerMgrSource = "swc/defaultconfig/isewingcontrollermgr";
 }  // namespace
 
 using TSlot = SYM::TManagerSlot<ISewingControllerMGR>;
 
 void ISewingControllerMGR::setInstance(ISewingControllerMGR* manager) {
-  TSlot::install(manager, kSource);
+  TSlot::install(manager, kSewingControllerMgrSource);
 }
 ISewingControllerMGR* ISewingControllerMGR::getInstance() { return TSlot::get(); }
 
 oxf::OMThread* getSewingControllerThread() {
   ISewingControllerMGR* const manager = ISewingControllerMGR::getInstance();
-  TCSI::assertThat(manager != nullptr, kSource);
+  TCSI::assertThat(manager != nullptr, kSewingControllerMgrSource);
   return manager->getThread();
 }
 

@@ -12,11 +12,11 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cinoperation";
+constexpr const char* kInOperationSource = "swc/defaultconfig/cinoperation";
 
 }  // namespace
 
-CInOperation::CInOperation(ISewingController* controller) : CSwcInOutOperation(controller, kSource) {}
+CInOperation::CInOperation(ISewingController* controller) : CSwcInOutOperation(controller, kInOperationSource) {}
 
 CInOperation::~CInOperation() = default;
 
@@ -31,7 +31,7 @@ void CInOperation::notifyChangeRequest(const PARI::TParameterConstPtr& parameter
               std::string("Parameter ") + parameter->getName() + " not supported by ControlLink");
     return;
   }
-  TCSI::assertThat(current->getId() == parameter->getId(), kSource);
+  TCSI::assertThat(current->getId() == parameter->getId(), kInOperationSource);
   PARI::TParameterPtr absolute;
   relative2Abslolut(absolute, current, parameter, false);
   setControlLink(absolute);

@@ -8,12 +8,12 @@
 namespace SWC {
 
 namespace {
-constexpr const char* kSource = "swc/defaultconfig/coperationadapter";
+constexpr const char* kOperationAdapterSource = "swc/defaultconfig/coperationadapter";
 }  // namespace
 
 COperationAdapter::COperationAdapter(CInOperation* inOperation, std::string label)
     : myLabel(std::move(label)), itsCInOperation(inOperation) {
-  TCSI::assertThat(itsCInOperation != nullptr, kSource);
+  TCSI::assertThat(itsCInOperation != nullptr, kOperationAdapterSource);
 }
 
 COperationAdapter::~COperationAdapter() = default;

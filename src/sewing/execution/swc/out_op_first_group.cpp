@@ -21,7 +21,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/coutoperation";
+constexpr const char* kOutOpFirstGroupSource = "swc/defaultconfig/coutoperation";
 
 // The baseline must move at least this far to refresh the snapshot.
 constexpr double kBaselineTolerance = 0.001;
@@ -52,7 +52,7 @@ bool isMirrorScope(std::int32_t id, std::int32_t first) { return id >= first && 
 // The control link fetched again with the id it must have.
 PARI::TParameterConstPtr fetchChecked(std::int32_t id) {
   PARI::TParameterConstPtr link = readLink(id);
-  if (!link.isNull()) TCSI::assertThat(link->getId() == id, kSource);
+  if (!link.isNull()) TCSI::assertThat(link->getId() == id, kOutOpFirstGroupSource);
   return link;
 }
 
@@ -550,7 +550,7 @@ const char* COutOpFunctionChainIsActive::getOperationName() const { return "COut
 void COutOpFunctionChainIsActive::onCLChangeValue(std::int32_t /*id*/) {
   const PARI::TParameterConstPtr mark = readLink(PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE);
   if (!hasValue(mark) || effective(mark).getBool()) return;
-  TCSI::assertThat(itsChain != nullptr, kSource);
+  TCSI::assertThat(itsChain != nullptr, kOutOpFirstGroupSource);
   itsChain->receiveEvSwcFunctionChainSecuringSWCPartFinished();
 }
 

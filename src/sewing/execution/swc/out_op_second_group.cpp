@@ -22,11 +22,11 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/coutoperation";
+constexpr const char* kOutOpSecondGroupSource = "swc/defaultconfig/coutoperation";
 
 // A parameter read again must carry the id it was read for.
 PARI::TParameterConstPtr checked(const PARI::TParameterConstPtr& parameter, std::int32_t id) {
-  if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kSource);
+  if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kOutOpSecondGroupSource);
   return parameter;
 }
 
@@ -417,7 +417,7 @@ void COutOpElementIndex::onSOChangeValue(std::int32_t id) {
   const PARI::TParameterConstPtr index = readOutput(id);
   updateTitles(id);
   if (!index.isNull()) {
-    TCSI::assertThat(index->getId() == id, kSource);
+    TCSI::assertThat(index->getId() == id, kOutOpSecondGroupSource);
     if (!hasValue(index)) {
       // An index without value says nothing of where the processor stands.
       traceUndefined("COutOpElementIndex::onSOChangeValue", id);
@@ -737,7 +737,7 @@ void COutOpRepeatCount::onCLEnterScope(std::int32_t id) {
 
 COutOpRepeatRemainder::COutOpRepeatRemainder(ISewingController* controller, CSwcFunctionChainSecuring* chain)
     : COutOperation(controller), myFunctionChainSecuring(chain) {
-  TCSI::assertThat(chain != nullptr, kSource);
+  TCSI::assertThat(chain != nullptr, kOutOpSecondGroupSource);
 }
 
 const char* COutOpRepeatRemainder::getOperationName() const { return "COutOpRepeatRemainder"; }
@@ -987,7 +987,7 @@ void COutOpSegmentChange::setSegmentChange(bool value, std::int32_t segment) {
                  " not supported by ControlLink");
       continue;
     }
-    TCSI::assertThat(link->getId() == PARI::SEW_SEGMENT_CHANGE, kSource);
+    TCSI::assertThat(link->getId() == PARI::SEW_SEGMENT_CHANGE, kOutOpSecondGroupSource);
     const PARI::TParameterPtr written(new PARI::CParameter(PARI::SEW_SEGMENT_CHANGE, new PARI::CVariant(value)));
     const USPI::CElementScope scope(pattern, s, -1);
     if (!processor->setControlLinkValue(written, &scope, true, true, false, PARI::TEMP)) {
@@ -1038,7 +1038,7 @@ void COutOpSewingToolNotification::checkPresserFootPossible(std::int32_t id) {
     return;
   }
   if (!isLmsPresserFootSuitable()) return;
-  TCSI::assertThat(myLMSSensorCB != nullptr, kSource);
+  TCSI::assertThat(myLMSSensorCB != nullptr, kOutOpSecondGroupSource);
   myLMSSensorCB->receiveEvSwcLmsPresserFootIsPossibleSignaled();
 }
 
@@ -1048,7 +1048,7 @@ void COutOpSewingToolNotification::publishToolText(std::int32_t id) {
     traceNamed(TCSI::eTraceError, "COutOpSewingToolNotification::publishToolText()  ", id, " without state output");
     return;
   }
-  TCSI::assertThat(tools->getId() == id, kSource);
+  TCSI::assertThat(tools->getId() == id, kOutOpSecondGroupSource);
   if (id == PARI::VYX_PRESSER_FOOT_RECOMMENDATION) return;
   const std::string names = getParameterText(PARI::getLastParameterChanged(PARI::VYX_PRESSER_FOOT_AVAILABLE_NAMES));
   std::string text;

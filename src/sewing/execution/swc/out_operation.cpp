@@ -20,7 +20,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/coutoperation";
+constexpr const char* kOutOperationSource = "swc/defaultconfig/coutoperation";
 
 // The processor's view of the parameter after a control-link or a
 // state-output callback.
@@ -47,7 +47,7 @@ void traceNamed(std::int32_t level, std::string_view head, std::int32_t id, std:
   traceLine(level, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
 }
 
-COutOperation::COutOperation(ISewingController* controller) : CSwcInOutOperation(controller, kSource) {}
+COutOperation::COutOperation(ISewingController* controller) : CSwcInOutOperation(controller, kOutOperationSource) {}
 
 COutOperation::~COutOperation() = default;
 
@@ -74,7 +74,7 @@ bool COutOperation::fetch(std::int32_t id, bool stateOutput) {
     }
     return false;
   }
-  TCSI::assertThat(myCurrentParameter->getId() == id, kSource);
+  TCSI::assertThat(myCurrentParameter->getId() == id, kOutOperationSource);
   return true;
 }
 

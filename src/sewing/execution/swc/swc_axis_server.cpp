@@ -19,7 +19,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcaxisserver";
+constexpr const char* kSwcAxisServerSource = "swc/defaultconfig/cswcaxisserver";
 
 std::unique_ptr<CSwcAxisServer>& theServer() {
   static std::unique_ptr<CSwcAxisServer> server;
@@ -49,14 +49,14 @@ CSwcAxisServer::~CSwcAxisServer() {
 template <class TAxis>
 TAxis* CSwcAxisServer::create() {
   TAxis* axis = new (std::nothrow) TAxis();
-  TCSI::assertThat(axis != nullptr, kSource);
+  TCSI::assertThat(axis != nullptr, kSwcAxisServerSource);
   myAxes.push_back(axis);
   return axis;
 }
 
 void CSwcAxisServer::createAxes() {
   myDefaultAxis = new (std::nothrow) CSwcLogicalAxis("CSwcLogicalAxis");
-  TCSI::assertThat(myDefaultAxis != nullptr, kSource);
+  TCSI::assertThat(myDefaultAxis != nullptr, kSwcAxisServerSource);
   myAxes.push_back(myDefaultAxis);
   myAxisNeedlePositionX = create<CSwcAxisNeedlePositionX>();
   myAxisNeedlePositionY = create<CSwcAxisNeedlePositionY>();

@@ -11,7 +11,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcclockgenerator";
+constexpr const char* kSwcClockGeneratorSource = "swc/defaultconfig/cswcclockgenerator";
 
 // The internal events: triggered operations, taken inside the caller's
 // call and never queued.
@@ -36,7 +36,7 @@ void info(const char* text) { traceLine(TCSI::eTraceInfo, text); }
 
 CSwcClockGenerator::CSwcEnterRelativeCoordsWindow::CSwcEnterRelativeCoordsWindow(
     CSwcClockGenerator* clockGenerator)
-    : itsCSwcClockGenerator((TCSI::assertThat(clockGenerator != nullptr, kSource), *clockGenerator)) {
+    : itsCSwcClockGenerator((TCSI::assertThat(clockGenerator != nullptr, kSwcClockGeneratorSource), *clockGenerator)) {
   setThread(clockGenerator->getReactiveThread());
 }
 
@@ -57,8 +57,8 @@ void CSwcClockGenerator::CSwcEnterRelativeCoordsWindow::onCMsgUMSPositionWindowR
 CSwcClockGenerator::CSwcClockGenerator(ISewingController* controller,
                                        ISwcCoordDistributor* distributor, oxf::OMThread* thread)
     : OMReactive(thread), itsISewingController(controller), itsISwcCoordDistributor(distributor) {
-  TCSI::assertThat(distributor != nullptr, kSource);
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(distributor != nullptr, kSwcClockGeneratorSource);
+  TCSI::assertThat(controller != nullptr, kSwcClockGeneratorSource);
   itsCSwcEnterRelativeCoordsWindow = new CSwcEnterRelativeCoordsWindow(this);
 }
 

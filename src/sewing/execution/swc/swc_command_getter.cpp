@@ -19,7 +19,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/iswccommandgetter";
+constexpr const char* kSwcCommandGetterSource = "swc/defaultconfig/iswccommandgetter";
 constexpr const char* kMixedSource = "swc/defaultconfig/cswccommandgettermixedsystem";
 
 // The numeric value of the processor parameter on its temporary layer,
@@ -45,15 +45,15 @@ bool isRelativeType(std::int32_t type) {
 
 USPI::IUniversalSewingProcessor& processorOf() {
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  TCSI::assertThat(processor != nullptr, kSource);
+  TCSI::assertThat(processor != nullptr, kSwcCommandGetterSource);
   return *processor;
 }
 
 }  // namespace
 
 ISwcCommandGetter::ISwcCommandGetter(ISewingController* controller, ISwcCoordDistributor* distributor)
-    : itsISewingController((TCSI::assertThat(controller != nullptr, kSource), *controller)),
-      itsISwcCoordDistributor((TCSI::assertThat(distributor != nullptr, kSource), *distributor)) {}
+    : itsISewingController((TCSI::assertThat(controller != nullptr, kSwcCommandGetterSource), *controller)),
+      itsISwcCoordDistributor((TCSI::assertThat(distributor != nullptr, kSwcCommandGetterSource), *distributor)) {}
 
 bool ISwcCommandGetter::fetchUpdate(USPI::TDualLayeredCommandPtr& first, USPI::TDualLayeredCommandPtr& second,
                                     std::int32_t index, bool relative) {

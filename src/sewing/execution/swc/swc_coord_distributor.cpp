@@ -26,7 +26,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswccoorddistributor";
+constexpr const char* kSwcCoordDistributorSource = "swc/defaultconfig/cswccoorddistributor";
 
 // The triggered operations' events, taken inside the caller's call.
 enum EDistributorEvent : oxf::OMEventId {
@@ -78,7 +78,7 @@ std::optional<double> numberOf(const PARI::TParameterConstPtr& parameter, std::i
 // The effective number of an element parameter that must carry its id.
 std::optional<double> elementNumber(std::int32_t id) {
   const PARI::TParameterConstPtr parameter = elementParameter(id);
-  if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kSource);
+  if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kSwcCoordDistributorSource);
   return numberOf(parameter);
 }
 
@@ -174,7 +174,7 @@ void CSwcCoordDistributor::CSwcThreadTensionTransparentStrategy::publishTension(
 
 CSwcCoordDistributor::CSwcCoordDistributor(ISewingController* controller, oxf::OMThread* thread)
     : OMReactive(thread) {
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kSwcCoordDistributorSource);
   mySewingController = controller;
   myCommandGetterMixedSystem = std::make_unique<CSwcCommandGetterMixedSystem>(controller, this);
   myCommandGetter = std::make_unique<CSwcCommandGetter>(controller, this);
@@ -184,7 +184,7 @@ CSwcCoordDistributor::CSwcCoordDistributor(ISewingController* controller, oxf::O
     if (!myCurrentCommand.isNull()) setLastCommand(myCurrentCommand->clone());
   }
   const CSwcConfiguration* configuration = controller->getItsCSwcConfiguration();
-  TCSI::assertThat(configuration != nullptr, kSource);
+  TCSI::assertThat(configuration != nullptr, kSwcCoordDistributorSource);
   myEmpiricalNeedleStroke = std::make_unique<CSwcTTShifterEmpiricalStrategyNeedleStrokeControlled>(configuration);
   myEmpiricalScaleX = std::make_unique<CSwcTTShifterEmpiricalStrategyScaleXControlled>(configuration);
   myEmpiricalThreadConsumption =
@@ -290,7 +290,7 @@ void CSwcCoordDistributor::request(std::int32_t value) {
   auto* ev = new TEvent(value);
   if (OMReactive::send(ev)) return;
   delete ev;
-  TCSI::assertThat(false, kSource);
+  TCSI::assertThat(false, kSwcCoordDistributorSource);
 }
 
 void CSwcCoordDistributor::doUpdateCurrentStitch(std::int32_t stitch) { request<evSwcUpdateCurrentStitch>(stitch); }

@@ -11,7 +11,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcfadeandbreakcontroller";
+constexpr const char* kSwcFadeAndBreakControllerSource = "swc/defaultconfig/cswcfadeandbreakcontroller";
 
 bool isStopRequest(const oxf::OMEvent& ev) {
   return ev.isTypeOf(evSWCStopBottom_id) || ev.isTypeOf(evSWCStopTop_id) ||
@@ -175,7 +175,7 @@ void CSwcFadeAndBreakController::startFadingNow() {
 void CSwcFadeAndBreakController::post(oxf::OMEvent* event) {
   if (send(event)) return;
   delete event;
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kSwcFadeAndBreakControllerSource, __LINE__);
 }
 
 // ---- shaft-control actions ----

@@ -7,7 +7,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcfunctionchaincontroller";
+constexpr const char* kSwcFunctionChainControllerSource = "swc/defaultconfig/cswcfunctionchaincontroller";
 
 }  // namespace
 
@@ -18,8 +18,8 @@ CSwcFunctionChainController::CSwcFunctionChainController(ISewingController* cont
           std::make_unique<CSwcFunctionChainFootControllerBackKick>(controller, thread)) {}
 
 CSwcFunctionChainController::~CSwcFunctionChainController() {
-  TCSI::assertThat(itsCSwcFunctionChainSecuring != nullptr, kSource);
-  TCSI::assertThat(itsCSwcFunctionChainFootControllerBackKick != nullptr, kSource);
+  TCSI::assertThat(itsCSwcFunctionChainSecuring != nullptr, kSwcFunctionChainControllerSource);
+  TCSI::assertThat(itsCSwcFunctionChainFootControllerBackKick != nullptr, kSwcFunctionChainControllerSource);
   itsCSwcFunctionChainSecuring.reset();
   itsCSwcFunctionChainFootControllerBackKick.reset();
 }

@@ -18,7 +18,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcfunctionchainfootcontrollerbackkick";
+constexpr const char* kSwcFunctionChainFootControllerBackKickSource = "swc/defaultconfig/cswcfunctionchainfootcontrollerbackkick";
 constexpr const char* kName = "CSwcFunctionChainFootControllerBackKick";
 constexpr const char* kIdleToWorking = "CSwcFunctionChainFootControllerBackKick: transition 1  idle --> working";
 
@@ -189,7 +189,7 @@ CSwcFunctionChainFootControllerBackKick::CSwcFunctionChainFootControllerBackKick
       itsRunningSWCPart(std::make_unique<CRunningSWCPart>(*this, *itsWorking)),
       itsFinishPending(std::make_unique<CFinishPending>(*this, *itsWorking)),
       itsStopPending(std::make_unique<CStopPending>(*this, *itsWorking)) {
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kSwcFunctionChainFootControllerBackKickSource);
 }
 
 CSwcFunctionChainFootControllerBackKick::~CSwcFunctionChainFootControllerBackKick() = default;
@@ -214,30 +214,30 @@ void CSwcFunctionChainFootControllerBackKick::receiveEvSwcStartFunctionChainFoot
     return;
   }
   startPatternIndex = patternIndex;
-  functionchain::postToChain(*this, new evSwcStartFunctionChainFootControllerBackKick(patternIndex), kSource);
+  functionchain::postToChain(*this, new evSwcStartFunctionChainFootControllerBackKick(patternIndex), kSwcFunctionChainFootControllerBackKickSource);
 }
 void CSwcFunctionChainFootControllerBackKick::receiveEvSwcCancelFunctionChainFootControllerBackKick() {
   if (functionchain::admitRequest<evSwcCancelFunctionChainFootControllerBackKick>(
           kName, "receiveEvSwcCancelFunctionChainFootControllerBackKick")) {
-    functionchain::postToChain(*this, new evSwcCancelFunctionChainFootControllerBackKick(), kSource);
+    functionchain::postToChain(*this, new evSwcCancelFunctionChainFootControllerBackKick(), kSwcFunctionChainFootControllerBackKickSource);
   }
 }
 void CSwcFunctionChainFootControllerBackKick::receiveEvSwcFunctionChainFootControllerBackKickSWCPartFinished() {
   if (functionchain::admitRequest<evSwcFunctionChainFootControllerBackKickSWCPartFinished>(
           kName, "receiveEvSwcFunctionChainFootControllerBackKickSWCPartFinished")) {
-    functionchain::postToChain(*this, new evSwcFunctionChainFootControllerBackKickSWCPartFinished(), kSource);
+    functionchain::postToChain(*this, new evSwcFunctionChainFootControllerBackKickSWCPartFinished(), kSwcFunctionChainFootControllerBackKickSource);
   }
 }
 void CSwcFunctionChainFootControllerBackKick::receiveEvSwcFunctionChainFootControllerBackKickStopPositionReached() {
   if (functionchain::admitRequest<evSwcFunctionChainFootControllerBackKickStopPositionReached>(
           kName, "receiveEvSwcFunctionChainFootControllerBackKickStopPositionReached")) {
-    functionchain::postToChain(*this, new evSwcFunctionChainFootControllerBackKickStopPositionReached(), kSource);
+    functionchain::postToChain(*this, new evSwcFunctionChainFootControllerBackKickStopPositionReached(), kSwcFunctionChainFootControllerBackKickSource);
   }
 }
 void CSwcFunctionChainFootControllerBackKick::receivEevSwcFunctionChainMachineStopped() {
   if (functionchain::admitRequest<evSwcFunctionChainFootControllerBackKickMachineStopped>(
           kName, "receivEevSwcFunctionChainMachineStopped")) {
-    functionchain::postToChain(*this, new evSwcFunctionChainFootControllerBackKickMachineStopped(), kSource);
+    functionchain::postToChain(*this, new evSwcFunctionChainFootControllerBackKickMachineStopped(), kSwcFunctionChainFootControllerBackKickSource);
   }
 }
 

@@ -19,7 +19,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcfunctionchainsecuring";
+constexpr const char* kSwcFunctionChainSecuringSource = "swc/defaultconfig/cswcfunctionchainsecuring";
 constexpr const char* kName = "CSwcFunctionChainSecuring";
 constexpr const char* kWorkingToIdle = "CSwcFunctionChainSecuring: transition   working --> idle";
 
@@ -192,7 +192,7 @@ CSwcFunctionChainSecuring::CSwcFunctionChainSecuring(ISewingController* controll
       itsRunningSWCPart(std::make_unique<CRunningSWCPart>(*this, *itsWorking)),
       itsFinishPending(std::make_unique<CFinishPending>(*this, *itsWorking)),
       itsStopPending(std::make_unique<CStopPending>(*this, *itsWorking)) {
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kSwcFunctionChainSecuringSource);
 }
 
 CSwcFunctionChainSecuring::~CSwcFunctionChainSecuring() = default;
@@ -214,36 +214,36 @@ bool CSwcFunctionChainSecuring::isInStopPending() const { return isIn(*itsStopPe
 void CSwcFunctionChainSecuring::receiveEvSWCPrimeFunctionChain(std::int32_t led) {
   if (!functionchain::admitRequest<evSWCPrimeFunctionChain>(kName, "receiveEvSWCPrimeFunctionChain")) return;
   ledId = led;
-  functionchain::postToChain(*this, new evSWCPrimeFunctionChain(led), kSource);
+  functionchain::postToChain(*this, new evSWCPrimeFunctionChain(led), kSwcFunctionChainSecuringSource);
 }
 void CSwcFunctionChainSecuring::receiveEvSwcStartFunctionChainSecuring(std::int32_t patternIndex) {
   if (!functionchain::admitRequest<evSwcStartFunctionChainSecuring>(kName, "receiveEvSwcStartFunctionChainSecuring")) {
     return;
   }
   startPatternIndex = patternIndex;
-  functionchain::postToChain(*this, new evSwcStartFunctionChainSecuring(patternIndex), kSource);
+  functionchain::postToChain(*this, new evSwcStartFunctionChainSecuring(patternIndex), kSwcFunctionChainSecuringSource);
 }
 void CSwcFunctionChainSecuring::receiveEvSwcCancelFunctionChainSecuring() {
   if (functionchain::admitRequest<evSwcCancelFunctionChainSecuring>(kName, "receiveEvSwcCancelFunctionChainSecuring")) {
-    functionchain::postToChain(*this, new evSwcCancelFunctionChainSecuring(), kSource);
+    functionchain::postToChain(*this, new evSwcCancelFunctionChainSecuring(), kSwcFunctionChainSecuringSource);
   }
 }
 void CSwcFunctionChainSecuring::receiveEvSwcFunctionChainSecuringSWCPartFinished() {
   if (functionchain::admitRequest<evSwcFunctionChainSecuringSWCPartFinished>(
           kName, "receiveEvSwcFunctionChainSecuringSWCPartFinished")) {
-    functionchain::postToChain(*this, new evSwcFunctionChainSecuringSWCPartFinished(), kSource);
+    functionchain::postToChain(*this, new evSwcFunctionChainSecuringSWCPartFinished(), kSwcFunctionChainSecuringSource);
   }
 }
 void CSwcFunctionChainSecuring::receiveEvSwcFunctionChainStopPositionReached() {
   if (functionchain::admitRequest<evSwcFunctionChainStopPositionReached>(
           kName, "receiveEvSwcFunctionChainStopPositionReached")) {
-    functionchain::postToChain(*this, new evSwcFunctionChainStopPositionReached(), kSource);
+    functionchain::postToChain(*this, new evSwcFunctionChainStopPositionReached(), kSwcFunctionChainSecuringSource);
   }
 }
 void CSwcFunctionChainSecuring::receivEevSwcFunctionChainMachineStopped() {
   if (functionchain::admitRequest<evSwcFunctionChainMachineStopped>(kName,
                                                                      "receivEevSwcFunctionChainMachineStopped")) {
-    functionchain::postToChain(*this, new evSwcFunctionChainMachineStopped(), kSource);
+    functionchain::postToChain(*this, new evSwcFunctionChainMachineStopped(), kSwcFunctionChainSecuringSource);
   }
 }
 

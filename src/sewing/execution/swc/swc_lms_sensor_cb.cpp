@@ -22,7 +22,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswclmssensorcb";
+constexpr const char* kSwcLmsSensorCbSource = "swc/defaultconfig/cswclmssensorcb";
 constexpr const char* kName = "CSwcLMSSensorCB";
 
 // The events taken at once, inside the caller's call.
@@ -53,7 +53,7 @@ bool queueTo(oxf::OMReactive& reactive) {
   auto* event = new TEvent();
   if (!reactive.send(event)) {
     delete event;
-    TCSI::assertThat(false, kSource);
+    TCSI::assertThat(false, kSwcLmsSensorCbSource);
   }
   return true;
 }
@@ -162,7 +162,7 @@ CSwcLMSSensorCB::CSwcLMSSensorCB(ISewingController* controller, oxf::OMThread* t
       itsInactive(std::make_unique<CInactive>(*this, *itsWorking)),
       itsActive(std::make_unique<CActive>(*this, *itsWorking)),
       itsWaitForFoot(std::make_unique<CWaitForFoot>(*this, *itsWorking)) {
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kSwcLmsSensorCbSource);
   // The sensor's values are taken on the statechart's thread.
   if (thread != nullptr) setThread(thread);
 }
@@ -175,7 +175,7 @@ bool CSwcLMSSensorCB::startBehavior() {
   return false;
 }
 
-void CSwcLMSSensorCB::reservedOperation() { TCSI::assertThat(false, kSource); }
+void CSwcLMSSensorCB::reservedOperation() { TCSI::assertThat(false, kSwcLmsSensorCbSource); }
 
 bool CSwcLMSSensorCB::isInInactive() const { return isIn(*itsInactive); }
 bool CSwcLMSSensorCB::isInActive() const { return isIn(*itsActive); }

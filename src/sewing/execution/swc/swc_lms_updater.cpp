@@ -17,7 +17,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswclmsupdater";
+constexpr const char* kSwcLmsUpdaterSource = "swc/defaultconfig/cswclmsupdater";
 constexpr const char* kName = "CSwcLMSUpdater";
 
 // The events taken at once, inside the caller's call.
@@ -64,7 +64,7 @@ void queueTo(CSwcLMSUpdater& updater) {
   auto* event = new TEvent();
   if (!updater.send(event)) {
     delete event;
-    TCSI::assertThat(false, kSource);
+    TCSI::assertThat(false, kSwcLmsUpdaterSource);
   }
 }
 
@@ -245,7 +245,7 @@ void CSwcLMSUpdater::deleteInstance() {
 }
 
 CSwcLMSUpdater* CSwcLMSUpdater::getInstance() {
-  TCSI::assertThat(theInstance() != nullptr, kSource);
+  TCSI::assertThat(theInstance() != nullptr, kSwcLmsUpdaterSource);
   return theInstance();
 }
 
@@ -309,7 +309,7 @@ void CSwcLMSUpdater::addToRecordedSegment(const PARI::TParameterConstPtr& delta)
     traceNamed(TCSI::eTraceWarning, "Parameter ", id, " not supported by ControlLink");
     return;
   }
-  TCSI::assertThat(fetched->getId() == id, kSource);
+  TCSI::assertThat(fetched->getId() == id, kSwcLmsUpdaterSource);
   const float oldValue = floatOf(fetched);
   PARI::TParameterPtr updated;
   relative2Abslolut(updated, fetched, delta, false);

@@ -13,7 +13,7 @@ namespace SWC {
 
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswclogicalaxis";
+constexpr const char* kSwcLogicalAxisSource = "swc/defaultconfig/cswclogicalaxis";
 constexpr float kRangeStep = 0.01F;
 
 float rounded(float value) {
@@ -32,7 +32,7 @@ void CSwcLogicalAxis::traceMessage() const { traceLine(TCSI::eTraceInfo, myMessa
 template <class... TPieces>
 void CSwcLogicalAxis::notSupported(const TPieces&... pieces) const {
   traceParts(TCSI::eTraceError, TCSI::eKindDefault, pieces...);
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kSwcLogicalAxisSource, __LINE__);
 }
 
 void CSwcLogicalAxis::traceLimited(const char* what, float value, float limit) const {

@@ -9,23 +9,23 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcmaindrive";
+constexpr const char* kSwcMainDriveSource = "swc/defaultconfig/cswcmaindrive";
 
 }  // namespace
 
 CSwcMainDrive::CSwcMainDrive(ISewingController* controller) : itsISewingController(controller) {
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kSwcMainDriveSource);
 }
 
 void CSwcMainDrive::refuse(const char* operation, int line) {
   traceLine(TCSI::eTraceError, std::string("CSwcMainDrive::") + operation + "()  base class does nothing");
-  TCSI::assertionFailed(kSource, line);
+  TCSI::assertionFailed(kSwcMainDriveSource, line);
 }
 
 void CSwcMainDrive::refuse(const char* operation, std::int32_t value, int line) {
   traceLine(TCSI::eTraceError, std::string("CSwcMainDrive::") + operation + "( " + std::to_string(value) +
                                    " )  base class does nothing");
-  TCSI::assertionFailed(kSource, line);
+  TCSI::assertionFailed(kSwcMainDriveSource, line);
 }
 
 void CSwcMainDrive::doConfirmReadyForStart(std::int32_t value) {

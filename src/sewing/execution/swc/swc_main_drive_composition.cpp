@@ -10,7 +10,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "swc/defaultconfig/cswcmaindrivecomposition";
+constexpr const char* kSwcMainDriveCompositionSource = "swc/defaultconfig/cswcmaindrivecomposition";
 constexpr const char* kSewingMode = "SWC_SewingMode";
 constexpr const char* kKLVMode = "SWC_KLVMode";
 constexpr const char* kServiceBalanceAdjustmentMode = "SWC_ServiceBalanceAdjustmentMode";
@@ -27,7 +27,7 @@ bool isThreadlessStitchingOn() {
 CSwcMainDriveComposition::CSwcMainDriveComposition(ISewingController* controller, oxf::OMThread* thread)
     : CSwcMainDrive(controller), myThread(thread) {
   itsCSwcFadeAndBreakController = new CSwcFadeAndBreakController(thread);
-  TCSI::assertThat(itsCSwcFadeAndBreakController != nullptr, kSource);
+  TCSI::assertThat(itsCSwcFadeAndBreakController != nullptr, kSwcMainDriveCompositionSource);
   myOwnedObjects.push_back(itsCSwcFadeAndBreakController);
 }
 

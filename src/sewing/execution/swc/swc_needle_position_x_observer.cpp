@@ -5,12 +5,12 @@
 
 namespace SWC {
 namespace {
-constexpr const char* kSource = "swc/defaultconfig/cswcneedlepositionxobserver";
+constexpr const char* kSwcNeedlePositionXObserverSource = "swc/defaultconfig/cswcneedlepositionxobserver";
 }
 
 CSwcNeedlePositionXObserver::CSwcNeedlePositionXObserver(ISewingController* controller)
     : itsISewingController(controller) {
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kSwcNeedlePositionXObserverSource);
 }
 
 void CSwcNeedlePositionXObserver::onMessage(NPXI::CMsgNPXStateChanged& message) {

@@ -9,15 +9,15 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "sewing/execution/swc/swc_sewing_worker.cpp";
+constexpr const char* kSwcSewingWorkerSource = "sewing/execution/swc/swc_sewing_worker.cpp";
 
 }  // namespace
 
 CSwcSewingWorker::CSwcSewingWorker(const CSwcConfiguration* configuration,
                                    ISewingController* controller)
     : itsCSwcConfiguration(configuration), itsISewingController(controller) {
-  TCSI::assertThat(configuration != nullptr, kSource);
-  TCSI::assertThat(controller != nullptr, kSource);
+  TCSI::assertThat(configuration != nullptr, kSwcSewingWorkerSource);
+  TCSI::assertThat(controller != nullptr, kSwcSewingWorkerSource);
 }
 
 void CSwcSewingWorker::readLimits(CSwcLogicalAxis* axis, float& lowerMax, float& lowerMin, float& upperMin,
@@ -37,17 +37,17 @@ void CSwcSewingWorker::readLimits(CSwcLogicalAxis* axis, float& lowerMax, float&
 void CSwcSewingWorker::notSupported(const char* operation) {
   traceParts(TCSI::eTraceError, TCSI::eKindDefault, "CSwcSewingWorker::", operation,
              "()  base class does nothing");
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kSwcSewingWorkerSource, __LINE__);
 }
 void CSwcSewingWorker::notSupported(const char* operation, std::int32_t value) {
   traceParts(TCSI::eTraceError, TCSI::eKindDefault, "CSwcSewingWorker::", operation, "( ", value,
              " )  base class does nothing");
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kSwcSewingWorkerSource, __LINE__);
 }
 void CSwcSewingWorker::notSupported(const char* operation, bool value) {
   traceParts(TCSI::eTraceError, TCSI::eKindDefault, "CSwcSewingWorker::", operation, "( ", value,
              " )  base class does nothing");
-  TCSI::assertionFailed(kSource, __LINE__);
+  TCSI::assertionFailed(kSwcSewingWorkerSource, __LINE__);
 }
 
 // ---- the worker's operations: no effect, false, or not supported ----

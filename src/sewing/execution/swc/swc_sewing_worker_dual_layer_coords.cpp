@@ -10,7 +10,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kSource = "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.cpp";
+constexpr const char* kSwcSewingWorkerDualLayerCoordsSource = "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.cpp";
 
 CSwcAxisServer& axes() { return *CSwcAxisServer::getInstance(); }
 
@@ -22,10 +22,10 @@ CSwcSewingWorkerDualLayerCoords::CSwcSewingWorkerDualLayerCoords(
     const CSwcConfiguration* configuration, ISewingController* controller, oxf::OMThread* thread)
     : CSwcSewingWorker(configuration, controller) {
   itsCSwcCoordDistributor = std::make_unique<CSwcCoordDistributor>(controller, thread);
-  TCSI::assertThat(itsCSwcCoordDistributor != nullptr, kSource);
+  TCSI::assertThat(itsCSwcCoordDistributor != nullptr, kSwcSewingWorkerDualLayerCoordsSource);
   itsCSwcClockGenerator =
       std::make_unique<CSwcClockGenerator>(controller, itsCSwcCoordDistributor.get(), thread);
-  TCSI::assertThat(itsCSwcClockGenerator != nullptr, kSource);
+  TCSI::assertThat(itsCSwcClockGenerator != nullptr, kSwcSewingWorkerDualLayerCoordsSource);
 }
 
 CSwcSewingWorkerDualLayerCoords::~CSwcSewingWorkerDualLayerCoords() {
