@@ -28,6 +28,19 @@ names in a namespace of its own name, wherever the file opens it at global
 scope, are its alone: no other file opens that namespace, and one that names
 it (or has the same name) shares no group with the file. The rest of the file
 is looked at as without the option.
+
+With --namespaces (the libraries'), each name is kept with the namespace it
+is declared in, and each use with the namespaces its lookup searches: those
+around it, and those of the class or namespace that qualifies the definition
+it stands in ("void CPage::write()" in ASL searches ASL::CPage and ASL). A
+name in an unnamed namespace is found only by a use below its namespace; one
+outside any unnamed namespace also by a call with arguments from anywhere (the
+arguments' namespaces are searched). A using-directive reaches the uses below
+the namespace it stands in, in the files after it, except in a file that has
+the same directive at the same place before it uses anything there; such
+files come last among a library's. A file whose macros are all defined after
+its last include and removed again before its end groups as any other, the
+names in the macros counted as used anywhere.
 """
 import re
 import sys
@@ -54,6 +67,10 @@ KEYWORDS = {"alignas", "alignof", "auto", "bool", "case", "char", "class", "co_a
             "requires", "return", "short", "signed", "sizeof", "static", "struct", "template",
             "thread_local", "throw", "typedef", "typename", "union", "unsigned", "using", "virtual",
             "void", "volatile"}
+
+# Words that are no names a lookup could find.
+STATEMENT_WORDS = {"namespace", "return", "if", "else", "for", "while", "switch", "true", "false", "nullptr",
+                   "this"}
 
 USING_DIRECTIVE = " using namespace"
 ALIAS = "\0"
@@ -548,7 +565,7 @@ def scan(path, own_namespace=False, namespaces=False):
     for k in unqualified_uses(toks):
         locs = {ANY} if covered[k] is None else set(covered[k])
         for d, (where_, nominated, at) in enumerate(directives):
-            if k < at:
+            if k < at and toks[k] not in KEYWORDS | STATEMENT_WORDS:
                 used_before[d] |= locs
             # A using-directive brings the names of the namespace it names
             # into the lookups below the namespace it stands in.

@@ -69,6 +69,49 @@ PAIRS = [
      "using namespace second;\nint b() { return 2; }\n", False),
 ]
 
+# The libraries' rule (--namespaces): each name with its namespace, each use
+# with the namespaces its lookup searches. (what, first file, second file, grouped)
+NAMESPACE_PAIRS = [
+    ("one helper's name in two namespaces", "namespace ASL { namespace { constexpr int kSource = 1; } }\n",
+     "namespace UIF { namespace { constexpr int kSource = 2; } }\n", True),
+    ("one helper's name in one namespace", "namespace ASL { namespace { constexpr int kSource = 1; } }\n",
+     "namespace ASL { namespace { constexpr int kSource = 2; } }\n", False),
+    ("a helper and a member defined from outside its namespace",
+     "namespace ASL { namespace { constexpr int kSource = 1; } }\n",
+     "int ASL::CPage::size() const { return kSource; }\n", False),
+    ("a helper and a use in another namespace", "namespace ASL { namespace { int value(int n) { return n; } } }\n",
+     "namespace UIF { int shown(const Cell& c) { return value(c); } }\n", True),
+    ("a helper and a use in a namespace inside its own",
+     "namespace app { namespace { int value(int n) { return n; } } }\n",
+     "namespace app::inner { int shown() { return value(1); } }\n", False),
+    ("a function outside an unnamed namespace and a call with an argument elsewhere",
+     "namespace ASL { void traceLine(int) {} }\n", "namespace UIF { void show(const Cell& c) { traceLine(c); } }\n",
+     False),
+    ("a function outside an unnamed namespace and a call without arguments elsewhere",
+     "namespace ASL { void traceLine() {} }\n", "namespace UIF { void show() { traceLine(); } }\n", True),
+    ("one using-declaration spelt from two places",
+     "namespace UICMirel1 { using builder::EWidget; EWidget a(); }\n",
+     "using UICMirel1::builder::EWidget;\nEWidget b();\n", True),
+    ("a using-declaration and an alias of one name for another thing",
+     "namespace app { using builder::EWidget; EWidget a(); }\n",
+     "namespace app { using EWidget = int; EWidget b(); }\n", False),
+    ("a using-directive and a file below its namespace with another",
+     "namespace app { using namespace parts; }\n",
+     "namespace app { using namespace other; int b() { return value(2); } }\n", False),
+    ("a using-directive and a file of another namespace", "namespace app { using namespace parts; }\n",
+     "namespace ui { int b() { return value(2); } }\n", True),
+    ("one using-directive at one place in both",
+     "namespace app { namespace { using namespace parts; } int a() { return value(1); } }\n",
+     "namespace app { namespace { using namespace parts; } int b() { return value(2); } }\n", True),
+    ("a using-directive and a helper in the namespace it names",
+     "namespace parts { namespace { int value(int n) { return n; } } }\n",
+     "namespace app { using namespace parts; int b() { return value(2); } }\n", False),
+    ("a macro removed again", "#include <cstdint>\n#define TWICE(x) ((x) * 2)\nint a() { return TWICE(1); }\n"
+     "#undef TWICE\n", "int b() { return 2; }\n", True),
+    ("a macro that uses the other's helper", "#include <cstdint>\n#define SHOWN value(1)\nint a() { return SHOWN; }\n"
+     "#undef SHOWN\n", "namespace app { namespace { int value(int n) { return n; } } }\n", False),
+]
+
 
 def groups(files, *options):
     """The tool's groups of the files, in its order (a list of lists of
@@ -94,6 +137,30 @@ class UnityGroups(unittest.TestCase):
                 a = self.write("a.cpp", first)
                 b = self.write("b.cpp", second)
                 self.assertEqual(groups([a, b]), [["a.cpp", "b.cpp"]] if together else [["a.cpp"], ["b.cpp"]])
+
+    def test_pairs_by_namespace(self):
+        for what, first, second, together in NAMESPACE_PAIRS:
+            with self.subTest(what):
+                a = self.write("a.cpp", first)
+                b = self.write("b.cpp", second)
+                # A file with a using-directive may come first in its group.
+                self.assertEqual(sorted(map(sorted, groups([a, b], "--namespaces", "--any-order"))),
+                                 [["a.cpp", "b.cpp"]] if together else [["a.cpp"], ["b.cpp"]])
+
+    def test_by_namespace_a_macro_left_defined_or_before_an_include_leaves_a_file_alone(self):
+        kept = self.write("a.cpp", "#define TWICE(x) ((x) * 2)\nint a() { return TWICE(1); }\n")
+        early = self.write("c.cpp", "#define ROW(x) x,\n#include \"rows.def\"\n#undef ROW\n")
+        b = self.write("b.cpp", "int b() { return 2; }\n")
+        for alone in (kept, early):
+            with self.subTest(alone.name):
+                self.assertEqual(groups([alone, b], "--namespaces", "--any-order"), [[alone.name], ["b.cpp"]])
+
+    def test_by_namespace_files_with_a_using_directive_come_last(self):
+        # The directive's file is given first, but joins after the file
+        # below its namespace, which it would reach if before it.
+        a = self.write("a.cpp", "namespace app { using namespace parts; }\n")
+        b = self.write("b.cpp", "namespace app { int b() { return value(2); } }\n")
+        self.assertEqual(groups([a, b], "--namespaces", "--any-order"), [["b.cpp", "a.cpp"]])
 
     def mixed_files(self):
         """A clash (b's constant is a's, e uses it), a using-directive (c's:
