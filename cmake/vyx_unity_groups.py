@@ -260,6 +260,29 @@ def declared(stmt, body):
         return names
     # A function or a variable: the name before the first parenthesis, brace,
     # bracket or equals sign at the outermost level of angle brackets.
+    j = declarator_end(s)
+    if not j:
+        return names
+    # An operator's name is "operator" with its symbols.
+    if "operator" in s[:j]:
+        at = len(s[:j]) - 1 - s[:j][::-1].index("operator")
+        if at == 0 or s[at - 1] != "::":
+            names.append("operator" + "".join(s[at + 1:j]))
+        return names
+    m = j - 1
+    while m >= 0 and not re.fullmatch(r"[A-Za-z_]\w*", s[m]):
+        m -= 1
+    if m > 0 and s[m - 1] == "~":
+        m -= 1
+    if m >= 0 and (m == 0 or s[m - 1] != "::"):
+        names.append(s[m])
+    return names
+
+
+def declarator_end(s):
+    """The index of the first parenthesis, brace, bracket, equals sign,
+    comma or semicolon outside angle brackets (what follows a declared name),
+    or None."""
     depth = 0
     for j, t in enumerate(s):
         if t == "<":
@@ -267,23 +290,8 @@ def declared(stmt, body):
         elif t == ">" and depth:
             depth -= 1
         elif depth == 0 and t in ("(", "=", "[", ";", "{", ","):
-            if j == 0:
-                break
-            # An operator's name is "operator" with its symbols.
-            if "operator" in s[:j]:
-                at = len(s[:j]) - 1 - s[:j][::-1].index("operator")
-                if at == 0 or s[at - 1] != "::":
-                    names.append("operator" + "".join(s[at + 1:j]))
-                break
-            m = j - 1
-            while m >= 0 and not re.fullmatch(r"[A-Za-z_]\w*", s[m]):
-                m -= 1
-            if m > 0 and s[m - 1] == "~":
-                m -= 1
-            if m >= 0 and (m == 0 or s[m - 1] != "::"):
-                names.append(s[m])
-            break
-    return names
+            return j
+    return None
 
 
 # A use whose lookup may reach any namespace; a call with arguments, whose
@@ -337,16 +345,8 @@ def qualifier(head):
     if "operator" in s:
         m = s.index("operator")
     else:
-        depth = 0
-        m = None
-        for j, t in enumerate(s):
-            if t == "<":
-                depth += 1
-            elif t == ">" and depth:
-                depth -= 1
-            elif depth == 0 and t in ("(", "=", "[", "{", ";", ","):
-                m = j - 1
-                break
+        j = declarator_end(s)
+        m = None if j is None else j - 1
         if m is None or m < 0 or not is_name(s[m]) or s[m] in KEYWORDS:
             return None
         if m > 0 and s[m - 1] == "~":
