@@ -23,7 +23,7 @@ function(vyx_subsystem name)
   set_target_properties(vyx_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   vyx_fuzzable(vyx_${name})
   if(VYX_UNITY_LIBS)
-    vyx_unity(vyx_${name} ${PROJECT_SOURCE_DIR}/src ANY_ORDER NAMESPACES)
+    vyx_unity(vyx_${name} ${PROJECT_SOURCE_DIR}/src ANY_ORDER NAMESPACES SIZE ${VYX_UNITY_LIBS_SIZE})
   endif()
   vyx_precompiled(vyx_${name} lib)
   foreach(sym ${ARG_FORCE_LINK})
@@ -54,13 +54,17 @@ endfunction()
 #   its lookup searches: two files may keep file-local helpers of one name
 #   in different namespaces, a file whose macros are all removed again
 #   groups with others, and files with the same using-directive at the same
-#   place share a group. SIZE: at
-#   most n files a group instead of VYX_UNITY_SIZE. The groups are chosen anew at each configure; the test command configures
-#   before every build. A program takes from a library the objects it needs,
+#   place share a group. SIZE: at most n files a group instead of
+#   VYX_UNITY_SIZE (a library's: VYX_UNITY_LIBS_SIZE). The test programs'
+#   groups of sixteen cost less than of eight in both compilers; the
+#   libraries' stay at eight: built from groups of sixteen, the emulator
+#   once failed a process test (docs/development.md). The groups are chosen
+#   anew at each configure; the test command configures before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
 #   of src/, take more code than from one object per file and link longer,
 #   for far less than the compiling saves.
-set(VYX_UNITY_SIZE 8 CACHE STRING "At most how many files VYX_UNITY compiles as one")
+set(VYX_UNITY_SIZE 16 CACHE STRING "At most how many files VYX_UNITY compiles as one")
+set(VYX_UNITY_LIBS_SIZE 8 CACHE STRING "At most how many files VYX_UNITY_LIBS compiles as one")
 function(vyx_unity target base)
   cmake_parse_arguments(ARG "ANY_ORDER;OWN_NAMESPACE;NAMESPACES" "SIZE" "" ${ARGN})
   set(size ${VYX_UNITY_SIZE})

@@ -58,9 +58,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # Line tables only: file and line in every frame of a report, less to compile
 # and link than full debug information. A few files at a time are compiled as
 # one, the tests' and the libraries' (VYX_UNITY, VYX_UNITY_LIBS: the headers
-# and inline functions they share are compiled once for the few).
+# and inline functions they share are compiled once for the few), up to
+# sixteen test files and eight library files (given here as well, so that a
+# build folder configured with other sizes is brought back to them).
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld
-        -DVYX_BUILD_SLOTS=ON -DVYX_UNITY=ON -DVYX_UNITY_LIBS=ON)
+        -DVYX_BUILD_SLOTS=ON -DVYX_UNITY=ON -DVYX_UNITY_LIBS=ON -DVYX_UNITY_SIZE=16 -DVYX_UNITY_LIBS_SIZE=8)
 # Both builds start each file from precompiled standard (and GoogleTest)
 # headers, clang's with their inline code generated once, in an object of
 # their own (VYX_PCH_CODE, on by default). What each stage costs, and what
