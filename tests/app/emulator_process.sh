@@ -173,6 +173,22 @@ vyx_start_for_tool() {
   vyx_session
 }
 
+# vyx_restart_params SOURCE EXIT ID...: after an orderly stop, the emulator
+# started again for the host tool of SOURCE, the parameters ID... read into
+# $restarted (one line each, as `tool param get` prints them), then stopped
+# in order again (exits with EXIT, the status shown, when that stop is not
+# clean): what a start keeps of a run before it.
+vyx_restart_params() {
+  local from=$1 code=$2
+  shift 2
+  rm -f "$d/out" "$d/pid" "$d/seen"
+  vyx_start_for_tool "$from"
+  restarted=$(for id in "$@"; do tool param get "$id"; done)
+  kill -TERM $pid
+  vyx_finish
+  test $rc -eq 0 || { echo "exit status $rc"; exit "$code"; }
+}
+
 # tool ARGS...: the host tool's command ARGS on $port (see
 # vyx_start_for_tool). It goes to the tool's session where one runs (and
 # the test is still in the folder it started it in), else to a run of its
