@@ -1,6 +1,8 @@
 #include "machine/kici/msg_kic_key_state_changed.h"
 
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/msgi/keyed_receivers.h"
 #include "serialization/bti/mutex.h"
@@ -21,6 +23,16 @@ MSGI::TKeyedReceiverLists<std::int32_t>& keyReceivers() {
 std::unordered_map<std::int32_t, bool>& lastKeyStates() {
   static std::unordered_map<std::int32_t, bool> states;
   return states;
+}
+
+// The keys whose press found no room: their release goes the same way.
+std::mutex& droppedPressesLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::unordered_set<std::int32_t>& droppedPresses() {
+  static std::unordered_set<std::int32_t> codes;
+  return codes;
 }
 
 }  // namespace
@@ -53,9 +65,32 @@ std::size_t CMsgKICKeyStateChanged::getKeyReceiverCount(std::int32_t keyCode) {
   return keyReceivers().count(keyCode);
 }
 
+MSGI::CInputGate& CMsgKICKeyStateChanged::inputGate() {
+  static MSGI::CInputGate gate("key states", getPool());
+  return gate;
+}
+
 std::uint32_t CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender::send(std::int32_t keyCode, bool keyPressed,
                                                                         MSGI::IMsgReceiver* onlyReceiver) {
-  if (getPool().getFreeCount() <= kReservedMessages) return 0;
+  MSGI::CInputGate& gate = inputGate();
+  bool admitted = false;
+  {
+    const std::lock_guard lock(droppedPressesLock());
+    std::unordered_set<std::int32_t>& dropped = droppedPresses();
+    if (keyPressed) {
+      admitted = gate.admit(2);
+      if (admitted) {
+        dropped.erase(keyCode);
+      } else {
+        dropped.insert(keyCode);
+      }
+    } else if (dropped.erase(keyCode) != 0) {
+      gate.drop();
+    } else {
+      admitted = gate.admit(1, MSGI::CInputGate::eUseReserve);
+    }
+  }
+  if (!admitted) return 0;
   return IMsgSender::send(new CMsgKICKeyStateChanged(keyCode, keyPressed), onlyReceiver);
 }
 
@@ -88,6 +123,8 @@ namespace detail {
 void forgetLastKeyStates() {
   BTI::CMutexGuard guard(CMsgKICKeyStateChanged::channel().getLock());
   lastKeyStates().clear();
+  const std::lock_guard lock(droppedPressesLock());
+  droppedPresses().clear();
 }
 }  // namespace detail
 

@@ -17,9 +17,13 @@
 // delivered.
 //
 // Pool. Messages come from a pool of 16, of which the sender keeps the last
-// 2 in reserve: a state sent while 2 or fewer are free is dropped silently
-// (nothing sent, nothing traced, the last state unchanged). A dropped
-// release leaves the key held for its receivers.
+// 5 in reserve, one more than the pool's low-water mark (see
+// core/msgi/input_gate.h): a press is sent only with room for itself and
+// its release beyond the reserve, and the release of a press sent may use
+// the reserve, so a key pressed for its receivers is always released for
+// them. A press without room is dropped together with its release (nothing
+// sent, the last state unchanged); the first drop of a burst writes one
+// line.
 //
 // Locks: the channel's lock guards both tables (receivers per code, last
 // states): the delivery step, the registration, the removal of a destroyed
@@ -30,16 +34,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/msgi/input_gate.h"
 #include "core/msgi/msg_class.h"
 
 namespace KICI {
 
 class CMsgKICKeyStateChanged final : public MSGI::TMessage<CMsgKICKeyStateChanged, "CMsgKICKeyStateChanged"> {
  public:
-  // A key state is sent only while more than this many messages of the pool
-  // are free: key states come in bursts, and the last few are kept for the
-  // senders that cannot wait.
-  static constexpr std::int32_t kReservedMessages = 2;
+  // The messages of the pool that a press leaves free: key states come in
+  // bursts, and the last few are kept for the releases and for the senders
+  // that cannot wait.
+  static constexpr std::int32_t kReservedMessages = MSGI::CInputGate::reserveFor(kCapacity);
 
   CMsgKICKeyStateChanged() = default;
   CMsgKICKeyStateChanged(std::int32_t keyCode, bool keyPressed) : KeyCode(keyCode), KeyPressed(keyPressed) {}
@@ -56,6 +61,8 @@ class CMsgKICKeyStateChanged final : public MSGI::TMessage<CMsgKICKeyStateChange
 
   // The last state delivered for the code; false (released) when none was.
   static bool getLastKeyState(std::int32_t keyCode);
+  // The way in of every key state sent through the typed `send`.
+  static MSGI::CInputGate& inputGate();
   // Whether the code has a receiver list, and how many receivers it holds.
   static bool hasKeyReceiverList(std::int32_t keyCode);
   static std::size_t getKeyReceiverCount(std::int32_t keyCode);
@@ -64,7 +71,7 @@ class CMsgKICKeyStateChanged final : public MSGI::TMessage<CMsgKICKeyStateChange
    public:
     CMsgKICKeyStateChangedSender() : IMsgSender(&channel()) {}
     // To the code's receivers, or only to `onlyReceiver`; answers the
-    // message's sequence number, 0 when the pool's reserve dropped it.
+    // message's sequence number, 0 when it found no room (see Pool).
     std::uint32_t send(std::int32_t keyCode, bool keyPressed, MSGI::IMsgReceiver* onlyReceiver = nullptr);
     using IMsgSender::send;
   };

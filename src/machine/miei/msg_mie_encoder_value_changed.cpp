@@ -36,8 +36,13 @@ std::size_t CMsgMIEEncoderValueChanged::getEncoderReceiverCount(std::int32_t enc
 std::uint32_t CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender::send(std::int32_t encoderCode,
                                                                                 std::int32_t delta,
                                                                                 std::int32_t ticksPerRotation) {
-  if (getPool().getFreeCount() <= kReservedMessages) return 0;
+  if (!inputGate().admit()) return 0;
   return IMsgSender::send(new CMsgMIEEncoderValueChanged(encoderCode, delta, ticksPerRotation));
+}
+
+MSGI::CInputGate& CMsgMIEEncoderValueChanged::inputGate() {
+  static MSGI::CInputGate gate("knob steps", getPool());
+  return gate;
 }
 
 CReceiver::~CMsgMIEEncoderValueChangedReceiver() { encoderReceivers().removeEverywhere(this); }

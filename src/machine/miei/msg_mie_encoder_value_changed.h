@@ -8,9 +8,10 @@
 // of the codes it subscribed, on its own thread; the channel's general list
 // plays no part. A movement of a code without receivers reaches nobody.
 //
-// Pool. Messages come from a pool of 16, of which the sender keeps the last 2
-// in reserve: a movement sent while 2 or fewer are free is dropped silently
-// (nothing sent, nothing traced); the knob's turn is lost.
+// Pool. Messages come from a pool of 16, of which the sender keeps the last 5
+// in reserve, one more than the pool's low-water mark: a movement sent while
+// 5 or fewer are free is dropped (nothing sent; the first drop of a burst
+// writes one line, see core/msgi/input_gate.h); the knob's turn is lost.
 //
 // Locks: the channel's lock guards the receiver lists per code: the delivery
 // step, the subscription and the removal of a destroyed receiver take it.
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/msgi/input_gate.h"
 #include "core/msgi/msg_class.h"
 
 namespace MIEI {
@@ -28,7 +30,7 @@ class CMsgMIEEncoderValueChanged final
  public:
   // A movement is sent only while more than this many messages of the pool
   // are free.
-  static constexpr std::int32_t kReservedMessages = 2;
+  static constexpr std::int32_t kReservedMessages = MSGI::CInputGate::reserveFor(kCapacity);
   // Ticks of one full turn of either knob.
   static constexpr std::int32_t kTicksPerRotation = 96;
 
@@ -46,6 +48,9 @@ class CMsgMIEEncoderValueChanged final
   std::int32_t getEncoderCode() const noexcept { return EncoderCode; }
   std::int32_t getDelta() const noexcept { return Delta; }
   std::int32_t getTicksPerRotation() const noexcept { return TicksPerRotation; }
+
+  // The way in of every movement sent.
+  static MSGI::CInputGate& inputGate();
 
   // How many receivers the code's list holds (0 without a list).
   static std::size_t getEncoderReceiverCount(std::int32_t encoderCode);

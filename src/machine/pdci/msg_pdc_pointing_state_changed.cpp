@@ -19,6 +19,8 @@ struct SPointingTable {
   std::atomic<std::int32_t> lastY{0};
   std::atomic<bool> pressed{false};
   CMsg* pendingMove = nullptr;
+  // A press was dropped for want of room: its release goes the same way.
+  std::atomic<bool> pressDropped{false};
 };
 
 SPointingTable& table() {
@@ -98,8 +100,36 @@ std::int32_t CMsg::getLastPositionX() noexcept { return table().lastX.load(); }
 std::int32_t CMsg::getLastPositionY() noexcept { return table().lastY.load(); }
 bool CMsg::isPressed() noexcept { return table().pressed.load(); }
 
+MSGI::CInputGate& CMsg::inputGate() {
+  static MSGI::CInputGate gate("touches", getPool());
+  return gate;
+}
+
+bool CMsg::hasRoomFor(std::int32_t action) noexcept {
+  const MSGI::CInputGate& gate = inputGate();
+  if (action == ePressed) return gate.hasRoom(2);
+  if (action == eReleased) return gate.hasRoom(1, MSGI::CInputGate::eUseReserve);
+  return gate.hasRoom(1);
+}
+
 std::uint32_t CMsg::CMsgPDCPointingStateChangedSender::send(std::int32_t action, std::int32_t button,
                                                             std::int32_t positionX, std::int32_t positionY) {
+  SPointingTable& kept = table();
+  MSGI::CInputGate& gate = inputGate();
+  bool admitted = false;
+  if (action == ePressed) {
+    admitted = gate.admit(2);
+    kept.pressDropped.store(!admitted);
+  } else if (action == eReleased) {
+    if (kept.pressDropped.exchange(false)) {
+      gate.drop();
+      return 0;
+    }
+    admitted = gate.admit(1, MSGI::CInputGate::eUseReserve);
+  } else {
+    admitted = gate.admit(1);
+  }
+  if (!admitted) return 0;
   return IMsgSender::send(new CMsg(action, button, positionX, positionY));
 }
 
@@ -116,6 +146,7 @@ void forgetPointingState() {
     kept.lastX.store(0);
     kept.lastY.store(0);
     kept.pressed.store(false);
+    kept.pressDropped.store(false);
   }
   if (pending != nullptr) pending->release();
 }

@@ -28,6 +28,16 @@
 // last position and the pressed flag of the class are single atomic values,
 // read from any thread without the lock.
 //
+// Room. A touch that arrives faster than the machine takes it finds no
+// room rather than an empty pool (see core/msgi/input_gate.h): the typed
+// `send` takes a message only while the pool keeps its last
+// `kReservedMessages`. A press needs room for itself and its release, and
+// the release of a press that was taken may use the reserve, so a press
+// taken is always released; a press dropped drops its release too. A move
+// that finds no room is dropped: the next move taken carries the position
+// and, its deltas counted from the last delivered position, the movement.
+// Every drop counts towards the gate's burst, one line a burst.
+//
 // Streaming: "Action", "Button", "PositionX", "PositionY", all mandatory; the
 // deltas are not streamed and are set only on delivery (a new message has
 // 0, 0).
@@ -35,6 +45,7 @@
 
 #include <cstdint>
 
+#include "core/msgi/input_gate.h"
 #include "core/msgi/msg_class.h"
 
 namespace PDCI {
@@ -43,6 +54,10 @@ class CMsgPDCPointingStateChanged final
     : public MSGI::TMessage<CMsgPDCPointingStateChanged, "CMsgPDCPointingStateChanged"> {
  public:
   enum EAction : std::int32_t { eReleased = 0, ePressed = 1, eMoved = 2 };
+  // Messages of the pool that outside input leaves free; more than a press
+  // and its release for each of the window's and a script's senders.
+  static constexpr std::int32_t kReservedMessages = MSGI::CInputGate::reserveFor(kCapacity);
+  static_assert(kReservedMessages >= 4);
 
   // What a receiver reads of one pointing state, taken under one lock.
   struct SState {
@@ -78,10 +93,16 @@ class CMsgPDCPointingStateChanged final
   // True after a delivered press, false after a delivered release and
   // before either.
   static bool isPressed() noexcept;
+  // The way in of every pointing state sent through the typed `send`.
+  static MSGI::CInputGate& inputGate();
+  // Whether a pointing state of the action would find room now.
+  static bool hasRoomFor(std::int32_t action) noexcept;
 
   class CMsgPDCPointingStateChangedSender : public MSGI::IMsgSender {
    public:
     CMsgPDCPointingStateChangedSender() : IMsgSender(&channel()) {}
+    // Answers the sequence number, 0 when the state found no room (see
+    // Room) or reached nobody.
     std::uint32_t send(std::int32_t action, std::int32_t button, std::int32_t positionX, std::int32_t positionY);
     using IMsgSender::send;
   };

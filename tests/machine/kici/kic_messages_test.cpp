@@ -209,25 +209,36 @@ TEST_F(KeyAndLEDMessages, AnOnlyReceiverGetsTheStateWhenItIsOneOfTheCodesReceive
   EXPECT_FALSE(CMsgKICKeyStateChanged::getLastKeyState(5)) << "recorded all the same";
 }
 
-TEST_F(KeyAndLEDMessages, WithTwoFreeMessagesLeftAKeyStateIsDroppedSilentlyAndAReleaseLeavesTheKeyHeld) {
+TEST_F(KeyAndLEDMessages, APressWithoutRoomIsDroppedWithItsReleaseAndThePressOfAHeldKeyIsAlwaysReleased) {
   MSGI::startMessageDelivery();
   enter(*a_, 5, true);
+  enter(*a_, 6, true);
   (void)press(5, true);
   EXPECT_EQ(a_->take(), Lines{"5 1"});
-  // Held elsewhere: all but the reserve of the pool.
+  const std::int32_t reserve = CMsgKICKeyStateChanged::kReservedMessages;
+  ASSERT_EQ(reserve, 5) << "one more than the low-water mark of the pool of 16";
+  const MSGI::CInputDrops& drops = CMsgKICKeyStateChanged::inputGate().getDrops();
+  const std::uint64_t dropped = drops.getDroppedCount();
+  const std::uint64_t bursts = drops.getBurstCount();
+  // Held elsewhere: all but the reserve and one more of the pool.
   std::vector<CMsgKICKeyStateChanged*> held;
-  while (CMsgKICKeyStateChanged::getPool().getFreeCount() > CMsgKICKeyStateChanged::kReservedMessages) {
+  while (CMsgKICKeyStateChanged::getPool().getFreeCount() > reserve + 1) {
     held.push_back(new CMsgKICKeyStateChanged(1, true));
     held.back()->addRef();
   }
-  ASSERT_EQ(CMsgKICKeyStateChanged::getPool().getFreeCount(), 2);
-  EXPECT_EQ(press(5, false), 0u);
-  EXPECT_EQ(a_->take(), Lines{});
-  EXPECT_TRUE(CMsgKICKeyStateChanged::getLastKeyState(5)) << "the release is lost: the key stays held";
+  EXPECT_EQ(press(6, true), 0u) << "no room for the press and its release";
+  EXPECT_EQ(press(6, false), 0u) << "its release goes with it";
+  EXPECT_FALSE(CMsgKICKeyStateChanged::getLastKeyState(6));
+  EXPECT_NE(press(5, false), 0u) << "the release of the key pressed before goes, into the reserve";
+  EXPECT_EQ(a_->take(), Lines{"5 0"});
+  EXPECT_FALSE(CMsgKICKeyStateChanged::getLastKeyState(5));
+  EXPECT_EQ(drops.getDroppedCount() - dropped, 2u);
+  EXPECT_EQ(drops.getBurstCount() - bursts, 1u) << "one line for the burst";
   held.back()->release();
   held.pop_back();
-  EXPECT_NE(press(5, false), 0u) << "with 3 free it goes";
-  EXPECT_EQ(a_->take(), Lines{"5 0"});
+  EXPECT_NE(press(6, true), 0u) << "with room for both it goes";
+  EXPECT_NE(press(6, false), 0u);
+  EXPECT_EQ(a_->take(), (Lines{"6 1", "6 0"}));
   for (CMsgKICKeyStateChanged* m : held) m->release();
 }
 

@@ -1,6 +1,6 @@
 // The knob message: a movement goes to the receivers of its own encoder code
 // only, a receiver leaves its codes when it unsubscribes or is destroyed, the
-// pool keeps its reserve, and the message streams its three attributes in
+// pool keeps its reserve (a drop writes one line a burst), and the message streams its three attributes in
 // order and is made by the factory by name.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "machine/miei/msg_mie_encoder_value_changed.h"
 #include "support/factory_made.h"
 #include "support/stream_forms.h"
+#include "support/trace_capture.h"
 
 namespace encoder_messages_test {
 namespace {
@@ -107,20 +108,29 @@ TEST_F(EncoderMessages, AnUnsubscribedOrDestroyedReceiverHearsNoMore) {
   EXPECT_EQ(b_->take(), Lines{"2 7 96"});
 }
 
-TEST_F(EncoderMessages, WithTwoFreeMessagesLeftAMovementIsDroppedSilently) {
+TEST_F(EncoderMessages, WithTheReserveLeftAMovementIsDroppedWithOneLineABurst) {
+  vyxtest::CTraceCapture trace;
   subscribe(*a_, 1, true);
   std::vector<CMsgMIEEncoderValueChanged*> held;
   while (CMsgMIEEncoderValueChanged::getPool().getFreeCount() > CMsgMIEEncoderValueChanged::kReservedMessages) {
     held.push_back(new CMsgMIEEncoderValueChanged(1, 0, 96));
     held.back()->addRef();
   }
-  ASSERT_EQ(held.size(), 14u);
+  ASSERT_EQ(held.size(), 11u) << "the pool of 16 keeps 5, one more than its low-water mark";
+  const std::uint64_t droppedBefore = CMsgMIEEncoderValueChanged::inputGate().getDrops().getDroppedCount();
   EXPECT_EQ(turn(1, 5), 0u);
+  EXPECT_EQ(turn(1, 4), 0u);
   EXPECT_EQ(a_->take(), Lines{});
+  EXPECT_EQ(trace.count("knob steps dropped", TCSI::eTraceWarning), 1u) << "one line for the burst";
   held.back()->release();
   held.pop_back();
-  EXPECT_NE(turn(1, 6), 0u) << "with 3 free it goes";
+  EXPECT_NE(turn(1, 6), 0u) << "with one free beyond the reserve it goes";
   EXPECT_EQ(a_->take(), Lines{"1 6 96"});
+  held.push_back(new CMsgMIEEncoderValueChanged(1, 0, 96));
+  held.back()->addRef();
+  EXPECT_EQ(turn(1, 3), 0u);
+  EXPECT_EQ(trace.count("knob steps dropped", TCSI::eTraceWarning), 2u) << "a new burst, a new line";
+  EXPECT_EQ(CMsgMIEEncoderValueChanged::inputGate().getDrops().getDroppedCount() - droppedBefore, 3u);
   for (CMsgMIEEncoderValueChanged* m : held) m->release();
 }
 

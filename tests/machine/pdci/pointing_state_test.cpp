@@ -1,8 +1,9 @@
 // The pointing-state message: deltas from the last delivered position, the
 // pressed flag, moves merged into the pending move while a receiver has not
 // processed it (and never a press or a release), a reader that always sees a
-// whole state while moves merge into it from another thread, and the click
-// command that presses and releases at once.
+// whole state while moves merge into it from another thread, the click
+// command that presses and releases at once, and a burst of touches that
+// finds the pool's reserve: dropped in whole clicks, one line a burst.
 #include "machine/pdci/msg_pdc_pointing_state_changed.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "support/factory_made.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
+#include "core/mmu/bad_alloc.h"
 
 namespace pointing_state_test {
 namespace {
@@ -295,6 +297,83 @@ TEST_F(PointingStates, TheClickCommandPressesAndReleasesAndSucceedsWithoutWaitin
   letGo();
   EXPECT_EQ(log_->take(), (Lines{"1 1 100 50 100 50", "0 1 100 50 0 0"}));
   EXPECT_FALSE(CMsgPDCPointingStateChanged::isPressed());
+}
+
+
+// ---------------------------------------------------------------- room
+
+std::atomic<int> gEmptyPools{0};
+void countEmptyPool(const char*, int) { ++gEmptyPools; }
+
+TEST_F(PointingStates, ABurstOfClicksWhileTheScreenIsBusyKeepsThePoolsReserveAndDropsWholeClicksWithOneLine) {
+  gEmptyPools = 0;
+  const MMU::CBadAlloc::TMemoryPoolEmptyCallback before = MMU::CBadAlloc::setMemoryPoolEmptyCallback(countEmptyPool);
+  constexpr int kClicks = 40;
+  std::vector<vyxtest::CXmlCommand> clicks;
+  for (int i = 0; i < kClicks; ++i) {
+    clicks.push_back({"CCmdPDCClick", vyxtest::value("Button", "1") + vyxtest::value("PositionX", std::to_string(i)) +
+                                          vyxtest::value("PositionY", "50")});
+  }
+  const MSGI::CInputDrops& drops = CMsgPDCPointingStateChanged::inputGate().getDrops();
+  for (int burst = 1; burst <= 2; ++burst) {
+    SCOPED_TRACE("burst " + std::to_string(burst));
+    const std::uint64_t droppedBefore = drops.getDroppedCount();
+    const std::uint64_t burstsBefore = drops.getBurstCount();
+    hold();
+    vyxtest::CExecuterRecorder outcome;
+    const std::uint64_t began = VirtualClock::nowMs();
+    (void)start(vyxtest::script(clicks), outcome);
+    EXPECT_EQ(vyxtest::outcomeSince(outcome, began), "successful@0");
+    EXPECT_GE(CMsgPDCPointingStateChanged::getPool().getFreeCount(), CMsgPDCPointingStateChanged::kReservedMessages);
+    letGo();
+    const Lines processed = log_->take();
+    ASSERT_EQ(processed.size() % 2, 0u);
+    for (std::size_t i = 0; i < processed.size(); i += 2) {
+      const std::string x = processed[i].substr(4, processed[i].find(' ', 4) - 4);
+      EXPECT_EQ(processed[i].rfind("1 1 " + x + " 50", 0), 0u) << "a press first: " << processed[i];
+      EXPECT_EQ(processed[i + 1], "0 1 " + x + " 50 0 0") << "then its own release";
+    }
+    const std::uint64_t droppedClicks = (drops.getDroppedCount() - droppedBefore) / 2;
+    EXPECT_GT(processed.size(), 0u);
+    EXPECT_GT(droppedClicks, 0u);
+    EXPECT_EQ(processed.size() / 2 + droppedClicks, static_cast<std::size_t>(kClicks));
+    EXPECT_EQ(drops.getBurstCount() - burstsBefore, 1u) << "one line for the burst";
+    EXPECT_TRUE(traced("touches dropped: they come faster than the machine takes them"));
+    EXPECT_FALSE(CMsgPDCPointingStateChanged::isPressed());
+  }
+  EXPECT_EQ(gEmptyPools.load(), 0) << "no pool ran dry";
+  (void)MMU::CBadAlloc::setMemoryPoolEmptyCallback(before);
+}
+
+TEST_F(PointingStates, APressIsTakenOnlyWithRoomForItsReleaseWhichMayUseTheReserve) {
+  const std::int32_t reserve = CMsgPDCPointingStateChanged::kReservedMessages;
+  std::vector<CMsgPDCPointingStateChanged*> taken;
+  const auto takeUntilFree = [&taken](std::int32_t free) {
+    while (CMsgPDCPointingStateChanged::getPool().getFreeCount() > free) {
+      taken.push_back(new CMsgPDCPointingStateChanged(eMove, 1, 0, 0));
+      taken.back()->addRef();
+    }
+  };
+  const auto typed = [this](std::int32_t action, std::int32_t x) {
+    std::uint32_t sent = 0;
+    screen_->run([&] { sent = sender_->send(action, 1, x, 9); });
+    return sent != 0;
+  };
+  takeUntilFree(reserve + 1);
+  EXPECT_FALSE(CMsgPDCPointingStateChanged::hasRoomFor(ePress));
+  EXPECT_TRUE(CMsgPDCPointingStateChanged::hasRoomFor(eMove));
+  EXPECT_FALSE(typed(ePress, 1)) << "no room for the press and its release";
+  EXPECT_FALSE(typed(eRelease, 1)) << "the release of a dropped press goes with it";
+  taken.back()->release();
+  taken.pop_back();
+  EXPECT_TRUE(typed(ePress, 2));
+  takeUntilFree(reserve);
+  EXPECT_FALSE(CMsgPDCPointingStateChanged::hasRoomFor(eMove)) << "only the reserve is left";
+  EXPECT_FALSE(typed(eMove, 5));
+  EXPECT_TRUE(typed(eRelease, 2)) << "the release of a press taken uses the reserve";
+  EXPECT_EQ(log_->take(), (Lines{"1 1 2 9 2 9", "0 1 2 9 0 0"}));
+  EXPECT_FALSE(CMsgPDCPointingStateChanged::isPressed());
+  for (CMsgPDCPointingStateChanged* m : taken) m->release();
 }
 
 }  // namespace

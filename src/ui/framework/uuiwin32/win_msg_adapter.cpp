@@ -163,8 +163,66 @@ void CWinMsgAdapter::keepLastScreen() {
 
 void CWinMsgAdapter::flushRedraw() { UIF::CUIFWidget::flushRedraw(); }
 
+namespace {
+MSGI::CInputDrops& heldDrops() {
+  static MSGI::CInputDrops drops("window events", "the window's input held back");
+  return drops;
+}
+}  // namespace
+
+const MSGI::CInputDrops& CWinMsgAdapter::windowDrops() noexcept { return heldDrops(); }
+
+bool CWinMsgAdapter::hasRoomFor(const peg::PegDisplayEvent& event) noexcept {
+  using Event = peg::PegDisplayEvent;
+  switch (event.kind) {
+    case Event::ePointerMove:
+      return PDCI::CMsgPDCPointingStateChanged::hasRoomFor(PDCI::CMsgPDCPointingStateChanged::eMoved);
+    case Event::eButtonDown:
+      return PDCI::CMsgPDCPointingStateChanged::hasRoomFor(PDCI::CMsgPDCPointingStateChanged::ePressed);
+    case Event::eButtonUp:
+      return PDCI::CMsgPDCPointingStateChanged::hasRoomFor(PDCI::CMsgPDCPointingStateChanged::eReleased);
+    case Event::eWheel:
+    case Event::eExpose:
+    case Event::eKeyDown:
+    case Event::eKeyUp:
+    case Event::eText: {
+      const UUII::CUUIWinThread* thread = UUII::CUUIWinThread::peekInstance();
+      const std::size_t waiting = thread != nullptr ? thread->getWaitingCount() : 0;
+      const std::size_t brings = event.kind == Event::eWheel || event.kind == Event::eExpose
+                                     ? 1
+                                     : static_cast<std::size_t>(event.repeat > 0 ? event.repeat : 1);
+      return waiting + brings <= kKitMessageLimit;
+    }
+    default:
+      return true;
+  }
+}
+
+void CWinMsgAdapter::take(const peg::PegDisplayEvent& event) {
+  if (event.kind == peg::PegDisplayEvent::eWake) return;
+  if (held_.empty() && hasRoomFor(event)) {
+    handle(event);
+    return;
+  }
+  if (held_.size() >= kHeldLimit) {
+    heldDrops().drop();
+    return;
+  }
+  held_.push_back(event);
+}
+
 void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {
+  // What was held back goes first, as far as there is room for it now; the
+  // rest waits for the next round, after the thread's events.
+  while (!held_.empty() && hasRoomFor(held_.front())) {
+    const peg::PegDisplayEvent event = held_.front();
+    held_.pop_front();
+    handle(event);
+  }
+  // A burst of drops ends once what was held back has gone.
+  if (held_.empty()) heldDrops().taken();
   std::int32_t timeout = messageQueue_->msUntilNextTick();
+  if (!held_.empty() && (timeout < 0 || timeout > kHeldRetryMs)) timeout = kHeldRetryMs;
   if (const std::int32_t due = screen_->serviceScreenshots(); due >= 0 && (timeout < 0 || due < timeout)) {
     timeout = due;
   }
@@ -175,7 +233,7 @@ void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {
   peg::PegDisplayEvent event;
   bool got = display_->waitEvent(event, timeout);
   while (got) {
-    handle(event);
+    take(event);
     got = display_->waitEvent(event, 0);
   }
   if (desktop_) desktop_->serviceInput(*messageQueue_);

@@ -17,6 +17,15 @@
 // own corner without a front panel around the screen): a mouse position is
 // sent less that corner, and a touch reaches the kit plus it.
 //
+// Input the machine cannot take yet. The window's input is read only while
+// the machine has room for it: a pointer event while a pointing state would
+// not find room (see the message's Room), a key, a wheel step or an expose
+// while the window thread already has `kKitMessageLimit` kit messages
+// waiting. What finds no room is held back, in its order, and goes first
+// once there is room again; meanwhile the loop still serves the thread's
+// events, which is what makes the room. Input beyond `kHeldLimit` events
+// held back is dropped, one line a burst (core/msgi/input_gate.h).
+//
 // The screenshot (VYX_SCREENSHOT) is of the machine screen; with a front
 // panel around it, VYX_PANEL_SCREENSHOT takes the whole window.
 //
@@ -25,9 +34,13 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
+#include "core/msgi/input_gate.h"
 #include "machine/pdci/msg_pdc_pointing_state_changed.h"
 #include "platform/peg/peg_desktop.h"
 #include "platform/peg/peg_display.h"
@@ -44,6 +57,14 @@ class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
   static constexpr const char* kPositionKey = "Software\\Orvanel\\Vyx\\UUIWin32\\MainWindow";
   static constexpr int kDefaultLeft = 20;
   static constexpr int kDefaultTop = 20;
+  // Kit messages that may wait on the window thread before its input is
+  // held back: half its queue, the rest for everything else.
+  static constexpr std::size_t kKitMessageLimit = 250;
+  // Window events held back at most.
+  static constexpr std::size_t kHeldLimit = 4096;
+  // How long the loop waits while it holds input back and the room must
+  // come from another thread.
+  static constexpr std::int32_t kHeldRetryMs = 2;
 
   // The display the environment chooses (VYX_DISPLAY); a choice that cannot
   // be had is said on standard error and the screen runs headless.
@@ -79,11 +100,20 @@ class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
   peg::PegDesktopWindow* desktopWindow() noexcept { return desktop_.get(); }
   // The file of the last screen copy (empty when none was written).
   const std::string& lastScreenCopy() const noexcept { return lastScreenCopy_; }
+  // Window events held back for want of room (window thread).
+  std::size_t heldCount() const noexcept { return held_.size(); }
+  // What was dropped beyond the held limit, over the process's life.
+  static const MSGI::CInputDrops& windowDrops() noexcept;
+  // Whether the machine has room now for what the event brings.
+  static bool hasRoomFor(const peg::PegDisplayEvent& event) noexcept;
 
  private:
   // Handles one input event of the display.
   void handle(const peg::PegDisplayEvent& event);
   void handleKey(const peg::PegDisplayEvent& event);
+  // Handles the event now when it has room and nothing is held before it;
+  // else holds it back (or drops it beyond the limit).
+  void take(const peg::PegDisplayEvent& event);
   void push(const peg::PegMessage& m);
 
   std::unique_ptr<peg::PegDisplay> display_;
@@ -94,6 +124,7 @@ class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
   // Goes before the kit's things: what hangs on it uses the kit's queue.
   std::unique_ptr<peg::PegDesktopWindow> desktop_;
   std::string lastScreenCopy_;
+  std::deque<peg::PegDisplayEvent> held_;
   PDCI::CMsgPDCPointingStateChanged::CMsgPDCPointingStateChangedSender sender_;
 };
 

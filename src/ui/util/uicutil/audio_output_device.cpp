@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/msgi/input_gate.h"
 #include "platform/oxf/om_thread.h"
 #include "system/tcsi/assertion.h"
 #include "ui/framework/uif/widget.h"
@@ -131,6 +132,11 @@ Device::CActionPlaySound* Device::createActionPlaySound(std::int32_t sound) {
 }
 
 void Device::request(std::int32_t sound) {
+  // Touches and keys beep: a burst of them must not empty the sound
+  // requests' small pool. A sound is only a signal, so one without room is
+  // not played.
+  static MSGI::CInputGate gate("sounds", AODI::CMsgAODStartPlayingWaveFile::getPool());
+  if (!gate.admit()) return;
   (void)CMsgAODStartPlayingWaveFileSender::send(sound, 1);
 }
 

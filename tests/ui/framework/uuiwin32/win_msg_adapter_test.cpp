@@ -2,18 +2,21 @@
 // 480 x 273 kit screen, its place (centred, then the kept one, never
 // negative), the mouse as pointing states and those as the kit's pointer
 // messages, the wheel, a scripted click, keys with repeats and the copy
-// shortcut, closing the window, and a post from another thread that ends the
-// window's wait.
+// shortcut, closing the window, a post from another thread that ends the
+// window's wait, and bursts of window input faster than the machine takes it,
+// held back in order until there is room.
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/mmu/bad_alloc.h"
 #include "machine/pdci/pdc_cmds.h"
 #include "machine/pdci/pdci_statics.h"
 #include "platform/os/settings_store.h"
@@ -355,6 +358,93 @@ TEST_F(ScreenWindowRedraw, TheDirtyAreaOfTheWidgetsIsDrawnBeforeTheWindowWaits) 
   EXPECT_EQ(display_->shownAt(25, 35) & 0xFFFFFFu, 0xFF0000u);
   EXPECT_EQ(display_->presentCount(), presents + 1);
   close();
+}
+
+// ---------------------------------------------------------------- room
+
+std::atomic<int> gEmptyPools{0};
+void countEmptyPool(const char*, int) { ++gEmptyPools; }
+
+// Window input that comes while the window thread is busy is all read at
+// once when it waits again: more clicks than the pointing states' pool, more
+// keys than the thread's queue.
+class ScreenWindowBurst : public ScreenWindow {
+ protected:
+  void SetUp() override {
+    ScreenWindow::SetUp();
+    gEmptyPools = 0;
+    before_ = MMU::CBadAlloc::setMemoryPoolEmptyCallback(countEmptyPool);
+  }
+  void TearDown() override {
+    (void)MMU::CBadAlloc::setMemoryPoolEmptyCallback(before_);
+    ScreenWindow::TearDown();
+  }
+  // The events reach the display while the window thread does something
+  // else, then it waits for input again.
+  void burst(const std::vector<PegDisplayEvent>& events) {
+    window_->whileBusy([&] {
+      for (const PegDisplayEvent& e : events) display_->inject(e);
+    });
+    oxf::VirtualClock::drain();
+  }
+
+  MMU::CBadAlloc::TMemoryPoolEmptyCallback before_ = nullptr;
+};
+
+TEST_F(ScreenWindowBurst, MoreClicksThanThePointingPoolHoldsAreHeldBackAndReachTheKitInOrder) {
+  MSGI::startMessageDelivery();
+  open();
+  constexpr int kClicks = 60;
+  std::vector<PegDisplayEvent> events;
+  Lines expected;
+  for (int i = 0; i < kClicks; ++i) {
+    events.push_back(event(PegDisplayEvent::eButtonDown, 10 + i, 20));
+    events.push_back(event(PegDisplayEvent::eButtonUp, 10 + i, 20));
+    expected.push_back("10 1 " + std::to_string(10 + i) + ",20");
+    expected.push_back("11 0 " + std::to_string(10 + i) + ",20");
+  }
+  const std::uint64_t dropped = CWinMsgAdapter::windowDrops().getDroppedCount();
+  const MSGI::CInputDrops& touches = PDCI::CMsgPDCPointingStateChanged::inputGate().getDrops();
+  const std::uint64_t touchesDropped = touches.getDroppedCount();
+  burst(events);
+  EXPECT_EQ(recorder_->take(), expected);
+  EXPECT_EQ(gEmptyPools.load(), 0) << "no pool ran dry";
+  EXPECT_EQ(touches.getDroppedCount(), touchesDropped) << "the window holds back what the gate would drop";
+  EXPECT_EQ(CWinMsgAdapter::windowDrops().getDroppedCount(), dropped);
+  window_->run([&] { EXPECT_EQ(adapter_->heldCount(), 0u); });
+}
+
+TEST_F(ScreenWindowBurst, MoreKeysThanTheWindowThreadsQueueHoldsAreHeldBackAndReachTheKitInOrder) {
+  open();
+  constexpr int kKeys = 700;
+  static_assert(kKeys > CUUIWinThread::kQueueSize);
+  std::vector<PegDisplayEvent> events;
+  Lines expected;
+  for (int i = 0; i < kKeys; ++i) {
+    const std::int32_t c = 'a' + i % 26;
+    events.push_back(key(PegDisplayEvent::eText, 0, 0, c));
+    expected.push_back("32 " + std::to_string(c) + " 0,0");
+  }
+  burst(events);
+  EXPECT_EQ(recorder_->take(), expected);
+  EXPECT_EQ(gEmptyPools.load(), 0) << "no pool ran dry";
+}
+
+TEST_F(ScreenWindowBurst, BeyondTheHeldLimitWindowInputIsDroppedWithOneLine) {
+  open();
+  const std::size_t kKeys = CWinMsgAdapter::kHeldLimit + CWinMsgAdapter::kKitMessageLimit + 100;
+  std::vector<PegDisplayEvent> events(kKeys, key(PegDisplayEvent::eText, 0, 0, 'k'));
+  const std::uint64_t dropped = CWinMsgAdapter::windowDrops().getDroppedCount();
+  const std::uint64_t bursts = CWinMsgAdapter::windowDrops().getBurstCount();
+  burst(events);
+  const std::size_t reached = recorder_->take().size();
+  const std::uint64_t lost = CWinMsgAdapter::windowDrops().getDroppedCount() - dropped;
+  EXPECT_GT(lost, 0u);
+  EXPECT_GE(reached, CWinMsgAdapter::kHeldLimit) << "everything held back reaches the kit";
+  EXPECT_EQ(reached + lost, kKeys);
+  EXPECT_EQ(CWinMsgAdapter::windowDrops().getBurstCount() - bursts, 1u) << "one line for the burst";
+  EXPECT_TRUE(traced("window events dropped: they come faster than the machine takes them"));
+  EXPECT_EQ(gEmptyPools.load(), 0);
 }
 
 }  // namespace
