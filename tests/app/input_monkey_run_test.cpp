@@ -102,9 +102,10 @@ TEST_F(InputMonkey, SeededRandomInputAtFullSpeedLeavesTheMachineUpAndItsMemoryBo
     for (int round = 0; round < kRounds; ++round) {
       SCOPED_TRACE("seed " + std::to_string(kSeed) + ", round " + std::to_string(round));
       // A burst of touches and window events, more than the pointing states'
-      // pool holds, without a pause: they reach the screen's input while the
-      // window thread is busy, which then finds them all at once.
-      window_->whileBusy([&] {
+      // pool holds, without a pause: the window thread itself hands them to
+      // the screen's input, and finds them all at once when it waits for
+      // input again.
+      window_->run([&] {
         const int burst = 20 + pick(60);
         for (int i = 0; i < burst; ++i) {
           const int x = pick(apptest::CSewingScreenRun::kMachineWidth);
@@ -122,7 +123,6 @@ TEST_F(InputMonkey, SeededRandomInputAtFullSpeedLeavesTheMachineUpAndItsMemoryBo
           }
         }
       });
-      oxf::VirtualClock::drain();
       switch (pick(6)) {
         case 0:
           pressKey(kKeys[pick(static_cast<int>(std::size(kKeys)))]);

@@ -105,6 +105,17 @@ MSGI::CInputGate& CMsg::inputGate() {
   return gate;
 }
 
+namespace {
+std::atomic<void (*)()> gRoomCallback{nullptr};
+}  // namespace
+
+void CMsg::setRoomCallback(void (*callback)()) noexcept { gRoomCallback.store(callback); }
+
+void CMsg::operator delete(void* block) noexcept {
+  getPool().free(block);
+  if (void (*const callback)() = gRoomCallback.load()) callback();
+}
+
 bool CMsg::hasRoomFor(std::int32_t action) noexcept {
   const MSGI::CInputGate& gate = inputGate();
   if (action == ePressed) return gate.hasRoom(2);

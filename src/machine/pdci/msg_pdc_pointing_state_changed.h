@@ -97,6 +97,14 @@ class CMsgPDCPointingStateChanged final
   static MSGI::CInputGate& inputGate();
   // Whether a pointing state of the action would find room now.
   static bool hasRoomFor(std::int32_t action) noexcept;
+  // Called, on whichever thread gives the message back, each time a
+  // pointing state has gone back to the pool: for a reader that holds
+  // touches back until there is room. Null: none.
+  static void setRoomCallback(void (*callback)()) noexcept;
+
+  using MSGI::TMessage<CMsgPDCPointingStateChanged, "CMsgPDCPointingStateChanged">::operator new;
+  // Gives the block back, then tells the room callback.
+  static void operator delete(void* block) noexcept;
 
   class CMsgPDCPointingStateChangedSender : public MSGI::IMsgSender {
    public:

@@ -47,10 +47,6 @@ class CRunner final : public oxf::OMReactive {
   void post(std::function<void()> job);
   // Runs the job and waits until the process is at rest again.
   void run(std::function<void()> job);
-  // Runs `meanwhile` here while the bound thread is busy with a job of its
-  // own, which ends after it: what reaches that thread meanwhile waits for
-  // it and is found all at once. Does not wait for the process's rest.
-  void whileBusy(const std::function<void()>& meanwhile);
 };
 
 class ChannelRuntime : public SystemRuntime {

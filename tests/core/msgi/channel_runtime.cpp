@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/oxf/event_flag.h"
 #include "support/bed_threads.h"
 #include "system/thm/thread_mgr.h"
 
@@ -27,18 +26,6 @@ void CRunner::post(std::function<void()> job) { ASSERT_TRUE(send(new CJob(std::m
 void CRunner::run(std::function<void()> job) {
   post(std::move(job));
   oxf::VirtualClock::drain();
-}
-
-void CRunner::whileBusy(const std::function<void()>& meanwhile) {
-  oxf::OMOSEventFlag working;
-  oxf::OMOSEventFlag done;
-  post([&working, &done] {
-    working.signal();
-    done.wait();
-  });
-  working.wait();
-  meanwhile();
-  done.signal();
 }
 
 struct ChannelRuntime::SThreads {

@@ -1,5 +1,6 @@
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,15 @@ std::mutex gInjection;
 peg::PegPoint gLastMouse;
 // Whether the pointer is down, for the kit's pointer moves.
 bool gPressed = false;
+// Set while the open adapter holds input back: the room a pointing state
+// leaves when it goes then wakes the window's wait.
+std::atomic<bool> gHolding{false};
+
+void wakeWhileHolding() {
+  if (!gHolding.load(std::memory_order_acquire)) return;
+  const std::lock_guard lock(gInjection);
+  if (gAdapter != nullptr) gAdapter->wake();
+}
 
 std::unique_ptr<peg::PegDisplay> chosenDisplay() {
   std::string error;
@@ -70,7 +80,11 @@ CWinMsgAdapter::CWinMsgAdapter(std::unique_ptr<peg::PegDisplay> display) : displ
 CWinMsgAdapter::~CWinMsgAdapter() {
   {
     const std::lock_guard lock(gInjection);
-    if (gAdapter == this) gAdapter = nullptr;
+    if (gAdapter == this) {
+      gAdapter = nullptr;
+      gHolding.store(false);
+      PDCI::CMsgPDCPointingStateChanged::setRoomCallback(nullptr);
+    }
   }
   open_.store(false, std::memory_order_release);
   // The kit's things go before its queue and screen; nobody uses the kit
@@ -119,6 +133,7 @@ void CWinMsgAdapter::run(SYMI::TConfirmationTokenPtr token) {
   {
     const std::lock_guard lock(gInjection);
     gAdapter = this;
+    PDCI::CMsgPDCPointingStateChanged::setRoomCallback(wakeWhileHolding);
   }
   open_.store(true, std::memory_order_release);
 
@@ -219,10 +234,11 @@ void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {
     held_.pop_front();
     handle(event);
   }
-  // A burst of drops ends once what was held back has gone.
+  // A burst of drops ends once what was held back has gone. While input is
+  // held back, the room that another thread's receivers leave wakes the
+  // wait below; the room the kit's messages leave comes on this thread.
   if (held_.empty()) heldDrops().taken();
   std::int32_t timeout = messageQueue_->msUntilNextTick();
-  if (!held_.empty() && (timeout < 0 || timeout > kHeldRetryMs)) timeout = kHeldRetryMs;
   if (const std::int32_t due = screen_->serviceScreenshots(); due >= 0 && (timeout < 0 || due < timeout)) {
     timeout = due;
   }
@@ -236,6 +252,7 @@ void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {
     take(event);
     got = display_->waitEvent(event, 0);
   }
+  gHolding.store(!held_.empty(), std::memory_order_release);
   if (desktop_) desktop_->serviceInput(*messageQueue_);
   (void)messageQueue_->serviceTimers();
 }

@@ -23,8 +23,9 @@
 // while the window thread already has `kKitMessageLimit` kit messages
 // waiting. What finds no room is held back, in its order, and goes first
 // once there is room again; meanwhile the loop still serves the thread's
-// events, which is what makes the room. Input beyond `kHeldLimit` events
-// held back is dropped, one line a burst (core/msgi/input_gate.h).
+// events, which is what makes the kit's room, and a pointing state that
+// goes back to its pool wakes the loop's wait. Input beyond `kHeldLimit`
+// events held back is dropped, one line a burst (core/msgi/input_gate.h).
 //
 // The screenshot (VYX_SCREENSHOT) is of the machine screen; with a front
 // panel around it, VYX_PANEL_SCREENSHOT takes the whole window.
@@ -62,9 +63,6 @@ class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
   static constexpr std::size_t kKitMessageLimit = 250;
   // Window events held back at most.
   static constexpr std::size_t kHeldLimit = 4096;
-  // How long the loop waits while it holds input back and the room must
-  // come from another thread.
-  static constexpr std::int32_t kHeldRetryMs = 2;
 
   // The display the environment chooses (VYX_DISPLAY); a choice that cannot
   // be had is said on standard error and the screen runs headless.

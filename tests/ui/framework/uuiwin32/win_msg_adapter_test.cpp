@@ -380,12 +380,11 @@ class ScreenWindowBurst : public ScreenWindow {
     ScreenWindow::TearDown();
   }
   // The events reach the display while the window thread does something
-  // else, then it waits for input again.
+  // else (here: hands them to the display), then it waits for input again.
   void burst(const std::vector<PegDisplayEvent>& events) {
-    window_->whileBusy([&] {
+    window_->run([&] {
       for (const PegDisplayEvent& e : events) display_->inject(e);
     });
-    oxf::VirtualClock::drain();
   }
 
   MMU::CBadAlloc::TMemoryPoolEmptyCallback before_ = nullptr;
