@@ -78,33 +78,26 @@ void report(benchmark::State& state, double burstMs, double redrawMs) {
   state.counters["touches_per_redraw"] = perSecond * redrawMs / 1000.0;
 }
 
-void BM_TouchesOnTheBackgroundBesideAFullRedraw(benchmark::State& state) {
-  constexpr peg::PegPoint kBackground{300, 260};
+void touchesBesideAFullRedraw(benchmark::State& state, const peg::PegPoint& at) {
   for (auto _ : state) {
     CScreenRun run;
     run.start();
     if (!run.prepare()) return run.skip(state, "the sewing screen was not reached");
-    const double burst = run.burstMs(kBackground);
+    const double burst = run.burstMs(at);
     if (burst < 0.0) return run.skip(state, "a touch of the burst was dropped or is still held back");
     const double redraw = run.meanRedrawMs(kRedraws);
     run.end();
     report(state, burst, redraw);
   }
 }
+
+void BM_TouchesOnTheBackgroundBesideAFullRedraw(benchmark::State& state) {
+  touchesBesideAFullRedraw(state, peg::PegPoint{300, 260});
+}
 BENCHMARK(BM_TouchesOnTheBackgroundBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TouchesOnTheStitchWidthKeyBesideAFullRedraw(benchmark::State& state) {
-  constexpr peg::PegPoint kStitchWidth{121, 27};
-  for (auto _ : state) {
-    CScreenRun run;
-    run.start();
-    if (!run.prepare()) return run.skip(state, "the sewing screen was not reached");
-    const double burst = run.burstMs(kStitchWidth);
-    if (burst < 0.0) return run.skip(state, "a touch of the burst was dropped or is still held back");
-    const double redraw = run.meanRedrawMs(kRedraws);
-    run.end();
-    report(state, burst, redraw);
-  }
+  touchesBesideAFullRedraw(state, peg::PegPoint{121, 27});
 }
 BENCHMARK(BM_TouchesOnTheStitchWidthKeyBesideAFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
