@@ -50,19 +50,59 @@ bool isWholeRecord(const CObjectClass& header, std::uint32_t room) noexcept {
   return hasRecordLength(header) && header.length <= room;
 }
 
-// Whether records that look whole follow each other from the offset of the
-// bytes for a while, up to the end or into a record cut short there. Ids
-// that are neither both set nor both 0 are never written, so they tell
-// payload bytes from a header.
-bool recordsFollowFrom(const std::string& bytes, std::size_t offset) {
+// The record headers of a file, read through a window of one block: the
+// walk over a damaged stretch looks at headers all over the file, and reads
+// none of it whole, however large the file is.
+class CHeaderWindow {
+ public:
+  CHeaderWindow(FSAI::IReader& reader, std::uint32_t fileSize)
+      : reader_(reader), fileSize_(fileSize), block_(CFlashFileArchive::kBlockSize) {}
+
+  // The header at the offset, which must leave room for one; false (for
+  // good) when the file cannot be read there.
+  bool read(std::uint32_t offset, CObjectClass& header) {
+    if (failed_) return false;
+    if (offset < start_ || offset + CObjectClass::kSize > start_ + fill_) {
+      const auto want = static_cast<std::int32_t>(
+          std::min<std::uint32_t>(CFlashFileArchive::kBlockSize, fileSize_ - offset));
+      if (!reader_.seek(static_cast<std::int32_t>(offset), FSAI::eSeekStart) ||
+          reader_.read(block_.data(), want) != want) {
+        failed_ = true;
+        return false;
+      }
+      start_ = offset;
+      fill_ = static_cast<std::uint32_t>(want);
+    }
+    header = headerAt(block_.data() + (offset - start_));
+    return true;
+  }
+  std::uint32_t getFileSize() const noexcept { return fileSize_; }
+  bool hasFailed() const noexcept { return failed_; }
+
+ private:
+  FSAI::IReader& reader_;
+  std::uint32_t fileSize_;
+  std::vector<std::uint8_t> block_;
+  std::uint32_t start_ = 0;
+  std::uint32_t fill_ = 0;
+  bool failed_ = false;
+};
+
+// Whether records that look whole follow each other from the offset for a
+// while, up to the end or into a record cut short there. Ids that are
+// neither both set nor both 0 are never written, so they tell payload
+// bytes from a header. The headers after the first are read through their
+// own window: the first one's window walks on over the file in steps.
+bool recordsFollowFrom(CHeaderWindow& window, CHeaderWindow& following, std::uint32_t offset) {
+  const std::uint32_t fileSize = window.getFileSize();
   for (int depth = 0; depth < kResyncDepth; ++depth) {
-    if (offset == bytes.size()) return depth > 0;
-    const std::size_t room = bytes.size() - offset;
-    if (room < static_cast<std::size_t>(CObjectClass::kSize)) return depth > 0;
-    const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
-    const CObjectClass header = headerAt(at);
+    if (offset == fileSize) return depth > 0;
+    const std::uint32_t room = fileSize - offset;
+    if (room < static_cast<std::uint32_t>(CObjectClass::kSize)) return depth > 0;
+    CObjectClass header;
+    if (!(depth == 0 ? window : following).read(offset, header)) return false;
     if ((header.classId == 0) != (header.objectId == 0)) return false;
-    if (!isWholeRecord(header, static_cast<std::uint32_t>(room))) {
+    if (!isWholeRecord(header, room)) {
       // The last store cut short after records that look whole is no doubt.
       return depth > 0 && hasRecordLength(header);
     }
@@ -223,17 +263,14 @@ std::uint32_t CFlashFileArchive::passOver(FSAI::IReader& reader, std::uint32_t s
   // The rest of the file is searched for the next place where records
   // follow each other again, in steps of 8 bytes: every record the archive
   // writes is a multiple of 8 bytes long.
-  std::string rest(fileSize - start, '\0');
-  const auto size = static_cast<std::int32_t>(rest.size());
+  CHeaderWindow window(reader, fileSize);
+  CHeaderWindow following(reader, fileSize);
   std::uint32_t next = fileSize;
-  if (reader.seek(static_cast<std::int32_t>(start), FSAI::eSeekStart) &&
-      reader.read(rest.data(), size) == size) {
-    for (std::size_t offset = CObjectClass::kSize; offset < rest.size();
-         offset += CObjectClass::kSize) {
-      if (recordsFollowFrom(rest, offset)) {
-        next = start + static_cast<std::uint32_t>(offset);
-        break;
-      }
+  for (std::uint32_t offset = start + CObjectClass::kSize;
+       offset < fileSize && !window.hasFailed() && !following.hasFailed(); offset += CObjectClass::kSize) {
+    if (recordsFollowFrom(window, following, offset)) {
+      next = offset;
+      break;
     }
   }
   garbageBytes_ += next - start;

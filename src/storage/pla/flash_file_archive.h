@@ -22,7 +22,9 @@
 // A header that opens no whole record (a length below 8 but not 0, of
 // 1 MiB or more, or beyond the file) hides nothing behind it: the walk goes
 // on at the next place, in steps of 8 bytes, where records that look whole
-// follow each other, and traces the bytes it passed over. Before a rewrite
+// follow each other, and traces the bytes it passed over; it reads the
+// headers it looks at through windows of one block, never the file whole,
+// so a file of any size is walked in bounded memory. Before a rewrite
 // drops those bytes, the damaged file is copied beside it under the first
 // free kept-copy name ("<name>.bad", "<name>.bad.2", ...); without the copy
 // there is no rewrite. Only a record cut short at the end of the file (the
