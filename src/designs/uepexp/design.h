@@ -10,8 +10,11 @@
 // reading decodes into each in turn. Variants with another file format
 // replace `decode`. Writing goes through the combined design only.
 //
-// Bytes are outside input. A stream that ends before its end mark, or whose
-// designs put no stitch into the fabric, is a damaged design: reading
+// Bytes are outside input. The end of the file ends a stream as its end
+// token does (many programs write none), but only after a whole pair that
+// completes what came before it. A file that ends inside a pair or after a
+// token that takes a pair, or whose designs put no stitch into the fabric,
+// is a damaged design: reading
 // refuses the stream (bad format, with the reason as its failure text), so
 // that the reader it came through answers that it could not read it; the
 // design keeps what was decoded and the reason.
@@ -77,6 +80,10 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // What the last read's stream failed on, in words; empty when it read.
   const std::string& getReadFailure() const noexcept { return readFailure_; }
+  // Whether the last read took the stream to its end without a failure: a
+  // file reader then tells that it could not read on, which is no fault of
+  // a design that the end of its file ends.
+  bool wasReadToTheEnd() const noexcept { return readToTheEnd_; }
   // A single design is never written on its own (assertion).
   SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
 
@@ -177,6 +184,7 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   UEPI::CDesignRect entryExtent_;
   std::string name_;
   std::string readFailure_;
+  bool readToTheEnd_ = false;
   UEPI::CRecalculationParameters recalculationParameters_;
   oxf::OMThread* recalculationThread_;
   CStopLayer* firstLayer_ = nullptr;

@@ -1,8 +1,10 @@
 #include "designs/uepexp/stitch_coord.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <new>
+#include <string>
 
 #include "designs/uepexp/uepexp_trace.h"
 #include "system/exmi/exm_mgr.h"
@@ -16,6 +18,26 @@ constexpr std::uint32_t kAllocationsPerCheck = 1000;
 
 std::atomic<std::uint32_t> gAllocations{0};
 std::atomic<bool> gRefused{false};
+// Entries made and not deleted; whether the pool's filling up was told.
+std::atomic<std::size_t> gLive{0};
+std::atomic<bool> gFullTold{false};
+
+// Takes room for one entry while fewer than `room` live: false (the pool
+// full is told once) otherwise.
+bool takeRoom(std::size_t room) noexcept {
+  if (gLive.fetch_add(1, std::memory_order_relaxed) < room) return true;
+  gLive.fetch_sub(1, std::memory_order_relaxed);
+  if (room >= CStitchCoord::kCapacity && !gFullTold.exchange(true, std::memory_order_relaxed)) {
+    traceLine(TCSI::eTraceError, "Allocate UEPExp::CStitchCoord failed! The pool is full (" +
+                                     std::to_string(CStitchCoord::kCapacity) + " entries)");
+  }
+  return false;
+}
+
+void giveRoom(std::size_t count) noexcept {
+  gLive.fetch_sub(count, std::memory_order_relaxed);
+  if (gFullTold.load(std::memory_order_relaxed)) gFullTold.store(false, std::memory_order_relaxed);
+}
 
 bool isRefused() {
   // A plain count is enough: it only spaces out the looks at the flag, and a
@@ -36,16 +58,21 @@ bool isRefused() {
 }  // namespace
 
 CStitchCoord* CStitchCoord::allocate() {
-  if (isRefused()) return nullptr;
-  return new CStitchCoord();
+  if (isRefused() || !takeRoom(kCapacity)) return nullptr;
+  return ::new (getPool().allocate()) CStitchCoord();
 }
 
 void* CStitchCoord::operator new(std::size_t size) {
   TCSI::assertThat(size == sizeof(CStitchCoord), "uepexp/defaultconfig/cstitchcoord");
+  gLive.fetch_add(1, std::memory_order_relaxed);
   return getPool().allocate();
 }
 
-void CStitchCoord::operator delete(void* block) noexcept { getPool().free(block); }
+void CStitchCoord::operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  getPool().free(block);
+  giveRoom(1);
+}
 
 MMU::CPagedPool& CStitchCoord::getPool() {
   static MMU::CPagedPool pool(static_cast<std::uint32_t>(sizeof(CStitchCoord)), "CStitchCoord");
@@ -62,10 +89,12 @@ void CStitchCoord::deleteChain(CStitchCoord* first) noexcept {
     blocks[count++] = entry;
     if (count == blocks.size()) {
       getPool().freeMany(blocks.data(), count);
+      giveRoom(count);
       count = 0;
     }
   }
   getPool().freeMany(blocks.data(), count);
+  giveRoom(count);
 }
 
 CStitchCoordBatch::~CStitchCoordBatch() {
@@ -73,7 +102,14 @@ CStitchCoordBatch::~CStitchCoordBatch() {
 }
 
 CStitchCoord* CStitchCoordBatch::allocate() {
-  if (isRefused()) return nullptr;
+  if (isRefused()) {
+    outOfRoom_ = false;
+    return nullptr;
+  }
+  if (!takeRoom(std::min(room_, CStitchCoord::kCapacity))) {
+    outOfRoom_ = true;
+    return nullptr;
+  }
   if (next_ == count_) {
     CStitchCoord::getPool().allocateMany(blocks_.data(), kBlocks);
     next_ = 0;
@@ -81,6 +117,8 @@ CStitchCoord* CStitchCoordBatch::allocate() {
   }
   return ::new (blocks_[next_++]) CStitchCoord();
 }
+
+std::size_t CStitchCoord::getLiveCount() noexcept { return gLive.load(std::memory_order_relaxed); }
 
 void CStitchCoord::resetAllocationGuard() noexcept {
   gAllocations.store(0, std::memory_order_relaxed);
