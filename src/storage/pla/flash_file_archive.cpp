@@ -171,6 +171,7 @@ void CFlashFileArchive::recoverCompaction() {
 
 void CFlashFileArchive::reopen() {
   loaded_ = false;
+  lostRecords_.clear();
   index_.clear();
   usedBytes_ = 0;
   garbageBytes_ = 0;
@@ -189,6 +190,7 @@ void CFlashFileArchive::loadIndex() {
   needsRewrite_ = false;
   lostBytes_ = 0;
   damage_.clear();
+  keptDamaged_.clear();
   const TReader reader = openReader(archiveName_);
   if (reader != nullptr && reader->isOk() && reader->seek(0, FSAI::eSeekEnd)) {
     const std::int32_t size = reader->tell();
@@ -281,6 +283,10 @@ std::uint32_t CFlashFileArchive::passOver(FSAI::IReader& reader, std::uint32_t s
     return next;
   }
   noteDamage("the record header at offset " + std::to_string(start) + " opens no whole record");
+  if (lostRecords_.empty()) {
+    lostRecords_ = "the record header at offset " + std::to_string(start) + " of " + archiveName_ +
+                   " opens no whole record, and " + std::to_string(next - start) + " bytes behind it cannot be read";
+  }
   lostBytes_ += next - start;
   traceLine(TCSI::eTraceError,
             "CFlashFileArchive: damaged record in " + archiveName_ + " at offset " +
@@ -309,6 +315,11 @@ std::size_t CFlashFileArchive::getObjectCount() {
 std::string CFlashFileArchive::getDamage() {
   loadIndex();
   return damage_;
+}
+
+std::string CFlashFileArchive::describeLostRecords() {
+  loadIndex();
+  return lostRecords_;
 }
 
 void CFlashFileArchive::noteDamage(const std::string& what) {
@@ -616,12 +627,14 @@ std::string CFlashFileArchive::copyToKeptName(std::string& failure) {
 
 bool CFlashFileArchive::keepDamagedCopy() {
   std::string failure;
-  const std::string aside = copyToKeptName(failure);
+  // Nothing was appended since a copy was kept: that copy is the file.
+  const std::string aside = keptDamaged_.empty() ? copyToKeptName(failure) : keptDamaged_;
   if (aside.empty()) {
     traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
                                      " is damaged and is not written anew: " + failure);
     return false;
   }
+  keptDamaged_ = aside;
   traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
                                    " is written anew without the " + std::to_string(lostBytes_) +
                                    " bytes that cannot be read; the damaged file is kept as " +
@@ -631,12 +644,17 @@ bool CFlashFileArchive::keepDamagedCopy() {
 
 std::string CFlashFileArchive::keepCopy() {
   if (access_ == eReadOnly || !exists(archiveName_)) return {};
+  loadIndex();
+  // A file that must be written anew takes no appends before: a copy kept
+  // of it stays the file as it is until then.
+  if (needsRewrite_ && !keptDamaged_.empty()) return keptDamaged_;
   std::string failure;
   const std::string aside = copyToKeptName(failure);
   if (aside.empty()) {
     traceLine(TCSI::eTraceError,
               "CFlashFileArchive: " + osl::reportedPath(archiveName_) + " is not kept before its change: " + failure);
   }
+  if (needsRewrite_) keptDamaged_ = aside;
   return aside;
 }
 
@@ -689,6 +707,7 @@ bool CFlashFileArchive::rewrite(std::uint16_t droppedClassId) {
   garbageBytes_ = 0;
   needsRewrite_ = false;
   lostBytes_ = 0;
+  keptDamaged_.clear();
   return true;
 }
 

@@ -130,6 +130,9 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   void reopen() override;
   // A read-only archive writes no copy: it answers empty.
   std::string keepCopy() override;
+  // Loads the index when it is not loaded; the first damaged header that
+  // hid bytes, kept until the file is replaced from outside (`reopen`).
+  std::string describeLostRecords() override;
 
   const std::string& getArchiveName() const noexcept { return archiveName_; }
   // Loads the index when it is not loaded.
@@ -217,6 +220,11 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   std::uint32_t lostBytes_ = 0;
   // The first thing the index load found that is not a whole record.
   std::string damage_;
+  // The first damaged header that hid bytes of the file.
+  std::string lostRecords_;
+  // The copy kept of the file while it must be written anew; empty when
+  // none was kept since the index was loaded.
+  std::string keptDamaged_;
   EAccess access_ = eReadWrite;
 };
 
