@@ -31,7 +31,8 @@ namespace UEPExp {
 
 class CCombinedDesign final : public UEPI::ICombinedDesign,
                               public SERI::ISerializable,
-                              public UEPI::IUepStopWorkCB {
+                              public UEPI::IUepStopWorkCB,
+                              public IDesignOwner {
  public:
   // The progress of one recalculation over several designs: each design's
   // share counts equally. Deletes itself when the last design finished.
@@ -139,10 +140,11 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   void insertDesign(CDesign* design, std::int32_t afterDesignId);
   // Stores the thread and hands it to every design.
   void setRecalculationThread(oxf::OMThread* thread);
-  CDesign* getFirstDesign() const noexcept { return first_; }
+  // IDesignOwner
+  CDesign* getFirstDesign() const noexcept override { return first_; }
   // Cuts the long moves of all designs into hidden jumps, with one at each
   // layer start.
-  void splitLongMoves();
+  void splitLongMoves() override;
   // Marks the automatic stops over all designs.
   void markTrims();
 

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <new>
 
-#include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/recalculate_stitch_data.h"
 #include "designs/uepexp/stitch_iterator.h"
 #include "designs/uepexp/stop_layer_iterator.h"

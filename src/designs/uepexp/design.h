@@ -1,7 +1,8 @@
 // One embroidery design: its stop layers in sewing order, its id and name,
 // its recalculation parameters and the cached extents of its entries. The
 // designs of a combined design form a singly linked list; the combined design
-// owns them and is their owner. A design owns its layers.
+// owns them and is their owner, which a design knows only as what it needs
+// of the list (`IDesignOwner`). A design owns its layers.
 //
 // A design is read from the expanded stitch format: a design file carries no
 // object header, so the design is a plain serializable object over the raw
@@ -42,8 +43,24 @@ class OMThread;
 
 namespace UEPExp {
 
-class CCombinedDesign;
+class CDesign;
 class CUepRecalculateStitchData;
+
+// What a design needs of the list that owns it: the list's first design, to
+// walk every design, and the splitting of long moves over all of them after
+// the design's stitches changed.
+class IDesignOwner {
+ public:
+  virtual CDesign* getFirstDesign() const noexcept = 0;
+  // Cuts the long moves of all designs into hidden jumps.
+  virtual void splitLongMoves() = 0;
+
+ protected:
+  IDesignOwner() = default;
+  ~IDesignOwner() = default;
+  IDesignOwner(const IDesignOwner&) = default;
+  IDesignOwner& operator=(const IDesignOwner&) = default;
+};
 
 class CDesign : public UEPI::IDesign, public SERI::ISerializable {
  public:
@@ -146,8 +163,8 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   }
   CDesign* getNext() const noexcept { return next_; }
   void setNext(CDesign* next) noexcept { next_ = next; }
-  CCombinedDesign* getOwner() const noexcept { return owner_; }
-  void setOwner(CCombinedDesign* owner) noexcept { owner_ = owner; }
+  IDesignOwner* getOwner() const noexcept { return owner_; }
+  void setOwner(IDesignOwner* owner) noexcept { owner_ = owner; }
   oxf::OMThread* getRecalculationThread() const noexcept { return recalculationThread_; }
   CStopLayer* getFirstLayer() const noexcept { return firstLayer_; }
   // Appends the layer (which the design then owns) behind the last one;
@@ -178,7 +195,7 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   static CStopLayer* copyLayers(const CStopLayer* first);
 
   CDesign* next_ = nullptr;
-  CCombinedDesign* owner_ = nullptr;
+  IDesignOwner* owner_ = nullptr;
   std::int32_t designId_;
   UEPI::CDesignRect stitchExtent_;
   UEPI::CDesignRect entryExtent_;
