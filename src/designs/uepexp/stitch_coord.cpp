@@ -22,19 +22,24 @@ std::atomic<bool> gRefused{false};
 std::atomic<std::size_t> gLive{0};
 std::atomic<bool> gFullTold{false};
 
-// Takes room for one entry while fewer than `room` live: false (the pool
-// full is told once) otherwise.
-bool takeRoom(std::size_t room) noexcept {
-  if (gLive.fetch_add(1, std::memory_order_relaxed) < room) return true;
-  gLive.fetch_sub(1, std::memory_order_relaxed);
+// Takes room for up to `want` entries while fewer than `room` are live;
+// answers how many it took, 0 (the pool full is told once) when none.
+std::size_t takeRoom(std::size_t want, std::size_t room) noexcept {
+  room = std::min(room, CStitchCoord::kCapacity);
+  std::size_t live = gLive.load(std::memory_order_relaxed);
+  while (live < room) {
+    const std::size_t taken = std::min(want, room - live);
+    if (gLive.compare_exchange_weak(live, live + taken, std::memory_order_relaxed)) return taken;
+  }
   if (room >= CStitchCoord::kCapacity && !gFullTold.exchange(true, std::memory_order_relaxed)) {
     traceLine(TCSI::eTraceError, "Allocate UEPExp::CStitchCoord failed! The pool is full (" +
                                      std::to_string(CStitchCoord::kCapacity) + " entries)");
   }
-  return false;
+  return 0;
 }
 
 void giveRoom(std::size_t count) noexcept {
+  if (count == 0) return;
   gLive.fetch_sub(count, std::memory_order_relaxed);
   if (gFullTold.load(std::memory_order_relaxed)) gFullTold.store(false, std::memory_order_relaxed);
 }
@@ -58,7 +63,7 @@ bool isRefused() {
 }  // namespace
 
 CStitchCoord* CStitchCoord::allocate() {
-  if (isRefused() || !takeRoom(kCapacity)) return nullptr;
+  if (isRefused() || takeRoom(1, kCapacity) == 0) return nullptr;
   return ::new (getPool().allocate()) CStitchCoord();
 }
 
@@ -99,6 +104,7 @@ void CStitchCoord::deleteChain(CStitchCoord* first) noexcept {
 
 CStitchCoordBatch::~CStitchCoordBatch() {
   CStitchCoord::getPool().freeMany(blocks_.data() + next_, count_ - next_);
+  giveRoom(count_ - next_);
 }
 
 CStitchCoord* CStitchCoordBatch::allocate() {
@@ -106,14 +112,16 @@ CStitchCoord* CStitchCoordBatch::allocate() {
     outOfRoom_ = false;
     return nullptr;
   }
-  if (!takeRoom(std::min(room_, CStitchCoord::kCapacity))) {
-    outOfRoom_ = true;
-    return nullptr;
-  }
   if (next_ == count_) {
-    CStitchCoord::getPool().allocateMany(blocks_.data(), kBlocks);
+    // The room is taken for the blocks of a batch at once, as they are.
+    const std::size_t taken = takeRoom(kBlocks, room_);
+    if (taken == 0) {
+      outOfRoom_ = true;
+      return nullptr;
+    }
+    CStitchCoord::getPool().allocateMany(blocks_.data(), taken);
     next_ = 0;
-    count_ = kBlocks;
+    count_ = taken;
   }
   return ::new (blocks_[next_++]) CStitchCoord();
 }

@@ -60,7 +60,8 @@ class CStitchCoord {
 
   // Forgets the allocations counted and a refusal: a fresh run.
   static void resetAllocationGuard() noexcept;
-  // The entries made and not yet deleted, process-wide.
+  // The entries made and not yet deleted, process-wide, with the blocks
+  // that batches hold for entries still to come.
   static std::size_t getLiveCount() noexcept;
   // Deletes the chain that starts there (null: none), giving its blocks back
   // to the pool a batch at a time.
@@ -81,7 +82,8 @@ class CStitchCoord {
 // pool a batch at a time, one lock of the pool per batch instead of one per
 // entry. Each entry is made as `CStitchCoord::allocate` makes it, counted by
 // the low-memory watch and refused as it refuses; it is deleted as any other.
-// The blocks taken and not used go back to the pool when the batch ends.
+// The blocks taken and not used go back to the pool when the batch ends;
+// so does their room, which the batch takes with them.
 class CStitchCoordBatch {
  public:
   // Refuses entries once the pool holds `room` live ones (at most the
