@@ -31,8 +31,8 @@ namespace UEPExp {
 class CStitchCoord {
  public:
   static constexpr std::uint8_t kVisible = 0x80;
-  static constexpr std::size_t kCapacity = 750'000;
-  static constexpr std::size_t kReadRoom = 250'000;
+  static constexpr std::size_t kCapacity = 450'000;
+  static constexpr std::size_t kReadRoom = 150'000;
 
   // A visible plain stitch at (0, 0) without a next entry, or none when
   // entries are refused.

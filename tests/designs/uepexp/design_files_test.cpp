@@ -175,7 +175,7 @@ TEST_F(DesignFiles, ADesignThatDoesNotFitIsRefusedWholeLeavingTheHoopAndThePoolA
     EXPECT_TRUE(combined.didLoadFailForMemory()) << name;
     EXPECT_EQ(combined.getLoadFailure().rfind("does not fit: Not enough Memory!", 0), 0u) << combined.getLoadFailure();
     EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddDesign: the design <" + std::string(name) +
-                              "> does not fit: Not enough Memory! The designs may hold 250000 stitches in all",
+                              "> does not fit: Not enough Memory! The designs may hold 150000 stitches in all",
                           2),
               1u)
         << name;

@@ -158,7 +158,7 @@ TEST_F(StitchCoordMemory, ABatchMakesEntriesAsSingleAllocationsDoAndGivesBackWha
 // refuses (one line each time it fills up) until an entry is deleted, and a
 // batch with less room stops at its room.
 TEST_F(StitchCoordMemory, AFullPoolRefusesEntriesWithOneLineUntilOneIsDeleted) {
-  constexpr const char* kFull = "Allocate UEPExp::CStitchCoord failed! The pool is full (750000 entries)";
+  constexpr const char* kFull = "Allocate UEPExp::CStitchCoord failed! The pool is full (450000 entries)";
   const std::size_t before = CStitchCoord::getLiveCount();
   ASSERT_LT(before, CStitchCoord::kReadRoom);
   {
