@@ -16,6 +16,7 @@
 #include "designs/uepexp/recalculate_stitch_data.h"
 #include "designs/uepexp/stitch_iterator.h"
 #include "designs/uepexp/stop_layer_iterator.h"
+#include "designs/uepexp/stream_decoding.h"
 #include "designs/uepexp/thread_colour_data.h"
 #include "designs/uepexp/uepexp_trace.h"
 #include "parameters/pari/param_ids.h"
@@ -143,7 +144,9 @@ std::function<bool(CDesign&)> readingFrom(SERI::IInputStreamer& input) {
   };
 }
 std::function<bool(CDesign&)> readingFrom(const UEPI::ICombinedDesign::TCatalogReaderPtr& reader) {
-  return [&reader](CDesign& design) { return !reader.isNull() && reader->read(design); };
+  return [&reader](CDesign& design) {
+    return !reader.isNull() && (reader->read(design) || design.wasReadToTheEnd());
+  };
 }
 
 // The set's parameter of the id, or none (also without a set).
@@ -268,16 +271,21 @@ UEPI::IDesign* CCombinedDesign::readAndAdd(CDesign* design,
 
 bool CCombinedDesign::readOrDelete(CDesign* design, const std::function<bool(CDesign&)>& readDesign,
                                    const char* who, const char* what, const std::string& name) {
+  loadFailure_.clear();
+  loadFailedForMemory_ = false;
   if (readDesign(*design)) return true;
   const std::string why = design->getReadFailure();
+  const bool noRoom = internal::CStreamDecoder::isOutOfMemory(why);
   // A design the reader could not read, with any it started, is no design.
   while (design != nullptr) {
     CDesign* const next = design->getNext();
     delete design;
     design = next;
   }
-  traceLine(TCSI::eTraceError, std::string(who) + ": the " + what + (name.empty() ? "" : " <" + name + ">") +
-                                   (why.empty() ? " could not be read!" : " is damaged: " + why));
+  const std::string said = why.empty() ? "could not be read!" : noRoom ? "does not fit: " + why : "is damaged: " + why;
+  traceLine(TCSI::eTraceError, std::string(who) + ": the " + what + (name.empty() ? "" : " <" + name + ">") + " " + said);
+  loadFailure_ = said;
+  loadFailedForMemory_ = noRoom;
   return false;
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "designs/uepexp/design.h"
@@ -30,7 +31,8 @@ namespace UEPExp {
 
 class CCombinedDesign final : public UEPI::ICombinedDesign,
                               public SERI::ISerializable,
-                              public UEPI::IUepStopWorkCB {
+                              public UEPI::IUepStopWorkCB,
+                              public IDesignOwner {
  public:
   // The progress of one recalculation over several designs: each design's
   // share counts equally. Deletes itself when the last design finished.
@@ -117,6 +119,8 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   // The same through the reader, with the entry's property 145.
   UEPI::IDesign* loadAndAddLetteringDesign(const TCatalogReaderPtr& reader, const TCatalogEntryPtr& entry,
                                            std::int32_t afterDesignId) override;
+  std::string getLoadFailure() const override { return loadFailure_; }
+  bool didLoadFailForMemory() const override { return loadFailedForMemory_; }
   // Moves the layers of the second design behind those of the first, which
   // must have layers, and removes the second.
   bool mergeDesigns(std::int32_t designId, std::int32_t otherDesignId) override;
@@ -136,10 +140,11 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   void insertDesign(CDesign* design, std::int32_t afterDesignId);
   // Stores the thread and hands it to every design.
   void setRecalculationThread(oxf::OMThread* thread);
-  CDesign* getFirstDesign() const noexcept { return first_; }
+  // IDesignOwner
+  CDesign* getFirstDesign() const noexcept override { return first_; }
   // Cuts the long moves of all designs into hidden jumps, with one at each
   // layer start.
-  void splitLongMoves();
+  void splitLongMoves() override;
   // Marks the automatic stops over all designs.
   void markTrims();
 
@@ -157,9 +162,10 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   // Has the design read; when that fails, deletes it with the designs the
   // reading started, writes the error line of `who` naming the `what`
   // ("design", "font") with its file's name (when there is one) and why it
-  // was refused (when the design said why), and answers false.
-  static bool readOrDelete(CDesign* design, const std::function<bool(CDesign&)>& readDesign, const char* who,
-                           const char* what, const std::string& name);
+  // was refused (when the design said why), keeps that as the load's
+  // failure and answers false.
+  bool readOrDelete(CDesign* design, const std::function<bool(CDesign&)>& readDesign, const char* who,
+                    const char* what, const std::string& name);
   // Whether some move between consecutive entries exceeds 127.
   bool hasLongMoves() const;
 
@@ -168,6 +174,8 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
 
   CDesign* first_ = nullptr;
   std::vector<UEPI::IUepStopWorkCB*> stopWork_;
+  std::string loadFailure_;
+  bool loadFailedForMemory_ = false;
 };
 
 }  // namespace UEPExp

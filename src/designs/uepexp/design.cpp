@@ -3,7 +3,6 @@
 #include <atomic>
 #include <new>
 
-#include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/recalculate_stitch_data.h"
 #include "designs/uepexp/stitch_iterator.h"
 #include "designs/uepexp/stop_layer_iterator.h"
@@ -52,8 +51,8 @@ bool isJumpToken(std::uint8_t second) noexcept {
 enum class EState { eNormal, eThreadChange, eJump, eControl, eEnd, eLongJump, eRunA1, eRunA0 };
 
 // The state a token (0x80 and the byte after it) leads to; an unknown one is
-// reported and keeps the normal state.
-EState stateOfToken(std::uint8_t second) {
+// counted and keeps the normal state.
+EState stateOfToken(std::uint8_t second, std::int32_t& unknown) {
   if (isThreadChangeToken(second)) return EState::eThreadChange;
   if (isJumpToken(second)) return EState::eJump;
   switch (second) {
@@ -69,7 +68,7 @@ EState stateOfToken(std::uint8_t second) {
     case kRunA0:
       return EState::eRunA0;
     default:
-      traceLine(TCSI::eTraceWarning, "Unknown Token in EXP-Stream");
+      ++unknown;
       return EState::eNormal;
   }
 }
@@ -484,6 +483,7 @@ SERI::IInputStreamer& CDesign::read(SERI::IInputStreamer& streamer) {
     streamer.refuseInput("the design holds no stitch");
   }
   readFailure_ = streamer.getState() == SERI::eStateOk ? std::string() : streamer.getFailureText();
+  readToTheEnd_ = streamer.getState() == SERI::eStateOk && !streamer.isGood();
   return streamer;
 }
 
@@ -495,15 +495,27 @@ SERI::IOutputStreamer& CDesign::write(SERI::IOutputStreamer& streamer) {
 CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int32_t& y) {
   clear();
   internal::CStreamDecoder decoder(stream, x, y);
-  const auto finish = [&]() -> CDesign* {
+  // Unknown tokens are passed over; a file written by a faulty program may
+  // hold thousands, which one line tells.
+  std::int32_t unknown = 0;
+  const auto done = [&]() {
     resetExtents();
     decoder.storePosition(x, y);
+    if (unknown > 0) {
+      traceLine(TCSI::eTraceWarning, "Unknown Token in EXP-Stream: " + std::to_string(unknown) +
+                                         (unknown == 1 ? " token" : " tokens") + " of design " +
+                                         std::to_string(designId_) + " passed over");
+    }
+  };
+  const auto finish = [&]() -> CDesign* {
+    done();
     return nullptr;
   };
-  // The stream ended before its end token: a damaged design.
-  const auto cut = [&]() -> CDesign* {
-    decoder.refuse(decoder.endedInside() ? "the file ends inside a pair of bytes"
-                                         : "the stream ends without its end token");
+  // The file ended inside a pair, or after a token that takes a pair: a
+  // damaged design. A file that ends after a whole pair ends the stream as
+  // its end token would (many programs write none).
+  const auto cut = [&](const char* why) -> CDesign* {
+    decoder.refuse(decoder.endedInside() ? "the file ends inside a pair of bytes" : why);
     return finish();
   };
   if (!decoder.startFirstLayer(*this, UEPI::eStitchKindStitch)) return finish();
@@ -521,7 +533,7 @@ CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int
         if (pair.first != kEscape) {
           if (!decoder.stepAndAppend(pair, UEPI::eStitchKindStitch)) return finish();
         } else {
-          state = stateOfToken(pair.second);
+          state = stateOfToken(pair.second, unknown);
         }
         break;
       case EState::eThreadChange:
@@ -536,8 +548,7 @@ CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int
         if (pair.first == kControlStop) {
           if (decoder.currentLayerHoldsOneEntry()) {
             if (decoder.dropLayerAfterThreadChange()) {
-              resetExtents();
-              decoder.storePosition(x, y);
+              done();
               return startNextDesign();
             }
           } else if (!decoder.append(UEPI::eStitchKindStop)) {
@@ -551,7 +562,7 @@ CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int
       case EState::eLongJump: {
         const std::int32_t dx = longStep(pair);
         internal::SPair second;
-        if (!decoder.readPair(second)) return cut();
+        if (!decoder.readPair(second)) return cut("the file ends inside a long jump");
         if (!decoder.stepAndAppend(dx, longStep(second), UEPI::eStitchKindJump)) return finish();
         state = EState::eNormal;
         break;
@@ -573,7 +584,15 @@ CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int
     // Nothing is read past the end token: the stream stays good.
     if (readNext && state != EState::eEnd) have = decoder.readPair(pair);
   }
-  return state == EState::eEnd ? finish() : cut();
+  switch (state) {
+    case EState::eThreadChange:
+    case EState::eJump:
+    case EState::eControl:
+    case EState::eLongJump:
+      return cut("the file ends after a token without the pair it takes");
+    default:
+      return decoder.endedInside() ? cut("") : finish();
+  }
 }
 
 // ---- colours ----

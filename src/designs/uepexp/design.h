@@ -1,7 +1,8 @@
 // One embroidery design: its stop layers in sewing order, its id and name,
 // its recalculation parameters and the cached extents of its entries. The
 // designs of a combined design form a singly linked list; the combined design
-// owns them and is their owner. A design owns its layers.
+// owns them and is their owner, which a design knows only as what it needs
+// of the list (`IDesignOwner`). A design owns its layers.
 //
 // A design is read from the expanded stitch format: a design file carries no
 // object header, so the design is a plain serializable object over the raw
@@ -10,8 +11,11 @@
 // reading decodes into each in turn. Variants with another file format
 // replace `decode`. Writing goes through the combined design only.
 //
-// Bytes are outside input. A stream that ends before its end mark, or whose
-// designs put no stitch into the fabric, is a damaged design: reading
+// Bytes are outside input. The end of the file ends a stream as its end
+// token does (many programs write none), but only after a whole pair that
+// completes what came before it. A file that ends inside a pair or after a
+// token that takes a pair, or whose designs put no stitch into the fabric,
+// is a damaged design: reading
 // refuses the stream (bad format, with the reason as its failure text), so
 // that the reader it came through answers that it could not read it; the
 // design keeps what was decoded and the reason.
@@ -39,8 +43,24 @@ class OMThread;
 
 namespace UEPExp {
 
-class CCombinedDesign;
+class CDesign;
 class CUepRecalculateStitchData;
+
+// What a design needs of the list that owns it: the list's first design, to
+// walk every design, and the splitting of long moves over all of them after
+// the design's stitches changed.
+class IDesignOwner {
+ public:
+  virtual CDesign* getFirstDesign() const noexcept = 0;
+  // Cuts the long moves of all designs into hidden jumps.
+  virtual void splitLongMoves() = 0;
+
+ protected:
+  IDesignOwner() = default;
+  ~IDesignOwner() = default;
+  IDesignOwner(const IDesignOwner&) = default;
+  IDesignOwner& operator=(const IDesignOwner&) = default;
+};
 
 class CDesign : public UEPI::IDesign, public SERI::ISerializable {
  public:
@@ -77,6 +97,10 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // What the last read's stream failed on, in words; empty when it read.
   const std::string& getReadFailure() const noexcept { return readFailure_; }
+  // Whether the last read took the stream to its end without a failure: a
+  // file reader then tells that it could not read on, which is no fault of
+  // a design that the end of its file ends.
+  bool wasReadToTheEnd() const noexcept { return readToTheEnd_; }
   // A single design is never written on its own (assertion).
   SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
 
@@ -139,8 +163,8 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   }
   CDesign* getNext() const noexcept { return next_; }
   void setNext(CDesign* next) noexcept { next_ = next; }
-  CCombinedDesign* getOwner() const noexcept { return owner_; }
-  void setOwner(CCombinedDesign* owner) noexcept { owner_ = owner; }
+  IDesignOwner* getOwner() const noexcept { return owner_; }
+  void setOwner(IDesignOwner* owner) noexcept { owner_ = owner; }
   oxf::OMThread* getRecalculationThread() const noexcept { return recalculationThread_; }
   CStopLayer* getFirstLayer() const noexcept { return firstLayer_; }
   // Appends the layer (which the design then owns) behind the last one;
@@ -171,12 +195,13 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   static CStopLayer* copyLayers(const CStopLayer* first);
 
   CDesign* next_ = nullptr;
-  CCombinedDesign* owner_ = nullptr;
+  IDesignOwner* owner_ = nullptr;
   std::int32_t designId_;
   UEPI::CDesignRect stitchExtent_;
   UEPI::CDesignRect entryExtent_;
   std::string name_;
   std::string readFailure_;
+  bool readToTheEnd_ = false;
   UEPI::CRecalculationParameters recalculationParameters_;
   oxf::OMThread* recalculationThread_;
   CStopLayer* firstLayer_ = nullptr;

@@ -8,6 +8,15 @@
 // flag was seen it refuses every entry for the rest of the run (one error
 // line tells so). Every creator treats a refusal as lack of memory and stops
 // building. The counter and the refusal are process-wide.
+//
+// Room. The pool holds at most `kCapacity` entries: beyond it an entry is
+// refused as it is when memory is low, but only while the pool is full (one
+// error line a time it fills up). A reader of a design file stops sooner, at
+// `kReadRoom` live entries, so that a design whose stitches would not leave
+// room for what placing, recalculating and stitching out need is refused
+// whole before it comes near the machine's memory; the gap to the capacity
+// is the room of the copies and recalculated stitches of the designs in the
+// hoop.
 #pragma once
 
 #include <array>
@@ -22,6 +31,8 @@ namespace UEPExp {
 class CStitchCoord {
  public:
   static constexpr std::uint8_t kVisible = 0x80;
+  static constexpr std::size_t kCapacity = 450'000;
+  static constexpr std::size_t kReadRoom = 150'000;
 
   // A visible plain stitch at (0, 0) without a next entry, or none when
   // entries are refused.
@@ -49,6 +60,9 @@ class CStitchCoord {
 
   // Forgets the allocations counted and a refusal: a fresh run.
   static void resetAllocationGuard() noexcept;
+  // The entries made and not yet deleted, process-wide, with the blocks
+  // that batches hold for entries still to come.
+  static std::size_t getLiveCount() noexcept;
   // Deletes the chain that starts there (null: none), giving its blocks back
   // to the pool a batch at a time.
   static void deleteChain(CStitchCoord* first) noexcept;
@@ -68,21 +82,29 @@ class CStitchCoord {
 // pool a batch at a time, one lock of the pool per batch instead of one per
 // entry. Each entry is made as `CStitchCoord::allocate` makes it, counted by
 // the low-memory watch and refused as it refuses; it is deleted as any other.
-// The blocks taken and not used go back to the pool when the batch ends.
+// The blocks taken and not used go back to the pool when the batch ends;
+// so does their room, which the batch takes with them.
 class CStitchCoordBatch {
  public:
-  CStitchCoordBatch() = default;
+  // Refuses entries once the pool holds `room` live ones (at most the
+  // capacity).
+  explicit CStitchCoordBatch(std::size_t room = CStitchCoord::kCapacity) noexcept : room_(room) {}
   ~CStitchCoordBatch();
   CStitchCoordBatch(const CStitchCoordBatch&) = delete;
   CStitchCoordBatch& operator=(const CStitchCoordBatch&) = delete;
 
   CStitchCoord* allocate();
+  // Whether the last refusal was for want of room (rather than memory
+  // found low).
+  bool wasOutOfRoom() const noexcept { return outOfRoom_; }
 
  private:
   static constexpr std::size_t kBlocks = 64;
   std::array<void*, kBlocks> blocks_{};
   std::size_t next_ = 0;
   std::size_t count_ = 0;
+  std::size_t room_;
+  bool outOfRoom_ = false;
 };
 
 }  // namespace UEPExp

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "designs/uepexp/uepexp_trace.h"
 #include "serialization/seri/streamer.h"
@@ -19,9 +20,22 @@ bool CStreamDecoder::readBytes(std::uint8_t* into, std::int32_t count) {
 
 void CStreamDecoder::refuse(const std::string& why) { stream_.refuseInput(why); }
 
+bool CStreamDecoder::isOutOfMemory(const std::string& why) noexcept { return why.rfind(kNotEnoughMemory, 0) == 0; }
+
+void CStreamDecoder::refuseForMemory() {
+  if (!stream_.isGood()) return;
+  refuse(std::string(kNotEnoughMemory) +
+         (entries_.wasOutOfRoom() ? " The designs may hold " + std::to_string(CStitchCoord::kReadRoom) +
+                                        " stitches in all, and this one does not fit beside them."
+                                  : " The machine's memory is low."));
+}
+
 CStitchCoord* CStreamDecoder::newEntry(std::uint8_t kind) {
   CStitchCoord* const entry = entries_.allocate();
-  if (entry == nullptr) return nullptr;
+  if (entry == nullptr) {
+    refuseForMemory();
+    return nullptr;
+  }
   entry->x = static_cast<float>(x_);
   entry->y = static_cast<float>(y_);
   entry->kind = kind;
@@ -30,7 +44,10 @@ CStitchCoord* CStreamDecoder::newEntry(std::uint8_t kind) {
 
 bool CStreamDecoder::startFirstLayer(CDesign& design, std::uint8_t kind) {
   auto* const layer = new (std::nothrow) CStopLayer();
-  if (layer == nullptr) return false;
+  if (layer == nullptr) {
+    refuseForMemory();
+    return false;
+  }
   layer->setRed(kFirstRed);
   layer->setGreen(kFirstGreen);
   layer->setBlue(kFirstBlue);
@@ -48,6 +65,7 @@ bool CStreamDecoder::startFollowingLayer() {
   auto* const layer = new (std::nothrow) CStopLayer();
   if (layer == nullptr) {
     delete entry;
+    refuseForMemory();
     return false;
   }
   layer->setRed(static_cast<std::uint8_t>((current_->getRed() + kRedStep) % 255));

@@ -4,13 +4,17 @@
 // Positions are summed in 64 bits and kept within the range that a stitch
 // entry's float holds exactly (±8,388,607): a step beyond it ends decoding
 // with a warning, the design keeping what was decoded. A refused entry or
-// layer also ends decoding (the refusal traces itself).
+// layer also ends decoding, and refuses the stream: a design that does not
+// fit into the room of the stitch pool's readers (or finds memory low) is
+// not read at all, rather than read in part. The reason then starts with
+// `kNotEnoughMemory`.
 //
-// A file that ends before its format's end mark is a damaged design: the
-// decoder refuses the stream with the reason (the streamer's bad-format
-// state and failure text), so that every reader of the design tells its
-// caller that the design did not read, and the design keeps what was
-// decoded for a look at it.
+// A file that ends where its format says it cannot (inside a record, a
+// pair or a token, or, for a format that needs one, before its end mark) is
+// a damaged design: the decoder refuses the stream with the reason (the
+// streamer's bad-format state and failure text), so that every reader of
+// the design tells its caller that the design did not read, and the design
+// keeps what was decoded for a look at it.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +47,7 @@ class CStreamDecoder {
   static constexpr std::int32_t kGreenStep = 90;
   static constexpr std::int32_t kBlueStep = 80;
   static constexpr std::int64_t kPositionLimit = 8388607;
+  static constexpr const char* kNotEnoughMemory = "Not enough Memory!";
 
   CStreamDecoder(SERI::IInputStreamer& stream, std::int32_t x, std::int32_t y) noexcept
       : stream_(stream), x_(x), y_(y) {}
@@ -54,6 +59,9 @@ class CStreamDecoder {
   bool endedInside() const noexcept { return endedInside_; }
   // Refuses the stream as a damaged design, for the reason given.
   void refuse(const std::string& why);
+  // Whether the failure text of a refused stream tells that the design did
+  // not fit.
+  static bool isOutOfMemory(const std::string& why) noexcept;
   bool readPair(SPair& pair) {
     std::uint8_t bytes[2];
     if (!readBytes(bytes, 2)) return false;
@@ -93,6 +101,8 @@ class CStreamDecoder {
 
  private:
   CStitchCoord* newEntry(std::uint8_t kind);
+  // An entry or layer was refused: the stream is refused, once.
+  void refuseForMemory();
 
   SERI::IInputStreamer& stream_;
   std::int64_t x_;
@@ -103,7 +113,7 @@ class CStreamDecoder {
   bool endedInside_ = false;
   // Where the entries come from: a design's records make them by the
   // thousand.
-  CStitchCoordBatch entries_;
+  CStitchCoordBatch entries_{CStitchCoord::kReadRoom};
 };
 
 }  // namespace UEPExp::internal

@@ -33,4 +33,8 @@ IStopLayer* ICombinedDesign::getStopLayerAt(std::int16_t index) {
 
 bool ICombinedDesign::mergeDesigns(std::int32_t, std::int32_t) { return false; }
 
+std::string ICombinedDesign::getLoadFailure() const { return {}; }
+
+bool ICombinedDesign::didLoadFailForMemory() const { return false; }
+
 }  // namespace UEPI

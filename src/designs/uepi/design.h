@@ -149,6 +149,12 @@ class ICombinedDesign : public IDesign {
   virtual IDesign* loadAndAddLetteringDesign(const TCatalogReaderPtr& reader,
                                              const TCatalogEntryPtr& entry,
                                              std::int32_t afterDesignId) = 0;
+  // Why the last load answered none, in words: empty when it loaded or
+  // nothing was said. Default: empty.
+  virtual std::string getLoadFailure() const;
+  // Whether the last load answered none because the design does not fit
+  // into the room left for designs. Default: false.
+  virtual bool didLoadFailForMemory() const;
   // Nothing to merge by default.
   virtual bool mergeDesigns(std::int32_t designId, std::int32_t otherDesignId);
   virtual void exportSvg(FSAI::IWriter& writer, TStitchIteratorAccess outline) = 0;

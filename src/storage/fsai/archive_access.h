@@ -43,6 +43,12 @@ class IArchiveAccess {
   // when none was made (traced). An archive without a file of its own
   // keeps nothing (the default).
   virtual std::string keepCopy() { return {}; }
+  // What damage of the archive's file passed over bytes that records may
+  // have held, in words (where it lies); empty when nothing was passed over
+  // (the default). It holds as long as the archive runs on that file, also
+  // after a rewrite dropped those bytes: an object whose record they held
+  // is then known as lost rather than as never stored.
+  virtual std::string describeLostRecords() { return {}; }
 };
 
 }  // namespace FSAI

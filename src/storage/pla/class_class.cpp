@@ -378,9 +378,23 @@ bool CClassClass::loadObject(SERI::IComplexType** object, std::uint16_t objectId
   std::string why;
   const EStored stored = readStored(objectId, **object, why, ECheck::eInflateFirst);
   if (stored == EStored::eRead) return true;
-  // Never stored: nothing to load, which the caller may well expect.
-  if (stored == EStored::eMissing) return false;
+  if (stored == EStored::eMissing) {
+    // Never stored: nothing to load, which the caller may well expect. But
+    // damage that hid the object's record leaves it missing as well.
+    const std::string lost = lostRecordOf(objectId);
+    if (lost.empty()) return false;
+    return rebuildFromFactory(object, nullptr, objectId, EStored::eUntouched, "its record is lost: " + lost);
+  }
   return rebuildFromFactory(object, made ? factory : nullptr, objectId, stored, why);
+}
+
+std::string CClassClass::lostRecordOf(std::uint16_t objectId) const {
+  if (archive_ == nullptr || objectId == 0 || nextObjIds_.empty()) return {};
+  // Ids from the last of the list on were never handed out; the others in
+  // it were given back.
+  const bool handedOut = objectId < nextObjIds_.back() &&
+                         std::find(nextObjIds_.begin(), nextObjIds_.end(), objectId) == nextObjIds_.end();
+  return handedOut ? archive_->describeLostRecords() : std::string();
 }
 
 bool CClassClass::rebuildFromFactory(SERI::IComplexType** object, SERI::IComplexTypeFactory* factory,
@@ -422,7 +436,9 @@ bool CClassClass::holdsObject(std::uint16_t objectId, const char* importFileName
   const std::string path = importPathOf(objectId, importFileName);
   if (!path.empty() && fileExists(path)) return true;
   std::string bytes;
-  return objectId != 0 && archive_ != nullptr && archive_->readObject(classId_, objectId, bytes);
+  if (objectId != 0 && archive_ != nullptr && archive_->readObject(classId_, objectId, bytes)) return true;
+  // A record lost in damage: the load rebuilds the object.
+  return !lostRecordOf(objectId).empty();
 }
 
 bool CClassClass::removeObject(std::uint16_t objectId, bool releaseId) {

@@ -32,7 +32,10 @@
 // import's place (".factory\TTA\TTA1.xml"): the archive is kept as it was
 // ("<archive>.bad"), the copy's object stored, and one line names the
 // object, the archive and the copy. Without a copy the load fails and the
-// line names the copy that is missing. An object never stored is no damage.
+// line names the copy that is missing. An object never stored is no damage;
+// but an object whose id was handed out and that an archive lacks after its
+// damage passed over bytes (a record header that opens no whole record) is
+// taken for one whose record was lost there, and is rebuilt in the same way.
 //
 // The entries of the storage handler's catalog are published process-wide
 // (`setCatalog`), so that the class streamers find the entry of a class that
@@ -200,6 +203,10 @@ class CClassClass final : public IClassClass {
   EStored readStored(std::uint16_t objectId, SERI::IComplexType& object, std::string& why, ECheck check);
   // "the object <id> of the class <name> in <archive>", for the lines.
   std::string describeStored(std::uint16_t objectId) const;
+  // For an object the archive lacks: why its record may have been lost in
+  // damage of the archive (its id was handed out and the damage hid bytes);
+  // empty when it was simply never stored.
+  std::string lostRecordOf(std::uint16_t objectId) const;
   // Reads the object whole from the compact XML file and stores it, with
   // the objects it refers to; whether the file was read whole, and why not
   // (when the reader can tell).

@@ -50,19 +50,59 @@ bool isWholeRecord(const CObjectClass& header, std::uint32_t room) noexcept {
   return hasRecordLength(header) && header.length <= room;
 }
 
-// Whether records that look whole follow each other from the offset of the
-// bytes for a while, up to the end or into a record cut short there. Ids
-// that are neither both set nor both 0 are never written, so they tell
-// payload bytes from a header.
-bool recordsFollowFrom(const std::string& bytes, std::size_t offset) {
+// The record headers of a file, read through a window of one block: the
+// walk over a damaged stretch looks at headers all over the file, and reads
+// none of it whole, however large the file is.
+class CHeaderWindow {
+ public:
+  CHeaderWindow(FSAI::IReader& reader, std::uint32_t fileSize)
+      : reader_(reader), fileSize_(fileSize), block_(CFlashFileArchive::kBlockSize) {}
+
+  // The header at the offset, which must leave room for one; false (for
+  // good) when the file cannot be read there.
+  bool read(std::uint32_t offset, CObjectClass& header) {
+    if (failed_) return false;
+    if (offset < start_ || offset + CObjectClass::kSize > start_ + fill_) {
+      const auto want = static_cast<std::int32_t>(
+          std::min<std::uint32_t>(CFlashFileArchive::kBlockSize, fileSize_ - offset));
+      if (!reader_.seek(static_cast<std::int32_t>(offset), FSAI::eSeekStart) ||
+          reader_.read(block_.data(), want) != want) {
+        failed_ = true;
+        return false;
+      }
+      start_ = offset;
+      fill_ = static_cast<std::uint32_t>(want);
+    }
+    header = headerAt(block_.data() + (offset - start_));
+    return true;
+  }
+  std::uint32_t getFileSize() const noexcept { return fileSize_; }
+  bool hasFailed() const noexcept { return failed_; }
+
+ private:
+  FSAI::IReader& reader_;
+  std::uint32_t fileSize_;
+  std::vector<std::uint8_t> block_;
+  std::uint32_t start_ = 0;
+  std::uint32_t fill_ = 0;
+  bool failed_ = false;
+};
+
+// Whether records that look whole follow each other from the offset for a
+// while, up to the end or into a record cut short there. Ids that are
+// neither both set nor both 0 are never written, so they tell payload
+// bytes from a header. The headers after the first are read through their
+// own window: the first one's window walks on over the file in steps.
+bool recordsFollowFrom(CHeaderWindow& window, CHeaderWindow& following, std::uint32_t offset) {
+  const std::uint32_t fileSize = window.getFileSize();
   for (int depth = 0; depth < kResyncDepth; ++depth) {
-    if (offset == bytes.size()) return depth > 0;
-    const std::size_t room = bytes.size() - offset;
-    if (room < static_cast<std::size_t>(CObjectClass::kSize)) return depth > 0;
-    const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
-    const CObjectClass header = headerAt(at);
+    if (offset == fileSize) return depth > 0;
+    const std::uint32_t room = fileSize - offset;
+    if (room < static_cast<std::uint32_t>(CObjectClass::kSize)) return depth > 0;
+    CObjectClass header;
+    if (!(depth == 0 ? window : following).read(offset, header)) return false;
     if ((header.classId == 0) != (header.objectId == 0)) return false;
-    if (!isWholeRecord(header, static_cast<std::uint32_t>(room))) {
+    if (!isWholeRecord(header, room)) {
       // The last store cut short after records that look whole is no doubt.
       return depth > 0 && hasRecordLength(header);
     }
@@ -131,6 +171,7 @@ void CFlashFileArchive::recoverCompaction() {
 
 void CFlashFileArchive::reopen() {
   loaded_ = false;
+  lostRecords_.clear();
   index_.clear();
   usedBytes_ = 0;
   garbageBytes_ = 0;
@@ -149,6 +190,7 @@ void CFlashFileArchive::loadIndex() {
   needsRewrite_ = false;
   lostBytes_ = 0;
   damage_.clear();
+  keptDamaged_.clear();
   const TReader reader = openReader(archiveName_);
   if (reader != nullptr && reader->isOk() && reader->seek(0, FSAI::eSeekEnd)) {
     const std::int32_t size = reader->tell();
@@ -223,17 +265,14 @@ std::uint32_t CFlashFileArchive::passOver(FSAI::IReader& reader, std::uint32_t s
   // The rest of the file is searched for the next place where records
   // follow each other again, in steps of 8 bytes: every record the archive
   // writes is a multiple of 8 bytes long.
-  std::string rest(fileSize - start, '\0');
-  const auto size = static_cast<std::int32_t>(rest.size());
+  CHeaderWindow window(reader, fileSize);
+  CHeaderWindow following(reader, fileSize);
   std::uint32_t next = fileSize;
-  if (reader.seek(static_cast<std::int32_t>(start), FSAI::eSeekStart) &&
-      reader.read(rest.data(), size) == size) {
-    for (std::size_t offset = CObjectClass::kSize; offset < rest.size();
-         offset += CObjectClass::kSize) {
-      if (recordsFollowFrom(rest, offset)) {
-        next = start + static_cast<std::uint32_t>(offset);
-        break;
-      }
+  for (std::uint32_t offset = start + CObjectClass::kSize;
+       offset < fileSize && !window.hasFailed() && !following.hasFailed(); offset += CObjectClass::kSize) {
+    if (recordsFollowFrom(window, following, offset)) {
+      next = offset;
+      break;
     }
   }
   garbageBytes_ += next - start;
@@ -244,6 +283,10 @@ std::uint32_t CFlashFileArchive::passOver(FSAI::IReader& reader, std::uint32_t s
     return next;
   }
   noteDamage("the record header at offset " + std::to_string(start) + " opens no whole record");
+  if (lostRecords_.empty()) {
+    lostRecords_ = "the record header at offset " + std::to_string(start) + " of " + archiveName_ +
+                   " opens no whole record, and " + std::to_string(next - start) + " bytes behind it cannot be read";
+  }
   lostBytes_ += next - start;
   traceLine(TCSI::eTraceError,
             "CFlashFileArchive: damaged record in " + archiveName_ + " at offset " +
@@ -272,6 +315,11 @@ std::size_t CFlashFileArchive::getObjectCount() {
 std::string CFlashFileArchive::getDamage() {
   loadIndex();
   return damage_;
+}
+
+std::string CFlashFileArchive::describeLostRecords() {
+  loadIndex();
+  return lostRecords_;
 }
 
 void CFlashFileArchive::noteDamage(const std::string& what) {
@@ -579,12 +627,14 @@ std::string CFlashFileArchive::copyToKeptName(std::string& failure) {
 
 bool CFlashFileArchive::keepDamagedCopy() {
   std::string failure;
-  const std::string aside = copyToKeptName(failure);
+  // Nothing was appended since a copy was kept: that copy is the file.
+  const std::string aside = keptDamaged_.empty() ? copyToKeptName(failure) : keptDamaged_;
   if (aside.empty()) {
     traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
                                      " is damaged and is not written anew: " + failure);
     return false;
   }
+  keptDamaged_ = aside;
   traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
                                    " is written anew without the " + std::to_string(lostBytes_) +
                                    " bytes that cannot be read; the damaged file is kept as " +
@@ -594,12 +644,17 @@ bool CFlashFileArchive::keepDamagedCopy() {
 
 std::string CFlashFileArchive::keepCopy() {
   if (access_ == eReadOnly || !exists(archiveName_)) return {};
+  loadIndex();
+  // A file that must be written anew takes no appends before: a copy kept
+  // of it stays the file as it is until then.
+  if (needsRewrite_ && !keptDamaged_.empty()) return keptDamaged_;
   std::string failure;
   const std::string aside = copyToKeptName(failure);
   if (aside.empty()) {
     traceLine(TCSI::eTraceError,
               "CFlashFileArchive: " + osl::reportedPath(archiveName_) + " is not kept before its change: " + failure);
   }
+  if (needsRewrite_) keptDamaged_ = aside;
   return aside;
 }
 
@@ -652,6 +707,7 @@ bool CFlashFileArchive::rewrite(std::uint16_t droppedClassId) {
   garbageBytes_ = 0;
   needsRewrite_ = false;
   lostBytes_ = 0;
+  keptDamaged_.clear();
   return true;
 }
 

@@ -22,7 +22,9 @@
 // A header that opens no whole record (a length below 8 but not 0, of
 // 1 MiB or more, or beyond the file) hides nothing behind it: the walk goes
 // on at the next place, in steps of 8 bytes, where records that look whole
-// follow each other, and traces the bytes it passed over. Before a rewrite
+// follow each other, and traces the bytes it passed over; it reads the
+// headers it looks at through windows of one block, never the file whole,
+// so a file of any size is walked in bounded memory. Before a rewrite
 // drops those bytes, the damaged file is copied beside it under the first
 // free kept-copy name ("<name>.bad", "<name>.bad.2", ...); without the copy
 // there is no rewrite. Only a record cut short at the end of the file (the
@@ -128,6 +130,9 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   void reopen() override;
   // A read-only archive writes no copy: it answers empty.
   std::string keepCopy() override;
+  // Loads the index when it is not loaded; the first damaged header that
+  // hid bytes, kept until the file is replaced from outside (`reopen`).
+  std::string describeLostRecords() override;
 
   const std::string& getArchiveName() const noexcept { return archiveName_; }
   // Loads the index when it is not loaded.
@@ -215,6 +220,11 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   std::uint32_t lostBytes_ = 0;
   // The first thing the index load found that is not a whole record.
   std::string damage_;
+  // The first damaged header that hid bytes of the file.
+  std::string lostRecords_;
+  // The copy kept of the file while it must be written anew; empty when
+  // none was kept since the index was loaded.
+  std::string keptDamaged_;
   EAccess access_ = eReadWrite;
 };
 

@@ -11,6 +11,7 @@
 #include "designs/uepexp/design_stream.h"
 #include "designs/uepexp/dst_design.h"
 #include "designs/uepexp/lettering_design.h"
+#include "designs/uepexp/stitch_coord.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
@@ -129,7 +130,72 @@ TEST_F(DesignFiles, ADesignWithoutCompanionKeepsItsColoursWithAWarning) {
             1u);
 }
 
-TEST_F(DesignFiles, AStreamThatEndsWithoutItsEndTokenIsNoDesign) {
+// Plain stitches up to the end of the file, as other programs write them:
+// no end token.
+TEST_F(DesignFiles, AnExpFileWithoutItsEndTokenIsReadWhole) {
+  TBytes bytes;
+  for (int i = 0; i < 10; ++i) bytes.insert(bytes.end(), {0x05, static_cast<std::uint8_t>(i % 2 == 0 ? 0x0A : 0xF6)});
+  root_->write("EBY_PC_CARD/other.exp", text(bytes));
+  vyxtest::CTraceCapture trace;
+  UEPExp::CCombinedDesign combined;
+  ASSERT_NE(load(combined, "other.exp"), nullptr);
+  const auto designs = vyxtest::designsOf(combined);
+  ASSERT_EQ(designs.size(), 1u);
+  ASSERT_EQ(designs[0].size(), 1u);
+  ASSERT_EQ(designs[0][0].size(), 11u);
+  EXPECT_EQ(designs[0][0].back(), (vyxtest::SPoint{50, 0}));
+  EXPECT_EQ(trace.count("is damaged"), 0u);
+}
+
+// The stitches of the designs in the hoop have a room in the stitch pool: a
+// design that would take more is refused whole before it reaches the hoop,
+// the designs there and the pool as they were, and the next design that
+// fits loads whole.
+TEST_F(DesignFiles, ADesignThatDoesNotFitIsRefusedWholeLeavingTheHoopAndThePoolAsTheyWere) {
+  const auto exp = [](std::size_t stitches) {
+    TBytes bytes;
+    for (std::size_t i = 0; i < stitches; ++i) bytes.insert(bytes.end(), {0x01, static_cast<std::uint8_t>(i % 2 == 0 ? 0x05 : 0xFB)});
+    return bytes;
+  };
+  TBytes dst(512, ' ');
+  for (int i = 0; i < 1'000'000; ++i) dst.insert(dst.end(), {static_cast<std::uint8_t>(i % 2 == 0 ? 0x81 : 0x41), 0x00, 0x03});
+  dst.insert(dst.end(), {0x00, 0x00, 0xF3});
+  root_->write("EBY_PC_CARD/small.exp", text(exp(10)));
+  root_->write("EBY_PC_CARD/large.exp", text(exp(UEPExp::CStitchCoord::kReadRoom)));
+  root_->write("EBY_PC_CARD/large.dst", text(dst));
+  vyxtest::CTraceCapture trace;
+  UEPExp::CCombinedDesign combined;
+  ASSERT_NE(load(combined, "small.exp"), nullptr);
+  const auto inHoop = vyxtest::designsOf(combined);
+  const std::size_t live = UEPExp::CStitchCoord::getLiveCount();
+  for (const char* name : {"large.exp", "large.dst"}) {
+    EXPECT_EQ(load(combined, name), nullptr) << name;
+    EXPECT_EQ(vyxtest::designsOf(combined), inHoop) << name;
+    EXPECT_EQ(UEPExp::CStitchCoord::getLiveCount(), live) << name;
+    EXPECT_TRUE(combined.didLoadFailForMemory()) << name;
+    EXPECT_EQ(combined.getLoadFailure().rfind("does not fit: Not enough Memory!", 0), 0u) << combined.getLoadFailure();
+    EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddDesign: the design <" + std::string(name) +
+                              "> does not fit: Not enough Memory! The designs may hold 150000 stitches in all",
+                          2),
+              1u)
+        << name;
+  }
+  // What fills the room to the last entry fits: its start and its stitches.
+  const std::size_t room = UEPExp::CStitchCoord::kReadRoom - live;
+  root_->write("EBY_PC_CARD/fits.exp", text(exp(room - 1)));
+  root_->write("EBY_PC_CARD/more.exp", text(exp(1)));
+  UEPI::IDesign* const fits = load(combined, "fits.exp");
+  ASSERT_NE(fits, nullptr);
+  EXPECT_EQ(combined.getLoadFailure(), "");
+  EXPECT_EQ(fits->getStitchIterator().get()->getCount(), static_cast<std::int32_t>(room));
+  EXPECT_EQ(load(combined, "more.exp"), nullptr) << "the room is taken";
+  combined.removeDesign(fits->getDesignId());
+  UEPI::IDesign* const more = load(combined, "more.exp");
+  ASSERT_NE(more, nullptr) << "a refusal is no lasting state";
+  EXPECT_EQ(more->getStitchIterator().get()->getCount(), 2);
+}
+
+TEST_F(DesignFiles, AStreamThatEndsInsideAPairIsNoDesign) {
   root_->write("EBY_PC_CARD/cut.exp", text({0x0A, 0x00, 0x80, 0x01, 0x05}));
   vyxtest::CTraceCapture trace;
   UEPExp::CCombinedDesign combined;

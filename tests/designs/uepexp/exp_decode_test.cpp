@@ -76,7 +76,7 @@ TEST(ExpDecoding, ByteStringsGiveTheirDesignsLayersAndEntries) {
   }
 }
 
-TEST(ExpDecoding, AStreamCutOrWithoutEndTokenOrStitchIsRefusedAsDamaged) {
+TEST(ExpDecoding, AStreamCutInAPairOrATokenOrWithoutStitchIsRefusedAsDamaged) {
   const vyxtest::SRefusalCase cases[] = {
       {"stitches and the end token", {0x0A, 0x05, 0xF6, 0xFB, 0x80, 0x81}, ""},
       {"the other end token", {0x05, 0x00, 0x80, 0x10}, ""},
@@ -84,13 +84,19 @@ TEST(ExpDecoding, AStreamCutOrWithoutEndTokenOrStitchIsRefusedAsDamaged) {
       {"a stitch in the second design only",
        {0x80, 0x02, 0x05, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x03, 0x00, 0x80, 0x81}, ""},
       {"a run of A1 stitches", {0x80, 0xA1, 0x01, 0x01, 0x80, 0x81}, ""},
-      {"an empty stream", {}, "the stream ends without its end token"},
-      {"stitches without the end token", {0x0A, 0x05, 0xF6, 0xFB}, "the stream ends without its end token"},
+      {"stitches up to the end of the file, without the end token", {0x0A, 0x05, 0xF6, 0xFB}, ""},
+      {"a jump and a run up to the end of the file", {0x05, 0x00, 0x80, 0x02, 0x01, 0x00, 0x80, 0xA1, 0x01, 0x01},
+       ""},
+      {"an empty stream", {}, "the design holds no stitch"},
       {"a byte left alone at the end", {0x05, 0x00, 0x07}, "the file ends inside a pair of bytes"},
-      {"a token without its pair", {0x05, 0x00, 0x80, 0x01}, "the stream ends without its end token"},
+      {"a token without its pair", {0x05, 0x00, 0x80, 0x01}, "the file ends after a token without the pair it takes"},
+      {"a jump token without its pair", {0x05, 0x00, 0x80, 0x02}, "the file ends after a token without the pair it takes"},
+      {"a control token without its pair", {0x05, 0x00, 0x80, 0x80},
+       "the file ends after a token without the pair it takes"},
       {"a long jump cut short", {0x05, 0x00, 0x80, 0x82, 0x01, 0x00, 0x02}, "the file ends inside a pair of bytes"},
-      {"a long jump without its second pair", {0x05, 0x00, 0x80, 0x82, 0x01, 0x00},
-       "the stream ends without its end token"},
+      {"a long jump without its pairs", {0x05, 0x00, 0x80, 0x82},
+       "the file ends after a token without the pair it takes"},
+      {"a long jump without its second pair", {0x05, 0x00, 0x80, 0x82, 0x01, 0x00}, "the file ends inside a long jump"},
       {"the end token alone", {0x80, 0x81}, "the design holds no stitch"},
       {"jumps, a stop and a marker only",
        {0x80, 0x02, 0x05, 0x00, 0x80, 0x80, 0x07, 0x00, 0x80, 0x80, 0x20, 0x00, 0x80, 0x81},
@@ -112,9 +118,51 @@ TEST(ExpDecoding, AnUnknownTokenWritesOneWarningAndChangesNothingElse) {
   vyxtest::CTraceCapture trace;
   const auto with = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x80, 0x33, 0x05, 0x00, 0x80, 0x81});
   const auto without = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x05, 0x00, 0x80, 0x81});
-  EXPECT_EQ(trace.count("Unknown Token in EXP-Stream"), 1u);
+  EXPECT_EQ(trace.count("Unknown Token in EXP-Stream: 1 token of design"), 1u);
   EXPECT_EQ(trace.lines.size(), 1u);
   EXPECT_EQ(vyxtest::designsOf(*with), vyxtest::designsOf(*without));
+}
+
+TEST(ExpDecoding, ManyUnknownTokensWriteOneLineADesignWithTheirCount) {
+  vyxtest::CTraceCapture trace;
+  // Two designs of a stream, with 202 and 3 unknown tokens among stitches.
+  TBytes bytes;
+  for (int i = 0; i < 202; ++i) bytes.insert(bytes.end(), {0x01, 0x00, 0x80, 0x55});
+  bytes.insert(bytes.end(), {0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00});
+  for (int i = 0; i < 3; ++i) bytes.insert(bytes.end(), {0x80, 0xF0, 0x00, 0x01});
+  const auto combined = vyxtest::decodeBytes(bytes);
+  const auto designs = vyxtest::designsOf(*combined);
+  ASSERT_EQ(designs.size(), 2u);
+  EXPECT_EQ(designs[0][0].size(), 203u) << "every stitch beside the tokens";
+  EXPECT_EQ(designs[1][0].size(), 4u);
+  EXPECT_EQ(trace.count("Unknown Token in EXP-Stream"), 2u);
+  EXPECT_EQ(trace.count("Unknown Token in EXP-Stream: 202 tokens of design"), 1u);
+  EXPECT_EQ(trace.count("Unknown Token in EXP-Stream: 3 tokens of design"), 1u);
+}
+
+// Files as other programs write them: plain stitches, then the end of the
+// file, without 80 81.
+TEST(ExpDecoding, AFileOfStitchesWithoutTheEndTokenReadsWhole) {
+  for (const std::int32_t stitches : {10, 10'000, 100'000}) {
+    TBytes bytes;
+    bytes.reserve(static_cast<std::size_t>(stitches) * 2);
+    // Zig-zags of 3 to the right, 20 up and down: the last stitch ends at
+    // (3 * stitches, 0) or 20 above it.
+    for (std::int32_t i = 0; i < stitches; ++i) {
+      bytes.push_back(0x03);
+      bytes.push_back(i % 2 == 0 ? 0x14 : 0xEC);
+    }
+    std::string refusal = "not read";
+    const auto combined = vyxtest::decodeBytes(bytes, &refusal);
+    EXPECT_EQ(refusal, "") << stitches;
+    const auto designs = vyxtest::designsOf(*combined);
+    ASSERT_EQ(designs.size(), 1u) << stitches;
+    ASSERT_EQ(designs[0].size(), 1u) << stitches;
+    ASSERT_EQ(designs[0][0].size(), static_cast<std::size_t>(stitches) + 1) << stitches;
+    EXPECT_EQ(designs[0][0].back(),
+              (SPoint{3.0f * static_cast<float>(stitches), stitches % 2 == 0 ? 0.0f : 20.0f, 0}))
+        << stitches;
+  }
 }
 
 TEST(ExpDecoding, APositionBeyondTheFloatRangeEndsDecodingKeepingWhatCameBefore) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "designs/uepexp/stop_layer.h"
@@ -11,6 +12,7 @@
 #include "support/trace_capture.h"
 #include "system/sym/manager_slot.h"
 #include "designs/uepexp/design_builder.h"
+#include "designs/uepexp/design_stream.h"
 
 namespace stitch_coord_test {
 namespace {
@@ -150,6 +152,51 @@ TEST_F(StitchCoordMemory, ABatchMakesEntriesAsSingleAllocationsDoAndGivesBackWha
   EXPECT_EQ(CStitchCoord::getPool().getUsedCount(), before + 997 + 3);
   CStitchCoord::deleteChain(first);
   EXPECT_EQ(CStitchCoord::getPool().getUsedCount(), before + 997);
+}
+
+// The pool's capacity bounds the entries whatever makes them: a full pool
+// refuses (one line each time it fills up) until an entry is deleted, and a
+// batch with less room stops at its room.
+TEST_F(StitchCoordMemory, AFullPoolRefusesEntriesWithOneLineUntilOneIsDeleted) {
+  constexpr const char* kFull = "Allocate UEPExp::CStitchCoord failed! The pool is full (450000 entries)";
+  const std::size_t before = CStitchCoord::getLiveCount();
+  ASSERT_LT(before, CStitchCoord::kReadRoom);
+  {
+    UEPExp::CStitchCoordBatch reader(CStitchCoord::kReadRoom);
+    std::vector<CStitchCoord*> read;
+    for (std::size_t i = before; i < CStitchCoord::kReadRoom; ++i) read.push_back(reader.allocate());
+    EXPECT_EQ(std::count(read.begin(), read.end(), nullptr), 0);
+    EXPECT_EQ(reader.allocate(), nullptr) << "a reader stops at its room";
+    EXPECT_TRUE(reader.wasOutOfRoom());
+    EXPECT_EQ(trace_.count(kFull), 0u) << "the pool itself is not full";
+    EXPECT_EQ(allocate(1), 0) << "others still have room";
+    for (CStitchCoord* entry : read) delete entry;
+  }
+  EXPECT_EQ(CStitchCoord::getLiveCount(), before + 1);
+  EXPECT_EQ(allocate(static_cast<int>(CStitchCoord::kCapacity - before - 1)), 0);
+  EXPECT_EQ(CStitchCoord::getLiveCount(), CStitchCoord::kCapacity);
+  EXPECT_EQ(allocate(3), 3);
+  UEPExp::CStitchCoordBatch batch;
+  EXPECT_EQ(batch.allocate(), nullptr);
+  EXPECT_TRUE(batch.wasOutOfRoom());
+  EXPECT_EQ(trace_.count(kFull), 1u);
+  delete entries_.back();
+  entries_.pop_back();
+  EXPECT_EQ(allocate(1), 0) << "the room of the deleted entry";
+  EXPECT_EQ(allocate(1), 1);
+  EXPECT_EQ(trace_.count(kFull), 2u) << "filled up again";
+  EXPECT_EQ(trace_.count(kRefusal), 0u) << "memory was never low";
+}
+
+// A design is read whole or not at all: entries refused for low memory
+// refuse the stream instead of leaving a design cut short.
+TEST_F(StitchCoordMemory, EntriesRefusedWhileADesignIsReadRefuseTheDesign) {
+  vyxtest::TBytes bytes;
+  for (int i = 0; i < 3000; ++i) bytes.insert(bytes.end(), {0x01, 0x00});
+  EXPECT_EQ(vyxtest::refusalOf(bytes), "") << "memory not low";
+  exm_.setMemoryLow(true);
+  EXPECT_EQ(vyxtest::refusalOf(bytes), "Not enough Memory! The machine's memory is low.");
+  EXPECT_EQ(trace_.count(kRefusal), 1u);
 }
 
 TEST(StitchCoord, TheEntryHasItsOwnSizeAndAnyOtherSizeIsAnAssertion) {

@@ -7,10 +7,13 @@
 #include <zlib.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <string>
 
+#include "core/osswin32/global_allocation.h"
 #include "storage/pla/class_class.h"
 #include "storage/pla/flash_file_archive.h"
 #include "support/data_root.h"
@@ -103,6 +106,41 @@ TEST_F(ArchiveCheck, ADamagedCopyFailsWithTheFirstFaultFound) {
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     EXPECT_EQ(root_.read(kCopy), damaged) << "the copy stays as it was";
   }
+}
+
+// The machine's memory watch: it calls back once the bytes in use pass its
+// warning mark, which the machine takes for memory running out.
+std::atomic<std::uint32_t> gMemoryWarnings{0};
+void countMemoryWarning(std::uint32_t, std::uint32_t) { ++gMemoryWarnings; }
+
+// However large the copy, the check reads it in pieces: a copy of random
+// bytes larger than the memory the machine may use is refused as damaged
+// without the memory watch ever being called.
+TEST_F(ArchiveCheck, ACopyLargerThanTheMachinesMemoryIsRefusedWithoutTakingItIn) {
+  constexpr std::size_t kSize = 56u * 1024 * 1024;
+  {
+    // Written a piece at a time: the test itself holds no more either.
+    std::ofstream out(root_.file(kCopy), std::ios::binary | std::ios::trunc);
+    std::string piece(1024 * 1024, '\0');
+    std::uint32_t state = 19;
+    for (std::size_t written = 0; written < kSize; written += piece.size()) {
+      for (char& byte : piece) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+      }
+      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
+    ASSERT_TRUE(out.good());
+  }
+  gMemoryWarnings = 0;
+  OSSWin32::setMemoryUsageCallback(&countMemoryWarning);
+  std::string why;
+  const bool passed = check(why);
+  OSSWin32::setMemoryUsageCallback(nullptr);
+  EXPECT_FALSE(passed);
+  EXPECT_NE(why.find("the record header at offset 0 opens no whole record"), std::string::npos) << why;
+  EXPECT_EQ(gMemoryWarnings.load(), 0u);
+  EXPECT_EQ(std::filesystem::file_size(root_.file(kCopy)), kSize) << "the copy stays as it was";
 }
 
 TEST_F(ArchiveCheck, APlainObjectAndAnObjectOfAClassKeptElsewhereAreReadAsRecordsOnly) {

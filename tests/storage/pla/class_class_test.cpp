@@ -586,6 +586,60 @@ TEST_F(ClassClassImport, WithoutAFactoryCopyADamagedObjectFailsItsLoadNamingTheM
   EXPECT_TRUE(trace.lines.empty());
 }
 
+// A record header damaged so that it opens no whole record hides the
+// object's record: the archive lacks the object, whose id was handed out.
+// That object is rebuilt from its factory copy as one damaged inside its
+// record is, with the line naming it; the records behind it read, and an
+// object never stored is still none.
+TEST_F(ClassClassImport, AnObjectWhoseRecordHeaderIsDamagedIsRebuiltFromItsFactoryCopy) {
+  entry_.setNextObjectIds({14});
+  std::filesystem::create_directories(root_.file(".factory"));
+  writeXml(".factory/Setting12.xml", 7);
+  for (const std::uint16_t id : {11, 12, 13}) {
+    CSetting s;
+    s.value_ = 100 + id;
+    s.setObjectId(id);
+    ASSERT_TRUE(entry_.storeObject(&s));
+  }
+  // The second record's length: 0xFFFFFFF0.
+  std::string bytes = root_.read("Settings.oba");
+  const std::size_t second = static_cast<std::uint8_t>(bytes[4]) | static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[5])) << 8;
+  ASSERT_EQ(static_cast<std::uint8_t>(bytes[second + 2]), 12u) << "the object 12's record";
+  bytes.replace(second + 4, 4, std::string("\xF0\xFF\xFF\xFF", 4));
+  root_.write("Settings.oba", bytes);
+  archive_.reopen();
+
+  vyxtest::CTraceCapture trace;
+  EXPECT_TRUE(entry_.holdsObject(12, nullptr)) << "lost, not never stored";
+  SERI::IComplexType* object = nullptr;
+  ASSERT_TRUE(entry_.loadObject(&object, 12, &factory_, nullptr));
+  EXPECT_EQ(static_cast<CSetting*>(object)->value_, 7) << "the factory's value";
+  delete object;
+  const std::vector<std::string> said = storageLines(trace);
+  const auto named = std::count_if(said.begin(), said.end(), [&](const std::string& line) {
+    return line.starts_with("PLA/Error/Default> CClassClass::loadObject: the object 12 of the class CSETTING in " +
+                            root_.file("Settings.oba") + " cannot be read (its record is lost: the record header at "
+                            "offset " + std::to_string(second)) &&
+           line.find("; it is rebuilt from the factory copy " + root_.file(".factory/Setting12.xml")) !=
+               std::string::npos;
+  });
+  EXPECT_EQ(named, 1) << testing::PrintToString(said);
+  CSetting again;
+  again.setObjectId(12);
+  ASSERT_TRUE(entry_.loadFromArchive(12, &again));
+  EXPECT_EQ(again.value_, 7) << "stored anew";
+  CSetting behind;
+  behind.setObjectId(13);
+  ASSERT_TRUE(entry_.loadFromArchive(13, &behind));
+  EXPECT_EQ(behind.value_, 113);
+  EXPECT_FALSE(entry_.holdsObject(14, nullptr));
+  SERI::IComplexType* never = nullptr;
+  EXPECT_FALSE(entry_.loadObject(&never, 14, &factory_, nullptr)) << "never handed out, never stored";
+  delete never;
+  EXPECT_TRUE(root_.exists("Settings.oba.bad")) << "the damaged archive is kept";
+  EXPECT_FALSE(root_.exists("Settings.oba.bad.2")) << "once";
+}
+
 // --- references ---
 
 // A setting that refers to another stored setting.

@@ -634,7 +634,7 @@ bool CUICEbyControl::chooseDesign(const std::string& path) {
     while (UEPI::IDesign* const design = walk.get()->next()) replaced.push_back(design->getDesignId());
   }
   SDesignFacts facts;
-  if (!loadDesign(path, facts)) {
+  if (!loadDesignFor(path, facts, true)) {
     (void)input(EEbyInput::eDesignNotLoaded);
     return false;
   }
@@ -807,13 +807,41 @@ bool CUICEbyControl::factsOf(const char* who, const std::string& path, UEPI::IDe
 }
 
 bool CUICEbyControl::loadDesign(const std::string& path, SDesignFacts& facts) {
+  return loadDesignFor(path, facts, false);
+}
+
+bool CUICEbyControl::loadDesignFor(const std::string& path, SDesignFacts& facts, bool chosenOnScreen) {
   constexpr const char* kWho = "CCmdUEPLoadDesign";
-  return withFile(kWho, path, [&](const SDDI::TCatalogEntryPtr& entry, const SDDI::TCatalogReaderPtr& reader) {
+  bool loaded = false;
+  const bool read = withFile(kWho, path, [&](const SDDI::TCatalogEntryPtr& entry, const SDDI::TCatalogReaderPtr& reader) {
     UEPI::ICombinedDesign* const combined = designs(kWho);
-    if (combined == nullptr || !factsOf(kWho, path, combined->loadAndAddDesign(reader, entry, 0), facts)) return false;
+    if (combined == nullptr) return false;
+    loaded = true;
+    if (!factsOf(kWho, path, combined->loadAndAddDesign(reader, entry, 0), facts)) return false;
     tellDesignsChanged();
     return true;
   });
+  // A design that does not fit is told on the screen however it came.
+  if (!read && loaded) showLoadRefusal(path, chosenOnScreen);
+  return read;
+}
+
+void CUICEbyControl::showLoadRefusal(const std::string& path, bool chosenOnScreen) {
+  // Box type 1: a message with OK.
+  constexpr std::int32_t kMessageWithOK = 1;
+  constexpr const char* kNotEnoughMemory = "Not enough Memory!";
+  UEPI::IUepMGR* const manager = UEPI::IUepMGR::getInstance();
+  const UEPI::ICombinedDesign* const combined = manager != nullptr ? manager->getCombinedDesign() : nullptr;
+  if (combined == nullptr) return;
+  const std::string why = combined->getLoadFailure();
+  if (combined->didLoadFailForMemory()) {
+    (void)boxSender_.sendMsgUICMessageBoxShow(kMessageWithOK, kNotEnoughMemory);
+    return;
+  }
+  if (!chosenOnScreen || why.empty()) return;
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  (void)boxSender_.sendMsgUICMessageBoxShow(kMessageWithOK, "The design " + name + " " + why);
 }
 
 bool CUICEbyControl::loadLettering(const std::string& path, const std::string& characters, const std::string& text,

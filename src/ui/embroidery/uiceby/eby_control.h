@@ -36,7 +36,11 @@
 // (`chooseDesign`) is loaded after the last design, in place of the designs
 // in the hoop for a new design, or deleted on a deletion page; a save writes
 // the designs into the folder the window's catalog shows
-// (`setShownFolder`). The checks of the design's positions move the hoop
+// (`setShownFolder`). A chosen design that does not load is explained in a
+// message box on the screen: "Not enough Memory!" when it does not fit
+// beside the designs in the hoop (a host's load that does not fit shows
+// it too), else why it could not be read, as the error line says. The
+// checks of the design's positions move the hoop
 // (`CMsgEBYMoveHoopToPosition`) to the corner, the centre or around the
 // outline of the designs' extent; the threading position to the module's
 // defined position 2, its centre (`CMsgEBYMoveToDefinedPosition`).
@@ -71,6 +75,7 @@
 #include "designs/uepi/design.h"
 #include "designs/uepi/design_rect.h"
 #include "storage/sddi/synchronous_catalog.h"
+#include "ui/framework/uici/msg_uic_message_box.h"
 #include "ui/embroidery/uiceby/eby_control_status.h"
 #include "ui/embroidery/uiceby/eby_hoop_types.h"
 #include "ui/embroidery/uiceby/eby_states.h"
@@ -302,6 +307,13 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   bool startStitchInHoop();
   // Enters the state: its page, the feed, the running permission.
   void enter(EEbyState next);
+  // `loadDesign`, and when the design (not its path) was refused, the
+  // reason on the screen (`showLoadRefusal`).
+  bool loadDesignFor(const std::string& path, SDesignFacts& facts, bool chosenOnScreen);
+  // Shows on the screen why the design of the path did not load: always
+  // when it did not fit, otherwise only when asked (a design chosen on the
+  // screen). Nothing when no load failed for a reason the designs gave.
+  void showLoadRefusal(const std::string& path, bool chosenOnScreen);
   // Makes the stitch-out's records from the designs in the hoop.
   void makeStitchData();
   // Hands the records (once), the start and the permission to the feed.
@@ -313,6 +325,7 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   bool mayRun() const noexcept;
 
   CProgress progress_{*this};
+  UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowSender boxSender_;
   std::vector<TDesignsChanged> listeners_;
   UEPI::IUepStopWorkCB* running_ = nullptr;
   TFinished finished_;

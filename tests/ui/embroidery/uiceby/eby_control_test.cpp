@@ -26,6 +26,7 @@
 #include "designs/uepexp/design_stream.h"
 #include "designs/uepexp/lettering_design.h"
 #include "designs/uepexp/recalculate_stitch_data.h"
+#include "designs/uepexp/stitch_coord.h"
 #include "designs/uepexp/uep_exp_mgr.h"
 #include "designs/uepi/simple_stitch_iterator.h"
 #include "scripts/cmdi/cmdi_registration.h"
@@ -38,10 +39,12 @@
 #include "storage/sddwin32/win32_fs_device.h"
 #include "support/data_root.h"
 #include "support/msg_bus_runtime.h"
+#include "support/string_log.h"
 #include "support/trace_capture.h"
 #include "core/mmu/rc_ptr.h"
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/uiceby_trace.h"
+#include "ui/framework/uici/msg_uic_message_box.h"
 
 namespace eby_control_test {
 namespace {
@@ -115,6 +118,15 @@ class CBytesReader final : public SDDI::CDeviceCatalogReader {
   std::string bytes_;
   std::atomic<int>& reads_;
   std::atomic<bool>& gone_;
+};
+
+// The texts of the message boxes the screen is asked to show.
+class CBoxes final : public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver,
+                     public vyxtest::CStringLog {
+ public:
+  void onCMsgUICMessageBoxShow(UICI::CMsgUICMessageBoxShow& message) override {
+    add(std::to_string(message.getBoxType()) + " " + message.getText());
+  }
 };
 
 class EmbroideryControl : public vyxtest::ScriptRuns {
@@ -215,7 +227,7 @@ TEST_F(EmbroideryControl, AScriptLoadsACardsDesignWithItsColoursAndLearnsItsFact
 }
 
 TEST_F(EmbroideryControl, APathOrFileThatIsNoDesignLoadsNothing) {
-  root_->write("EBY_PC_CARD/Roses/CUT.EXP", text({0x0A, 0x00, 0x0A, 0x00}));
+  root_->write("EBY_PC_CARD/Roses/CUT.EXP", text({0x0A, 0x00, 0x0A}));
   std::string open(512, ' ');
   open += text({0x01, 0x00, 0x03, 0x01, 0x00, 0x03});
   root_->write("EBY_PC_CARD/Roses/OPEN.DST", open);
@@ -230,7 +242,7 @@ TEST_F(EmbroideryControl, APathOrFileThatIsNoDesignLoadsNothing) {
       {"EBY_PC_CARD/roses/ROSE.EXP", "there is no folder <roses>"},
       {"EBY_PC_CARD/Roses/TULIP.EXP", "there is no file <TULIP.EXP>"},
       {"NO_CARD/ROSE.EXP", "the device <NO_CARD> cannot be opened"},
-      {"EBY_PC_CARD/Roses/CUT.EXP", "the design <CUT.EXP> is damaged: the stream ends without its end token"},
+      {"EBY_PC_CARD/Roses/CUT.EXP", "the design <CUT.EXP> is damaged: the file ends inside a pair of bytes"},
       {"EBY_PC_CARD/Roses/OPEN.DST", "the design <OPEN.DST> is damaged: the DST records end without the end record"},
   }};
   for (const SCase& c : kCases) {
@@ -240,6 +252,45 @@ TEST_F(EmbroideryControl, APathOrFileThatIsNoDesignLoadsNothing) {
   }
   EXPECT_EQ(designsInHoop(), 0);
   EXPECT_FALSE(root_->exists("EEPROM"));
+}
+
+// A design chosen on the screen that does not load says why there, as the
+// error line does; one that does not fit beside the designs in the hoop
+// says "Not enough Memory!" however it came (a host's load is refused as
+// well), and the hoop stays as it was.
+TEST_F(EmbroideryControl, ADesignThatDoesNotLoadSaysWhyOnTheScreen) {
+  auto& ui = thread("UI", 10);
+  std::unique_ptr<CBoxes> boxes = makeOn<CBoxes>(ui);
+  root_->write("EBY_PC_CARD/Roses/CUT.EXP", text({0x0A, 0x00, 0x0A}));
+  std::string large;
+  for (std::size_t i = 0; i < UEPExp::CStitchCoord::kReadRoom; ++i) large += i % 2 == 0 ? "\x01\x05" : "\x01\xFB";
+  root_->write("EBY_PC_CARD/Roses/LARGE.EXP", large);
+  const auto choose = [](const std::string& path) {
+    return CXmlCommand{"CCmdUEPControlEvent", value("Event", quoted("ChooseDesign")) + value("Path", quoted(path))};
+  };
+  struct SCase {
+    CXmlCommand command;
+    std::vector<std::string> shown;
+  };
+  const SCase cases[] = {
+      {choose("EBY_PC_CARD/Roses/CUT.EXP"), {"1 The design CUT.EXP is damaged: the file ends inside a pair of bytes"}},
+      {choose("EBY_PC_CARD/Roses/LARGE.EXP"), {"1 Not enough Memory!"}},
+      {load("EBY_PC_CARD/Roses/LARGE.EXP"), {"1 Not enough Memory!"}},
+      {load("EBY_PC_CARD/Roses/CUT.EXP"), {}},
+      {choose("EBY_PC_CARD/Roses/NONE.EXP"), {}},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(runScript({c.command}), "failed@0") << c.command.body;
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(boxes->take(), c.shown) << c.command.body;
+    EXPECT_EQ(designsInHoop(), 0) << c.command.body;
+  }
+  EXPECT_TRUE(traced("the design <LARGE.EXP> does not fit: Not enough Memory!"));
+  EXPECT_EQ(runScript({choose("EBY_PC_CARD/Roses/ROSE.EXP")}), "successful@0");
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(boxes->take(), std::vector<std::string>{});
+  EXPECT_EQ(designsInHoop(), 1);
+  ui.run([&] { boxes.reset(); });
 }
 
 // ---- lettering
