@@ -27,8 +27,10 @@ the other, until the embroidery control ends it as the machine terminates:
    of the window and into it again), the feed's oldest item goes to the
    module as a move while the drive runs, the hoop status and the stitching
    status follow it, and the feed moves on by one item, until an item ends a
-   colour layer or the design: the drive stops softly at the top, then
-   plainly, the screen hears why (`CMsgEBYStitchingStopped`), and the
+   colour layer or the design: the drive stops at the top (a plain stop:
+   a soft one would hold the shaft there until a resume, and a stop then
+   breaks into it, which the shaft control reports as an error), the
+   screen hears why (`CMsgEBYStitchingStopped`), and the
    control of the shaft is kept over a colour layer's end and given back
    otherwise.
 
@@ -138,9 +140,10 @@ def shaft_control(control_type):
     return '<Element TYPE="CCmdUSCGetControl"><ControlType>%d</ControlType></Element>' % control_type
 
 
-def stop_shaft(soft):
-    return ('<Element TYPE="CCmdUSCStopResume"><SoftStop>%d</SoftStop><TimeoutMs>5000</TimeoutMs></Element>'
-            % (1 if soft else 0))
+def stop_shaft():
+    """A plain stop at the top: the shaft stops at its next entry into the
+    top window, and the foot control hears that it stopped."""
+    return '<Element TYPE="CCmdUSCStopResume"><SoftStop>0</SoftStop><TimeoutMs>5000</TimeoutMs></Element>'
 
 
 def feed_buffer(setting):
@@ -168,10 +171,9 @@ def one_stitch():
     """One pass of the shaft: the oldest item to the module, the statuses,
     then the end of the stitching or the next item."""
     stopped = composite([
-        # Softly at the top, then to rest: the foot control hears that the
-        # shaft stopped and waits for the key again.
-        try_catch(stop_shaft(True)),
-        try_catch(stop_shaft(False)),
+        # At the top, to rest: the foot control hears that the shaft
+        # stopped and waits for the key again.
+        try_catch(stop_shaft()),
         message("CCmdMsg", "CMsgEBYStitchingStopped", [("StopReason", "$reason")]),
         # After a colour layer the next stitch-out goes on with the next
         # stitch; after anything else it begins with the design.

@@ -79,13 +79,14 @@ import contextlib
 import errno
 import os
 import re
+import select
 import shlex
 import socket
 import struct
 import sys
 import time
 from collections import deque
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 
 EXIT_DONE = 0
 EXIT_REFUSED = 1
@@ -108,9 +109,26 @@ MONITOR_CARRIER_PORT = 89
 PING = 4
 
 
+class Clock:
+    """The tool's time: every deadline, pause and wait for the link goes
+    through it (tests pass one that runs on virtual time)."""
+
+    def now(self):
+        return time.monotonic()
+
+    def sleep(self, seconds):
+        time.sleep(seconds)
+
+    def readable(self, sock, seconds):
+        """Whether the socket has bytes to read (or its end) within the seconds."""
+        ready, _, _ = select.select([sock], [], [], max(seconds, 0.0))
+        return bool(ready)
+
+
 @dataclass
 class Waits:
-    """How long the tool waits, in seconds; tests pass tiny values."""
+    """How long the tool waits, in seconds, and on which clock; tests pass
+    tiny values or a clock of their own."""
 
     # For the link and for each reply: past it the tool gives up (status 2).
     reply: float = 15.0
@@ -132,6 +150,7 @@ class Waits:
     # watch, notify): the machine drops a host that sends no whole frame for
     # 30 s, so a ping goes out after this long without a message sent.
     keep_alive: float = 10.0
+    clock: Clock = field(default_factory=Clock)
 
     @property
     def first_try(self):
@@ -159,6 +178,11 @@ class Dropped(LinkError):
     """The machine closed the connection."""
 
 
+class StillRunning(LinkError):
+    """A script that has not ended within its own waits and the reply's: exit
+    status 2, the link itself being fine."""
+
+
 def encode_frames(port, message):
     """The frames of one message of a port."""
     frames, offset = [], 0
@@ -176,12 +200,17 @@ class HostLink:
     again; whole messages of ports nobody waits for yet are kept."""
 
     def __init__(self, sock, waits=None):
+        waits = waits or Waits()
         self.sock = sock
+        # Reading waits on the clock; a send that the machine does not take
+        # gives up after the reply's wait.
+        self.sock.settimeout(waits.reply)
+        self.clock = waits.clock
         self.received = bytearray()
         self.joining = {}
         self.waiting = {}
-        self.keep_alive = (waits or Waits()).keep_alive
-        self.last_sent = time.monotonic()
+        self.keep_alive = waits.keep_alive
+        self.last_sent = self.clock.now()
         self.last_received = self.last_sent
         # Pings sent to stay on the link whose answers have not come yet.
         self.keep_alive_pings = 0
@@ -191,21 +220,23 @@ class HostLink:
         """A link the machine serves: connected and its ping answered within
         the wait. A listener that is not there yet, or a connection dropped
         before it was served (another host held the link), is tried again."""
-        deadline = time.monotonic() + waits.reply
+        clock = waits.clock
+        deadline = clock.now() + waits.reply
         while True:
-            left = deadline - time.monotonic()
+            left = deadline - clock.now()
             try:
                 sock = socket.create_connection(("127.0.0.1", port), timeout=max(left, 0.001))
             except socket.timeout as e:
                 raise LinkError(f"no reply within {waits.reply:g} s") from e
             except OSError as e:
                 if e.errno in (errno.ECONNREFUSED, errno.ECONNRESET) and left > waits.connect_retry:
-                    time.sleep(waits.connect_retry)
+                    clock.sleep(waits.connect_retry)
                     continue
                 raise LinkError(e.strerror or str(e)) from e
             # Small requests answered one at a time: none waits for the
-            # acknowledgement of the one before.
-            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            # acknowledgement of the one before (a local socket has no delay).
+            if sock.family != socket.AF_UNIX:
+                sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             link = cls(sock, waits)
             try:
                 link.send(CONTROL_PORT, struct.pack("<I", PING))
@@ -214,9 +245,9 @@ class HostLink:
                 return link
             except Dropped:
                 link.close()
-                if deadline - time.monotonic() <= waits.connect_retry:
+                if deadline - clock.now() <= waits.connect_retry:
                     raise
-                time.sleep(waits.connect_retry)
+                clock.sleep(waits.connect_retry)
 
     def close(self):
         self.sock.close()
@@ -226,39 +257,40 @@ class HostLink:
             self.sock.sendall(encode_frames(port, message))
         except OSError as e:
             raise Dropped(e.strerror or str(e)) from e
-        self.last_sent = time.monotonic()
+        self.last_sent = self.clock.now()
 
     def _stay(self):
         """A ping when the tool has been silent for the keep-alive time; the
         seconds until the next one is due."""
-        quiet = time.monotonic() - self.last_sent
+        quiet = self.clock.now() - self.last_sent
         if quiet >= self.keep_alive:
             self.send(CONTROL_PORT, struct.pack("<I", PING))
             self.keep_alive_pings += 1
             quiet = 0.0
         return self.keep_alive - quiet
 
-    def _fill(self, count):
-        """At least count bytes received; a time-out keeps what came."""
+    def _fill(self, count, seconds):
+        """At least count bytes received, each read waiting the seconds at
+        most; a time-out (socket.timeout) keeps what came."""
         while len(self.received) < count:
+            if not self.clock.readable(self.sock, seconds):
+                raise socket.timeout("no bytes within the wait")
             try:
                 chunk = self.sock.recv(65536)
-            except socket.timeout:
-                raise
             except OSError as e:
                 raise Dropped(e.strerror or str(e)) from e
             if not chunk:
                 raise Dropped("the machine closed the connection")
             self.received += chunk
-            self.last_received = time.monotonic()
+            self.last_received = self.clock.now()
 
-    def _receive_frame(self):
+    def _receive_frame(self, seconds):
         """The next whole message of any port, or None while one is still being joined."""
-        self._fill(HEADER.size)
+        self._fill(HEADER.size, seconds)
         port, _reserved, last, length = HEADER.unpack_from(self.received)
         if length == 0 or length > MAX_PAYLOAD + 7:
             raise LinkError(f"the machine sent a frame of {length} bytes")
-        self._fill(HEADER.size + length)
+        self._fill(HEADER.size + length, seconds)
         payload = bytes(self.received[HEADER.size:HEADER.size + length])
         del self.received[:HEADER.size + length]
         self.joining.setdefault(port, []).append(payload)
@@ -267,8 +299,8 @@ class HostLink:
         return None
 
     def receive_until(self, wanted, deadline, waits=None):
-        """The next message of the port before the deadline (time.monotonic;
-        None: no end); when the deadline passes, None, or LinkError when
+        """The next message of the port before the deadline (on the link's
+        clock; None: no end); when the deadline passes, None, or LinkError when
         waits are given. A message of the port that is still coming (its last
         frame came within the last STILL_COMING seconds: a large file, say)
         is waited for past the deadline."""
@@ -276,17 +308,16 @@ class HostLink:
             queue = self.waiting.get(wanted)
             if queue:
                 return queue.popleft()
-            left = None if deadline is None else deadline - time.monotonic()
+            left = None if deadline is None else deadline - self.clock.now()
             if left is not None and left <= 0 and self.joining.get(wanted):
-                left = self.last_received + STILL_COMING - time.monotonic()
+                left = self.last_received + STILL_COMING - self.clock.now()
             if left is not None and left <= 0:
                 if waits is not None:
                     raise LinkError(f"no reply within {waits.reply:g} s")
                 return None
             due = self._stay()
-            self.sock.settimeout(max(0.001, due if left is None else min(left, due)))
             try:
-                whole = self._receive_frame()
+                whole = self._receive_frame(max(0.001, due if left is None else min(left, due)))
             except socket.timeout:
                 continue
             if whole is not None:
@@ -311,7 +342,7 @@ def list_ports(link, waits):
     # ping comes after all of them.
     link.send(CONTROL_PORT, struct.pack("<I", 3))
     link.send(CONTROL_PORT, struct.pack("<I", PING))
-    deadline = time.monotonic() + waits.reply
+    deadline = link.clock.now() + waits.reply
     ports = []
     while True:
         message = link.receive_until(CONTROL_PORT, deadline, waits)
@@ -344,9 +375,26 @@ def script_response_text(response):
     return body[10:10 + length].decode("utf-8", "replace")
 
 
+SCRIPT_TIMEOUT = re.compile(rb"<TimeoutMs>\s*(\d+)\s*</TimeoutMs>")
+
+
+def script_own_wait(script):
+    """The seconds a script may take by its own commands: the time-outs of
+    its commands (a pause, a wait for a message, a mode or a value) added up."""
+    return sum(int(ms) for ms in SCRIPT_TIMEOUT.findall(script)) / 1000.0
+
+
 def run_script(link, script, waits):
+    """The script's response. The tool waits as long as the script's own
+    waits and the reply's wait after them; a script that has not answered
+    by then is named as still running."""
+    own = script_own_wait(script)
     link.send(SCRIPT_PORT, script_request(script))
-    text = script_response_text(link.receive_until(SCRIPT_PORT, time.monotonic() + waits.reply, waits))
+    response = link.receive_until(SCRIPT_PORT, link.clock.now() + own + waits.reply)
+    if response is None:
+        raise StillRunning(f"the script still runs after {own + waits.reply:g} s (its own waits "
+                           f"{own:g} s, then {waits.reply:g} s for the reply)")
+    text = script_response_text(response)
     if f'<Successful>"{SCRIPT_FAILED}"</Successful>' in text:
         raise Refused(text)
     return text
@@ -537,7 +585,7 @@ class DataExchange:
         """Takes messages for the time given (None: no end); the first reply
         named in wanted, or None. Replies of other names (the second answer
         of a request asked twice) are passed over."""
-        deadline = None if seconds is None else time.monotonic() + seconds
+        deadline = None if seconds is None else self.link.clock.now() + seconds
         while True:
             frame = self.link.receive_until(ADX_PORT, deadline)
             if frame is None:
@@ -780,7 +828,7 @@ PARAMETER_REFUSAL = 6
 
 def parameter_messages(link, seconds):
     """Parameter messages ("4 ID VALUE") until the time is up (None: no end)."""
-    deadline = None if seconds is None else time.monotonic() + seconds
+    deadline = None if seconds is None else link.clock.now() + seconds
     while True:
         message = link.receive_until(PARAMETER_PORT, deadline)
         if message is None:
@@ -831,7 +879,7 @@ def param_set(link, ident, value, waits):
 
 def inject(link, text, waits):
     link.send(INJECT_PORT, port_string(text))
-    answer = read_port_string(link.receive_until(INJECT_PORT, time.monotonic() + waits.reply, waits)).rstrip()
+    answer = read_port_string(link.receive_until(INJECT_PORT, link.clock.now() + waits.reply, waits)).rstrip()
     if "<MessageId>-1 " in answer:
         raise Refused(answer)
     return answer
@@ -840,7 +888,7 @@ def inject(link, text, waits):
 def listen(link, class_name, seconds):
     registration = f' <Register> 1 </Register> <MessageName> "{class_name}" </MessageName> '
     link.send(FORWARD_PORT, port_string(registration))
-    deadline = None if seconds is None else time.monotonic() + seconds
+    deadline = None if seconds is None else link.clock.now() + seconds
     try:
         while True:
             message = link.receive_until(FORWARD_PORT, deadline)
@@ -864,7 +912,7 @@ def key(link, code, action, waits):
     states = {"press": (True,), "release": (False,), "click": (True, False)}[action]
     for i, pressed in enumerate(states):
         if i > 0:
-            time.sleep(waits.key_click)
+            waits.clock.sleep(waits.key_click)
         inject(link, key_item_change(code, pressed), waits)
 
 
@@ -993,17 +1041,18 @@ class Monitor:
         The list is asked for again while none comes: the machine drops the
         replies of a monitor link that a host left before, until it notices
         (its frame time-out)."""
-        deadline = time.monotonic() + self.waits.reply
+        clock = self.link.clock
+        deadline = clock.now() + self.waits.reply
         listed = None
         while True:
             self.send(MONITOR_IDENTIFY)
-            retry = min(time.monotonic() + self.waits.monitor_retry, deadline)
+            retry = min(clock.now() + self.waits.monitor_retry, deadline)
             while (message := self.receive(MONITOR_PORT, retry)) is not None:
                 if len(message) >= 6 and struct.unpack_from("<I", message)[0] == MONITOR_SOURCES:
                     listed = trace_sources(message)
                     if settled(listed):
                         return listed
-            if time.monotonic() >= deadline:
+            if clock.now() >= deadline:
                 if listed is None:
                     raise LinkError(f"no reply within {self.waits.reply:g} s")
                 return listed
@@ -1027,7 +1076,7 @@ class Monitor:
     def await_lines(self, hashes):
         """Waits until a trace record of each source has come; the names of those that wrote none."""
         missing = dict(hashes)
-        deadline = time.monotonic() + self.waits.reply
+        deadline = self.link.clock.now() + self.waits.reply
         while missing:
             record = self.receive(TRACE_RECORD_PORT, deadline)
             if record is None:
@@ -1243,6 +1292,9 @@ def run_command(argv, waits, in_session=False):
     except LocalError as e:
         print(f"vyxhost: {e}", file=sys.stderr)
         return EXIT_REFUSED
+    except StillRunning as e:
+        print(f"vyxhost: {e}", file=sys.stderr)
+        return EXIT_NO_LINK
     except LinkError as e:
         print(f"vyxhost: cannot connect to 127.0.0.1:{port}: {e}", file=sys.stderr)
         return EXIT_NO_LINK

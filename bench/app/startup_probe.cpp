@@ -4,9 +4,10 @@
 // system is initialised; the start banner and other trace lines may come
 // before it) and from the stop request (SIGTERM) until the process has
 // exited, less the system's own 500 ms pause before the end; and, as a user's
-// Ctrl+C in the first second of a start meets it, from a stop request
-// (SIGINT) 500 ms after the process start until the process has exited, the
-// pause included (the goal is 2 s).
+// Ctrl+C in the first seconds of a start meets it, from a stop request
+// (SIGINT) 500 ms and 1200 ms after the process start (the latter while the
+// start still looks for a host monitor, for up to 2 s) until the process has
+// exited, the pause included (the goal is 2 s).
 //
 // Usage: startup_probe [runs] [path of vyx]   (defaults: 10, ../bin/vyx
 // beside this probe)
@@ -18,9 +19,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,7 +36,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kPauseMs = 500.0;
-constexpr int kEarlyStopMs = 500;
+// The moments of the early stops after the spawn.
+constexpr int kEarlyStopsMs[] = {500, 1200};
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -129,9 +133,9 @@ void waitForBlockedStopSignal(pid_t pid) {
   }
 }
 
-// One run stopped early: SIGINT kEarlyStopMs after the spawn; the time from
-// the signal until the process has exited, in `stopMs`.
-bool stopEarly(const std::string& vyx, const std::string& settings, double& stopMs) {
+// One run stopped early: SIGINT `afterMs` after the spawn; the time from the
+// signal until the process has exited, in `stopMs`.
+bool stopEarly(const std::string& vyx, const std::string& settings, int afterMs, double& stopMs) {
   ::setenv("VYX_SETTINGS_FILE", settings.c_str(), 1);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -146,7 +150,7 @@ bool stopEarly(const std::string& vyx, const std::string& settings, double& stop
   // the emulator (the loader and the sanitizers' start on a loaded machine
   // may take longer than the pause), and a signal then only kills it.
   waitForBlockedStopSignal(pid);
-  std::this_thread::sleep_until(spawned + std::chrono::milliseconds(kEarlyStopMs));
+  std::this_thread::sleep_until(spawned + std::chrono::milliseconds(afterMs));
   const Clock::time_point asked = Clock::now();
   ::kill(pid, SIGINT);
   int status = 0;
@@ -176,21 +180,27 @@ int main(int argc, char** argv) {
   const std::string settings = std::string(folder) + "/settings.reg";
   std::vector<double> start;
   std::vector<double> stop;
-  std::vector<double> early;
+  std::vector<double> early[std::size(kEarlyStopsMs)];
   for (int i = 0; i < runs; ++i) {
     Run run{};
     if (!runOnce(vyx, settings, run)) return 1;
     start.push_back(run.startMs);
     stop.push_back(run.stopMs);
-    double earlyMs = 0.0;
-    if (!stopEarly(vyx, settings, earlyMs)) return 1;
-    early.push_back(earlyMs);
+    for (std::size_t at = 0; at < std::size(kEarlyStopsMs); ++at) {
+      double earlyMs = 0.0;
+      if (!stopEarly(vyx, settings, kEarlyStopsMs[at], earlyMs)) return 1;
+      early[at].push_back(earlyMs);
+    }
   }
   ::unlink(settings.c_str());
   ::rmdir(folder);
   std::printf("%d runs of %s\n", runs, vyx.c_str());
   report("process start -> running", start);
   report("stop request -> exit (less pause)", stop);
-  report("Ctrl+C 0.5 s into the start -> exit", early);
+  for (std::size_t at = 0; at < std::size(kEarlyStopsMs); ++at) {
+    char what[64];
+    std::snprintf(what, sizeof what, "Ctrl+C %.1f s into the start -> exit", kEarlyStopsMs[at] / 1000.0);
+    report(what, early[at]);
+  }
   return 0;
 }

@@ -1,11 +1,14 @@
 // Long firmware files, as the firmware download reads them: the input is a
-// recipe for a text of up to 140,000 records, so that images far beyond the
-// foot's flash and the pool of pages are tried. Its first byte chooses the
-// kind: even, records made here (their count, size and first address, a
-// record whose checksum is spoiled, the type of the last record and whether
-// the end-of-file record follows, from the next bytes); odd, the rest of
-// the input repeated as often as the next two bytes say. Then, at the page
-// size the recipe names (its fifth byte, or its fourth for a repeat): reading never crashes; an image accepted holds
+// recipe for a text of as many records as pass the foot's flash (131,072
+// bytes) by 2,048 (133,120 records of one byte, 10,240 of sixteen), so that
+// images beyond the flash and the pool of pages are tried, and no more, so
+// that an input takes a second or so, not a quarter of a minute. Its first
+// byte chooses the kind: even, records made here (their count, size and
+// first address, a record whose checksum is spoiled, the type of the last
+// record and whether the end-of-file record follows, from the next bytes);
+// odd, the rest of the input repeated as often as the next two bytes say,
+// up to 2 MiB. Then, at the page size the recipe names (its fifth byte, or
+// its fourth for a repeat): reading never crashes; an image accepted holds
 // what its records hold (made records) and never more than the flash, in
 // pages the foot takes; an image refused holds nothing and says why; an
 // image of whole records larger than the flash is refused; and no page is
@@ -53,6 +56,12 @@ std::string record(std::uint16_t address, std::uint8_t type, std::size_t count, 
   return line + field;
 }
 
+// Past the flash by more records than a page holds at its largest.
+constexpr std::size_t kRecordsPastTheFlash = 2048;
+// Room for more of the shortest records (13 bytes, one data byte) than the
+// flash holds.
+constexpr std::size_t kLongestRepeat = std::size_t{2} << 20;
+
 struct SRecipe {
   std::string text;
   // Made records only: the data bytes they hold, and whether they form a
@@ -69,8 +78,10 @@ SRecipe cook(const std::uint8_t* data, std::size_t size) {
   if ((at(0) & 1) == 0) {
     r.made = true;
     r.pageSize = at(4);
-    const std::size_t records = (static_cast<std::size_t>(at(1)) << 16 | at(2) << 8 | at(3)) % 140001;
     const std::size_t count = at(5) % 18;
+    // Records of no data never fill the flash: as many as of one byte.
+    const std::size_t most = ASL::CFirmwareImage::kFlashBytes / std::max<std::size_t>(count, 1) + kRecordsPastTheFlash;
+    const std::size_t records = (static_cast<std::size_t>(at(1)) << 16 | at(2) << 8 | at(3)) % (most + 1);
     auto address = static_cast<std::uint16_t>(at(6) << 8 | at(7));
     const std::size_t spoiled = static_cast<std::size_t>(at(8) << 8 | at(9));
     const bool spoil = (at(10) & 1) != 0;
@@ -90,7 +101,7 @@ SRecipe cook(const std::uint8_t* data, std::size_t size) {
   r.pageSize = at(3);
   const std::size_t times = static_cast<std::size_t>(at(1) << 8 | at(2)) + 1;
   const std::string piece(reinterpret_cast<const char*>(data) + (size < 4 ? size : 4), size < 4 ? 0 : size - 4);
-  if (piece.size() * times > (8u << 20)) return r;
+  if (piece.size() * times > kLongestRepeat) return r;
   for (std::size_t i = 0; i < times; ++i) r.text += piece;
   return r;
 }

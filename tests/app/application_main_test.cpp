@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,10 @@
 #include "machine/pdci/pointing_device_control_mgr.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "platform/oxf/virtual_clock.h"
 #include "start_up_run.h"
+#include "support/entry_run.h"
+#include "support/system_runtime.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/sym/system_mgr.h"
 
@@ -63,6 +67,23 @@ TEST_F(StartUpOrder, MachineControlEntersSewingAndEndsTheRunOnRequest) {
   stopRun();
   EXPECT_TRUE(entry_->ended());
   EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
+  EXPECT_TRUE(capture_->has("*********** Bye ************"));
+}
+
+// The user's stop while the start still waits (up to two seconds) for a host
+// monitor to answer the trace control: the machine control has taken stop
+// requests over by then, and the wait ends at the request all the same, so
+// that the run ends well within two seconds of it.
+TEST_F(StartUpOrder, AStopWhileTheStartWaitsForAHostMonitorEndsTheRunWellWithinTwoSeconds) {
+  vyxtest::CSlowToSettleTraceControl trace(capture_->controller());
+  entry_ = std::make_unique<vyxtest::CEntryRun>();
+  for (int i = 0; i < 100 && !capture_->controller().settling; ++i) oxf::VirtualClock::advance(10);
+  ASSERT_TRUE(capture_->controller().settling) << "the start waits for the trace control";
+  MAC::CMachineControllerMGR::onTerminationRequest();
+  std::uint32_t waitedMs = 0;
+  for (; waitedMs < 3000 && !entry_->ended(); waitedMs += 50) oxf::VirtualClock::advance(50);
+  entry_->join();
+  EXPECT_LE(waitedMs, 1500U) << "from the stop request to the end";
   EXPECT_TRUE(capture_->has("*********** Bye ************"));
 }
 

@@ -366,8 +366,13 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOutOnTheModuleLa
   ASSERT_TRUE(onControl([](CUICEbyControl& control) { EXPECT_TRUE(control.input(UICEby::EEbyInput::eEscape)); }));
   EXPECT_TRUE(awaitPage(6)) << "the design edit page";
   // The start key's own function, the stitch-out, went on with the one
-  // under way each time: the screen dropped nothing of the user's.
-  for (const std::string& line : capture_->lines()) EXPECT_NE(line.rfind("UICEby/Warning", 0), 0u) << line;
+  // under way each time: the screen dropped nothing of the user's. The
+  // shaft stopped at each layer's end as at any stop, never as a stop that
+  // breaks into a held soft stop (an error of the shaft control).
+  for (const std::string& line : capture_->lines()) {
+    EXPECT_NE(line.rfind("UICEby/Warning", 0), 0u) << line;
+    EXPECT_NE(line.rfind("USC/Error", 0), 0u) << line;
+  }
 
   expectAnOrderlyEnd();
 }

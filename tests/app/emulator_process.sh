@@ -292,13 +292,45 @@ vyx_fail() {
   exit "$vyx_status"
 }
 
-# vyx_touch X Y: a script of the host tool ($src, $port: see
-# vyx_start_for_tool) touches the machine's screen at the point and waits a
-# second, so that the screen has followed when it succeeds.
-vyx_touch() {
-  printf '<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="2"><Element TYPE="CCmdPDCClick"><Button>1</Button><PositionX>%s</PositionX><PositionY>%s</PositionY></Element><Element TYPE="CCmdWait"><TimeoutMs>1000</TimeoutMs></Element></Commands></CCmdComposite></OBJECT>' \
+# vyx_screen: the digest of the whole machine screen in $d/screen.png (the
+# headless picture of vyx_start_screen; $src: the checkout); fails while the
+# picture cannot be read.
+vyx_screen() {
+  python3 "$src/tests/app/screen_ink.py" --digest "$d/screen.png" 0 0 480 272
+}
+
+# vyx_settled WAS: waits until the screen is another than the digest WAS and
+# stays so for three looks in a row (the picture is written at most every
+# 100 ms, so a page drawn in steps is read whole); prints that digest.
+vyx_settled() {
+  vyx_was=$1 vyx_last= vyx_same=0
+  vyx_until 'vyx_now=$(vyx_screen) && test "$vyx_now" != "$vyx_was" &&
+             { test "$vyx_now" = "$vyx_last" && vyx_same=$((vyx_same + 1)) || vyx_same=0; vyx_last=$vyx_now
+               test $vyx_same -ge 2; }' || return 1
+  printf '%s\n' "$vyx_now"
+}
+
+# vyx_tap X Y: a script of the host tool ($src, $port: see
+# vyx_start_for_tool) touches the machine's screen at the point; succeeds
+# once the machine has taken the touch (the screen may follow later).
+vyx_tap() {
+  printf '<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="1"><Element TYPE="CCmdPDCClick"><Button>1</Button><PositionX>%s</PositionX><PositionY>%s</PositionY></Element></Commands></CCmdComposite></OBJECT>' \
     "$1" "$2" > "$d/touch.xml"
   tool script "$d/touch.xml" | grep -qF onCmdExecuterSuccessful
+}
+
+# vyx_touch X Y: vyx_tap, then, where the run writes the screen's picture
+# (vyx_start_screen), waits until the screen shows what the touch brought
+# (another picture, settled), so that the next touch lands on that page and
+# not on the one still showing; without a picture the caller waits for what
+# the touch changes. Fails when the screen never changes.
+vyx_touch() {
+  if test -n "${src:-}" && test -f "$d/screen.png"; then
+    vyx_before=$(vyx_screen) || return 1
+    vyx_tap "$1" "$2" && vyx_settled "$vyx_before" > /dev/null
+  else
+    vyx_tap "$1" "$2"
+  fi
 }
 
 # vyx_start_screen SOURCE: as vyx_start_for_tool, with the machine's screen

@@ -20,6 +20,7 @@
 
 #include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_thread.h"
+#include "system/tcsi/trace_control_mgr.h"
 #include "system/tcsi/trace_controller.h"
 #include "system/thmi/win_thread.h"
 
@@ -49,6 +50,26 @@ class CDisconnectedController final : public TCSI::ITraceController {
 
  private:
   oxf::OMOSEventFlag settled_;
+};
+
+// A trace control whose controller takes its full time to settle, as one
+// does when no host answers (2000 ms), installed while it lives.
+class CSlowToSettleTraceControl final : public TCSI::ITraceControlMgr {
+ public:
+  explicit CSlowToSettleTraceControl(CDisconnectedController& controller)
+      : controller_(controller), previous_(TCSI::ITraceControlMgr::peekInstance()) {
+    controller_.settleMs = 2000;
+    TCSI::ITraceControlMgr::setInstance(this);
+  }
+  ~CSlowToSettleTraceControl() override { TCSI::ITraceControlMgr::setInstance(previous_); }
+  CSlowToSettleTraceControl(const CSlowToSettleTraceControl&) = delete;
+  CSlowToSettleTraceControl& operator=(const CSlowToSettleTraceControl&) = delete;
+  void create() override {}
+  TCSI::ITraceController* getTraceController() override { return &controller_; }
+
+ private:
+  CDisconnectedController& controller_;
+  TCSI::ITraceControlMgr* previous_;
 };
 
 // The trace lines written while it is installed, any thread.

@@ -3,17 +3,20 @@
 the link, and each of its commands against a scripted machine on a loopback
 port (answers, refusals, no answer, no link). Waits are the tool's own
 parameters: the tests pass values of milliseconds and never wait out the
-tool's real 15 s or 2000 ms."""
+tool's real 15 s or 2000 ms. Where the moments count (pings, a reply that
+trickles in, a script's own waits) the tool runs on a virtual clock against
+a machine served on the test's thread, so the counts are exact."""
 
 import contextlib
+import heapq
 import io
+import select
 import socket
 import struct
 import subprocess
 import sys
 import tempfile
 import threading
-import time
 import unittest
 import unittest.mock
 from pathlib import Path
@@ -88,17 +91,36 @@ def frames(port, message):
     return out
 
 
+class FrameReader:
+    """The tool's bytes joined into whole messages of their ports."""
+
+    def __init__(self):
+        self.data, self.joining = b"", {}
+
+    def feed(self, chunk):
+        """The messages the bytes complete, as (port, message)."""
+        self.data += chunk
+        whole = []
+        while len(self.data) >= 7:
+            port, _reserved, last, length = struct.unpack_from("<BBBI", self.data)
+            if len(self.data) < 7 + length:
+                break
+            self.joining[port] = self.joining.get(port, b"") + self.data[7:7 + length]
+            self.data = self.data[7 + length:]
+            if last:
+                whole.append((port, self.joining.pop(port)))
+        return whole
+
+
 class FakeMachine:
     """A machine on a loopback port. It answers pings on port 0 itself; every
     other message the tool sends is recorded and handed to answer(port,
     message), whose list of (port, bytes) goes back (None: the machine closes
-    the connection); a reply of port "raw" goes as its bytes, after a pause of
-    slow seconds. The first drop
+    the connection). The first drop
     connections are closed unserved, as the link closes a host that waited
     while another held it."""
 
-    def __init__(self, answer=None, drop=0, port=0, slow=0.0):
-        self.slow = slow
+    def __init__(self, answer=None, drop=0, port=0):
         self.listener = socket.create_server(("127.0.0.1", port))
         self.port = self.listener.getsockname()[1]
         self.answer = answer or (lambda port, message: [])
@@ -127,7 +149,7 @@ class FakeMachine:
                 self.settled.notify_all()
 
     def _talk(self, conn):
-        data, joining = b"", {}
+        reader = FrameReader()
         while True:
             try:
                 chunk = conn.recv(65536)
@@ -135,16 +157,7 @@ class FakeMachine:
                 return
             if not chunk:
                 return
-            data += chunk
-            while len(data) >= 7:
-                port, _reserved, last, length = struct.unpack_from("<BBBI", data)
-                if len(data) < 7 + length:
-                    break
-                joining[port] = joining.get(port, b"") + data[7:7 + length]
-                data = data[7 + length:]
-                if not last:
-                    continue
-                message = joining.pop(port)
+            for port, message in reader.feed(chunk):
                 if port == 0 and message == PING:
                     self.pings += 1
                     replies = [(0, PING)]
@@ -155,12 +168,7 @@ class FakeMachine:
                         return
                 try:
                     for reply_port, reply in replies:
-                        # "raw": bytes as they are, each after the machine's pause.
-                        if reply_port == "raw":
-                            time.sleep(self.slow)
-                            conn.sendall(reply)
-                        else:
-                            conn.sendall(frames(reply_port, reply))
+                        conn.sendall(frames(reply_port, reply))
                 except OSError:
                     # The tool left before the last replies: it had what it wanted.
                     return
@@ -183,6 +191,103 @@ class FakeMachine:
         self.thread.join(10)
 
 
+class VirtualClock(vyxhost.Clock):
+    """The tool's clock in a test: time passes only while the tool waits for
+    the link and nothing is there to read. The machines on it are served at
+    every look first, and what they put off (`at`) happens when its time
+    comes, so every count and every moment is exact."""
+
+    def __init__(self):
+        self.time = 0.0
+        self.machines = []
+        self.due = []
+        self.booked = 0
+
+    def now(self):
+        return self.time
+
+    def at(self, when, action):
+        # Actions of the same moment in the order they were booked.
+        self.booked += 1
+        heapq.heappush(self.due, (when, self.booked, action))
+
+    def sleep(self, seconds):
+        self._pass_until(self.time + seconds, None)
+
+    def readable(self, sock, seconds):
+        return self._pass_until(self.time + max(seconds, 0.0), sock)
+
+    def _pass_until(self, end, sock):
+        while True:
+            for machine in self.machines:
+                machine.serve()
+            if sock is not None and select.select([sock], [], [], 0)[0]:
+                return True
+            if not self.due or self.due[0][0] > end:
+                self.time = max(self.time, end)
+                return False
+            when, _, action = heapq.heappop(self.due)
+            self.time = max(self.time, when)
+            action()
+
+
+class InlineMachine:
+    """A machine on one end of a local socket pair, served on the test's own
+    thread whenever the tool's clock looks at the link: it answers pings
+    (noting when each came) and hands every other message to answer(clock,
+    port, message), whose (port, bytes) go back at once; the answer may send
+    more later through `clock.at` and `send`."""
+
+    def __init__(self, clock, answer=None):
+        self.clock = clock
+        self.tool_end, self.end = socket.socketpair()
+        self.end.setblocking(False)
+        self.answer = answer or (lambda clock, port, message: [])
+        self.reader = FrameReader()
+        self.outgoing = bytearray()
+        self.received = []
+        self.pings = []
+        clock.machines.append(self)
+
+    def close(self):
+        self.clock.machines.remove(self)
+        self.end.close()
+        self.tool_end.close()
+
+    def send(self, port, message):
+        """Bytes of port "raw" go as they are."""
+        self.outgoing += message if port == "raw" else frames(port, message)
+        self._flush()
+
+    def _flush(self):
+        with contextlib.suppress(BlockingIOError):
+            while self.outgoing:
+                del self.outgoing[:self.end.send(self.outgoing)]
+
+    def serve(self):
+        self._flush()
+        while True:
+            try:
+                chunk = self.end.recv(65536)
+            except (BlockingIOError, OSError):
+                return
+            if not chunk:
+                return
+            for port, message in self.reader.feed(chunk):
+                if port == 0 and message == PING:
+                    self.pings.append(self.clock.now())
+                    self.send(0, PING)
+                    continue
+                self.received.append((self.clock.now(), port, message))
+                for reply_port, reply in self.answer(self.clock, port, message):
+                    self.send(reply_port, reply)
+
+    def requests(self, port=4):
+        """As FakeMachine.requests."""
+        messages = [m for _, p, m in self.received if p == port]
+        return [adx_request(m)[0].decode() for m in messages] if port == 4 else messages
+
+
 def run_tool(port, *argv, waits=ANSWERED):
     """(exit status, standard output, standard error) of one run."""
     out, err = io.StringIO(), io.StringIO()
@@ -191,11 +296,28 @@ def run_tool(port, *argv, waits=ANSWERED):
     return rc, out.getvalue(), err.getvalue()
 
 
+def run_inline(machine, *argv, waits):
+    """As run_tool, the link being the machine's socket pair."""
+    with unittest.mock.patch.object(vyxhost.socket, "create_connection",
+                                    lambda *_args, **_kwargs: machine.tool_end):
+        result = run_tool(0, *argv, waits=waits)
+    # What the tool sent last, before it closed the link.
+    machine.serve()
+    return result
+
+
 class MachineTest(unittest.TestCase):
-    def machine(self, answer=None, drop=0, slow=0.0):
-        machine = FakeMachine(answer, drop, slow=slow)
+    def machine(self, answer=None, drop=0):
+        machine = FakeMachine(answer, drop)
         self.addCleanup(machine.close)
         return machine
+
+    def inline(self, answer=None):
+        """A clock of virtual time and a machine on it, for the waits these tests count."""
+        clock = VirtualClock()
+        machine = InlineMachine(clock, answer)
+        self.addCleanup(machine.close)
+        return clock, machine
 
     def folder(self):
         d = tempfile.TemporaryDirectory()
@@ -395,26 +517,29 @@ class HostToolCommands(MachineTest):
         self.assertEqual(target.read_bytes(), data)
 
     def test_get_of_a_file_whose_reply_takes_longer_than_the_wait_is_taken_whole_and_asked_once(self):
-        data = bytes(range(256)) * 4096
+        data = bytes(range(256)) * 256
         reply = adx(b"LoadResult", [(b"FileName", b"BIG.BIN"), (b"Type", b"unknown")], data)
+        framed = frames(4, reply)
+        piece = len(framed) // 6 + 1
 
-        def answer(port, message):
-            if port != 4:
-                return []
-            # The reply's frames trickle in over 2.4 s, past the tool's first
-            # wait (1.5 s); the first comes well within it and each next one
-            # well within the time a message still being joined counts as
-            # coming (2 s), so that a loaded machine keeps the order of the
-            # two.
-            framed = frames(4, reply)
-            return [("raw", framed[i:i + len(framed) // 6 + 1]) for i in range(0, len(framed), len(framed) // 6 + 1)]
-        machine = self.machine(answer, slow=0.4)
+        def answer(clock, port, message):
+            # The reply's bytes trickle in, a sixth every 0.375 s from the
+            # request on: the last comes 2.25 s after it, past the tool's
+            # first wait (1.5 s), each next one within the time a message
+            # still being joined counts as coming (2 s).
+            if port == 4:
+                start = clock.now()
+                for i, at in enumerate(range(0, len(framed), piece)):
+                    clock.at(start + 0.375 * (i + 1), lambda at=at: machine.send("raw", framed[at:at + piece]))
+            return []
+        clock, machine = self.inline(answer)
         target = self.folder() / "big.bin"
-        waits = vyxhost.Waits(reply=1.5, offline_pause=1.0, reply_travel=0.5, connect_retry=0.01)
-        self.assertEqual(run_tool(machine.port, "get", "PC_CARD/BIG.BIN", str(target), waits=waits),
+        waits = vyxhost.Waits(reply=1.5, offline_pause=1.0, reply_travel=0.5, connect_retry=0.01, clock=clock)
+        self.assertEqual(run_inline(machine, "get", "PC_CARD/BIG.BIN", str(target), waits=waits),
                          (0, f"{target}: {len(data)} bytes (unknown)\n", ""))
         self.assertEqual(target.read_bytes(), data)
         self.assertEqual(machine.requests(), ["LoadFile"])
+        self.assertEqual(clock.now(), 2.25, "done when the last bytes came")
 
     def test_exists_prints_the_name_and_whether_it_was_found(self):
         machine = self.machine(by_name({b"FileExist": [adx(b"FileExistResult", [(b"FileName", b"ROSE.EXP"),
@@ -508,27 +633,33 @@ class HostToolKeepAlive(MachineTest):
 
     def test_a_long_wait_pings_after_each_silent_spell_and_prints_only_what_was_waited_for(self):
         forwarded = '<Message TYPE="CMsgValue"> </Message> <MessageId>3 </MessageId>'
-        machine = self.machine(lambda port, message: [(5, text_message(forwarded))]
-                               if port == 5 and b"> 1 <" in message else [])
-        waits = vyxhost.Waits(reply=20.0, connect_retry=0.01, keep_alive=0.05)
-        self.assertEqual(run_tool(machine.port, "listen", "CMsgValue", "0.4", waits=waits),
+        clock, machine = self.inline(lambda clock, port, message: [(5, text_message(forwarded))]
+                                     if port == 5 and b"> 1 <" in message else [])
+        waits = vyxhost.Waits(reply=20.0, connect_retry=0.01, keep_alive=0.125, clock=clock)
+        self.assertEqual(run_inline(machine, "listen", "CMsgValue", "1", waits=waits),
                          (0, forwarded + "\n", ""))
-        machine.messages(5)
-        # The link's own ping, then one after each 0.05 s of silence.
-        self.assertGreaterEqual(machine.pings, 1 + 4)
-        self.assertLessEqual(machine.pings, 1 + 9)
+        # The link's own ping, then one after each 0.125 s of silence until
+        # the second is up; the unregistration is the last message.
+        self.assertEqual(machine.pings, [0.125 * k for k in range(8)])
+        self.assertEqual([(at, port) for at, port, _ in machine.received], [(0.0, 5), (1.0, 5)])
+
+    def test_a_host_that_sends_no_keep_alive_ping_is_silent_for_the_whole_wait(self):
+        clock, machine = self.inline()
+        waits = vyxhost.Waits(reply=20.0, connect_retry=0.01, keep_alive=100.0, clock=clock)
+        self.assertEqual(run_inline(machine, "listen", "CMsgValue", "10", waits=waits), (0, "", ""))
+        self.assertEqual(machine.pings, [0.0])
 
     def test_the_answers_of_keep_alive_pings_are_not_taken_for_a_later_commands_ping(self):
-        def answer(port, message):
+        def answer(clock, port, message):
             return [(0, struct.pack("<II", 1, 4)), (0, struct.pack("<II", 1, 1))] if port == 0 else []
-        machine = self.machine(answer)
-        link = vyxhost.HostLink.open(machine.port, ANSWERED)
-        self.addCleanup(link.close)
-        link.keep_alive = 0.02
-        self.assertIsNone(link.receive_until(vyxhost.FORWARD_PORT, time.monotonic() + 0.2))
-        self.assertGreater(machine.pings, 2)
+        clock, machine = self.inline(answer)
+        waits = vyxhost.Waits(reply=20.0, connect_retry=0.01, keep_alive=0.25, clock=clock)
+        with unittest.mock.patch.object(vyxhost.socket, "create_connection", lambda *_a, **_k: machine.tool_end):
+            link = vyxhost.HostLink.open(0, waits)
+        self.assertIsNone(link.receive_until(vyxhost.FORWARD_PORT, clock.now() + 1.0))
+        self.assertEqual(machine.pings, [0.0, 0.25, 0.5, 0.75])
         link.keep_alive = 100.0
-        self.assertEqual(vyxhost.list_ports(link, ANSWERED), [4, 1])
+        self.assertEqual(vyxhost.list_ports(link, waits), [4, 1])
 
 
 class HostToolKeys(MachineTest):
@@ -965,12 +1096,44 @@ class HostToolWaits(MachineTest):
     def test_no_reply_on_the_other_ports_is_status_2(self):
         d = self.folder()
         (d / "s.xml").write_bytes(b"<OBJECT/>")
-        for argv in (["script", str(d / "s.xml")], ["inject", "<Message/>"]):
+        for argv, said in ((["script", str(d / "s.xml")], "the script still runs after 0.3 s"),
+                           (["inject", "<Message/>"], "no reply within 0.3 s")):
             with self.subTest(command=argv[0]):
                 machine = self.machine()
                 rc, _, err = run_tool(machine.port, *argv, waits=UNANSWERED)
                 self.assertEqual(rc, 2)
-                self.assertIn("no reply within 0.3 s", err)
+                self.assertIn(said, err)
+
+    def test_a_script_is_waited_for_as_long_as_its_own_waits_and_then_the_reply(self):
+        # The manual's start-key script: pauses of 1000 and 500 ms, then up to
+        # 120000 ms for the stitch-out's end.
+        script = TOOL.parent / "examples" / "embroidery_start_key.xml"
+        xml = '<Result ID="1 "  VERSION="0 ">\r\n  <Successful>"onCmdExecuterSuccessful"</Successful>\r\n</Result>\r\n'
+        response = b"<Response_CSI>" + b"%10d" % len(xml) + xml.encode() + b"</Response_CSI>"
+        cases = [
+            # (seconds after the request the machine answers; None: never)
+            (121.5 + 14.5, (0, xml + "\n", ""), 136.0),
+            (None, (2, "", "vyxhost: the script still runs after 136.5 s (its own waits 121.5 s, "
+                           "then 15 s for the reply)\n"), 136.5),
+        ]
+        for after, expected, ended in cases:
+            with self.subTest(after=after):
+                def answer(clock, port, message, after=after):
+                    if port == 2 and after is not None:
+                        clock.at(clock.now() + after, lambda: machine.send(2, response))
+                    return []
+                clock, machine = self.inline(answer)
+                waits = vyxhost.Waits(reply=15.0, connect_retry=0.01, clock=clock)
+                self.assertEqual(run_inline(machine, "script", str(script), waits=waits), expected)
+                self.assertEqual(clock.now(), ended)
+                self.assertEqual(len(machine.requests(2)), 1)
+
+    def test_a_scripts_own_wait_is_the_sum_of_its_commands_time_outs(self):
+        for script, seconds in ((b"<OBJECT/>", 0.0),
+                                (b"<TimeoutMs>1000</TimeoutMs><X/><TimeoutMs> 500 </TimeoutMs>", 1.5),
+                                (b"<Commands><TimeoutMs>120000</TimeoutMs><Timeout>7</Timeout></Commands>", 120.0)):
+            with self.subTest(script=script):
+                self.assertEqual(vyxhost.script_own_wait(script), seconds)
 
     def test_no_listener_is_status_2_with_the_reason(self):
         spare = socket.create_server(("127.0.0.1", 0))

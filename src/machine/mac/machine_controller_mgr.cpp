@@ -235,6 +235,9 @@ void CMachineControllerMGR::onTerminationRequest() {
   {
     const std::lock_guard<std::mutex> guard(gStopLock);
     if (gRunningController != nullptr) {
+      // The start may still wait for a host monitor: that wait ends here,
+      // the mode controller ends the run.
+      SYM::CSystemMGR::noteStopRequest();
       gRunningController->requestStop();
       return;
     }

@@ -137,11 +137,17 @@ void CSystemMGR::changeRunModeDeprecated(SYMI::ERunModes runMode,
 
 void CSystemMGR::terminate() { post(new evSYMTerminate, __LINE__); }
 
-void CSystemMGR::requestTermination() {
+void CSystemMGR::noteStopRequest() {
+  // Before the wait is stopped: a start that has not begun to wait yet sees
+  // the request and does not begin.
   gTerminationRequested.store(true);
   // The start may be waiting for the trace control to settle (up to two
   // seconds); a stop does not wait for that.
   TCSI::stopWaitingToSettle();
+}
+
+void CSystemMGR::requestTermination() {
+  noteStopRequest();
   std::lock_guard lk(gRequestLock);
   if (CSystemMGR* mgr = gInstance.load()) {
     auto* ev = new evSYMTerminate;

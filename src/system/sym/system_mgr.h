@@ -89,6 +89,11 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
   // Asks for the end of the run, from any thread at any time (the program's
   // stop request uses it); kept until the run has ended (see above).
   static void requestTermination();
+  // Notes a stop request that the mode master carries out (it stops the
+  // machine first and then calls `terminate`): the start waits for nothing
+  // more from now on, as for `requestTermination`, but the run is ended by
+  // the mode master's `terminate`. Any thread.
+  static void noteStopRequest();
   const VER::CVersionInfo& getVersionInfo() const noexcept { return version_; }
 
   void confirmDone() override;

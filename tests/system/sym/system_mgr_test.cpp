@@ -367,28 +367,10 @@ TEST_F(SystemManagerToBeMade, EarlyStopRequestEndsTheRunWithoutCreatingAManager)
   }
 }
 
-// A trace control whose controller takes its full time to settle, as one
-// does when no host answers.
-class CSlowToSettleTraceControl final : public TCSI::ITraceControlMgr {
- public:
-  explicit CSlowToSettleTraceControl(vyxtest::CDisconnectedController& controller)
-      : controller_(controller), previous_(TCSI::ITraceControlMgr::peekInstance()) {
-    controller_.settleMs = 2000;
-    TCSI::ITraceControlMgr::setInstance(this);
-  }
-  ~CSlowToSettleTraceControl() override { TCSI::ITraceControlMgr::setInstance(previous_); }
-  void create() override {}
-  TCSI::ITraceController* getTraceController() override { return &controller_; }
-
- private:
-  vyxtest::CDisconnectedController& controller_;
-  TCSI::ITraceControlMgr* previous_;
-};
-
 // The start waits up to two seconds for the trace control to learn whether a
 // host listens; the user's stop request does not wait for that.
 TEST_F(SystemManager, StopRequestWhileTheTraceControlSettlesEndsTheRunAtOnce) {
-  CSlowToSettleTraceControl trace(capture_->controller());
+  vyxtest::CSlowToSettleTraceControl trace(capture_->controller());
   add("A")->modeMaster = &master;
   start();
   ASSERT_TRUE(capture_->controller().settling) << "the start waits for the trace control";
