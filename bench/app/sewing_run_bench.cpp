@@ -1,14 +1,18 @@
 // The whole system sewing on virtual time: the start-up series on the
 // factory data (every lower limit on the speed lifted to the drive's
 // maximum, 1,300 per minute), a zigzag loaded in combination mode, the foot
-// control pressed to full travel until the shaft turns steadily, then 1,000
+// control pressed to full travel until the shaft turns steadily, then 10,000
 // stitches; trace levels stay at their defaults. A speed that settles below
 // 1,300 per minute, or a shaft that stops, is reported as an error. Each
 // stitch's wall time covers everything the process does for it: the window
 // edges, the stitch supply, stitch execution and the steppers. Reported: the
 // mean and worst wall time per stitch (µs) and how much faster than the real
-// machine the simulated one runs, the CPU time per stitch of the threads
-// that do the work, and the context switches per stitch of the whole process.
+// machine the simulated one runs, the processor time per stitch of the whole
+// process and of each thread that does the work (each read from the
+// thread's own CPU clock, to the nanosecond: the kernel's tick counts of
+// 10 ms would round a stitch's share to nothing), and the hand-overs
+// between threads a stitch (the process's voluntary context switches: each
+// a thread that blocked for another to run).
 // The framework's threads run cooperatively (fibers taking turns on the
 // thread that moves the clock; `cooperative` = 1), as the whole system runs
 // on virtual time; VYX_BENCH_OS_THREADS=1 runs them as OS threads, for a
@@ -24,11 +28,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include <sys/resource.h>
+#include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "app/sewing_screens.h"
@@ -64,7 +69,7 @@ void liftDefaults(vyxtest::CDataRoot& root, const std::string& name, std::initia
   root.write(name, text);
 }
 
-constexpr int kStitches = 1000;
+constexpr int kStitches = 10000;
 constexpr double kSpeed = 1300.0;
 constexpr int kTicksPerStitchAtMost = 100;
 
@@ -166,27 +171,28 @@ class CSewingRun final : public apptest::StartUpRun {
 // (the main drive's window edges on "UMS", the stitch supply and stitch
 // execution on "SWC", the axes on "NPX" and "FFY", the simulated machine on
 // "PFE"; the main thread, which runs the virtual clock, as "clock").
+// A clock's time in µs.
+double clockUs(clockid_t clock) {
+  timespec now{};
+  if (::clock_gettime(clock, &now) != 0) return 0.0;
+  return static_cast<double>(now.tv_sec) * 1.0e6 + static_cast<double>(now.tv_nsec) / 1.0e3;
+}
+
+// The CPU clock of a thread of this process by its id: the kernel's encoding
+// of a per-thread scheduler clock (what pthread_getcpuclockid answers for
+// a thread's handle, which the threads here do not hand out).
+clockid_t threadCpuClock(pid_t tid) { return static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6U); }
+
 std::map<std::string, double> threadCpuUs() {
   std::map<std::string, double> used;
-  const double usPerTick = 1.0e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream stat(task.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // "tid (name) state ..." with utime and stime the 14th and 15th fields.
-    const std::size_t open = line.find('(');
-    const std::size_t close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    for (int i = 3; i < 14 && rest >> field; ++i) {
-    }
-    double user = 0.0;
-    double system = 0.0;
-    rest >> user >> system;
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name)) continue;
+    const std::string tid = task.path().filename().string();
     // The main thread, which runs the virtual clock, under a name of its own.
-    const bool main = task.path().filename().string() == std::to_string(::getpid());
-    used[main ? std::string("clock") : line.substr(open + 1, close - open - 1)] += (user + system) * usPerTick;
+    const bool main = tid == std::to_string(::getpid());
+    used[main ? std::string("clock") : name] += clockUs(threadCpuClock(static_cast<pid_t>(std::stol(tid))));
   }
   return used;
 }
@@ -228,6 +234,7 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     double worstUs = 0.0;
     const std::uint64_t simulatedStart = VirtualClock::nowMs();
     const std::map<std::string, double> cpuBefore = threadCpuUs();
+    const double processBefore = clockUs(CLOCK_PROCESS_CPUTIME_ID);
     const auto switchesBefore = contextSwitches();
     int done = run.stitches();
     bool turning = true;
@@ -254,7 +261,12 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     // CPU time per stitch of the threads on the chain (the main thread runs
     // the virtual clock and waits for the others to come to rest).
     const std::map<std::string, double> cpuAfter = threadCpuUs();
+    const double processAfter = clockUs(CLOCK_PROCESS_CPUTIME_ID);
     const auto switchesAfter = contextSwitches();
+    // The goal's figure: all the process's processor time a stitch, the
+    // threads that ended during the run included.
+    state.counters["cpu_us_per_stitch"] = (processAfter - processBefore) / kStitches;
+    state.counters["handovers_per_stitch"] = (switchesAfter.first - switchesBefore.first) / kStitches;
     state.counters["switches_per_stitch_voluntary"] = (switchesAfter.first - switchesBefore.first) / kStitches;
     state.counters["switches_per_stitch_involuntary"] = (switchesAfter.second - switchesBefore.second) / kStitches;
     double otherUs = 0.0;

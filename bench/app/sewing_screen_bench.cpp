@@ -6,7 +6,9 @@
 //     the new combination (the touch through the screen's input, the
 //     catalog, the pattern control, the bus, the sewing controller's
 //     insertion and snapshot, and the screen's redraw);
-//   - one full redraw of the unchanged screen, on the window thread.
+//   - one full redraw of the unchanged screen, on the window thread, in turn
+//     with the touches (a redraw after each), so that the load on the
+//     machine moves both alike.
 // Reported: both means (ms) and their ratio, which is what is held.
 // Beside it, in single-pattern mode, likewise against a full redraw:
 //   - a page change: a touch on the left panel's stitch width until the
@@ -14,7 +16,9 @@
 //     shows the main page again (each way one change; goal: 2 redraws);
 //   - the tutorial opened: the sewing control's tutorial switched on (what
 //     panel key 800 does) until the frame shows its text after the tick of
-//     the hourglass (goal: 2 redraws).
+//     the hourglass (goal: 2 redraws);
+// each round of a change there and back and the tutorial followed by two
+// full redraws, in turn with them.
 // The touches are made where the machine screen lies on the display (inside
 // the front panel). Debug build with the sanitizers, loaded machine: a
 // pattern key's touch to its frame 1.30 full redraws (71 ms beside 55), a
@@ -40,7 +44,6 @@ using benchapp::msSince;
 using oxf::VirtualClock;
 
 constexpr int kTouches = 8;
-constexpr int kRedraws = 8;
 // Virtual time allowed for one touch to show (the snapshot period is 333 ms).
 constexpr int kStepMs = 10;
 constexpr int kStepsAtMost = 200;
@@ -157,9 +160,14 @@ void BM_PatternKeyTouchToFrameBesideAFullRedraw(benchmark::State& state) {
     CScreenRun run;
     run.start();
     if (!run.prepare()) return run.skip(state, "the sewing screen in combination mode was not reached");
-    const double touch = benchapp::meanMs(kTouches, [&](int) { return run.touchToFrameMs(); });
+    double redraws = 0.0;
+    const double touch = benchapp::meanMs(kTouches, [&](int) {
+      const double ms = run.touchToFrameMs();
+      redraws += run.meanRedrawMs(1);
+      return ms;
+    });
     if (touch < 0.0) return run.skip(state, "a touched key's pattern never reached the screen");
-    const double redraw = run.meanRedrawMs(kRedraws);
+    const double redraw = redraws / kTouches;
     run.end();
     benchapp::countBesideRedraw(state, "touch_to_frame_ms", touch, redraw);
   }
@@ -175,6 +183,7 @@ void BM_PageChangeAndTutorialBesideAFullRedraw(benchmark::State& state) {
     if (!run.prepareSingle()) return run.skip(state, "the sewing screen was not reached");
     double changes = 0.0;
     double tutorials = 0.0;
+    double redraws = 0.0;
     for (int i = 0; i < kTouches; ++i) {
       const double there = run.touchToPageMs(kStitchWidth, 10.0f);
       const double back = run.touchToPageMs(kReturn, 0.0f);
@@ -184,8 +193,9 @@ void BM_PageChangeAndTutorialBesideAFullRedraw(benchmark::State& state) {
       }
       changes += there + back;
       tutorials += tutorial;
+      redraws += run.meanRedrawMs(2);
     }
-    const double redraw = run.meanRedrawMs(kRedraws);
+    const double redraw = redraws / kTouches;
     run.end();
     const double change = changes / (2 * kTouches);
     const double tutorial = tutorials / kTouches;

@@ -3,15 +3,20 @@
 // changes), beside a bare loop over the same records that only sums their
 // moves, and the same design written and decoded as an expanded stitch
 // stream, beside a bare loop over its pairs. Each reports the time per stitch
-// record; the readers' figures are read as ratios to the bare loops'. A
-// third loop over the DST records also makes the model's entries, as the
-// readers must: the floor of a reader that builds the model.
+// record. A loop over each format's records that also makes the model's
+// entries, as the readers must, is the floor of a reader that builds the
+// model: the readers' figures are read as ratios to these floors, each
+// reader and its floor timed in turn in one benchmark (*ReaderToFloor), so
+// that the machine's load moves both alike.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include <time.h>
 
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/design_stream.h"
@@ -127,33 +132,54 @@ BENCHMARK(BM_DstBareRecordLoop)->Unit(benchmark::kMillisecond);
 // them) at the summed position, linked after the one before; the list of the
 // run before is given back first, as the reader's design clears its own.
 // What a reader that builds the model cannot go below.
-void BM_DstBareRecordLoopMakingEntries(benchmark::State& state) {
-  const vyxtest::TBytes& file = dstFile();
-  UEPExp::CStitchCoord* first = nullptr;
-  for (auto _ : state) {
-    UEPExp::CStitchCoord::deleteChain(first);
-    first = nullptr;
-    UEPExp::CStitchCoordBatch entries;
-    UEPExp::CStitchCoord* last = nullptr;
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    for (std::size_t at = kHeader; at + 3 <= file.size(); at += 3) {
-      addBareMove(&file[at], x, y);
-      UEPExp::CStitchCoord* const entry = entries.allocate();
-      entry->x = static_cast<float>(x);
-      entry->y = static_cast<float>(y);
-      entry->kind = (file[at + 2] & 0x80) != 0 ? UEPI::eStitchKindJump : UEPI::eStitchKindStitch;
-      (last != nullptr ? last->next : first) = entry;
-      last = entry;
-    }
-    benchmark::DoNotOptimize(first);
-  }
+// One entry of the floor loops: taken from the batch, written, linked after
+// the last.
+inline void appendEntry(UEPExp::CStitchCoordBatch& entries, UEPExp::CStitchCoord*& first,
+                        UEPExp::CStitchCoord*& last, std::int64_t x, std::int64_t y, std::uint8_t kind) {
+  UEPExp::CStitchCoord* const entry = entries.allocate();
+  entry->x = static_cast<float>(x);
+  entry->y = static_cast<float>(y);
+  entry->kind = kind;
+  (last != nullptr ? last->next : first) = entry;
+  last = entry;
+}
+
+std::int32_t countEntries(const UEPExp::CStitchCoord* first) {
   std::int32_t entries = 0;
   for (const UEPExp::CStitchCoord* e = first; e != nullptr; e = e->next) ++entries;
+  return entries;
+}
+
+// The DST floor: the entries of the run before given back, then an entry a
+// record at the summed position.
+void dstFloor(const vyxtest::TBytes& file, UEPExp::CStitchCoord*& first) {
+  UEPExp::CStitchCoord::deleteChain(first);
+  first = nullptr;
+  UEPExp::CStitchCoordBatch entries;
+  UEPExp::CStitchCoord* last = nullptr;
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  for (std::size_t at = kHeader; at + 3 <= file.size(); at += 3) {
+    addBareMove(&file[at], x, y);
+    appendEntry(entries, first, last, x, y,
+                (file[at + 2] & 0x80) != 0 ? UEPI::eStitchKindJump : UEPI::eStitchKindStitch);
+  }
+  benchmark::DoNotOptimize(first);
+}
+
+// A floor loop over the file, round after round: it must make an entry a
+// record (the first entry and one a record but the end).
+using TFloor = void (*)(const vyxtest::TBytes& file, UEPExp::CStitchCoord*& first);
+void runFloor(benchmark::State& state, const vyxtest::TBytes& file, TFloor floor) {
+  UEPExp::CStitchCoord* first = nullptr;
+  for (auto _ : state) floor(file, first);
+  const std::int32_t entries = countEntries(first);
   UEPExp::CStitchCoord::deleteChain(first);
   if (entries != kRecords + 1) state.SkipWithError("an entry per record expected");
   setPerStitch(state);
 }
+
+void BM_DstBareRecordLoopMakingEntries(benchmark::State& state) { runFloor(state, dstFile(), dstFloor); }
 BENCHMARK(BM_DstBareRecordLoopMakingEntries)->Unit(benchmark::kMillisecond);
 
 void BM_DstDecode(benchmark::State& state) {
@@ -221,6 +247,53 @@ void BM_ExpBareRecordLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpBareRecordLoop)->Unit(benchmark::kMillisecond);
 
+// The EXP floor: the entries of the run before given back, then an entry a
+// move at the summed position (a jump's, after its token, of the jump kind),
+// up to the end token; a control pair moves nothing and makes none here.
+void expFloor(const vyxtest::TBytes& file, UEPExp::CStitchCoord*& first) {
+  constexpr std::uint8_t kEscape = 0x80;
+  constexpr std::uint8_t kControl = 0x80;
+  constexpr std::uint8_t kEnd = 0x81;
+  constexpr std::uint8_t kOtherEnd = 0x10;
+  UEPExp::CStitchCoord::deleteChain(first);
+  first = nullptr;
+  UEPExp::CStitchCoordBatch entries;
+  UEPExp::CStitchCoord* last = nullptr;
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  appendEntry(entries, first, last, x, y, UEPI::eStitchKindStitch);
+  std::uint8_t kind = UEPI::eStitchKindStitch;
+  for (std::size_t at = 0; at + 2 <= file.size(); at += 2) {
+    const std::uint8_t a = file[at];
+    const std::uint8_t b = file[at + 1];
+    if (a == kEscape) {
+      if (b == kEnd || b == kOtherEnd) break;
+      if (b == kControl) {
+        at += 2;
+      } else {
+        kind = UEPI::eStitchKindJump;
+      }
+      continue;
+    }
+    x += static_cast<std::int8_t>(a);
+    y += static_cast<std::int8_t>(b);
+    appendEntry(entries, first, last, x, y, kind);
+    kind = UEPI::eStitchKindStitch;
+  }
+  benchmark::DoNotOptimize(first);
+}
+
+// The entries of the design, in all its layers.
+std::int32_t countEntries(const UEPExp::CDesign& design) {
+  std::int32_t entries = 0;
+  for (const UEPExp::CStopLayer* l = design.getFirstLayer(); l != nullptr; l = l->getNext())
+    entries += countEntries(l->getFirstEntry());
+  return entries;
+}
+
+void BM_ExpBareRecordLoopMakingEntries(benchmark::State& state) { runFloor(state, expFile(), expFloor); }
+BENCHMARK(BM_ExpBareRecordLoopMakingEntries)->Unit(benchmark::kMillisecond);
+
 void BM_ExpDecode(benchmark::State& state) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
   const vyxtest::TBytes& exp = expFile();
@@ -240,6 +313,58 @@ void BM_ExpDecode(benchmark::State& state) {
   setPerStitch(state);
 }
 BENCHMARK(BM_ExpDecode)->Unit(benchmark::kMillisecond);
+
+// A reader and its floor in turn, each round one decode and one floor loop
+// over the same file, each timed on its own by the thread's CPU clock (a
+// time slice lost to another process on the loaded machine counts in
+// neither): the mean of each a record and the one to the other. The reader's design and the floor's entries must
+// agree in number, or the floor is not the reader's.
+// The calling thread's CPU clock, as a clock of the standard library.
+struct SThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<SThreadCpuClock>;
+  static time_point now() noexcept {
+    timespec t{};
+    (void)::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(duration(std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec));
+  }
+};
+
+template <class TDesign>
+void readerToFloor(benchmark::State& state, const vyxtest::TBytes& file, TFloor floor) {
+  using Clock = SThreadCpuClock;
+  UEPExp::traceSource().setLevel(TCSI::eTraceOff);
+  TDesign design;
+  UEPExp::CStitchCoord* first = nullptr;
+  Clock::duration reader{};
+  Clock::duration bare{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    vyxtest::readDesign(design, file.data(), file.size());
+    benchmark::DoNotOptimize(design.getFirstLayer());
+    const Clock::time_point read = Clock::now();
+    floor(file, first);
+    reader += read - start;
+    bare += Clock::now() - read;
+  }
+  const std::int32_t made = countEntries(first);
+  UEPExp::CStitchCoord::deleteChain(first);
+  if (made != countEntries(design)) state.SkipWithError("the floor makes other entries than the reader");
+  const double records = static_cast<double>(state.iterations()) * kRecords;
+  const double readerNs = std::chrono::duration<double, std::nano>(reader).count() / records;
+  const double floorNs = std::chrono::duration<double, std::nano>(bare).count() / records;
+  state.counters["reader_ns_per_record"] = readerNs;
+  state.counters["floor_ns_per_record"] = floorNs;
+  state.counters["ratio"] = floorNs > 0.0 ? readerNs / floorNs : 0.0;
+}
+
+void BM_DstReaderToFloor(benchmark::State& state) { readerToFloor<UEPExp::CDSTDesign>(state, dstFile(), dstFloor); }
+BENCHMARK(BM_DstReaderToFloor)->Unit(benchmark::kMillisecond);
+
+void BM_ExpReaderToFloor(benchmark::State& state) { readerToFloor<UEPExp::CDesign>(state, expFile(), expFloor); }
+BENCHMARK(BM_ExpReaderToFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,9 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "../core/bench_threads.h"
 #include "parameters/pari/param_ids.h"
@@ -114,11 +116,18 @@ void BM_ChangeRequestThroughAnOwnedSetToItsObservers(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeRequestThroughAnOwnedSetToItsObservers)->UseRealTime();
 
+// One look-up by name a round: the names are read from the catalogue
+// before the clock runs, so the round times nothing but the search.
 void BM_CatalogueIdByName(benchmark::State& state) {
-  std::int16_t row = 0;
+  std::vector<const char*> names;
+  names.reserve(PARI::CParamInfo::kCount);
+  for (std::int16_t row = 0; row < PARI::CParamInfo::kCount; ++row) {
+    names.push_back(PARI::CParamInfo::getNameByIndex(row));
+  }
+  std::size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PARI::CParamInfo::getIdByName(PARI::CParamInfo::getNameByIndex(row)));
-    row = static_cast<std::int16_t>((row + 1) % PARI::CParamInfo::kCount);
+    benchmark::DoNotOptimize(PARI::CParamInfo::getIdByName(names[next]));
+    next = next + 1 == names.size() ? 0 : next + 1;
   }
   state.SetItemsProcessed(state.iterations());
 }

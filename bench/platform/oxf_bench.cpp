@@ -12,6 +12,13 @@
 // CrossThread: the benchmark thread posts to a statechart on a running
 // framework thread; the figure is events per second delivered end to end.
 //
+// CrossThreadLatency: one event at a time from the benchmark thread to a
+// statechart on a running framework thread and, in turn with it, to a bare
+// ring's consumer thread that sleeps while its ring is empty, as a framework
+// thread does; each event's time from the post until its handler runs. The
+// figures are the p50 and p99 of both and their ratios, all from the same
+// run, so that the machine's load moves both alike.
+//
 // Bare*: the same two runs without the runtime, what a post and a dispatch
 // cannot go below: a fixed ring of event pointers and one virtual call per
 // event into a handler that counts the work events. The runtime's figures
@@ -20,13 +27,18 @@
 // by any of many producers and the holder count of a kept event.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <sched.h>
 #include <thread>
 #include <vector>
 
+#include "platform/os/os_thread.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
 #include "platform/oxf/om_thread.h"
@@ -125,6 +137,10 @@ class CBareRing {
     OMEvent* const ev = slots_[head % N];
     head_.store(head + 1, std::memory_order_release);
     return ev;
+  }
+  // Consumer side: whether pop would answer an event.
+  bool holdsAny() const noexcept {
+    return head_.load(std::memory_order_relaxed) != tail_.load(std::memory_order_acquire);
   }
 
  protected:
@@ -325,6 +341,184 @@ void BM_BareCrossThreadPostDispatch(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(posted));
 }
 BENCHMARK(BM_BareCrossThreadPostDispatch)->UseRealTime();
+
+// ---- one event's latency across threads ----
+
+std::int64_t nowNs() noexcept {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// When the handler of the event last handled ran, and how many it handled;
+// written by the consumer, read by the producer after the count moved.
+struct SArrival {
+  std::atomic<std::int64_t> atNs{0};
+  std::atomic<std::uint64_t> count{0};
+  void arrived() noexcept {
+    atNs.store(nowNs(), std::memory_order_relaxed);
+    count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  }
+};
+
+// The same two-level statechart as the counter's, its leaf noting the arrival.
+class CArrivals;
+class CArrivals_waiting final : public oxf::OMLeafState {
+ public:
+  CArrivals_waiting(CArrivals& c, oxf::OMOrState& p) : OMLeafState("waiting", p), c_(c) {}
+  TakeEventStatus handle(OMEvent& ev) override;
+
+ private:
+  CArrivals& c_;
+};
+
+class CArrivals : public oxf::OMReactive {
+ public:
+  explicit CArrivals(oxf::OMThread* t) : OMReactive(t) {}
+  SArrival arrival;
+  oxf::OMComponentState root{*this, "CArrivals"};
+  oxf::OMOrState active{"active", root};
+  CArrivals_waiting waiting{*this, active};
+};
+
+TakeEventStatus CArrivals_waiting::handle(OMEvent& ev) {
+  if (!ev.isTypeOf(kWork)) return oxf::eEventNotConsumed;
+  c_.arrival.arrived();
+  return oxf::eEventConsumed;
+}
+
+class CBareArrivals final : public IBareHandler {
+ public:
+  void handle(OMEvent& ev) noexcept override {
+    if (ev.isTypeOf(kWork)) arrival.arrived();
+  }
+  SArrival arrival;
+};
+
+// The bare ring with a consumer thread that, as a framework thread does,
+// watches its ring for a while (256 pauses, about ten microseconds) and then
+// sleeps while it stays empty: it says so in a word that the producer reads
+// after each push and then waits on a sequence word (a futex); a push that
+// finds it asleep moves the sequence and wakes it. A post to an idle
+// consumer costs what no queue whose thread sleeps can save: one wake-up in
+// the kernel.
+class CBareSleepingConsumer {
+ public:
+  explicit CBareSleepingConsumer(IBareHandler& handler) : handler_(opaque(&handler)), thread_([this] { run(); }) {}
+  ~CBareSleepingConsumer() {
+    stop_.store(true, std::memory_order_release);
+    wake();
+    thread_.join();
+  }
+  CBareSleepingConsumer(const CBareSleepingConsumer&) = delete;
+  CBareSleepingConsumer& operator=(const CBareSleepingConsumer&) = delete;
+
+  bool post(OMEvent* ev) noexcept {
+    if (!ring_.push(ev)) return false;
+    wake();
+    return true;
+  }
+
+ private:
+  void wake() noexcept {
+    // Orders the push before the look at the word, as the consumer orders
+    // its word before its last look at the ring: one of the two sees the other.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!sleeping_.load(std::memory_order_relaxed)) return;
+    sleeping_.store(false, std::memory_order_relaxed);
+    sequence_.fetch_add(1, std::memory_order_release);
+    sequence_.notify_one();
+  }
+  void run() noexcept {
+    for (;;) {
+      if (OMEvent* const ev = ring_.pop()) {
+        handler_->handle(*ev);
+        continue;
+      }
+      if (watch()) continue;
+      const std::uint32_t seen = sequence_.load(std::memory_order_acquire);
+      sleeping_.store(true, std::memory_order_relaxed);
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+      if (OMEvent* const ev = ring_.pop()) {
+        sleeping_.store(false, std::memory_order_relaxed);
+        handler_->handle(*ev);
+        continue;
+      }
+      if (stop_.load(std::memory_order_acquire)) return;
+      sequence_.wait(seen, std::memory_order_acquire);
+    }
+  }
+
+  // Whether the ring holds an event within the watch.
+  bool watch() noexcept {
+    for (int i = 0; i < kSpinsBeforeSleep; ++i) {
+      if (ring_.holdsAny()) return true;
+      osl::relaxWhileSpinning();
+    }
+    return false;
+  }
+
+  static constexpr int kSpinsBeforeSleep = 256;
+  CBareRing<kBatch> ring_;
+  IBareHandler* const handler_;
+  alignas(64) std::atomic<bool> sleeping_{false};
+  std::atomic<std::uint32_t> sequence_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// One event's latency: stamped, posted, then waited for until its handler
+// has noted its arrival (the producer yields meanwhile, so that on a busy
+// machine it does not keep the consumer from the processor).
+template <class TPost>
+std::int64_t oneEventNs(SArrival& arrival, TPost post) {
+  const std::uint64_t before = arrival.count.load(std::memory_order_acquire);
+  const std::int64_t sentNs = nowNs();
+  while (!post()) ::sched_yield();
+  while (arrival.count.load(std::memory_order_acquire) == before) ::sched_yield();
+  return arrival.atNs.load(std::memory_order_relaxed) - sentNs;
+}
+
+double quantileUs(std::vector<std::int64_t>& ns, double q) {
+  if (ns.empty()) return 0.0;
+  const auto at = ns.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(ns.size() - 1));
+  std::nth_element(ns.begin(), at, ns.end());
+  return static_cast<double>(*at) / 1000.0;
+}
+
+void BM_CrossThreadLatency(benchmark::State& state) {
+  oxf::OMThread t("bench-consumer", 0, 0, kBatch);
+  CArrivals runtime(&t);
+  runtime.startBehavior();
+  OMEvent ev(kWork);
+  ev.setDeleteAfterConsume(false);
+  t.start();
+  CBareArrivals bare;
+  OMEvent bareEv(kWork);
+  std::vector<std::int64_t> runtimeNs;
+  std::vector<std::int64_t> bareNs;
+  {
+    CBareSleepingConsumer consumer(bare);
+    for (auto _ : state) {
+      runtimeNs.push_back(oneEventNs(runtime.arrival, [&] { return runtime.send(&ev); }));
+      bareNs.push_back(oneEventNs(bare.arrival, [&] { return consumer.post(&bareEv); }));
+    }
+  }
+  t.end();
+  if (runtime.arrival.count.load() != runtimeNs.size() || bare.arrival.count.load() != bareNs.size())
+    state.SkipWithError("events lost");
+  const double runtimeP50 = quantileUs(runtimeNs, 0.5);
+  const double runtimeP99 = quantileUs(runtimeNs, 0.99);
+  const double bareP50 = quantileUs(bareNs, 0.5);
+  const double bareP99 = quantileUs(bareNs, 0.99);
+  state.counters["runtime_p50_us"] = runtimeP50;
+  state.counters["runtime_p99_us"] = runtimeP99;
+  state.counters["bare_p50_us"] = bareP50;
+  state.counters["bare_p99_us"] = bareP99;
+  state.counters["ratio_p50"] = bareP50 > 0.0 ? runtimeP50 / bareP50 : 0.0;
+  state.counters["ratio_p99"] = bareP99 > 0.0 ? runtimeP99 / bareP99 : 0.0;
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_CrossThreadLatency)->UseRealTime();
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // its bytes, the container opens it or refuses it without a crash, lists
 // only members it holds, and every member reads, streamed or from any
 // position and in any step, no more bytes than its size, the same bytes
-// every way. Any broken rule aborts, which the fuzzer reports.
+// every way. A listed member that does not open is allowed only when the
+// container tells why, in an error line naming that member and its reason.
+// Any broken rule aborts, which the fuzzer reports.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "fuzz_target.h"
 #include "storage/pla/zip_file_container.h"
+#include "system/tcsi/trace_source.h"
 #include "fuzz_data_root.h"
 
 namespace zip_container_fuzz {
@@ -37,6 +40,20 @@ std::string readSteps(FSAI::IReader& reader, std::int32_t step, std::int32_t lef
     if (n < step) break;
   }
   return out;
+}
+
+// Whether the lines traced since the last call name the member and a reason
+// ("CZIPFileContainer: member <name> of <archive>: <reason>"). No trace
+// control runs here, so the lines wait in the early store, which this empties.
+bool refusalTraced(const std::string& member) {
+  const TCSI::CEarlyTrace early = TCSI::takeEarlyTrace();
+  const std::string about = "CZIPFileContainer: member " + member + " of ";
+  return std::any_of(early.lines.begin(), early.lines.end(), [&](const TCSI::CEarlyTraceLine& line) {
+    const std::size_t at = line.text.find(about);
+    if (at == std::string::npos) return false;
+    const std::size_t reason = line.text.find(": ", at + about.size());
+    return reason != std::string::npos && line.text.find_first_not_of(" \n", reason + 2) != std::string::npos;
+  });
 }
 
 }  // namespace
@@ -68,8 +85,12 @@ static int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
     ++listed;
     const std::int32_t memberSize = container.getFileSize(entry.fileName);
     check(memberSize >= 0);
+    TCSI::takeEarlyTrace();
     auto streamed = container.openFile(entry.fileName);
-    if (streamed.isNull()) continue;
+    if (streamed.isNull()) {
+      check(refusalTraced(entry.fileName));
+      continue;
+    }
     const std::string whole = readSteps(*streamed, 777, memberSize, memberSize);
     // Byte by byte, the same bytes (small members only, for speed).
     if (memberSize <= 4096) {

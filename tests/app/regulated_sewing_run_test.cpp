@@ -509,19 +509,20 @@ TEST_P(RegulatedSewingAtLength, TheFabricMovedAtChangingSpeedKeepsTheStitchLengt
   // race, and at the shortest length, where the held speed moves by a count
   // of each frame, ten stitches after a step came out up to about 21 % short
   // in some orders. So the ten stitches are held to the bound where the
-  // order is fixed, and shown either way.
-  const double changeTolerance = L > 3.0 ? 0.15 : 0.10;
+  // order is fixed, and to a looser one on OS threads, the threads the
+  // machine ships with: a third of L, which no order reaches but a
+  // regulation that lags a step by more than its filter does.
   const bool orderFixed = VirtualClock::cooperativeThreads();
+  const double changeTolerance = !orderFixed ? 0.35 : L > 3.0 ? 0.15 : 0.10;
   double worstMean = 0.0;
   for (std::size_t i = 0; i + 10 <= all.size(); ++i) {
     const double mean = meanOf(all, i, 10);
     worstMean = std::max(worstMean, std::fabs(mean - L));
-    if (orderFixed) {
-      EXPECT_NEAR(mean, L, changeTolerance * L) << "ten stitches across the changes from the one ending at " << all[i].endMs;
-    }
+    EXPECT_NEAR(mean, L, changeTolerance * L) << "ten stitches across the changes from the one ending at " << all[i].endMs
+                                              << (orderFixed ? "" : " (OS threads)");
   }
-  std::printf("L %.1f: worst mean of ten stitches across the changes off by %.3f mm%s\n", L, worstMean,
-              orderFixed ? "" : " (OS threads: not held to the bound)");
+  std::printf("L %.1f: worst mean of ten stitches across the changes off by %.3f mm (bound %.3f)\n", L, worstMean,
+              changeTolerance * L);
 
   releaseAndEnd();
 }
@@ -551,16 +552,19 @@ TEST_F(RegulatedSewing, FabricMovedTooFastIsWarnedAtTheFirstAndTwelfthRequestAbo
   // threads that order is the same in every run, with OS threads it is the
   // threads' race, and under load the test's view and the regulator's then
   // part (24 frames seen between the warnings in one such run). So the
-  // count is held to its bound where the order is fixed, and shown either
-  // way.
+  // count is held to its bound where the order is fixed, and on OS threads
+  // to a looser one: between a third and three times the eleven, which a
+  // warning at every few requests, or one long after the twelfth, misses.
   std::size_t between = 0;
   for (const std::uint64_t t : filterFrames_) between += t > warnings[0] && t <= warnings[1] ? 1 : 0;
   const bool orderFixed = VirtualClock::cooperativeThreads();
   if (orderFixed) {
     EXPECT_NEAR(static_cast<double>(between), 11.0, 4.0) << "the twelfth request warns again (frames seen at the tick)";
+  } else {
+    EXPECT_GE(between, 4U) << "the twelfth request warns again (OS threads: frames seen at the tick)";
+    EXPECT_LE(between, 33U) << "the twelfth request warns again (OS threads: frames seen at the tick)";
   }
-  std::printf("frames seen between the first two warnings: %zu%s\n", between,
-              orderFixed ? "" : " (OS threads: not held to the bound)");
+  std::printf("frames seen between the first two warnings: %zu%s\n", between, orderFixed ? "" : " (OS threads)");
   EXPECT_GT(warnings[1], warnings[0]) << "the second warning comes later";
   std::uint32_t highest = 0;
   for (const SMove& m : moves) highest = std::max(highest, m.speed);

@@ -5,7 +5,11 @@
 // power-down input makes the drive write 0 to the main motor's output; with
 // the upper thread monitor switched on and the thread sensor held at 0, the
 // thread break is reported at the check that ends the pre-observing checks
-// and the checks without thread after them, not before.
+// and the checks without thread after them, not before. The power-down and
+// the thread break are also run once with the sewing controller's own
+// main-drive composition in place of the stand-in: the control it makes in
+// combination mode, and the start it votes for only when its conditions
+// hold.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,10 +33,17 @@
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exm_mgr.h"
+#include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "composition_double.h"
+#include "sewing_screens.h"
 #include "start_up_run.h"
+#include "support/own_process.h"
 #include "support/string_log.h"
 #include "system/thm/thread_mgr.h"
+
+VYX_NEEDS_OWN_PROCESS("ObserversWithTheSewingControllersComposition.*",
+                      "installs the system's upper shaft control manager, which stays for the process: the "
+                      "stand-in's runs after it would find the sewing controller's control beside their own");
 
 namespace thread_and_power_observers_run_test {
 namespace {
@@ -98,6 +109,11 @@ class CExceptionLog final : public EXMI::IExceptionHandler {
 
 class ObserversOnTheNetwork : public apptest::StartUpRun {
  protected:
+  // Whether the sewing controller's own composition makes the control and
+  // votes (a long zigzag loaded in combination mode, where it makes it)
+  // instead of the stand-in.
+  virtual bool withTheSewingControllersComposition() const { return false; }
+
   void SetUp() override {
     StartUpRun::SetUp();
     runEntry();
@@ -108,15 +124,28 @@ class ObserversOnTheNetwork : public apptest::StartUpRun {
     owner_ = std::make_unique<vyxtest::CWorkOwner>("SWCTEST", 12);
     THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
     composition_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
-    bool made = false;
+    const bool own = withTheSewingControllersComposition();
+    bool made = own;
     composition_->run([&] {
-      double_ = std::make_unique<CCompositionDouble>(manager_, owner_->getThread(), log_);
       watcher_ = std::make_unique<CWatcher>();
+      if (own) return;
+      double_ = std::make_unique<CCompositionDouble>(manager_, owner_->getThread(), log_);
       made = double_->makeControl();
     });
     ASSERT_TRUE(made);
     item("aiSsuSlider", 255);
     VirtualClock::advance(1000);
+    if (own) {
+      ASSERT_TRUE(apptest::enterCombinationMode(*composition_));
+      // Long enough that its end never stops the drive.
+      apptest::loadCombination(apptest::zigzagCombination(2000));
+      // The loaded program's warnings of the properties it lacks (its
+      // scale and offset, added with their defaults) are no fault of the
+      // observers: the scenarios see what comes after.
+      for (const std::string& warning : exceptions_.log.take()) {
+        ASSERT_NE(warning.find("A missing default property was added"), std::string::npos) << warning;
+      }
+    }
   }
   void TearDown() override {
     if (exm_ != nullptr) exm_->unregisterHandler(&exceptions_);
@@ -169,9 +198,13 @@ class ObserversOnTheNetwork : public apptest::StartUpRun {
   std::unique_ptr<vyxtest::CRunner> composition_;
   std::unique_ptr<CCompositionDouble> double_;
   std::unique_ptr<CWatcher> watcher_;
+
+  // The scenarios that both compositions run.
+  void powerDownWhileTheShaftTurns();
+  void threadBreakAfterThePreObservingChecks();
 };
 
-TEST_F(ObserversOnTheNetwork, APowerDownMakesTheDriveWriteZeroToTheMainMotorWhileTheShaftTurns) {
+void ObserversOnTheNetwork::powerDownWhileTheShaftTurns() {
   item("FootControlSensor", 0.7);
   VirtualClock::advance(3000);
   ASSERT_TRUE(USCI::CMsgUSCState::getLastStarted());
@@ -192,7 +225,7 @@ TEST_F(ObserversOnTheNetwork, APowerDownMakesTheDriveWriteZeroToTheMainMotorWhil
   release();
 }
 
-TEST_F(ObserversOnTheNetwork, WithTheMonitorOnAMissingThreadIsABreakAfterThePreObservingChecks) {
+void ObserversOnTheNetwork::threadBreakAfterThePreObservingChecks() {
   upperThreadMonitor(true);
   item("diUto", 0);
   VirtualClock::advance(200);
@@ -207,6 +240,14 @@ TEST_F(ObserversOnTheNetwork, WithTheMonitorOnAMissingThreadIsABreakAfterThePreO
   release();
 }
 
+TEST_F(ObserversOnTheNetwork, APowerDownMakesTheDriveWriteZeroToTheMainMotorWhileTheShaftTurns) {
+  powerDownWhileTheShaftTurns();
+}
+
+TEST_F(ObserversOnTheNetwork, WithTheMonitorOnAMissingThreadIsABreakAfterThePreObservingChecks) {
+  threadBreakAfterThePreObservingChecks();
+}
+
 TEST_F(ObserversOnTheNetwork, WithTheMonitorOffAMissingThreadIsNoBreak) {
   upperThreadMonitor(false);
   item("diUto", 0);
@@ -216,6 +257,28 @@ TEST_F(ObserversOnTheNetwork, WithTheMonitorOffAMissingThreadIsNoBreak) {
   EXPECT_GE(watcher_->checks(), checks) << "the shaft turned";
   EXPECT_TRUE(exceptions_.log.entries().empty());
   release();
+}
+
+// The same scenarios with the sewing controller's own main-drive
+// composition: the system's upper shaft control manager, as the entry
+// installs it (once in a process: it is never taken back).
+class ObserversWithTheSewingControllersComposition : public ObserversOnTheNetwork {
+ protected:
+  static void SetUpTestSuite() {
+    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
+      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
+    }
+  }
+  bool withTheSewingControllersComposition() const override { return true; }
+};
+
+TEST_F(ObserversWithTheSewingControllersComposition, APowerDownMakesTheDriveWriteZeroToTheMainMotorWhileTheShaftTurns) {
+  powerDownWhileTheShaftTurns();
+}
+
+TEST_F(ObserversWithTheSewingControllersComposition,
+       WithTheMonitorOnAMissingThreadIsABreakAfterThePreObservingChecks) {
+  threadBreakAfterThePreObservingChecks();
 }
 
 }  // namespace

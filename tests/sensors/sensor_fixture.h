@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -214,11 +215,12 @@ class ManualSpeedSensorRuntime : public ChannelRuntime {
   std::string state() const { return sensor_->getActiveLeafName(); }
   bool traced(const std::string& text) { return lines_->has(text); }
   // Whether a captured line holds the text anywhere.
-  bool tracedPart(const std::string& text) {
-    for (const std::string& line : lines_->lines()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
+  bool tracedPart(const std::string& text) { return tracedParts(text) > 0; }
+  // How many captured lines hold the text.
+  std::size_t tracedParts(const std::string& text) {
+    std::size_t count = 0;
+    for (const std::string& line : lines_->lines()) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
   }
 
   CSensorDigitalInput plug;

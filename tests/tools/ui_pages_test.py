@@ -5,8 +5,11 @@ shows "Page ... not found!".
 The code names its pages in three ways, which this test reads from the
 sources:
 - help pages of the screen's elements and the windows' own pages: the
-  literals "wNNNN" and "mNN" (".htm" added when the name has no dot, as the
-  help panel does);
+  literals "wNNNN" and "mNN" anywhere, and in the user interface's sources
+  (the widget tables and the code that builds windows) every literal of a
+  help name's shape, one or two lower-case letters and a number ("t091",
+  "ts90.htm"), whatever helper of a table carries it (".htm" added when the
+  name has no dot, as the help panel does);
 - pages shown in a box: "htm://NAME" literals;
 - message boxes named by a text id, whose page is "<text id>.htm": the
   literals "VYX_UPD_..." and "VYX_ERROR_..." (the update's and the storage's
@@ -22,12 +25,14 @@ import sys
 import zipfile
 
 HELP = re.compile(r'"([wm][0-9]+(?:\.htm)?)"')
+UI_HELP = re.compile(r'"([a-z]{1,2}[0-9]+(?:\.htm)?)"')
+UI = "src/ui/"
 IN_BOX = re.compile(r'"htm://(\w[\w .-]*\.\w+)"')
 TEXT_ID = re.compile(r'"(VYX_(?:UPD|ERROR)_[A-Z0-9_]+)"')
 PICTURES = (".png", ".gif", ".bmp")
 # Pages that the scan must find, or it reads the sources wrongly.
 KNOWN = {"w4724.htm", "m22.htm", "w4742.htm", "VYX_UPD_UPDATE_SUCCEEDED.htm",
-         "VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE.htm"}
+         "VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE.htm", "ts90.htm", "t129.htm"}
 
 
 def page_name(name):
@@ -41,7 +46,8 @@ def pages_of(source):
         if path.suffix not in (".cpp", ".h"):
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
-        found = [page_name(m) for m in HELP.findall(text) + IN_BOX.findall(text)]
+        helps = UI_HELP if path.relative_to(source).as_posix().startswith(UI) else HELP
+        found = [page_name(m) for m in helps.findall(text) + IN_BOX.findall(text)]
         found += [m + ".htm" for m in TEXT_ID.findall(text)]
         for name in found:
             pages.setdefault(name, path.relative_to(source))

@@ -1,6 +1,5 @@
 #include "designs/uepexp/stream_decoding.h"
 
-#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -80,28 +79,13 @@ bool CStreamDecoder::startFollowingLayer() {
   return true;
 }
 
-bool CStreamDecoder::step(std::int32_t dx, std::int32_t dy) {
-  x_ += dx;
-  y_ += dy;
-  if (std::llabs(x_) <= kPositionLimit && std::llabs(y_) <= kPositionLimit) return true;
+bool CStreamDecoder::stepBack(std::int32_t dx, std::int32_t dy) {
   traceLine(TCSI::eTraceWarning, "CDesign::decode: position (" + std::to_string(x_) + ", " +
                                      std::to_string(y_) + ") out of range, decoding ends");
   // The position handed on stays the last one in range.
   x_ -= dx;
   y_ -= dy;
   return false;
-}
-
-bool CStreamDecoder::append(std::uint8_t kind) {
-  CStitchCoord* const entry = newEntry(kind);
-  if (entry == nullptr) return false;
-  if (last_ != nullptr) {
-    last_->next = entry;
-  } else {
-    current_->setFirstEntry(entry);
-  }
-  last_ = entry;
-  return true;
 }
 
 bool CStreamDecoder::currentLayerHoldsOneEntry() const noexcept {

@@ -81,9 +81,24 @@ class CStreamDecoder {
   bool step(const SPair& pair) {
     return step(static_cast<std::int8_t>(pair.first), static_cast<std::int8_t>(pair.second));
   }
-  bool step(std::int32_t dx, std::int32_t dy);
+  bool step(std::int32_t dx, std::int32_t dy) {
+    x_ += dx;
+    y_ += dy;
+    if (x_ <= kPositionLimit && x_ >= -kPositionLimit && y_ <= kPositionLimit && y_ >= -kPositionLimit) return true;
+    return stepBack(dx, dy);
+  }
   // An entry of the kind at the position, after the current layer's last.
-  bool append(std::uint8_t kind);
+  bool append(std::uint8_t kind) {
+    CStitchCoord* const entry = newEntry(kind);
+    if (entry == nullptr) return false;
+    if (last_ != nullptr) {
+      last_->next = entry;
+    } else {
+      current_->setFirstEntry(entry);
+    }
+    last_ = entry;
+    return true;
+  }
   bool stepAndAppend(const SPair& pair, std::uint8_t kind) { return step(pair) && append(kind); }
   bool stepAndAppend(std::int32_t dx, std::int32_t dy, std::uint8_t kind) {
     return step(dx, dy) && append(kind);
@@ -103,6 +118,8 @@ class CStreamDecoder {
   CStitchCoord* newEntry(std::uint8_t kind);
   // An entry or layer was refused: the stream is refused, once.
   void refuseForMemory();
+  // Takes back the step that left the range, with its warning; false.
+  bool stepBack(std::int32_t dx, std::int32_t dy);
 
   SERI::IInputStreamer& stream_;
   std::int64_t x_;

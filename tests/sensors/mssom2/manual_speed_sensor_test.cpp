@@ -249,7 +249,10 @@ TEST_F(ManualSpeedSensor, StoredValuesThatCannotBeUsedAreRefusedByName) {
     values.FilterCount = c.filterCount;
     values.Range4ForwardMin = c.forwardMin;
     values.Range5ForwardPercentage = c.fullPosition;
+    // Each refusal is one line; values taken trace none.
+    const std::size_t refusals = tracedParts("cannot be used");
     EXPECT_EQ(values.acceptValues(), c.traced == nullptr);
+    EXPECT_EQ(tracedParts("cannot be used"), refusals + (c.traced != nullptr ? 1 : 0));
     if (c.traced != nullptr) {
       EXPECT_TRUE(tracedPart(c.traced));
     }

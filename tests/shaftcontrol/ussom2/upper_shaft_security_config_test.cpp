@@ -101,6 +101,11 @@ TEST_F(SafetyConfiguration, StoredValuesAreTakenAndUnusableOnesRefusedByName) {
     if (c.traced != nullptr) {
       EXPECT_TRUE(tracedPart(c.traced));
     }
+    if (c.accepted) {
+      // Values taken as stored trace no refusal.
+      EXPECT_FALSE(tracedPart("cannot be used"));
+      EXPECT_FALSE(tracedPart("could not be read"));
+    }
     EXPECT_GE(security_->TimeOutUSS, 1);
     EXPECT_GE(security_->WaitRetriggerMs, 1);
     EXPECT_GE(security_->TimeWaitCtlMs, 1u);

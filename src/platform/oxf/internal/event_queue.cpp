@@ -70,18 +70,21 @@ EventQueue::~EventQueue() {
 void EventQueue::waitNonEmpty() noexcept {
   const std::uint64_t h = head_.load(std::memory_order_relaxed);
   const Slot& next = slots_[h & mask_];
-  // On virtual time, when no other counted thread runs, a post comes mostly
-  // from the clock's thread, which waits for this one to rest first:
-  // watching would only delay that, so it sleeps. (A thread back from a wait
-  // outside the runtime may post meanwhile; the sleep below takes that too.)
+  // On virtual time the consumer sleeps at once. When no other counted
+  // thread runs, a post comes mostly from the clock's thread, which waits
+  // for this one to rest first: watching would only delay that. When others
+  // run, the machine's threads step together, mostly on fewer cores than
+  // there are threads: the watch takes a core from the thread about to post
+  // and costs, a turn of the shaft on OS threads, about a third of the
+  // processor time the whole system spends on it, for a wake-up the kernel
+  // gives in a few microseconds. (A thread back from a wait outside the
+  // runtime may post meanwhile; the sleep below takes that too.)
   // A fiber never watches its next slot: nothing else runs on its OS thread
   // meanwhile. A consumer that watches a descriptor sleeps at once as well:
   // what wakes it is mostly the descriptor, which the slot does not show.
   FiberThread* fiber = Cooperative::current();
   const bool watching = fiber == nullptr && watchedFd_.load(std::memory_order_relaxed) >= 0;
-  const int spins = fiber != nullptr || watching || (virtualActive() && !Quiescence::othersRunnable())
-                        ? 0
-                        : kSpinsBeforeSleep;
+  const int spins = fiber != nullptr || watching || virtualActive() ? 0 : kSpinsBeforeSleep;
   for (int i = 0; i < spins; ++i) {
     if (next.seq.load(std::memory_order_acquire) == h + 1) return;
     osl::relaxWhileSpinning();

@@ -25,7 +25,7 @@ struct QueueEntry {
 struct State {
   std::mutex m;
   std::condition_variable rest;
-  // Changed only under `m`; read without it by `othersRunnable`.
+  // Changed only under `m`; read without it by the cooperative rest test.
   std::atomic<std::int64_t> runnable{0};
   std::vector<ThreadRecord*> records;
   std::vector<QueueEntry> queues;
@@ -102,10 +102,6 @@ void Quiescence::noteEnded(ThreadRecord* rec) noexcept {
 }
 
 ThreadRecord* Quiescence::current() noexcept { return tRecord; }
-
-bool Quiescence::othersRunnable() noexcept {
-  return state().runnable.load(std::memory_order_relaxed) > 1;
-}
 
 void Quiescence::noteBlocking(ThreadRecord* rec, const char* what) noexcept {
   if (rec == nullptr) return;

@@ -42,13 +42,6 @@ class Quiescence {
   // The record of the calling thread; null for threads that are not counted.
   static ThreadRecord* current() noexcept;
 
-  // Whether a counted thread other than the calling (runnable) one can run
-  // now: a hint, read without the lock, for a thread about to block. When
-  // it alone runs, a post to it before it blocks is unlikely, not excluded:
-  // a thread waiting outside the runtime (in a socket read, say) does not
-  // count as runnable and may come back and post.
-  static bool othersRunnable() noexcept;
-
   // The calling thread blocks on a runtime primitive. Call it after the
   // primitive has noted the waiter under its own lock. No-op for null.
   static void noteBlocking(ThreadRecord* rec, const char* what) noexcept;

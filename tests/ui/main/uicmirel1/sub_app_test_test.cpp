@@ -225,13 +225,17 @@ TEST_F(MirelTestSubApp, ContrastAndBrightnessAnswerEachRequestWithANewParameterW
     std::int32_t byDefault;
     std::int32_t minimum;
     std::int32_t maximum;
+    // The screen's contrast after the answer, in percent of the default's:
+    // each contrast the parameter then holds, a refused one back to the
+    // default; the brightness leaves it as it was.
+    int contrast;
   } cases[] = {
-      {74, 50, true, 50, 38, 20, 70},  {74, 90, false, 38, 38, 20, 70},   {74, 20, true, 20, 38, 20, 70},
-      {75, 50, true, 50, 80, 20, 100}, {75, 120, false, 80, 80, 20, 100}, {75, 19, false, 80, 80, 20, 100},
+      {74, 50, true, 50, 38, 20, 70, 131},  {74, 90, false, 38, 38, 20, 70, 100},  {74, 20, true, 20, 38, 20, 70, 52},
+      {75, 50, true, 50, 80, 20, 100, 52},  {75, 120, false, 80, 80, 20, 100, 52}, {75, 19, false, 80, 80, 20, 100, 52},
       // A value that is not a number is refused; a fraction within the limits is taken as its whole part.
-      {74, std::numeric_limits<float>::quiet_NaN(), false, 38, 38, 20, 70},
-      {75, std::numeric_limits<float>::quiet_NaN(), false, 80, 80, 20, 100},
-      {74, 50.7f, true, 50, 38, 20, 70},
+      {74, std::numeric_limits<float>::quiet_NaN(), false, 38, 38, 20, 70, 100},
+      {75, std::numeric_limits<float>::quiet_NaN(), false, 80, 80, 20, 100, 100},
+      {74, 50.7f, true, 50, 38, 20, 70, 131},
   };
   for (const auto& c : cases) {
     onUI([&] {
@@ -249,11 +253,9 @@ TEST_F(MirelTestSubApp, ContrastAndBrightnessAnswerEachRequestWithANewParameterW
     EXPECT_EQ(now->getValue(PARI::DEFAULT, false)->getLong(), c.byDefault);
     EXPECT_EQ(now->getMin()->getLong(), c.minimum);
     EXPECT_EQ(now->getMax()->getLong(), c.maximum);
-    if (c.id == 74 && c.requested == 50.0f) {
-      int percent = 0;
-      onUI([&] { percent = screen.getContrast(); });
-      EXPECT_EQ(percent, 131);
-    }
+    int percent = 0;
+    onUI([&] { percent = screen.getContrast(); });
+    EXPECT_EQ(percent, c.contrast) << c.id << " " << c.requested;
   }
   onUI([&] { peg::PegThing::setScreen(&kit_->screen()); });
 }
