@@ -507,7 +507,7 @@ void BM_ParameterChanges(benchmark::State& state) {
 BENCHMARK(BM_HostLinkEcho)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_BareLoopbackEcho)->Arg(9)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_ParameterRequest)->UseRealTime();
-BENCHMARK(BM_ParameterChanges)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_ParameterChanges)->UseRealTime()->Iterations(4);
 
 }  // namespace
 
