@@ -7,8 +7,17 @@
 //
 // A parameter request's round trip: the host starts listening to a
 // parameter with a published value, waits for its parameter message (9
-// bytes) and stops listening; p50 and p99 of the wait in microseconds, beside
-// those of the bare echo of a 9-byte message.
+// bytes, "4 17 12", checked) and stops listening; p50 and p99 of the wait in
+// microseconds, beside those of the bare echo of a 9-byte message.
+//
+// Sustained parameter changes: the host listens to the parameter and sends
+// changes of it back to back, as fast as its socket takes, to an owner that
+// answers each with the value published; counted per second are the changes
+// answered (each answer checked), beside the bare echo's 16-byte messages
+// per second. The machine takes a change once the answer to the one before
+// has reached every receiver, a tick of its clock (10 ms) after it at the
+// soonest (docs/host.md), so the rate stands for that pace, not for the
+// link's speed.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -35,6 +44,8 @@
 #include "hostlink/spds/serial_protokoll_mgr.h"
 #include "hostlink/spds/spd_frame.h"
 #include "hostlink/ucswin32/communication_channel_tcp_ip.h"
+#include "core/msgi/msg_channel.h"
+#include "parameters/pari/param_messages.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "platform/oxf/om_thread.h"
@@ -133,14 +144,32 @@ class CLatencies {
 };
 
 // One parameter request's payload.
-std::string parameterRequest(std::int32_t command, std::int32_t id) {
+std::string parameterRequest(std::int32_t command, std::int32_t id, std::int32_t value = 0) {
   std::string bytes;
   SERI::CBinaryBufferWriter writer(bytes);
   writer.writeLong(command);
   writer.writeLong(id);
+  if (command == 3) writer.writeLong(value);
   writer.flush();
   return bytes;
 }
+
+// The text of a parameter message (a 16-bit length, then the text).
+std::string portText(const std::string& message) {
+  if (message.size() < 2) return {};
+  const std::size_t length = static_cast<unsigned char>(message[0]) | (static_cast<unsigned char>(message[1]) << 8);
+  return message.substr(2, length);
+}
+
+// The owner of the benchmark's parameter: answers every change by publishing
+// the value asked for, as the machine's owners do.
+class COwner final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                     public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender {
+ public:
+  explicit COwner(std::int32_t id) { setParamFilter(id, true); }
+  ~COwner() override { setAllParamFilters(false); }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override { (void)send(message.getParameter()); }
+};
 
 // The port user that sends every message back as it came, as a user that
 // passes a message on does: read in pieces into a buffer of its own and each
@@ -189,7 +218,10 @@ class CLinkRig {
   ~CLinkRig() {
     ::close(host_);
     if (parameters_) {
-      runOnParameterThread([this] { parameters_->doTerminate(); });
+      runOnParameterThread([this] {
+        owner_.reset();
+        parameters_->doTerminate();
+      });
       parameters_.reset();
       PARI::detail::forgetLastParameterValues();
       THM::CThreadMgr::destroyInstance();
@@ -290,7 +322,9 @@ class CLinkRig {
     runOnParameterThread([this] {
       parameters_->doCreateSubSystem();
       ready_ = parameters_->doResolveRelations() && parameters_->getController()->startBehavior();
+      owner_ = std::make_unique<COwner>(kParameterId);
     });
+    MSGI::startMessageDelivery();
   }
   void runOnParameterThread(std::function<void()> job) {
     if (!jobs_) jobs_ = std::make_unique<benchsupport::CRunner>(parameters_->getThread());
@@ -298,6 +332,7 @@ class CLinkRig {
   }
 
   std::unique_ptr<PAC::CParameterControllerMGR> parameters_;
+  std::unique_ptr<COwner> owner_;
   std::unique_ptr<benchsupport::CRunner> jobs_;
   bool ready_ = true;
   std::unique_ptr<UCSWin32::CCommunicationChannelTcpIp> channel_;
@@ -412,6 +447,7 @@ void BM_ParameterRequest(benchmark::State& state) {
   }
   const std::string listen = parameterRequest(1, kParameterId);
   const std::string stop = parameterRequest(2, kParameterId);
+  const std::string expected = "4 " + std::to_string(kParameterId) + " 12";
   std::string message;
   CLatencies latencies;
   for (auto _ : state) {
@@ -421,6 +457,10 @@ void BM_ParameterRequest(benchmark::State& state) {
       return;
     }
     latencies.stop();
+    if (portText(message) != expected) {
+      state.SkipWithError(("the parameter message was not \"" + expected + "\"").c_str());
+      return;
+    }
     if (!rig.sendFrame(kParameterPort, stop)) {
       state.SkipWithError("the link went");
       return;
@@ -430,9 +470,44 @@ void BM_ParameterRequest(benchmark::State& state) {
   state.counters["message_bytes"] = static_cast<double>(message.size());
 }
 
+void BM_ParameterChanges(benchmark::State& state) {
+  constexpr std::int32_t kBurst = 50;
+  CLinkRig rig(true);
+  if (!rig.isReady()) {
+    state.SkipWithError("the link did not come up");
+    return;
+  }
+  std::string message;
+  // The published value first, then each burst's answers in turn.
+  if (!rig.sendFrame(kParameterPort, parameterRequest(1, kParameterId)) || !rig.receive(kParameterPort, message)) {
+    state.SkipWithError("no parameter message came back");
+    return;
+  }
+  std::int32_t value = 100;
+  for (auto _ : state) {
+    const std::int32_t first = value;
+    for (std::int32_t i = 0; i < kBurst; ++i) {
+      if (!rig.sendFrame(kParameterPort, parameterRequest(3, kParameterId, value++))) {
+        state.SkipWithError("the link went");
+        return;
+      }
+    }
+    for (std::int32_t i = 0; i < kBurst; ++i) {
+      if (!rig.receive(kParameterPort, message) ||
+          portText(message) != "4 " + std::to_string(kParameterId) + " " + std::to_string(first + i)) {
+        state.SkipWithError("a change was not answered in turn");
+        return;
+      }
+    }
+  }
+  state.counters["changes"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kBurst), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_HostLinkEcho)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_BareLoopbackEcho)->Arg(9)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_ParameterRequest)->UseRealTime();
+BENCHMARK(BM_ParameterChanges)->UseRealTime()->Iterations(4);
 
 }  // namespace
 

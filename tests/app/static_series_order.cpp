@@ -425,6 +425,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<PAC::evPACSerialProtokollConnectionFailed>("evPACSerialProtokollConnectionFailed", 16),
     pool<PAC::evPACSerialProtokollReceived>("evPACSerialProtokollReceived", 8),
     pool<PAC::evPACSerialProtokollSent>("evPACSerialProtokollSent", 8),
+    pool<PAC::evPACAnswerLook>("evPACAnswerLook", 8),
     source("PAC"),
     // PARI
     VYX_MESSAGE(PARI::CMsgPARSaveParameterSettings, "CMsgPARSaveParameterSettings", 8),

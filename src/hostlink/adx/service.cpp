@@ -199,6 +199,13 @@ void CService::fetchCommandEntry() {
   if (!current_) {
     post(new evADXInvalidCommand);
   } else if (dynamic_cast<CCmdHostAcknowledge*>(current_.get()) != nullptr) {
+    if (lateAcknowledge_) {
+      // The acknowledge of the notification that a request crossed.
+      lateAcknowledge_ = false;
+      traceInfo("ACK received after the request that crossed the notification.");
+      post(new evADXErrorRecovered);
+      return;
+    }
     traceWarning("Unexpected ACK message received.");
     post(new evADXInvalidCommand);
   } else {
@@ -297,8 +304,13 @@ void CService::checkResponseEntry() {
   }
   const auto* ack = dynamic_cast<const CCmdHostAcknowledge*>(current_.get());
   if (ack == nullptr) {
-    traceError("Error receiving acknowledge: " + currentName() + " received instead of acknowledge.");
-    post(new evADXCommError);
+    // A request that crossed the notification on its way: the host sent it
+    // before the notification reached it, and acknowledges the notification
+    // behind it. It is served now; the acknowledge is taken when it comes.
+    traceInfo("CService::CheckResponse: <" + currentName() +
+              "> came before the acknowledge; it is served first.");
+    lateAcknowledge_ = true;
+    post(new evADXCommandReceived);
   } else if (ack->getResult()) {
     traceInfo("ACK received. Notification command succeeded.");
     post(new evADXCommandDone(false));
@@ -310,6 +322,7 @@ void CService::checkResponseEntry() {
 
 oxf::TakeEventStatus CService::checkResponseHandle(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evADXCommandDoneId)) return transition(online_);
+  if (ev.isTypeOf(evADXCommandReceivedId)) return transition(processCommand_);
   return oxf::eEventNotConsumed;
 }
 

@@ -6,7 +6,7 @@
 // state at start, a change of the machine mode and changed parameters wait
 // in a queue (parameters in a set, one copy per id) and go out from
 // AcceptCommand, queued records first; the host acknowledges each with a
-// "Status" within 1000 ms. A missing or wrong acknowledge takes the service
+// "Status" within 1000 ms. A missing acknowledge takes the service
 // offline for 2000 ms; a notification is never sent twice. A notification
 // that the link could not send (no host connected: the link fails it at
 // once) waits for no acknowledge, and the service serves again at once, so
@@ -29,10 +29,11 @@
 //
 // A request that is in the machine before a notification goes out (it came
 // while the service ran a command, say) is served first, and the
-// notification follows its reply: only a request that reaches the machine
-// after the notification left can be mistaken for its acknowledge, and the
-// host, which has the notification then, acknowledges it and asks again
-// after the offline pause.
+// notification follows its reply. A request that reaches the machine after
+// the notification left, where its acknowledge was awaited, crossed it on
+// its way: it is served then, and the acknowledge that the host sends once
+// it has the notification is taken when it comes, without a word; nothing
+// of the host's is dropped.
 //
 // Threads: the statechart, its entry actions and the commands' `execute`
 // run on the data exchange's thread. The notification producers and the
@@ -185,6 +186,9 @@ class CService final : public oxf::OMReactive,
   SYMI::TConfirmationTokenPtr startToken_;
 
   oxf::OMComponentState root_{*this, "CService"};
+  // A request crossed the last notification: its acknowledge comes behind
+  // it, and is taken without a word.
+  bool lateAcknowledge_ = false;
   TLeaf constructed_{*this, "Constructed", root_, &CService::constructedHandle, &CService::constructedEntry};
   TComposite running_{*this,          "Running", root_, &CService::runningHandle, &CService::runningEntry,
                       nullptr,        &CService::runningDefault};

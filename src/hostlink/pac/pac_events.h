@@ -16,6 +16,7 @@ namespace PAC {
 inline constexpr oxf::OMEventId evPACSerialProtokollConnectionFailed_id = 1001;
 inline constexpr oxf::OMEventId evPACSerialProtokollReceived_id = 1002;
 inline constexpr oxf::OMEventId evPACSerialProtokollSent_id = 1003;
+inline constexpr oxf::OMEventId evPACAnswerLook_id = 1004;
 
 #define VYX_PAC_EVENT(name)                                                  \
   class name final : public oxf::OMEvent, public MMU::CPooled<name, #name> { \
@@ -29,6 +30,9 @@ VYX_PAC_EVENT(evPACSerialProtokollConnectionFailed);
 VYX_PAC_EVENT(evPACSerialProtokollReceived);
 // A parameter message was sent.
 VYX_PAC_EVENT(evPACSerialProtokollSent);
+// The delivery of the owner's answer to a change is done: the controller
+// looks whether the other receivers have let go of it.
+VYX_PAC_EVENT(evPACAnswerLook);
 
 #undef VYX_PAC_EVENT
 

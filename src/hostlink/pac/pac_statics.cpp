@@ -9,6 +9,7 @@ void buildStatics() {
   (void)evPACSerialProtokollConnectionFailed::getPool();
   (void)evPACSerialProtokollReceived::getPool();
   (void)evPACSerialProtokollSent::getPool();
+  (void)evPACAnswerLook::getPool();
   (void)getTraceSource();
 }
 

@@ -25,13 +25,30 @@ CParameterController::~CParameterController() {
   setAllParamFilters(false);
 }
 
+void CParameterController::confirmOne() noexcept {
+  // Never below none: a count given up on (see the time-out) is not owed.
+  std::int32_t unsent = unsent_.load();
+  while (unsent > 0 && !unsent_.compare_exchange_weak(unsent, unsent - 1)) {
+  }
+}
+
 void CParameterController::onConnectionFailed() {
+  confirmOne();
   failed_.post<evPACSerialProtokollConnectionFailed>(*this);
 }
 void CParameterController::onReceived() {
   received_.post<evPACSerialProtokollReceived>(*this);
 }
-void CParameterController::onSent() { sent_.post<evPACSerialProtokollSent>(*this); }
+void CParameterController::onSent() {
+  confirmOne();
+  sent_.post<evPACSerialProtokollSent>(*this);
+}
+
+template <class F>
+void CParameterController::sendToHost(F&& fill) {
+  unsent_.fetch_add(1);
+  if (!port_.send(std::forward<F>(fill))) unsent_.fetch_sub(1);
+}
 
 oxf::TakeEventStatus CParameterController::onInitialized(oxf::OMEvent& ev) {
   switch (ev.getId()) {
@@ -41,20 +58,88 @@ oxf::TakeEventStatus CParameterController::onInitialized(oxf::OMEvent& ev) {
       return oxf::eEventConsumed;
     case evPACSerialProtokollSent_id:
       sent_.taken();
+      processPendingRequests();
       return oxf::eEventConsumed;
     case evPACSerialProtokollConnectionFailed_id:
       failed_.taken();
       stopListeningAll();
+      processPendingRequests();
+      return oxf::eEventConsumed;
+    case evPACAnswerLook_id:
+      look_.taken();
+      lookAtAnswer();
       return oxf::eEventConsumed;
     default:
-      return oxf::eEventNotConsumed;
+      if (isTimeout(ev, nextLook_)) {
+        nextLook_.reset();
+        tickPassed_ = true;
+        lookAtAnswer();
+        return oxf::eEventConsumed;
+      }
+      if (!isTimeout(ev, answerWait_)) return oxf::eEventNotConsumed;
+      answerWait_.reset();
+      if (awaitedId_ < 0) {
+        // No confirmation came for that long: a message the link lost
+        // without telling is not waited for.
+        if (unsent_.load() >= kMaxUnsent) unsent_.store(0);
+        processPendingRequests();
+        return oxf::eEventConsumed;
+      }
+      endAwaiting();
+      return oxf::eEventConsumed;
   }
 }
 
 void CParameterController::processPendingRequests() {
-  for (SPDI::TReaderPtr request = port_.take(); !request.isNull(); request = port_.take()) {
+  // The look for lost confirmations is over once they came.
+  if (awaitedId_ < 0 && answerWait_) cancelTimeout(answerWait_);
+  while (!isBusy()) {
+    const SPDI::TReaderPtr request = port_.take();
+    if (request.isNull()) return;
     processRequest(*request);
   }
+  if (awaitedId_ < 0 && !answerWait_) answerWait_ = scheduleTimeout(kAnswerWaitMs);
+}
+
+void CParameterController::endAwaiting() {
+  if (awaitedId_ < 0) return;
+  const std::int32_t id = awaitedId_;
+  awaitedId_ = -1;
+  answer_ = {};
+  cancelTimeout(answerWait_);
+  cancelTimeout(nextLook_);
+  updateFilter(id);
+  processPendingRequests();
+}
+
+void CParameterController::lookAtAnswer() {
+  if (answer_.isNull()) return;
+  // The controller's own hold is the last one.
+  if (tickPassed_ && answer_->getRefCount() <= 1) {
+    endAwaiting();
+    return;
+  }
+  if (!nextLook_) nextLook_ = scheduleTimeout(0);
+}
+
+void CParameterController::onMessage(PARI::CMsgPARParameterChanged& message) {
+  const PARI::TParameterConstPtr parameter = message.getParameter();
+  onParameterChanged(parameter);
+  if (parameter.isNull() || parameter->getId() != awaitedId_ || !answer_.isNull()) return;
+  answer_ = MSGI::TMessageRef<PARI::CMsgPARParameterChanged>(&message);
+  // Its delivery to the controller holds it until this returns: the first
+  // look comes after that.
+  look_.post<evPACAnswerLook>(*this);
+}
+
+void CParameterController::updateFilter(std::int32_t id) {
+  setParamFilter(id, listened_.test(static_cast<std::size_t>(id)) || id == awaitedId_);
+}
+
+void CParameterController::onParameterChanged(const PARI::TParameterConstPtr& parameter) {
+  if (parameter.isNull()) return;
+  const std::int32_t id = parameter->getId();
+  if (isListenable(id) && listened_.test(static_cast<std::size_t>(id))) sendParameter(parameter);
 }
 
 void CParameterController::processRequest(BTI::ITypedReader& request) {
@@ -98,16 +183,22 @@ void CParameterController::processRequest(BTI::ITypedReader& request) {
 
 void CParameterController::startListening(std::int32_t id) {
   traceLine(TCSI::eTraceInfo, "Start listen Parameter " + std::to_string(id));
-  setParamFilter(id, true);
+  listened_.set(static_cast<std::size_t>(id));
+  updateFilter(id);
   sendParameter(PARI::getLastParameterChanged(id));
 }
 
 void CParameterController::stopListening(std::int32_t id) {
   traceLine(TCSI::eTraceInfo, "Stop listen Parameter " + std::to_string(id));
-  setParamFilter(id, false);
+  listened_.reset(static_cast<std::size_t>(id));
+  updateFilter(id);
 }
 
-void CParameterController::stopListeningAll() { setAllParamFilters(false); }
+void CParameterController::stopListeningAll() {
+  listened_.reset();
+  setAllParamFilters(false);
+  if (awaitedId_ >= 0) updateFilter(awaitedId_);
+}
 
 void CParameterController::changeParameter(std::int32_t id, std::int32_t value) {
   traceLine(TCSI::eTraceInfo,
@@ -123,23 +214,38 @@ void CParameterController::changeParameter(std::int32_t id, std::int32_t value) 
     sendRefusal(id, check.text);
     return;
   }
+  // The owner's answer is heard before the request can be taken.
+  awaitedId_ = id;
+  updateFilter(id);
+  bool taken = false;
   switch (type) {
     case PARI::eVariantLong:
-      (void)sendLong(id, value);
-      return;
+      taken = sendLong(id, value);
+      break;
     case PARI::eVariantBool:
-      (void)sendBool(id, value == 1);
-      return;
+      taken = sendBool(id, value == 1);
+      break;
     default:
-      (void)sendFloat(id, static_cast<float>(value));
-      return;
+      taken = sendFloat(id, static_cast<float>(value));
+      break;
   }
+  if (!taken) {
+    // Nobody owns the id: no answer comes.
+    awaitedId_ = -1;
+    updateFilter(id);
+    return;
+  }
+  cancelTimeout(answerWait_);
+  answerWait_ = scheduleTimeout(kAnswerWaitMs);
+  tickPassed_ = false;
+  cancelTimeout(nextLook_);
+  nextLook_ = scheduleTimeout(0);
 }
 
 void CParameterController::sendRefusal(std::int32_t id, const std::string& why) {
   std::string text = std::to_string(eRefusalMessage) + " " + std::to_string(id) + " " + why;
   if (text.size() > SPDI::kMaxPortString) text.resize(SPDI::kMaxPortString);
-  (void)port_.send([&text](BTI::ITypedWriter& writer) { writer.writeString(text); });
+  sendToHost([&text](BTI::ITypedWriter& writer) { writer.writeString(text); });
 }
 
 std::string CParameterController::formatParameter(std::int32_t id, const PARI::CVariant* value) {
@@ -167,7 +273,7 @@ void CParameterController::sendParameter(const PARI::TParameterConstPtr& paramet
                                      std::to_string(SPDI::kMaxPortString));
     return;
   }
-  (void)port_.send([&text](BTI::ITypedWriter& writer) { writer.writeString(text); });
+  sendToHost([&text](BTI::ITypedWriter& writer) { writer.writeString(text); });
   traceLine(TCSI::eTraceInfo, "Send " + text);
 }
 

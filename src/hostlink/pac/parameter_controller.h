@@ -31,6 +31,19 @@
 // go out; from that failure on the host listens to nothing and must start
 // again. A link loss by itself changes nothing.
 //
+// Pace: the controller takes the host's requests no faster than the machine
+// answers them, so that a host sending at full speed never fills a queue of
+// the machine. After a change it takes the next request once the owner's
+// answer, the value it published for the id, has been taken by every
+// receiver of it (the controller among them), and no sooner than the next
+// tick of the framework's clock (10 ms), so that what those do in turn
+// (a new speed for the drive, say, and the drive's results of it) settles
+// before the next change; or once 100 ms have passed, for an owner that
+// answers nothing. While 8 of its messages wait to go out
+// it takes none. Meanwhile the requests wait at the port, and once enough
+// wait there the host link stops reading the socket: the host's sends wait,
+// and every request is answered in turn.
+//
 // Threads: requests, change and save messages, the parameter notifications
 // (the receiver's thread is the controller's) and every parameter message
 // run on the controller's working thread, so messages leave in the order of
@@ -38,9 +51,12 @@
 // only post events.
 #pragma once
 
+#include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
+#include "core/msgi/last_message.h"
 #include "hostlink/spdi/port_use.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/om_reactive.h"
@@ -67,6 +83,10 @@ class CParameterController final
   };
   static constexpr std::int32_t kLowestId = 0;
   static constexpr std::int32_t kHighestId = PARI::kParameterTableSize - 1;
+  // How long a change waits for its owner's answer before the next request.
+  static constexpr std::uint32_t kAnswerWaitMs = 100;
+  // Messages to the host that may wait to go out while requests are taken.
+  static constexpr std::int32_t kMaxUnsent = 8;
 
   // Bound to the thread (assertion without one), which is also the
   // receiver's; listens to no id.
@@ -85,8 +105,12 @@ class CParameterController final
   void onSent() override;
   void onPortClosed() override { port_.forget(); }
 
-  // Takes every request the port holds, in arrival order.
+  // Takes the requests the port holds, in arrival order, while the machine
+  // has room for them (see Pace above).
   void processPendingRequests();
+  // A change waits for its owner's answer, or too many messages wait to go
+  // out.
+  bool isBusy() const noexcept { return awaitedId_ >= 0 || unsent_.load() >= kMaxUnsent; }
   // One request.
   void processRequest(BTI::ITypedReader& request);
   void startListening(std::int32_t id);
@@ -99,10 +123,8 @@ class CParameterController final
   // The parameter message of the parameter (none: nothing).
   void sendParameter(const PARI::TParameterConstPtr& parameter);
   // Every delivered notification of an id listened to.
-  void onParameterChanged(const PARI::TParameterConstPtr& parameter) { sendParameter(parameter); }
-  void onMessage(PARI::CMsgPARParameterChanged& message) override {
-    onParameterChanged(message.getParameter());
-  }
+  void onParameterChanged(const PARI::TParameterConstPtr& parameter);
+  void onMessage(PARI::CMsgPARParameterChanged& message) override;
 
   // The text of a parameter message; empty (with its line traced) when the
   // value is not sent.
@@ -111,11 +133,39 @@ class CParameterController final
  private:
   using TLeaf = SYM::TLeaf<CParameterController>;
   oxf::TakeEventStatus onInitialized(oxf::OMEvent& ev);
+  // One message to the host was confirmed (sent or failed).
+  void confirmOne() noexcept;
+  // Sends one message to the host, counted until it is confirmed.
+  template <class F>
+  void sendToHost(F&& fill);
+  // The change in flight is answered (or waited for long enough): the next
+  // requests are taken.
+  void endAwaiting();
+  // Whether every other receiver has let go of the answer; if not, looks
+  // again at the next tick.
+  void lookAtAnswer();
+  // The id's notifications reach the controller while the host listens to it
+  // or a change of it waits for its answer.
+  void updateFilter(std::int32_t id);
 
   SPDI::CPortUse port_;
   SPDI::CPortNotice received_;
   SPDI::CPortNotice sent_;
   SPDI::CPortNotice failed_;
+  // The ids the host listens to.
+  std::bitset<PARI::kParameterTableSize> listened_;
+  // The id of the change that waits for its owner's answer (-1: none).
+  std::int32_t awaitedId_ = -1;
+  oxf::OMTimeoutHandle answerWait_;
+  // The owner's answer to the change in flight, held until the others have
+  // let go of it, and the looks at it.
+  MSGI::TMessageRef<PARI::CMsgPARParameterChanged> answer_;
+  SPDI::CPortNotice look_;
+  oxf::OMTimeoutHandle nextLook_;
+  // The tick since the change went out has come.
+  bool tickPassed_ = false;
+  // Messages to the host not yet confirmed (sent or failed).
+  std::atomic<std::int32_t> unsent_{0};
   oxf::OMComponentState root_{*this, "CParameterController"};
   TLeaf initialized_{*this, "initialized", root_, &CParameterController::onInitialized};
 };

@@ -247,6 +247,9 @@ std::uint64_t CSpdCommunicationChannelReceiver::nowMs() noexcept { return oxf::c
 
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::checkIdle() {
   idleTimeout_.reset();
+  // While it holds, the machine keeps the host waiting: not the host's
+  // silence.
+  if (isIn(held_)) noteFrame();
   const std::uint64_t quiet = nowMs() - lastFrameMs_;
   if (quiet < connectionIdleMs_) {
     idleTimeout_ = scheduleTimeout(static_cast<std::uint32_t>(connectionIdleMs_ - quiet), &connected_);
@@ -318,6 +321,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readOn() {
   const BTI::CMutexGuard ports(getLock());
   for (;;) {
     takeFramesInPlace();
+    if (context_.getUntaken().hold()) return awaitIn(held_);
     askHeader();
     std::int32_t count = 0;
     if (!context_.takeReceiveCompletion(count)) return awaitHeader();
@@ -334,7 +338,8 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readOn() {
 void CSpdCommunicationChannelReceiver::takeFramesInPlace() {
   const SPDI::SReadAhead view = context_.peekReadAhead();
   std::size_t at = 0;
-  while (view.size - at >= kHeaderSize) {
+  const CUntaken& untaken = context_.getUntaken();
+  while (view.size - at >= kHeaderSize && untaken.messages.load() < kMaxUntakenMessages) {
     const CSpdFrameHeader header = CSpdFrameHeader::parse(std::string_view(view.data + at, kHeaderSize));
     // A bad header, and a frame not read whole yet, are received as usual.
     if (!header.hasLengthInBounds() || view.size - at - kHeaderSize < header.length) break;
@@ -434,6 +439,23 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onResynchronising(oxf::OM
   return transition(resynchronising_);
 }
 
+void CSpdCommunicationChannelReceiver::enterHeld() { holdLook_ = scheduleTimeout(kHoldLookMs, &held_); }
+
+void CSpdCommunicationChannelReceiver::exitHeld() { cancelTimeout(holdLook_); }
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onHeld(oxf::OMEvent& ev) {
+  const bool look = isTimeout(ev, holdLook_);
+  if (!look && ev.getId() != evSPDRoom_id) return oxf::eEventNotConsumed;
+  if (look) holdLook_.reset();
+  if (context_.getUntaken().hold()) {
+    if (look) holdLook_ = scheduleTimeout(kHoldLookMs, &held_);
+    return oxf::eEventConsumed;
+  }
+  // The host's frames waited for the machine: its wait is not its silence.
+  noteFrame();
+  return transition(receiveHeader_);
+}
+
 void CSpdCommunicationChannelReceiver::traceSkipped() {
   traceLine(TCSI::eTraceWarning, std::to_string(skipped_) + " bytes on " + context_.getName() +
                                      " skipped to the next frame header");
@@ -453,6 +475,7 @@ CSpdCommunicationChannelContext::CSpdCommunicationChannelContext(const char* nam
   receiver_ = std::make_unique<CSpdCommunicationChannelReceiver>(*this, thread);
   sender_ = std::make_unique<CSpdCommunicationChannelSender>(*this, thread);
   setParts(*receiver_, *sender_);
+  setUntaken(room_);
   TCSI::assertThat(receiver_->startBehavior(), kChannelContextSource);
   TCSI::assertThat(startBehavior(), kChannelContextSource);
   TCSI::assertThat(channel_->setCallback(this), kChannelContextSource);
@@ -473,6 +496,13 @@ void CSpdCommunicationChannelContext::post(oxf::OMEvent* ev) {
   if (OMReactive::send(ev)) return;
   delete ev;
   TCSI::assertionFailed(kChannelContextSource, __LINE__);
+}
+
+void CSpdCommunicationChannelContext::CRoom::onRoom() {
+  // Refused by a full queue, the news is not needed: the receiver looks
+  // again by itself.
+  auto* ev = new evSPDChannelNews(evSPDRoom_id);
+  if (!context_.receiver_->send(ev)) delete ev;
 }
 
 void CSpdCommunicationChannelContext::onConnected() {

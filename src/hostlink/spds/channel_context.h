@@ -24,7 +24,12 @@
 // after every loss of the link. It holds at most 4 MiB of messages: past that
 // a message fails at once.
 //
-// The receiver reads header, payload, header, payload; each payload goes
+// The receiver reads header, payload, header, payload, while the users take
+// what came: once the ports hold 64 messages not taken yet, it stops reading
+// the channel (state held), so that the socket fills and the host waits,
+// and reads on as soon as a user takes one (or, should that news be lost,
+// at its next look 100 ms later). The machine, not the host, is quiet while
+// it holds: the idle watch below does not count that time. Each payload goes
 // straight to the end of the message its port is joining; frames of numbers
 // not open are dropped. Frames whose bytes the channel holds already are read
 // one after the other in the reaction that handed on the frame before,
@@ -74,6 +79,9 @@ namespace SPDS {
 inline constexpr std::uint32_t kFrameTimeoutMs = 10000;
 inline constexpr std::size_t kMaxQueuedBytes = std::size_t{4} << 20;
 inline constexpr std::uint32_t kMaxSkippedBytes = 65536;
+// While the receiver holds, it looks for room this often in case the news of
+// it was lost.
+inline constexpr std::uint32_t kHoldLookMs = 100;
 
 class CSpdCommunicationChannelContext;
 
@@ -173,6 +181,9 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   oxf::TakeEventStatus onReceiveData(oxf::OMEvent& ev);
   void enterResynchronising();
   oxf::TakeEventStatus onResynchronising(oxf::OMEvent& ev);
+  void enterHeld();
+  void exitHeld();
+  oxf::TakeEventStatus onHeld(oxf::OMEvent& ev);
 
   // Asks for the next header.
   void askHeader();
@@ -233,6 +244,7 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   std::uint32_t connectionIdleMs_ = 0;
   std::uint64_t lastFrameMs_ = 0;
   oxf::OMTimeoutHandle idleTimeout_;
+  oxf::OMTimeoutHandle holdLook_;
 
   oxf::OMComponentState root_{*this, "CSpdCommunicationChannelReceiver"};
   TComposite started_{*this, "started", root_, &CSpdCommunicationChannelReceiver::onStarted};
@@ -248,6 +260,8 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   TLeaf resynchronising_{*this, "resynchronising", connected_,
                          &CSpdCommunicationChannelReceiver::onResynchronising,
                          &CSpdCommunicationChannelReceiver::enterResynchronising};
+  TLeaf held_{*this, "held", connected_, &CSpdCommunicationChannelReceiver::onHeld,
+              &CSpdCommunicationChannelReceiver::enterHeld, &CSpdCommunicationChannelReceiver::exitHeld};
 };
 
 class CSpdCommunicationChannelContext final : public oxf::OMReactive,
@@ -337,6 +351,17 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
 
   oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
   void post(oxf::OMEvent* ev);
+  // What waits to be taken; its room is news for the receiver.
+  class CRoom final : public CUntaken {
+   public:
+    explicit CRoom(CSpdCommunicationChannelContext& context) noexcept : context_(context) {}
+
+   protected:
+    void onRoom() override;
+
+   private:
+    CSpdCommunicationChannelContext& context_;
+  };
   // Takes out a kept completion of the direction within the step's share.
   bool takeKept(bool received, std::int32_t& count) noexcept;
   // Whether a completion reported now belongs to a step of this context on
@@ -351,6 +376,7 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   SPDI::IReadAheadChannel* const readAhead_;
   std::unique_ptr<CSpdCommunicationChannelReceiver> receiver_;
   std::unique_ptr<CSpdCommunicationChannelSender> sender_;
+  CRoom room_{*this};
   std::array<SCompletion, kMaxCompletions> kept_{};
   std::size_t keptCount_ = 0;
   // Completions handed on (or taken by the receiver) in the current step.

@@ -20,6 +20,8 @@ inline constexpr oxf::OMEventId evSPDCommunicationChannelDisconnected_id = 803;
 inline constexpr oxf::OMEventId evSPDCommunicationChannelReceived_id = 804;
 inline constexpr oxf::OMEventId evSPDCommunicationChannelSent_id = 805;
 inline constexpr oxf::OMEventId evSPDCommunicationChannelTransmissionError_id = 806;
+// A user took a message while the receiver held: it may read on.
+inline constexpr oxf::OMEventId evSPDRoom_id = 807;
 inline constexpr oxf::OMEventId kChannelConnected_id = 31000;
 inline constexpr oxf::OMEventId kChannelDisconnected_id = 31001;
 inline constexpr oxf::OMEventId kChannelTransferred_id = 31002;
@@ -35,7 +37,7 @@ struct evSPDSend final : oxf::OMEvent {
   bool refused;
 };
 
-// A channel's news without an argument (802, 803, 806, and 31000, 31001).
+// A channel's news without an argument (802, 803, 806, 807, and 31000, 31001).
 struct evSPDChannelNews final : oxf::OMEvent {
   explicit evSPDChannelNews(oxf::OMEventId id) : OMEvent(id) {}
 };

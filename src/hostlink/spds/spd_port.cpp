@@ -19,13 +19,17 @@ std::uint64_t nextSerial() noexcept {
 }  // namespace
 
 CProtokollPort::CProtokollPort(std::uint8_t number, SPDI::IProtokollCB* callback,
-                               SPDI::CSpdSender& sender, std::atomic<std::size_t>& untaken)
+                               SPDI::CSpdSender& sender, CUntaken& untaken)
     : number_(number), serial_(nextSerial()), callback_(callback), sender_(sender), untaken_(untaken) {
   TCSI::assertThat(callback != nullptr, kSpdPortSource);
 }
 
 CProtokollPort::~CProtokollPort() {
-  for (const auto& message : complete_) untaken_.fetch_sub(message->size());
+  // The context's receiver is not told: the port goes with its link.
+  for (const auto& message : complete_) {
+    untaken_.bytes.fetch_sub(message->size());
+    untaken_.messages.fetch_sub(1);
+  }
   SPDI::spareBuffers().give(std::move(joining_));
 }
 
@@ -38,7 +42,8 @@ SPDI::TReaderPtr CProtokollPort::takeMessage() {
   if (complete_.empty()) return {};
   SPDI::CSpdReader* const message = complete_.front().release();
   complete_.pop_front();
-  untaken_.fetch_sub(message->size());
+  untaken_.bytes.fetch_sub(message->size());
+  untaken_.taken();
   return SPDI::TReaderPtr(message);
 }
 
@@ -54,7 +59,7 @@ bool CProtokollPort::lendRoom(bool last, std::size_t length, std::string& to, st
     dropMessage(last, "it is larger than 4194304 bytes");
     return false;
   }
-  if (untaken_.load() + joined > kMaxUntakenBytes) {
+  if (untaken_.bytes.load() + joined > kMaxUntakenBytes) {
     dropMessage(last, "8388608 bytes of messages wait to be taken");
     return false;
   }
@@ -96,7 +101,8 @@ void CProtokollPort::takeBack(bool last, std::size_t length, std::string&& joine
       joined = std::move(fitted);
     }
   }
-  untaken_.fetch_add(joined.size());
+  untaken_.bytes.fetch_add(joined.size());
+  untaken_.messages.fetch_add(1);
   {
     BTI::CMutexGuard guard(mutex_);
     complete_.push_back(std::make_unique<SPDI::CSpdReader>(std::move(joined)));
@@ -168,7 +174,7 @@ SPDI::IProtokollPort* CSpdContext::openPort(std::uint8_t number, SPDI::IProtokol
   BTI::CMutexGuard guard(receiver_->getLock());
   auto& slot = open_[number];
   if (slot) return nullptr;
-  slot = std::make_unique<CProtokollPort>(number, callback, *sender_, untaken_);
+  slot = std::make_unique<CProtokollPort>(number, callback, *sender_, *untaken_);
   receiver_->registerPort(slot.get());
   return slot.get();
 }

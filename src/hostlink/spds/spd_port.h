@@ -9,6 +9,11 @@
 // (`onMessageDropped`), so that a user who answers every message can answer
 // this one too.
 //
+// Nor does a user that takes its messages more slowly than the host sends
+// them fill the machine: once 64 messages of a context wait to be taken,
+// the receiver stops reading the channel (the host's sends wait, as TCP lets
+// them) until a user takes one; nothing is dropped for it.
+//
 // Threads and locks: frames are joined on the serial protocol's thread; users
 // take messages and open and close ports on their own threads. The table's
 // lock (which also guards the context's registry) is held while a port's user
@@ -36,12 +41,47 @@ namespace SPDS {
 
 inline constexpr std::size_t kMaxMessageSize = std::size_t{4} << 20;
 inline constexpr std::size_t kMaxUntakenBytes = std::size_t{8} << 20;
+inline constexpr std::size_t kMaxUntakenMessages = 64;
+
+// What the messages of one context that their users have not taken yet
+// hold, shared by its ports and its receiver: the bytes (for the bounds
+// above) and the count, at whose bound the receiver holds. The receiver
+// marks that it holds (`hold`), and a port whose user takes a message below
+// the bound tells it once (`onRoom`, on the user's thread).
+class CUntaken {
+ public:
+  virtual ~CUntaken() = default;
+  std::atomic<std::size_t> bytes{0};
+  std::atomic<std::size_t> messages{0};
+
+  // The receiver, before it reads the next frame: true when it must wait
+  // for room (it is then told by `onRoom`).
+  bool hold() noexcept {
+    if (messages.load() < kMaxUntakenMessages) return false;
+    held_.store(true);
+    // A message taken meanwhile has not seen the mark: look again.
+    if (messages.load() >= kMaxUntakenMessages) return true;
+    held_.store(false);
+    return false;
+  }
+  // A port after its user took a message.
+  void taken() {
+    if (messages.fetch_sub(1) <= kMaxUntakenMessages && held_.exchange(false)) onRoom();
+  }
+
+ protected:
+  // The receiver that held may read on (any thread).
+  virtual void onRoom() {}
+
+ private:
+  std::atomic<bool> held_{false};
+};
 
 class CProtokollPort final : public SPDI::IProtokollPort {
  public:
-  // `untaken` counts the bytes of the context's messages not taken yet.
+  // `untaken` counts the context's messages not taken yet.
   CProtokollPort(std::uint8_t number, SPDI::IProtokollCB* callback, SPDI::CSpdSender& sender,
-                 std::atomic<std::size_t>& untaken);
+                 CUntaken& untaken);
   ~CProtokollPort() override;
 
   std::uint8_t getNumber() const override { return number_; }
@@ -80,7 +120,7 @@ class CProtokollPort final : public SPDI::IProtokollPort {
   const std::uint64_t serial_;
   SPDI::IProtokollCB* const callback_;
   SPDI::CSpdSender& sender_;
-  std::atomic<std::size_t>& untaken_;
+  CUntaken& untaken_;
   BTI::CMutex mutex_;
   // The message being joined in its room (empty: none; lent: empty until it
   // comes back), and the bytes joined so far at its start (a lent payload's
@@ -154,8 +194,12 @@ class CSpdContext {
 
   // The numbers open now, in ascending order.
   std::vector<std::uint8_t> getOpenNumbers();
-  // The bytes of received messages that users have not taken yet.
-  std::size_t getUntakenBytes() const noexcept { return untaken_.load(); }
+  // The bytes of received messages that users have not taken yet, and
+  // their count.
+  std::size_t getUntakenBytes() const noexcept { return untaken_->bytes.load(); }
+  std::size_t getUntakenMessages() const noexcept { return untaken_->messages.load(); }
+  // The count itself, for the receiver that holds at its bound.
+  CUntaken& getUntaken() noexcept { return *untaken_; }
 
  protected:
   // The parts a port needs; given by the derived context before use.
@@ -163,13 +207,17 @@ class CSpdContext {
     receiver_ = &receiver;
     sender_ = &sender;
   }
+  // The receiver's count of what waits to be taken (the derived context
+  // hears of room through it).
+  void setUntaken(CUntaken& untaken) noexcept { untaken_ = &untaken; }
 
  private:
   std::vector<TRange> ranges_;
   CSpdReceiver* receiver_ = nullptr;
   SPDI::CSpdSender* sender_ = nullptr;
   std::map<std::uint8_t, std::unique_ptr<CProtokollPort>> open_;
-  std::atomic<std::size_t> untaken_{0};
+  CUntaken ownUntaken_;
+  CUntaken* untaken_ = &ownUntaken_;
 };
 
 }  // namespace SPDS

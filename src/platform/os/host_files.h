@@ -178,6 +178,8 @@ class CReplacementFile {
   // (0644 for a new target) and renames it over the target. The file is
   // closed afterwards, also on failure (then the target is unchanged).
   std::error_code commit();
+  // The temporary file's path while one is open (empty otherwise).
+  const std::string& temporaryPath() const noexcept { return temporary_; }
   // Closes and removes the temporary file; the target is unchanged.
   void abandon() noexcept;
 

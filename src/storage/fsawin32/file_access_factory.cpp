@@ -8,6 +8,7 @@
 #include "platform/os/executable_folder.h"
 #include "platform/os/host_files.h"
 #include "platform/os/system_path.h"
+#include "storage/fsawin32/stick_temporaries.h"
 #include "platform/os/temporary_folder.h"
 #include "storage/fsawin32/file_streams.h"
 #include "storage/fsawin32/win32_file_enumerator.h"
@@ -115,10 +116,13 @@ CFileAccessFactory::CFileAccessFactory(const CDataRootPlaces& places) {
   osl::setDataRoot(dataRoot_);
   // The lock is ours: whatever temporary file lies in the machine's own
   // stores was left by a writer of an earlier run that was cut off. The
-  // memory stick's folders hold the user's files, whatever their names, and
-  // the current folder is not the machine's own: both are left as they are.
+  // memory stick's folders hold the user's files, whatever their names: of
+  // those only the temporary files the machine noted making there go
+  // (stick_temporaries.h). The current folder is not the machine's own: it
+  // is left as it is.
   if (place_ != EDataRootPlace::eCurrentFolder) {
     (void)osl::removeTemporaryLeftovers(dataRoot_, {"PC_CARD", "EBY_PC_CARD"});
+    (void)removeStickTemporaries(dataRoot_);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/os/system_path.h"
 #include "storage/fsawin32/fsawin32_trace.h"
+#include "storage/fsawin32/stick_temporaries.h"
 #include "system/tcsi/assertion.h"
 
 namespace FSAWin32 {
@@ -116,6 +117,9 @@ CFileWriter::CFileWriter(const std::string& path, bool truncate) : truncate_(tru
     return;
   }
   error_ = truncate_ ? replacement_.open(host.path) : file_.open(host.path);
+  if (truncate_ && !error_ && isOnTheStick(osl::dataRoot(), host.path)) {
+    noteStickTemporary(osl::dataRoot(), replacement_.temporaryPath());
+  }
   reportNotAFile(host.path, error_);
   opened_ = !error_;
   ok_ = opened_;

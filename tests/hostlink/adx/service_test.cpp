@@ -90,18 +90,30 @@ TEST_F(Service, EveryAcknowledgeEndsTheNotificationWithItsLine) {
   }
 }
 
-TEST_F(Service, ARequestCrossingANotificationIsTakenForAWrongAcknowledgeAndDropped) {
+// A request that crossed a notification on its way (a host's first request
+// as the machine starts, say, as the start's notification goes out) is
+// served, and the acknowledge the host sends behind it is taken without a
+// word: nothing is dropped, the service stays online.
+TEST_F(Service, ARequestCrossingANotificationIsServedAndItsAcknowledgeTakenAfterIt) {
   startService();
   service_->notifyMachineState(0);
   oxf::VirtualClock::drain();
   EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineState"});
   hostSends(request("GetMachineMode"));
   EXPECT_TRUE(logged("CService::CheckResponsse: <GetMachineMode>"));
-  EXPECT_TRUE(logged("Error receiving acknowledge: GetMachineMode received instead of acknowledge."));
-  EXPECT_TRUE(service_->isIn(service_->offlineState()));
-  advance(2010);
+  EXPECT_FALSE(logged("Error receiving acknowledge: GetMachineMode received instead of acknowledge."));
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineMode"});
   EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  hostSends(request("Status", {{"Result", "true"}}));
+  EXPECT_FALSE(logged("Unexpected ACK message received."));
+  EXPECT_FALSE(logged("PC connection went offline. Retry in 2 seconds."));
   EXPECT_TRUE(takeSent().empty());
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  // The next acknowledge out of turn is one again.
+  hostSends(request("Status", {{"Result", "true"}}));
+  EXPECT_TRUE(logged("Unexpected ACK message received."));
+  hostSends(request("GetMachineMode"));
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineMode"});
 }
 
 // The host asks again before its first answer came (a tool that does not

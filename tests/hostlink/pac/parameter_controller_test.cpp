@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/helpers/helpers.h"
+#include "core/msgi/last_message.h"
 #include "hostlink/host_user_fixture.h"
 #include "hostlink/pac/pac_trace.h"
 #include "hostlink/pac/parameter_controller_mgr.h"
@@ -34,15 +35,20 @@ constexpr std::int32_t kStringId = 350;
 constexpr std::int32_t kByteArrayId = 79;
 // No row of the catalogue has it.
 constexpr std::int32_t kUncataloguedId = 0;
+// The framework clock's tick: the least a change waits for the next.
+constexpr std::uint32_t kTickMs = 10;
 // VYX_SPEED_LIMIT and EBY_THREAD_TENSION_OFFSET with their limits; a list.
 constexpr std::int32_t kLimitedId = 49;
 constexpr std::int32_t kLimitedFloatId = 16;
 constexpr std::int32_t kListId = 517;
 
 // The owner of the ids: notes every change request ("<id> <type> <value>")
-// and every save request.
+// and every save request, and answers each change as an owner does, by
+// publishing the value asked for within the limits it published last; held,
+// it keeps the answers until `answer`.
 class COwner final : public CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
-                     public CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver {
+                     public CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
+                     public CMsgPARParameterChanged::CMsgPARParameterChangedSender {
  public:
   COwner() {
     for (std::int32_t id : {kLongId, kBoolId, kFloatId, kStringId, kByteArrayId, kUncataloguedId, kLimitedId,
@@ -57,9 +63,27 @@ class COwner final : public CMsgPARChangeParameter::CMsgPARChangeParameterReceiv
     if (value->isBool()) text += std::string(" bool ") + (value->getBool() ? "1" : "0");
     if (value->isFloat()) text += " float " + std::to_string(value->getFloat());
     log.add(text);
+    const std::int32_t id = message.getParameter()->getId();
+    const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
+    const auto limit = [](const PARI::CVariant* v) { return v != nullptr ? v->clone() : nullptr; };
+    pending_.push_back(PARI::TParameterConstPtr(
+        new PARI::CParameter(id, value->clone(), last.isNull() ? nullptr : limit(last->getMin()),
+                             last.isNull() ? nullptr : limit(last->getMax()))));
+    if (!held) answer();
   }
   void onMessage(CMsgPARSaveParameterSettings&) override { log.add("save"); }
+  // Publishes the oldest answer kept (none: nothing).
+  void answer() {
+    if (pending_.empty()) return;
+    const PARI::TParameterConstPtr next = pending_.front();
+    pending_.erase(pending_.begin());
+    (void)send(next);
+  }
   vyxtest::CStringLog log;
+  bool held = false;
+
+ private:
+  std::vector<PARI::TParameterConstPtr> pending_;
 };
 
 class CPublisher final : public CMsgPARParameterChanged::CMsgPARParameterChangedSender {};
@@ -80,6 +104,8 @@ class ParameterController : public vyxtest::HostUserRuntime<PAC::CParameterContr
     owner_ = makeOn<COwner>(*test_);
     publisher_ = makeOn<CPublisher>(*test_);
     start();
+    // The link takes every message at once unless a test says otherwise.
+    host_->port(kPort)->confirmSends(true);
   }
   void TearDown() override {
     test_->run([this] {
@@ -99,6 +125,16 @@ class ParameterController : public vyxtest::HostUserRuntime<PAC::CParameterContr
     test_->run([&] { publisher_->send(parameter); });
   }
   Texts sent() { return takeStrings(kPort); }
+  // Changes of the id to 1 and 2 back to back: the owner hears of the first
+  // only, also half the answer's wait later.
+  void sendTwoChangesAndSeeTheSecondHeld(std::int32_t id) {
+    host_->port(kPort)->receive(request({3, id, 1}));
+    host_->port(kPort)->receive(request({3, id, 2}));
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(owner_->log.take(), Texts{std::to_string(id) + " long 1"});
+    oxf::VirtualClock::advance(PAC::CParameterController::kAnswerWaitMs / 2);
+    EXPECT_EQ(owner_->log.take(), Texts{});
+  }
   // The PAC lines written since the last call, without their head.
   Texts pacLines() {
     Texts texts;
@@ -190,6 +226,8 @@ TEST_F(ParameterController, RequestsInTurn) {
   };
   for (const SCase& c : cases) {
     hostSends(kPort, c.payload);
+    // A change is answered within a tick of the clock.
+    oxf::VirtualClock::advance(kTickMs);
     EXPECT_EQ(sent(), c.sent) << c.what;
     EXPECT_EQ(owner_->log.take(), c.owner) << c.what;
     EXPECT_EQ(pacLines(), c.lines) << c.what;
@@ -242,6 +280,87 @@ TEST_F(ParameterController, ChangesReachTheHostOnceWhileItListensAndNotAfter) {
   hostSends(kPort, request({2, kLongId}));
   publish(new PARI::CVariant(std::int32_t{4}), kLongId);
   EXPECT_EQ(sent(), Texts{});
+}
+
+// A host that sends faster than the owner answers: each change reaches the
+// owner once the answer to the one before has come, and the requests behind
+// it wait at the port, none lost; the answer reaches the host only while it
+// listens, and the controller leaves the id's notifications once answered.
+TEST_F(ParameterController, AChangeIsTakenOnceTheOwnersAnswerToTheOneBeforeHasCome) {
+  owner_->held = true;
+  hostSends(kPort, request({1, kLimitedId}));
+  EXPECT_EQ(sent(), Texts{});
+  for (std::int32_t value : {100, 101, 102}) host_->port(kPort)->receive(request({3, kLimitedId, value}));
+  host_->port(kPort)->receive(request({2, kLimitedId}));
+  host_->port(kPort)->receive(request({3, kLongId, 5}));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(owner_->log.take(), Texts{"49 long 100"});
+  const auto answer = [this] {
+    test_->run([this] { owner_->answer(); });
+    oxf::VirtualClock::advance(kTickMs);
+  };
+  answer();
+  EXPECT_EQ(owner_->log.take(), Texts{"49 long 101"});
+  EXPECT_EQ(sent(), Texts{"4 49 100"});
+  answer();
+  EXPECT_EQ(owner_->log.take(), Texts{"49 long 102"});
+  EXPECT_EQ(sent(), Texts{"4 49 101"});
+  // The stop is taken after the answer, and the next change at once.
+  answer();
+  EXPECT_EQ(owner_->log.take(), Texts{"17 long 5"});
+  EXPECT_EQ(sent(), Texts{"4 49 102"});
+  answer();
+  EXPECT_EQ(sent(), Texts{});
+  EXPECT_EQ(PARI::getChangedReceiverCount(kLimitedId), 0u);
+  EXPECT_EQ(PARI::getChangedReceiverCount(kLongId), 0u);
+}
+
+// Another receiver of the answer that has not let go of it yet (a thread
+// busy elsewhere, say) holds the next change: what it does in turn comes
+// before the next change.
+TEST_F(ParameterController, AChangeIsTakenOnceEveryReceiverOfTheAnswerToTheOneBeforeLetGoOfIt) {
+  class CKeeper final : public CMsgPARParameterChanged::CMsgPARParameterChangedReceiver {
+   public:
+    CKeeper() { setParamFilter(kLimitedId, true); }
+    ~CKeeper() override { setParamFilter(kLimitedId, false); }
+    void onMessage(CMsgPARParameterChanged& message) override {
+      kept = MSGI::TMessageRef<CMsgPARParameterChanged>(&message);
+    }
+    MSGI::TMessageRef<CMsgPARParameterChanged> kept;
+  };
+  std::unique_ptr<CKeeper> keeper = makeOn<CKeeper>(*test_);
+  sendTwoChangesAndSeeTheSecondHeld(kLimitedId);
+  test_->run([&] { keeper->kept = {}; });
+  oxf::VirtualClock::advance(kTickMs);
+  EXPECT_EQ(owner_->log.take(), Texts{"49 long 2"});
+  test_->run([&] { keeper.reset(); });
+}
+
+// An owner that answers nothing holds the next request for the answer's
+// wait only.
+TEST_F(ParameterController, AChangeNobodyAnswersHoldsTheNextRequestForTheAnswersWaitOnly) {
+  owner_->held = true;
+  sendTwoChangesAndSeeTheSecondHeld(kLongId);
+  oxf::VirtualClock::advance(PAC::CParameterController::kAnswerWaitMs);
+  EXPECT_EQ(owner_->log.take(), Texts{"17 long 2"});
+}
+
+// While as many messages as the controller lets wait have not gone out, it
+// takes no request; each confirmation lets one more in.
+TEST_F(ParameterController, NoRequestIsTakenWhileItsMostMessagesWaitToGoOut) {
+  host_->port(kPort)->confirmSends(false);
+  publish(new PARI::CVariant(std::int32_t{12}), kLongId);
+  constexpr int kMost = PAC::CParameterController::kMaxUnsent;
+  for (int i = 0; i < kMost + 3; ++i) host_->port(kPort)->receive(request({1, kLongId}));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(sent().size(), static_cast<std::size_t>(kMost));
+  host_->port(kPort)->confirmSent();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(sent(), Texts{"4 17 12"});
+  host_->port(kPort)->confirmSends(true);
+  host_->port(kPort)->confirmSent();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(sent(), (Texts{"4 17 12", "4 17 12"}));
 }
 
 TEST_F(ParameterController, AFailedSendEndsAllListeningALinkLossAloneDoesNot) {

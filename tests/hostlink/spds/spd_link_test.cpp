@@ -489,6 +489,52 @@ TEST_F(SpdMemory, MessagesNotTakenHoldAtMost8MiB) {
   EXPECT_EQ(hearing_.log(), (Texts{"5 waiting", "5 waiting", "5 dropped", "5 waiting"}));
 }
 
+// A user that takes its messages more slowly than the host sends them: the
+// receiver stops reading at the bound of messages not taken (the host's bytes
+// wait in the channel), reads on as each is taken, loses none and keeps
+// their order; the time it holds does not count as the host's silence.
+class SpdHold : public vyxtest::SpdRuntime {
+ protected:
+  void holdsAndReadsOn(bool readAhead) {
+    CPortUser& user = open(5);
+    user.taking = false;
+    host_.offerReadAhead(readAhead);
+    manager_->getContext(0)->setIdleTimeout(2000);
+    connect();
+    constexpr std::size_t kBound = SPDS::kMaxUntakenMessages;
+    std::string stream;
+    for (std::size_t i = 0; i < kBound + 20; ++i) stream += frameBytes(5, 1, "m" + std::to_string(i));
+    feed(stream);
+    EXPECT_EQ(hearing_.log().size(), kBound);
+    EXPECT_EQ(manager_->getContext(0)->getUntakenMessages(), kBound);
+    EXPECT_GT(host_.unread(), 0u);
+    // Held far longer than the idle time, the host is not dropped.
+    oxf::VirtualClock::advance(5000);
+    EXPECT_EQ(host_.closes(), 0);
+    Texts taken;
+    const auto takeOne = [&] {
+      SPDI::TReaderPtr message = user.port()->takeMessage();
+      if (message.isNull()) return false;
+      std::string bytes(static_cast<std::size_t>(message->getRemaining()), '\0');
+      (void)message->readRaw(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+      taken.push_back(bytes);
+      return true;
+    };
+    ASSERT_TRUE(takeOne());
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(hearing_.log().size(), kBound + 1) << "one more read once one was taken";
+    while (takeOne()) oxf::VirtualClock::drain();
+    EXPECT_EQ(host_.unread(), 0u);
+    ASSERT_EQ(taken.size(), kBound + 20);
+    for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], "m" + std::to_string(i));
+    EXPECT_EQ(host_.closes(), 0);
+  }
+};
+
+TEST_F(SpdHold, AtItsBoundOfMessagesNotTakenTheReceiverStopsReadingUntilOneIsTaken) { holdsAndReadsOn(false); }
+
+TEST_F(SpdHold, FramesParsedInPlaceStopAtTheSameBound) { holdsAndReadsOn(true); }
+
 // ---------------------------------------------------------------- sender
 
 class SpdSender : public vyxtest::SpdRuntime {};

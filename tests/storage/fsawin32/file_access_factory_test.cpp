@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/os/host_files.h"
 #include "platform/os/system_path.h"
 #include "platform/os/temp_dir.h"
+#include "storage/fsawin32/stick_temporaries.h"
 #include "support/full_volume.h"
 
 namespace file_access_factory_test {
@@ -242,6 +244,53 @@ TEST_F(DataRoot, TheStartRemovesTheTemporaryFilesAKilledRunLeft) {
     ASSERT_EQ(factory.getDataRoot(), appData);
     for (const auto& name : left) EXPECT_FALSE(osl::pathExists(appData + "/" + name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(osl::pathExists(appData + "/" + name)) << name;
+  }
+  std::filesystem::current_path(cwd);
+}
+
+// A start after a run was killed while it wrote a file onto the memory
+// stick (a host's upload, say): the temporary file that run noted making
+// there goes; a file of the user's that only looks like one stays, and so
+// does a line of the list that names no temporary file of the stick.
+TEST_F(DataRoot, TheStartRemovesTheTemporaryFilesTheMachineNotedMakingOnTheStick) {
+  const std::string appData = places_.executableFolder + "/AppData";
+  ASSERT_FALSE(osl::createDirectories(appData + "/PC_CARD"));
+  ASSERT_FALSE(osl::createDirectories(appData + "/EBY_PC_CARD"));
+  const std::string cwd = std::filesystem::current_path().string();
+  std::string cut;
+  {
+    FSAWin32::CFileAccessFactory factory(places_);
+    ASSERT_EQ(factory.getDataRoot(), appData);
+    // A writer in its middle, as a run killed then left it.
+    std::unique_ptr<FSAI::IWriter> writer(factory.createWriter(false, "PC_CARD\\CUT.BIN", true));
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(writer->write("part", 4), 4);
+    cut = osl_test::readText(appData + "/" + FSAWin32::kStickTemporariesName);
+    ASSERT_FALSE(cut.empty());
+    cut.pop_back();
+    EXPECT_TRUE(osl::pathExists(cut)) << cut;
+    EXPECT_EQ(cut.rfind(appData + "/PC_CARD/.CUT.BIN.tmp-", 0), 0u) << cut;
+    // What the killed run left: the temporary file without its writer.
+    ASSERT_FALSE(osl::writeFileAtomically(cut + ".kept", "part"));
+    writer->discard();
+    writer.reset();
+    ASSERT_EQ(::rename((cut + ".kept").c_str(), cut.c_str()), 0);
+  }
+  const std::vector<std::string> kept{"PC_CARD/.user.xml.tmp-x9y8z7", "EBY_PC_CARD/.rose.exp.tmp-123456",
+                                      "EBY_PC_CARD/ROSE.EXP"};
+  for (const auto& name : kept) (void)osl::writeFileAtomically(appData + "/" + name, "kept");
+  // A line naming a file outside the stick, and one of a user's file.
+  {
+    std::ofstream list(appData + "/" + FSAWin32::kStickTemporariesName, std::ios::app);
+    list << appData << "/Emulator.oba\n" << appData << "/EBY_PC_CARD/ROSE.EXP\n";
+  }
+  (void)osl::writeFileAtomically(appData + "/Emulator.oba", "kept");
+  {
+    const FSAWin32::CFileAccessFactory factory(places_);
+    EXPECT_FALSE(osl::pathExists(cut)) << cut;
+    for (const auto& name : kept) EXPECT_TRUE(osl::pathExists(appData + "/" + name)) << name;
+    EXPECT_TRUE(osl::pathExists(appData + "/Emulator.oba"));
+    EXPECT_FALSE(osl::pathExists(appData + "/" + FSAWin32::kStickTemporariesName)) << "the list starts afresh";
   }
   std::filesystem::current_path(cwd);
 }
