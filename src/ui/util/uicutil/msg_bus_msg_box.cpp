@@ -62,6 +62,7 @@ void CUIMsgBusMsgBox::onMsgUIMessageBox(MSBI::CMsgUIMessageBox& request) {
                                      " unknown, answered as cancelled");
   } else {
     const std::string text = boxTextOf(request);
+    const IUIWinMsgBox::CBoxOfNoMode hosts;
     answer = IUIWinMsgBox::create(type, text.c_str(), PARI::TParameterPtr(), &busWindow_) != 0 ? 1 : 0;
   }
   MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::instance();
@@ -90,6 +91,7 @@ void CUIMsgBusMsgBox::showBox(UICI::CMsgUICMessageBoxShow& message) {
   if (found != pending_.end()) {
     SPending* const entry = found->get();
     if (!entry->closed) {
+      const IUIWinMsgBox::CBoxOfNoMode hosts;
       const std::int32_t answer =
           IUIWinMsgBox::create(type, message.getText().c_str(), PARI::TParameterPtr(), &entry->window);
       (void)sendMsgUICMessageBoxResult(static_cast<std::int32_t>(entry->boxId), answer == 0 ? 1 : 0);
