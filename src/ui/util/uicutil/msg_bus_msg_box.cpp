@@ -61,8 +61,9 @@ void CUIMsgBusMsgBox::onMsgUIMessageBox(MSBI::CMsgUIMessageBox& request) {
     traceLine(TCSI::eTraceError, "CUIMsgBusMsgBox: message box kind " + std::to_string(request.getKind()) +
                                      " unknown, answered as cancelled");
   } else {
+    // A subsystem's box (an update's result) belongs to the mode it is
+    // shown in, as a page's does; a host's boxes come by the channel.
     const std::string text = boxTextOf(request);
-    const IUIWinMsgBox::CBoxOfNoMode hosts;
     answer = IUIWinMsgBox::create(type, text.c_str(), PARI::TParameterPtr(), &busWindow_) != 0 ? 1 : 0;
   }
   MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::instance();

@@ -76,9 +76,10 @@ class IUIWinMsgBox : public UICI::IUIWinAdapter, public CUIModelText::ITextCB {
   // A box belongs to the run mode and sub mode the machine was in when it
   // opened, as the page that opened it does: an entry into another mode
   // closes it, escaped, so that no box or keyboard of a page left stays
-  // over the next mode's page and takes its touches. The boxes a host asks
-  // for and the first start's setup belong to no mode: they stay until
-  // answered or closed by message. A box opened while a `CBoxOfNoMode`
+  // over the next mode's page and takes its touches; a subsystem's box (the
+  // update's result) too, answered as cancelled. The boxes a host asks for
+  // and the first start's setup belong to no mode: they stay until answered
+  // or closed by message. A box opened while a `CBoxOfNoMode`
   // lives (the box it opens at once, not those opened over it) is one.
   class CBoxOfNoMode {
    public:
