@@ -380,6 +380,10 @@ ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what
                      "w0201": ("Securing", "Sews the securing stitches."),
                      "w0207": ("Stitch editor", "Opens the stitch editor over the sewing screen."),
                      "w0209": ("Key 507", "A key of the row below the screen; the machine gives it no function."),
+                     "t091": ("Help", "Opens the help over the page: touch an element of the screen to read its "
+                                      "page. Pressed again, it closes the help."),
+                     "t060": ("Sewing advice", "Opens the sewing advice over the sewing screen: the fabric, then "
+                                               "the technique, and the machine sets the stitch for it."),
                      "w0318": ("Pattern end", "Ends the pattern at its end."),
                      "w0331": ("Upper knob", "Turns the stitch width: the half marked minus down, the half marked plus up; held, it goes on."),
                      "w0334": ("Lower knob", "Turns the stitch length: the half marked minus down, the half marked plus up; held, it goes on."),
@@ -674,6 +678,12 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
                      "w0201": ("Vern&auml;hen", "N&auml;ht die Vern&auml;hstiche."),
                      "w0207": ("Stich-Editor", "&Ouml;ffnet den Stich-Editor &uuml;ber dem N&auml;hbildschirm."),
                      "w0209": ("Taste 507", "Eine Taste der Reihe unter dem Bildschirm; die Maschine gibt ihr keine Funktion."),
+                     "t091": ("Hilfe", "&Ouml;ffnet die Hilfe &uuml;ber der Seite: ber&uuml;hren Sie ein Element des "
+                                       "Bildschirms, um seine Seite zu lesen. Noch einmal gedr&uuml;ckt, schlie&szlig;t "
+                                       "sie die Hilfe."),
+                     "t060": ("N&auml;hberater", "&Ouml;ffnet den N&auml;hberater &uuml;ber dem N&auml;hbildschirm: "
+                                                 "den Stoff, dann die Technik, und die Maschine stellt den Stich "
+                                                 "daf&uuml;r ein."),
                      "w0318": ("Musterende", "Beendet das Muster an seinem Ende."),
                      "w0331": ("Oberer Knopf", "Dreht die Stichbreite: die H&auml;lfte mit Minus herunter, die mit Plus herauf; gehalten geht es weiter."),
                      "w0334": ("Unterer Knopf", "Dreht die Stichl&auml;nge: die H&auml;lfte mit Minus herunter, die mit Plus herauf; gehalten geht es weiter."),

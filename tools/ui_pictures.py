@@ -158,6 +158,30 @@ def face(w, h, state, skin, uid, radius=None, inset=0.0):
            x0 + 2.5, y0 + 2, x1 - x0 - 5, hi_h, max(1.0, r - 2), "0.18" if pressed else "0.45"))
 
 
+# The sewing screen's side strip: six tabs of 45 pixels from y = 1, the
+# open one in the selected face over the whole width, reaching past the
+# strip's left edge so that it joins the page; the others stand back by
+# a sixth of the width.
+TAB_PITCH = 45
+
+
+def tab_strip(open_tab, w, h, skin, uid):
+    out = []
+    back = max(3, w // 6)
+    for index in range(6):
+        top = 1 + index * TAB_PITCH
+        if top + TAB_PITCH > h + 1:
+            break
+        if index + 1 == open_tab:
+            out.append('<g transform="translate(-6 %d)">%s</g>'
+                       % (top, face(w + 6, TAB_PITCH, "selected", skin, "%s_%d" % (uid, index), radius=4)))
+        else:
+            out.append('<g transform="translate(%d %d)">%s</g>'
+                       % (back, top + 1, face(w - back, TAB_PITCH - 2, "tab", skin, "%s_%d" % (uid, index),
+                                              radius=4)))
+    return "".join(out)
+
+
 _SYMBOLS = {}
 
 
@@ -387,6 +411,8 @@ def picture_svg(picture, skin):
             out.append(flag(args[0], w, h, skin, options.get("pressed") == "1", lid))
         elif kind == "symbol":
             out.append(place_symbol(args[0], w, h, skin, options))
+        elif kind == "tabs":
+            out.append(tab_strip(int(args[0]), w, h, skin, lid))
         else:
             raise SystemExit("pictures: %s: unknown layer %r" % (picture.name, kind))
     return "".join(out)

@@ -947,10 +947,10 @@ const std::vector<SObjectRow>& objectRows() {
          };
          constexpr SKeyed kFunctions[] = {{1, 0, true},   {2, 6, true},   {3, 6, false},  {12, 4, true},
                                           {16, 3, true},  {28, 0, true},  {29, 0, true},  {30, 0, true},
-                                          {31, 0, true},  {32, 5, true},  {33, 5, false}, {39, 1, true},
+                                          {31, 0, true},  {32, 5, true},  {33, 5, false}, {39, 508, true},
                                           {42, 7, true},
                                           {47, 0, true},  {48, 0, true},  {49, 0, true},
-                                          {38, 508, true}, {50, 509, true}, {19, 800, true}};
+                                          {38, 520, true}, {50, 509, true}, {19, 800, true}};
          ASSERT_EQ(map.getEntries().size(), std::size(kFunctions));
          for (const SKeyed& f : kFunctions) {
            const VFM::CKeyCodeMapEntry* entry = map.findEntry(f.function);

@@ -45,6 +45,7 @@
 #include "support/local_time.h"
 #include "storage/sddwin32/win32_fs_device.h"
 #include "support/own_process.h"
+#include "ui/windows/layout_check.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exmi_messages.h"
 #include "system/symi/run_modes.h"
@@ -227,11 +228,11 @@ const std::vector<SStop>& sewingStops() {
        {touchAt(360, 237), box(4)}, "message_box_full_screen.png"},
       {kSewing, 0, "Stitch editor", "a touch anywhere closes the box; panel key 509 (over the page shown)",
        {touchAt(240, 136), key(509)}, "sewing_stitch_editor.png"},
-      {kSewing, 0, "Sewing advice", "the editor's Back, panel key 508", {touchAt(425, 243), key(508)},
+      {kSewing, 0, "Sewing advice", "the editor's Back, panel key 520", {touchAt(425, 243), key(520)},
        "sewing_advice.png"},
       {kSewing, 0, "Tutorial", "the advice's cancel, panel key 800 (the leftmost below the screen)",
        {touchAt(449, 239), key(800)}, "sewing_tutorial.png"},
-      {kSewing, 0, "Help", "panel key 800 again, then panel key 1 (the help key)", {key(800), key(1)},
+      {kSewing, 0, "Help", "panel key 800 again, then panel key 508 (the help key, \"?\")", {key(800), key(508)},
        "help_instruction.png"},
       {kSewing, 0, "Help page", "a touch on the element asked about (here the information control)",
        {kInformationTab}, "help_page.png"},
@@ -287,7 +288,7 @@ const std::vector<SStop>& setupStops() {
   static const std::vector<SStop> stops = [] {
     std::vector<SStop> made{
         {kSetup, 1, "Setup menu", "the help key again, then a mode request (tools/examples/setup_mode_idle.xml)",
-         {key(1), mode(kSetup, 1)}, "setup_menu.png"},
+         {key(508), mode(kSetup, 1)}, "setup_menu.png"},
     };
     const STile* before = nullptr;
     for (const STile& tile : kSetupTiles) {
@@ -521,8 +522,11 @@ const std::vector<SStop>& otherModeStops() {
       {kProductionTest, 2, "Production test (no window of its own: the tests report through the service pages)",
        "a mode request for ProductionTest/IdlePAM",
        {mode(kProductionTest, 2)}, "production_test.png"},
-      {kUICalibration, 0, "Touch screen calibration", "a mode request for UICalibration",
-       {mode(kUICalibration, 0)}, "touch_calibration.png"},
+      {kStitchRegulator, 6, "Stitch regulator screen after the production test",
+       "back to Sewing (a mode request), then the stitch regulator foot put on: the machine knows it again",
+       {mode(kSewing, 0), foot(3)}, "klv_regulated_after_production_test.png"},
+      {kUICalibration, 0, "Touch screen calibration", "the foot taken off, then a mode request for UICalibration",
+       {foot(0), await(kSewing, 0), mode(kUICalibration, 0)}, "touch_calibration.png"},
   };
   return stops;
 }
@@ -624,7 +628,7 @@ const std::vector<SStop>& embroideryStops() {
        {touchAt(299, 136), touchAt(450, 235), embroideryPage(11)}, "embroidery_start_prompt.png"},
       {kEmbroidery, 0, "Embroidery tutorial", "panel key 800", {key(800)}, "embroidery_tutorial.png"},
       {kEmbroidery, 0, "Help over the embroidery screen", "the tutorial's close (bottom right), then the help key",
-       {touchAt(453, 242), key(1)}, "embroidery_help.png"},
+       {touchAt(453, 242), key(508)}, "embroidery_help.png"},
       {kEmbroidery, 0, "Help page of the embroidery screen", "a touch on the element asked about",
        {touchAt(240, 180)}, "embroidery_help_page.png"},
   };
@@ -679,26 +683,6 @@ const std::vector<SStop>& firstStartStops() {
   return stops;
 }
 
-// Texts the screen drew while the watcher was on (the window thread adds).
-struct SDrawnTexts {
-  std::mutex m;
-  // The machine screen's root: only its things' texts count (the front
-  // panel around it has its own labels).
-  const peg::PegThing* root = nullptr;
-  std::vector<std::string> texts;
-};
-SDrawnTexts& drawnTexts() {
-  static SDrawnTexts drawn;
-  return drawn;
-}
-void noteText(const peg::PegThing& thing, std::string_view text) {
-  SDrawnTexts& drawn = drawnTexts();
-  std::lock_guard lk(drawn.m);
-  const peg::PegThing* up = &thing;
-  while (up != nullptr && up != drawn.root) up = up->parent();
-  if (up != nullptr) drawn.texts.emplace_back(text);
-}
-
 // A class name as the code spells one: C, an upper-case letter, then letters
 // and digits with a lower-case one among them ("CUIFWidget").
 bool looksLikeAClassName(const std::string& text) {
@@ -723,6 +707,18 @@ bool looksLikeAPictureName(const std::string& text) {
     marked = marked || c == '_' || (c >= '0' && c <= '9');
   }
   return marked;
+}
+
+// A text that stands in for what the machine should say ("Undefined ...",
+// "... not found", "Same as ..."), unless docs/STANDINS.md declares it.
+bool isAnUndeclaredStandIn(const std::string& text) {
+  static const std::string declared = [] {
+    std::ifstream in(vyxtest::factoryDir() + "/../docs/STANDINS.md");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  const bool standIn = text.find("Undefined") != std::string::npos || text.find("not found") != std::string::npos ||
+                       text.rfind("Same as ", 0) == 0;
+  return standIn && declared.find(text) == std::string::npos;
 }
 
 // The picture lookup's placeholder for a missing picture: a red cross on
@@ -888,24 +884,20 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
     }
   }
 
-  // The texts of the whole screen drawn anew (window thread, then read).
-  std::vector<std::string> textsOfTheScreen() {
-    {
-      std::lock_guard lk(drawnTexts().m);
-      drawnTexts().texts.clear();
-    }
-    onWindowThread([] {
+  // The texts of the whole screen drawn anew, and the faults of its layout
+  // (the machine screen's things only: the front panel around it has its
+  // own labels).
+  std::vector<std::string> textsOfTheScreen(std::vector<std::string>& layout) {
+    std::vector<std::string> texts;
+    onWindowThread([&] {
       UUII::IUUIMGR* manager = UUII::IUUIMGR::peekInstance();
-      {
-        std::lock_guard lk(drawnTexts().m);
-        drawnTexts().root = manager != nullptr ? manager->getWindowManager()->getRootWindow() : nullptr;
-      }
-      peg::PegThing::watchTexts(&noteText);
-      peg::PegThing::presentation()->redraw();
-      peg::PegThing::watchTexts(nullptr);
+      peg::PegThing* root = manager != nullptr ? manager->getWindowManager()->getRootWindow() : nullptr;
+      if (root == nullptr) return;
+      const std::vector<windowstest::SDrawnText> drawn = windowstest::CDrawnTexts::ofAWholeDrawing(root);
+      for (const windowstest::SDrawnText& t : drawn) texts.push_back(t.text);
+      layout = windowstest::layoutFaults(*root, root->real(), drawn, windowstest::overlapsLaidOutOnPurpose());
     });
-    std::lock_guard lk(drawnTexts().m);
-    return drawnTexts().texts;
+    return texts;
   }
 
   // Walks the stops: the steps, then at the stop its checks.
@@ -919,7 +911,9 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
       // The previews and the pages' timed parts come to rest.
       letPeriodsPass(3);
       EXPECT_EQ(systemMode(), std::make_pair(stop.runMode, stop.subMode)) << stop.page;
-      const std::vector<std::string> texts = textsOfTheScreen();
+      std::vector<std::string> layout;
+      const std::vector<std::string> texts = textsOfTheScreen(layout);
+      for (const std::string& fault : layout) ADD_FAILURE() << stop.page << ": " << fault;
       letPeriodsPass(1);
       const peg::PegImage shown = shownScreen();
       ASSERT_GT(shown.width, 0);
@@ -934,6 +928,7 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         bool isPicture = false;
         if (looksLikeAPictureName(text)) onWindowThread([&] { isPicture = pictures->exists(text); });
         EXPECT_FALSE(isPicture) << stop.page << " shows the picture name " << text;
+        EXPECT_FALSE(isAnUndeclaredStandIn(text)) << stop.page << " shows the stand-in text \"" << text << "\"";
       }
       apptest::expectScreenEquals(shown, stop.picture, "../docs/screens");
       expectItsOwnPage(stop, shown);

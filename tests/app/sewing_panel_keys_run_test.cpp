@@ -2,7 +2,7 @@
 // operator presses them on the panel (the network's key items, which the key
 // input announces and the factory's key map turns into functions): key 509
 // opens the stitch editor's page over the main view of the sewing window and
-// its back button returns to the main view; key 508 opens the sewing advice
+// its back button returns to the main view; key 520 opens the sewing advice
 // over the window until its cancel button closes it; key 800, the tutorial
 // key, opens the tutorial over the page and, pressed again, closes it.
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST_F(SewingPanelKeys, ThePanelKeysOpenTheEditorOverTheMainViewAndTheAdvice) {
     EXPECT_EQ(editor().getPage()->parent(), nullptr) << "the main view is shown again";
     EXPECT_FALSE(UICSew::IUICSewWinThreadwise::isShown());
   });
-  pressKey(508);
+  pressKey(520);
   onWindowThread([&] { EXPECT_TRUE(UICSew::IUICSewWinThreadwise::isShown()); });
   // Its cancel button closes it.
   touch({448, 243});
@@ -66,13 +66,13 @@ TEST_F(SewingPanelKeys, KeyEightHundredOpensTheTutorialOverThePageAndClosesItAga
 }
 
 // The machine ends (as the operator's stop request ends it) while the advice
-// that key 508 opened is still shown: its modal run returns, and the key's
+// that key 520 opened is still shown: its modal run returns, and the key's
 // handling with it, before the UI that owns them goes; the run ends in order.
 TEST_F(SewingPanelKeys, TheRunEndsInOrderWhileTheAdviceIsShown) {
   runEntry();
   ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
   letPeriodsPass(2);
-  pressKey(508);
+  pressKey(520);
   onWindowThread([&] { ASSERT_TRUE(UICSew::IUICSewWinThreadwise::isShown()); });
   window_.reset();
   stopRun();

@@ -22,5 +22,5 @@ bool needsOwnProcess(const char* pattern, const char* reason);
 #define VYX_OWN_PROCESS_JOIN2(a, b) a##b
 #define VYX_OWN_PROCESS_JOIN(a, b) VYX_OWN_PROCESS_JOIN2(a, b)
 #define VYX_NEEDS_OWN_PROCESS(pattern, reason)                                 \
-  [[maybe_unused]] static const bool VYX_OWN_PROCESS_JOIN(vyxOwnProcess_, __LINE__) = \
+  [[maybe_unused]] static const bool VYX_OWN_PROCESS_JOIN(vyxOwnProcess_, __COUNTER__) = \
       ::vyxtest::needsOwnProcess(pattern, reason)

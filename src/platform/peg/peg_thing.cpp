@@ -268,7 +268,11 @@ void PegThing::bitmap(PegPoint where, const PegBitmap& bmp, std::uint8_t effect)
 
 void PegThing::drawText(PegPoint where, std::string_view text, const PegColor& color,
                         const PegFont* font, int count) {
-  if (textWatcher_ != nullptr) textWatcher_(*this, count < 0 ? text : text.substr(0, static_cast<std::size_t>(count)));
+  if (textWatcher_ != nullptr) {
+    const std::string_view shown = count < 0 ? text : text.substr(0, static_cast<std::size_t>(count));
+    const PegRect drawn(where.x, where.y, where.x + textWidth(shown, font) - 1, where.y + textHeight(shown, font) - 1);
+    textWatcher_(*this, shown, drawn);
+  }
   if (PegScreen* s = surface()) s->drawText(this, where, text, color, font, count);
 }
 

@@ -109,10 +109,11 @@ class PegThing {
   void bitmap(PegPoint where, const PegBitmap& bitmap, std::uint8_t effect = eEffectNone);
   void drawText(PegPoint where, std::string_view text, const PegColor& color, const PegFont* font,
                 int count = -1);
-  // Who is told each text a thing draws (the thing and the text, before it
-  // is clipped), for the checks that read what the screen says; none by
-  // default. The drawing thread only.
-  using TextWatcher = void (*)(const PegThing& thing, std::string_view text);
+  // Who is told each text a thing draws (the thing, the text and the
+  // rectangle it takes on the screen, before it is clipped), for the checks
+  // that read what the screen says and where; none by default. The drawing
+  // thread only.
+  using TextWatcher = void (*)(const PegThing& thing, std::string_view text, const PegRect& drawn);
   static void watchTexts(TextWatcher watcher) noexcept { textWatcher_ = watcher; }
   static int textWidth(std::string_view text, const PegFont* font, int count = -1) noexcept;
   static int textHeight(std::string_view text, const PegFont* font) noexcept;

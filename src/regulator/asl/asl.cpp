@@ -366,7 +366,17 @@ void CASL::runSewWithKlv() { runOnA(sewWithKlv_.get()); }
 
 void CASL::startPolling(std::uint32_t periodMs) {
   CMsgTimerReceiver::stop();
+  pollPeriodMs_.store(periodMs);
   startCyclic(periodMs);
+}
+
+void CASL::pausePolling() {
+  pollingPaused_.store(isPolling());
+  stopPolling();
+}
+
+void CASL::resumePolling() {
+  if (pollingPaused_.exchange(false)) startPolling(pollPeriodMs_.load());
 }
 
 void CASL::disarmPolling() { CMsgTimerReceiver::stop(); }

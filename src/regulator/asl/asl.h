@@ -126,6 +126,11 @@ class CASL final : public oxf::OMReactive,
   void prepareTerminate(SYMI::TConfirmationTokenPtr token);
   // Stops the polling timer on the regulator's thread (any thread may ask).
   void stopPolling();
+  // The production test's pause of the polling, and its end as the next run
+  // mode is entered: the timer runs again at the period it had, so that the
+  // foot is still looked for (a pause that was not made resumes nothing).
+  void pausePolling();
+  void resumePolling();
 
   // --- the manager's run-mode flags ---
   void setRunMode(std::int32_t runMode) noexcept { runMode_.store(runMode); }
@@ -276,6 +281,10 @@ class CASL final : public oxf::OMReactive,
   std::atomic<bool> klvSewingMode_{false};
   std::atomic<bool> serviceMode_{false};
   std::atomic<std::int32_t> runMode_{0};
+  // The period the polling timer was last armed with, and whether the
+  // production test paused it.
+  std::atomic<std::uint32_t> pollPeriodMs_{kFootPollPeriodMs};
+  std::atomic<bool> pollingPaused_{false};
   std::atomic<bool> autoUpdateMode_{false};
   std::atomic<bool> startRequested_{false};
   bool systemModeLocked_ = false;

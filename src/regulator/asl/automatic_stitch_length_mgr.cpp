@@ -44,6 +44,7 @@ void CAutomaticStitchLengthMGR::doStart() { asl_->startRegulator(); }
 void CAutomaticStitchLengthMGR::doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
                                                   SYMI::TConfirmationTokenPtr token) {
   const bool service = runMode == SYMI::eService;
+  asl_->resumePolling();
   asl_->setRunMode(runMode);
   asl_->setServiceMode(false);
   asl_->setKlvSewingMode(false);
@@ -72,7 +73,7 @@ void CAutomaticStitchLengthMGR::doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI:
 
 void CAutomaticStitchLengthMGR::doEnterProductionTestMode(SYMI::ESYMISubModes /*subMode*/,
                                                           SYMI::TConfirmationTokenPtr /*token*/) {
-  asl_->stopPolling();
+  asl_->pausePolling();
 }
 
 void CAutomaticStitchLengthMGR::doPrepareModeChange(SYMI::TConfirmationTokenPtr token) {

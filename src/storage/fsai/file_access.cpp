@@ -31,7 +31,7 @@ bool IAbstractFactory::replaceFile(const std::string& oldPath, const std::string
 
 bool IAbstractFactory::exchangeFolders(const std::string&, const std::string&) { return false; }
 
-std::string IAbstractFactory::getBootloaderVersion() { return "Undefined Bootloader Version"; }
+std::string IAbstractFactory::getBootloaderVersion() { return "none: the emulated machine has no boot loader"; }
 
 std::string IAbstractFactory::getId() { return "No Id"; }
 

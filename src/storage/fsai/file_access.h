@@ -136,7 +136,8 @@ class IAbstractFactory {
   virtual bool exchangeFolders(const std::string& firstPath, const std::string& secondPath);
   // Reserved: no caller; answers false.
   virtual bool isReservedA() { return false; }
-  // "Undefined Bootloader Version" unless a machine knows better.
+  // What the screens show as the boot loader's version: that there is none,
+  // as a sewer reads it, unless a machine knows better.
   virtual std::string getBootloaderVersion();
   // Free bytes available to this process on the volume of the data root;
   // the path is not used. 0 when they cannot be had.

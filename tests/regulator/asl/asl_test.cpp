@@ -560,7 +560,12 @@ TEST_F(RegulatorManager, ProductionTestStopsThePollingAndLeavesTheRunMode) {
   EXPECT_FALSE(manager->getASL()->isPolling());
   EXPECT_EQ(manager->getASL()->getRunMode(), SYMI::eService);
   VirtualClock::advance(3000);
-  EXPECT_FALSE(manager->getASL()->isPolling()) << "nothing starts it again in idle";
+  EXPECT_FALSE(manager->getASL()->isPolling()) << "nothing starts it again during the production test";
+  // The next run mode: the foot is looked for again, at the period the
+  // polling had.
+  onAsl([&] { manager->doEnterAnyRunMode(SYMI::eSewing, 0, own.token()); });
+  EXPECT_TRUE(manager->getASL()->isPolling());
+  EXPECT_EQ(manager->getASL()->getRunMode(), SYMI::eSewing);
 }
 
 TEST_F(RegulatorManager, TerminateTwiceDeletesNothingTheSecondTime) {

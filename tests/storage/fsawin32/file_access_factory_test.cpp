@@ -527,7 +527,7 @@ TEST_F(FileAccessFactory, SpaceIsThatOfTheDataRootsVolume) {
   const std::uint64_t total = factory_.getTotalSpace("ignored");
   EXPECT_GT(total, 0u);
   EXPECT_LE(factory_.getFreeSpace("ignored"), total);
-  EXPECT_EQ(factory_.getBootloaderVersion(), "Undefined Bootloader Version");
+  EXPECT_EQ(factory_.getBootloaderVersion(), "none: the emulated machine has no boot loader");
   EXPECT_EQ(factory_.getId(), "No Id");
   std::string path = "V:\\a\\b.xml";
   FSAI::IAbstractFactory::toForwardSlashes(path);

@@ -161,7 +161,7 @@ std::uint32_t WindowBed::shownAt(int x, int y) {
 
 ::testing::AssertionResult WindowBed::screenMatches(const std::string& name) {
   ::testing::AssertionResult matches = ::testing::AssertionFailure() << "not compared";
-  onUi([&] { matches = windowScreenMatches(kit_->screen(), folder_, name); });
+  onUi([&] { matches = windowScreenMatches(*kit_, folder_, name); });
   return matches;
 }
 

@@ -1,6 +1,7 @@
 // Test support for the windows on the headless screen: a pixel as the
 // screen shows it, and the screen against a reviewed picture of the
-// window's folder of screens beside its tests (tests/ui/windows/WINDOW/screens).
+// window's folder of screens beside its tests (tests/ui/windows/WINDOW/screens),
+// its page laid out well.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/peg/peg_message.h"
 #include "platform/peg/reference_picture.h"
 #include "support/factory_dir.h"
+#include "ui/windows/layout_check.h"
 
 namespace windowstest {
 
@@ -35,11 +37,15 @@ int queuedScreenDraws(Kit& kit) {
   return draws;
 }
 
-template <class Screen>
-::testing::AssertionResult windowScreenMatches(const Screen& screen, const std::string& window,
-                                               const std::string& name) {
-  return pegtest::matchesReferenceFile(screen.shownBuffer(), 480, 272, screen.pitch(),
-                                       vyxtest::factoryDir() + "/../tests/ui/windows/" + window + "/screens/" + name);
+// The kit's screen is the reviewed picture, and the page on it is laid out
+// well (window thread).
+template <class Kit>
+::testing::AssertionResult windowScreenMatches(Kit& kit, const std::string& window, const std::string& name) {
+  ::testing::AssertionResult matches = pegtest::matchesReferenceFile(
+      kit.screen().shownBuffer(), 480, 272, kit.screen().pitch(),
+      vyxtest::factoryDir() + "/../tests/ui/windows/" + window + "/screens/" + name);
+  if (!matches) return matches;
+  return pageIsLaidOutWell(kit.root(), name);
 }
 
 }  // namespace windowstest

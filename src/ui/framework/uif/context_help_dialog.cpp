@@ -87,6 +87,10 @@ bool CUIFContextHelpDialog::show(peg::PegThing* owner) {
   TCSI::assertThat(owner != nullptr, kSource);
   modal_ = false;
   owner->center(this);
+  // Centring resizes the dialog, which frames its client area: the client
+  // is the whole rectangle again, so that the window lies on the screen
+  // where it places its widgets, not a pixel down and right.
+  setClient(real());
   owner->add(this, true);
   return true;
 }

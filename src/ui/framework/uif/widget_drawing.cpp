@@ -182,6 +182,10 @@ void CUIFWidget::drawTextDescriptor(CUIFTextDescriptor* descriptor, IUIFTextProv
   std::vector<std::string> lines;
   for (;;) {
     lines.clear();
+    // Each font is wrapped into the whole block again: the sizes the last
+    // try answered are that font's, not the room there is.
+    maxW = t.width();
+    maxH = t.height();
     (void)wrapText(text, font, maxW, maxH, lines);
     if ((maxW <= t.width() && maxH <= t.height()) || font == lastFont) break;
     lastFont = font;

@@ -39,6 +39,7 @@ void CUISubAppSetup::showMode(std::int32_t runMode, std::int32_t subMode) {
     }
   } else if (window_ != nullptr) {
     window_->createWidgets(screenRootWindow());
+    window_->showSubMode(subMode);
   }
 }
 

@@ -308,6 +308,8 @@ void CUIMainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
 }
 
 void CUIMainApp::initialUserSetup() {
+  // The first start's setup goes on over the modes its pages change to.
+  const UICUtil::IUIWinMsgBox::CBoxOfNoMode firstStart;
   (void)UICUtil::IUIWinMsgBox::create(kInitialUserSetupBox, kInitialUserSetupText, PARI::TParameterPtr(), nullptr);
 }
 
@@ -394,6 +396,8 @@ bool CUIMainApp::isMaintenanceEnabled(std::int32_t runMode) noexcept {
 }
 
 void CUIMainApp::switchSubApp(std::int32_t runMode, std::int32_t subMode, UICI::CUIConfirmationTokenPtr token) {
+  // The boxes of the mode left go with its page.
+  UICUtil::IUIWinMsgBox::closeBoxesOfOtherModes(runMode, subMode);
   IUIMainApp::switchSubApp(runMode, subMode, std::move(token));
   if (bobbinWinderSpeed_ != nullptr) bobbinWinderSpeed_->enable(isBobbinWinderSpeedEnabled(runMode, subMode));
   if (maintenance_ != nullptr) maintenance_->enable(isMaintenanceEnabled(runMode));

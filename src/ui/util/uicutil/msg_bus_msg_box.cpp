@@ -61,6 +61,8 @@ void CUIMsgBusMsgBox::onMsgUIMessageBox(MSBI::CMsgUIMessageBox& request) {
     traceLine(TCSI::eTraceError, "CUIMsgBusMsgBox: message box kind " + std::to_string(request.getKind()) +
                                      " unknown, answered as cancelled");
   } else {
+    // A subsystem's box (an update's result) belongs to the mode it is
+    // shown in, as a page's does; a host's boxes come by the channel.
     const std::string text = boxTextOf(request);
     answer = IUIWinMsgBox::create(type, text.c_str(), PARI::TParameterPtr(), &busWindow_) != 0 ? 1 : 0;
   }
@@ -90,6 +92,7 @@ void CUIMsgBusMsgBox::showBox(UICI::CMsgUICMessageBoxShow& message) {
   if (found != pending_.end()) {
     SPending* const entry = found->get();
     if (!entry->closed) {
+      const IUIWinMsgBox::CBoxOfNoMode hosts;
       const std::int32_t answer =
           IUIWinMsgBox::create(type, message.getText().c_str(), PARI::TParameterPtr(), &entry->window);
       (void)sendMsgUICMessageBoxResult(static_cast<std::int32_t>(entry->boxId), answer == 0 ? 1 : 0);

@@ -2,12 +2,15 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "parameters/pari/param_ids.h"
 #include "platform/peg/peg_message.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "platform/peg/peg_thing.h"
 #include "system/tcsi/assertion.h"
+#include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uif/dialog.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/framework/uuii/uui_mgr.h"
@@ -27,6 +30,12 @@ std::unique_ptr<IUIWinMsgBox::IFactory>& factorySlot() {
 }
 
 bool isEntryType(std::int32_t type) { return type == 5 || type == 6 || type == 12; }
+
+// The boxes in their modal runs, the innermost last.
+std::vector<IUIWinMsgBox*>& boxesOnScreen() {
+  static std::vector<IUIWinMsgBox*> boxes;
+  return boxes;
+}
 
 }  // namespace
 
@@ -68,12 +77,24 @@ std::int32_t IUIWinMsgBox::create(std::int32_t type, const char* text, const PAR
   return factory->create(type, text, parameter, boxOut);
 }
 
+void IUIWinMsgBox::closeBoxesOfOtherModes(std::int32_t runMode, std::int32_t subMode) {
+  // A copy: a box closed here leaves the list only when its run returns.
+  const std::vector<IUIWinMsgBox*> shown = boxesOnScreen();
+  for (IUIWinMsgBox* box : shown) {
+    if (box->runMode_ < 0 || !box->isOpen()) continue;
+    if (box->runMode_ != runMode || box->subMode_ != subMode) box->setResult(kEscaped);
+  }
+}
+
 bool IUIWinMsgBox::isThumbnail(const PARI::TParameterPtr& parameter) {
   return !parameter.isNull() && parameter->getId() == PARI::VYX_THUMBNAIL;
 }
 
 IUIWinMsgBox::IUIWinMsgBox(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter)
-    : type_(type), parameter_(parameter), message_(text != nullptr ? text : "") {
+    : type_(type),
+      parameter_(parameter),
+      message_(text != nullptr ? text : ""),
+      ofNoMode_(std::exchange(nextOfNoMode_, false)) {
   textModel_ = new CUIModelText();
   textModel_->addTextCB(this);
   if (!parameter_.isNull()) textModel_->setParameter(PARI::TParameterConstPtr(parameter_));
@@ -102,8 +123,18 @@ std::int32_t IUIWinMsgBox::show() {
     open_ = false;
     return result_;
   }
+  if (!ofNoMode_) {
+    if (const UICI::IUIMainApp* app = UICI::IUIMainApp::getInstance()) {
+      if (const UICI::IUISubApp* current = app->getCurrentSubApp()) {
+        runMode_ = current->getRunMode();
+        subMode_ = current->getSubMode();
+      }
+    }
+  }
+  boxesOnScreen().push_back(this);
   auto* dialog = new UIF::CUIFDialog(content_);
   (void)dialog->execute(getDialogRootWindow());
+  std::erase(boxesOnScreen(), this);
   // The modal run has ended; whatever closed it, the box is closed now.
   open_ = false;
   content_ = nullptr;

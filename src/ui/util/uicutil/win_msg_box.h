@@ -73,6 +73,24 @@ class IUIWinMsgBox : public UICI::IUIWinAdapter, public CUIModelText::ITextCB {
   // The type of the text-entry box of a parameter.
   static constexpr std::int32_t kTypeTextEntry = 5;
 
+  // A box belongs to the run mode and sub mode the machine was in when it
+  // opened, as the page that opened it does: an entry into another mode
+  // closes it, escaped, so that no box or keyboard of a page left stays
+  // over the next mode's page and takes its touches; a subsystem's box (the
+  // update's result) too, answered as cancelled. The boxes a host asks for
+  // and the first start's setup belong to no mode: they stay until answered
+  // or closed by message. A box opened while a `CBoxOfNoMode`
+  // lives (the box it opens at once, not those opened over it) is one.
+  class CBoxOfNoMode {
+   public:
+    CBoxOfNoMode() noexcept { nextOfNoMode_ = true; }
+    ~CBoxOfNoMode() { nextOfNoMode_ = false; }
+    CBoxOfNoMode(const CBoxOfNoMode&) = delete;
+    CBoxOfNoMode& operator=(const CBoxOfNoMode&) = delete;
+  };
+  // Closes the boxes on screen that belong to a mode other than this one.
+  static void closeBoxesOfOtherModes(std::int32_t runMode, std::int32_t subMode);
+
   // Takes the factory (owned from then on), replacing and deleting a former
   // one.
   static void setFactory(IFactory* factory);
@@ -132,6 +150,11 @@ class IUIWinMsgBox : public UICI::IUIWinAdapter, public CUIModelText::ITextCB {
   MMU::CRcPtr<UIF::CUIFDefaultValueModel> typeModel_;
   MMU::CRcPtr<UIF::CUIFSimpleTextPresentationModel> messageModel_;
   std::string message_;
+  // The mode the box belongs to (none: -1), set as it opens.
+  const bool ofNoMode_;
+  std::int32_t runMode_ = -1;
+  std::int32_t subMode_ = -1;
+  static inline bool nextOfNoMode_ = false;
 };
 
 }  // namespace UICUtil

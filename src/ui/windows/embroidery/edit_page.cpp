@@ -21,9 +21,12 @@ constexpr std::array<SAspect, 2> symbolAlone(const char* symbol) {
            {.state = 2, .drawMode = 1, .foreground = symbol, .foregroundAt = kCentred}}};
 }
 // A picture at the left of a line with the model's text after it.
+// An item of the design's info row: its picture at the left, its value at
+// the right end of the whole item (the pictures are wider than the room
+// they would leave a value such as "40 mm" beside them).
 constexpr std::array<SAspect, 1> infoItem(std::int32_t drawMode, const char* name) {
-  return {{{.state = 0, .drawMode = drawMode, .background = name, .backgroundAt = {0, 0, 1, 0, true},
-            .value = text(kBlack, 3, {0, 1, 1, 0, true})}}};
+  return {{{.state = 0, .drawMode = drawMode, .background = name, .backgroundAt = {0, 0, 1, 0, false},
+            .value = text(kBlack, 3, {2, 2, 1, 0, true})}}};
 }
 
 constexpr SPlace kLeft{0, 0, 1, 0, false};

@@ -55,8 +55,9 @@ constexpr std::array<SAspect, 1> kCARD4 = picture("THREAD_TENSION_CARD4");
 constexpr std::array<SAspect, 1> kCARD3 = picture("THREAD_TENSION_CARD3");
 constexpr std::array<SAspect, 1> kCARD2 = picture("THREAD_TENSION_CARD2");
 constexpr std::array<SAspect, 1> kCARD1 = picture("THREAD_TENSION_CARD1");
+// The offset's field fills the panel: its value is written on it, centred.
 constexpr std::array<SAspect, 1> kOFFSET{{{.state = 0, .drawMode = 1, .background = "THREADTENSIONOFFSET",
-    .backgroundAt = {0, 0, 1, 0, true}, .value = text(rgba(255, 255, 0, 0), 3, {0, 0, 1, 0, true})}}};
+    .backgroundAt = {0, 0, 1, 0, false}, .value = text(rgba(255, 255, 0, 0), 3, {1, 0, 1, 0, true})}}};
 constexpr std::array<SAspect, 1> kSCALE = picture("SLIDER_THREADTENSION");
 constexpr std::array<SAspect, 2> kDEFAULT_BAR{{{.state = 0, .drawMode = 2},
     {.state = 2, .drawMode = 2, .fill = kWhiteFill, .frame = kWhiteFill}}};

@@ -81,7 +81,10 @@ void appendYAxisPage(const CRows& page) {
   attached.panel(0, 0, 380, 107, look(EFrameLook::PLAIN));
 }
 
-// "7h": the notice, the badge and the jog pad of the oval hoop.
+// "7h": the notice, the badge and the jog pad of the oval hoop. The jog
+// deck lies over the notice and the badge and draws its grey even while it
+// shows no card (without the oval hoop): a deck without a card draws
+// nothing, so its grey is a panel of its own, in front of the two.
 void appendReferencePointPage(const CRows& page) {
   page.panel(15, 9, 450, 35, dresser("dressTitle7h"));
   (void)page.add({.kind = EWidget::eButton, .x = 335, .y = 228, .width = 60, .height = 41,
@@ -91,6 +94,7 @@ void appendReferencePointPage(const CRows& page) {
   const CRows area = page.panel(0, 48, 480, 175, look(EFrameLook::PLAIN));
   area.panel(0, 63, 480, 27, dresser("dressMessageAttachOvalHoop"));
   area.panel(198, 2, 83, 58, dresser("dressBadge7h"));
+  area.panel(0, 0, 480, 175, look(EFrameLook::TOP_PANEL));
   const CRows jogs = area.add({.kind = EWidget::eCardDeck, .width = 480, .height = 175,
                                .look = look(EFrameLook::TOP_PANEL), .model = eHoop, .options = builder::eContainer,
                                .cards = 1, .selectionMode = UIF::CUIFCardDeck::eByCardValue, .key = eJogDeck});

@@ -46,6 +46,34 @@ void CUIWinSetup::deleteWidgetsNow() {
   tree_.deleteNow();
 }
 
+namespace {
+
+// Whether the setup deck's card is a page of the sub mode: its own, the
+// embroidery pages' two, or, for a page that asks for none, Idle.
+bool isAPageOf(std::size_t card, std::int32_t subMode) {
+  const std::int32_t own = setup::kSetupCards[card].subMode;
+  if (own == subMode) return true;
+  if (card == setup::kEmbroideryCard) return subMode == setup::kSettingsEmbroidery || subMode == setup::kReferencePoint;
+  return own == setup::kNoSubMode && subMode == setup::kIdle;
+}
+
+}  // namespace
+
+void CUIWinSetup::showSubMode(std::int32_t subMode) {
+  UIF::CUIFCardDeck* const deck = findDeck(setup::eSetupDeck);
+  if (deck == nullptr || deck->getValueModel() == nullptr) return;
+  const float shown = deck->getValueModel()->getValue();
+  const auto card = static_cast<std::size_t>(shown < 0.0F ? 0.0F : shown);
+  if (card < setup::kSetupCards.size() && isAPageOf(card, subMode)) return;
+  // A mode asked for from elsewhere (a key, a script, the machine): its own
+  // page. The sub modes of the entry deck's other pages have none here.
+  for (std::size_t other = 0; other < setup::kSetupCards.size(); ++other) {
+    if (setup::kSetupCards[other].subMode != subMode) continue;
+    deck->getValueModel()->setValue(static_cast<float>(other));
+    return;
+  }
+}
+
 UIF::CUIFCardDeck* CUIWinSetup::findDeck(std::int32_t key) const {
   const auto found = decks_.find(key);
   return found != decks_.end() ? found->second : nullptr;

@@ -41,6 +41,9 @@ class CUIWinSetup final : public UICStp::CUICStpWinSetup {
 
   // The tree built into the parent, or the screen redrawn.
   void createWidgets(peg::PegThing* parent);
+  // The setup deck on a page of the sub mode entered: the page shown stays
+  // when it is one, else the sub mode's own page shows.
+  void showSubMode(std::int32_t subMode);
   void destroyWidgets();
   void close() override { destroyWidgets(); }
   void deleteWidgetsNow();

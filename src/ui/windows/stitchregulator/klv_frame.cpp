@@ -109,7 +109,7 @@ void appendLeftPanel(const CRows& at) {
   in.add({.kind = EWidget::eButton, .x = 18, .y = 218, .width = 50, .height = 50, .look = look(ELook::FEEDDOGDOWN),
           .model = parameter(PARI::VYX_FEED_DOG_IS_UP), .help = "w4934", .shows = page(eFeedDogPage)});
   in.add({.kind = EWidget::eButton, .x = 4, .y = 56, .width = 68, .height = 79,
-          .look = look(ELook::STITCHLENGTHICON_VALUE), .model = sewing::eStitchLength, .help = "w4794",
+          .look = look(ELook::STITCHLENGTH_FIELD), .model = sewing::eStitchLength, .help = "w4794",
           .actions = kLengthKnob, .shows = page(eStitchLengthPage)});
   in.add({.kind = EWidget::eValueButton, .x = 20, .y = 3, .width = 50, .height = 50, .look = look(ELook::NEEDLEDOWN_UP),
           .model = parameter(PARI::KLV_NEEDLE_STOP_POSITION_IS_UP), .help = "w4885"});

@@ -59,6 +59,18 @@ constexpr std::array<SAspect, 2> kBUTTON_MODE1{{{.state = 0, .drawMode = 1, .bac
     {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kShrunk, "1")}}};
 constexpr std::array<SAspect, 2> kBUTTON_MODE2{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kShrunk, "2")},
     {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .label = text(kBlack, 4, kShrunk, "2")}}};
+// The stitch length on the regulator's light page: its value written on a
+// dark field, white (yellow while selected), as the value fields of the
+// sewing screen are, beside its picture.
+constexpr builder::SColour kValueField = rgba(43, 58, 85, 0);
+constexpr builder::SColour kValueFrame = rgba(31, 45, 68, 0);
+constexpr std::array<SAspect, 3> kSTITCHLENGTH_FIELD{{
+    {.state = 0, .drawMode = 0, .fill = kValueField, .frame = kValueFrame, .background = "STITCHLENGTHICON",
+     .backgroundAt = SPlace{0, 0, 1, 0, true}, .value = text(kWhite, 3, kCentred)},
+    {.state = 2, .drawMode = 0, .fill = kValueField, .frame = kValueFrame, .background = "STITCHLENGTHICON",
+     .backgroundAt = SPlace{0, 0, 1, 0, true}, .value = text(rgba(255, 255, 0, 0), 4, kCentred)},
+    {.state = 4, .drawMode = 0, .fill = kValueField, .frame = kValueFrame, .foreground = "LOCK",
+     .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(kWhite, 4, kCentred)}}};
 constexpr std::array<SAspect, 1> kFILL_WHITE_A153{{{.state = 0, .drawMode = 2, .fill = rgba(255, 255, 255, 153)}}};
 constexpr std::array<SAspect, 2> kBUTTON_AUDIO{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .foreground = "AUDIO_OFF"},
     {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .foreground = "AUDIO_ON"}}};
@@ -186,6 +198,7 @@ class CTable {
     share(SewLook::BUTTON_CANCEL);
     share(SewLook::SW_KNOB);
     share(SewLook::SWGBACKGROUND_HOURGLASS);
+    put("STITCHLENGTH_FIELD", kSTITCHLENGTH_FIELD);
     TCSI::assertThat(at == kLookCount, kSource);
   }
 

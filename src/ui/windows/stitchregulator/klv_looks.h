@@ -116,10 +116,11 @@ enum class ELook : std::uint8_t {
   BUTTON_CANCEL,
   SW_KNOB,
   SWGBACKGROUND_HOURGLASS,
+  STITCHLENGTH_FIELD,
 };
-inline constexpr std::size_t kLookCount = 81;
+inline constexpr std::size_t kLookCount = 82;
 // The looks only this window has.
-inline constexpr std::size_t kOwnLookCount = 18;
+inline constexpr std::size_t kOwnLookCount = 19;
 
 // The record of a look.
 const builder::SLook& klvLook(ELook look);

@@ -88,6 +88,23 @@ TEST_F(ContextHelp, ThePressedWidgetsPageWinsAndNoPageShowsTheDefault) {
   }
 }
 
+// The help shown over a screen that lies inside a larger window (the
+// machine screen in the front panel): the dialog's client is its whole
+// rectangle, so the help window's widgets lie where it places them on that
+// screen, not a pixel down and right.
+TEST_F(ContextHelp, TheHelpWindowLiesOnTheScreenItIsShownOver) {
+  auto* screen = new UIF::CUIFPanel(258, 61, 480, 272, 0, 0);
+  pm->add(screen, false);
+  CHelpWindow* window = new CHelpWindow;
+  CUIFContextHelpDialog* dialog = new CUIFContextHelpDialog(window);
+  ASSERT_TRUE(dialog->show(screen));
+  EXPECT_EQ(dialog->real().left, 258);
+  EXPECT_EQ(dialog->real().top, 61);
+  EXPECT_TRUE(dialog->client() == dialog->real());
+  CUIFContextHelpDialog::closeCurrent();
+  dispatchAll();
+}
+
 TEST_F(ContextHelp, ASecondOpenClosesTheFirstAndIsDiscarded) {
   bool firstDeleted = false;
   bool secondDeleted = false;

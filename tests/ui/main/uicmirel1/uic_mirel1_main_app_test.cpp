@@ -19,6 +19,7 @@
 #include "parameters/pari/variant.h"
 #include "machine/miei/msg_mie_encoder_value_changed.h"
 #include "ui/util/uicutil/kit_screen.h"
+#include "ui/util/uicutil/win_msg_box_fixture.h"
 #include "ui/windows/messagebox/win_msg_box.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
@@ -178,6 +179,61 @@ TEST_F(MirelMainApp, InitialUserSetupAsksWithBoxTenAndNothingElse) {
     app_->initialUserSetup();
     EXPECT_EQ(factory->boxes, std::vector<std::string>{"10:Initial User Setup"});
     UICUtil::IUIWinMsgBox::deleteFactory();
+  });
+}
+
+// A box opened on a page belongs to the page's mode: an entry into another
+// run mode or sub mode while it is on screen closes it, escaped, so that it
+// takes no touches of the next mode's page; an entry into its own mode
+// again, and a box a host asked for, leave it open (the box's OK answers).
+TEST_F(MirelMainApp, AnEntryIntoAnotherModeClosesTheBoxesOfTheModeLeft) {
+  struct SCase {
+    std::int32_t runMode;
+    std::int32_t subMode;
+    bool hosts;
+    std::int32_t answer;
+  };
+  const SCase cases[] = {
+      {SYMI::eSewing, 0, false, UICUtil::IUIWinMsgBox::kEscaped},
+      {SYMI::eSetup, 158, false, UICUtil::IUIWinMsgBox::kEscaped},
+      {SYMI::eSetup, 1, false, UICUtil::IUIWinMsgBox::kConfirmed},
+      {SYMI::eSewing, 0, true, UICUtil::IUIWinMsgBox::kConfirmed},
+  };
+  auto kit = std::make_unique<uicutiltest::CKitScreen>();
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  auto* factory = new uicutiltest::CScriptedBoxFactory;
+  onUI([&] { UICUtil::IUIWinMsgBox::setFactory(factory); });
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.runMode << "/" << c.subMode << (c.hosts ? " a host's box" : ""));
+    onUI([&] { app_->switchSubApp(SYMI::eSetup, 1, token()); });
+    oxf::VirtualClock::drain();
+    // The mode changes while the box is on screen; its OK, if it still is.
+    factory->scripts.push_back([&](UICUtil::IUIWinMsgBox& box) {
+      app_->switchSubApp(c.runMode, c.subMode, token());
+      if (box.isOpen()) uicutiltest::press(box, UICUtil::IUIWinMsgBox::kConfirmed);
+    });
+    std::int32_t answer = -1;
+    onUI([&] {
+      if (c.hosts) {
+        const UICUtil::IUIWinMsgBox::CBoxOfNoMode hosts;
+        answer = UICUtil::IUIWinMsgBox::create(0, "a host's box", PARI::TParameterPtr(), nullptr);
+      } else {
+        answer = UICUtil::IUIWinMsgBox::create(0, "the page's box", PARI::TParameterPtr(), nullptr);
+      }
+    });
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(answer, c.answer);
+  }
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  // The start screen the first run mode took away went to the kit's
+  // screen: the application goes before it.
+  onUI([&] {
+    UICUtil::IUIWinMsgBox::deleteFactory();
+    app_.reset();
+    UICSew::releaseSharedDrawing();
+    kit.reset();
   });
 }
 

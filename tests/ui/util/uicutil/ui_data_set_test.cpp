@@ -31,6 +31,7 @@
 #include "ui/framework/uif/html_panel.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/text_provider.h"
+#include "ui/service/uicsimmirel2/sim_panel_rows.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/font_file.h"
 #include "ui/util/uicutil/visual_style_factory.h"
@@ -453,6 +454,26 @@ TEST_F(UiDataSet, EveryPageAMessageBoxNamesIsThereInBothLanguages) {
     for (const char* name : kNamed) {
       SCOPED_TRACE(std::string(language) + " " + name);
       const std::string page = pageOf(std::string(name) + ".htm");
+      EXPECT_EQ(page.find("not found!"), std::string::npos);
+      EXPECT_NE(page.find("<p><b>"), std::string::npos) << "a title";
+    }
+  }
+}
+
+// Every card a control of the front panel names (its keys, knobs and
+// buttons around the screen) is a page of both languages: a press held on
+// the control shows it in the panel's help.
+TEST_F(UiDataSet, EveryCardOfTheFrontPanelIsThereInBothLanguages) {
+  std::vector<std::string> cards;
+  for (const UICMirel1::builder::SWidget& row : UICSimMirel2::panelRows()) {
+    if (row.help != nullptr && *row.help != '\0') cards.emplace_back(row.help);
+  }
+  ASSERT_GE(cards.size(), 20u) << "the panel's cards";
+  for (const char* language : {"English", "Deutsch"}) {
+    setLanguage(language);
+    for (const std::string& card : cards) {
+      SCOPED_TRACE(std::string(language) + " " + card);
+      const std::string page = pageOf(card + ".htm");
       EXPECT_EQ(page.find("not found!"), std::string::npos);
       EXPECT_NE(page.find("<p><b>"), std::string::npos) << "a title";
     }

@@ -216,7 +216,7 @@ std::uint32_t EbyWindow::shownAt(int x, int y) const { return windowstest::shown
 
 ::testing::AssertionResult EbyWindow::screenMatches(const std::string& name) {
   ::testing::AssertionResult matches = ::testing::AssertionFailure() << "not compared";
-  onWindow([&] { matches = windowstest::windowScreenMatches(kit_->screen(), "embroidery", name); });
+  onWindow([&] { matches = windowstest::windowScreenMatches(*kit_, "embroidery", name); });
   return matches;
 }
 

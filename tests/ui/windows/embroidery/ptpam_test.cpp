@@ -64,7 +64,7 @@ TEST_F(PtpamWindow, ABuildMakesNothingAndLeavesTheScreenAsItIs) {
   onUi([this] { EXPECT_EQ(ptpam_->getPanel(), nullptr); });
   settle();
   ::testing::AssertionResult matches = ::testing::AssertionFailure() << "not compared";
-  onUi([&] { matches = windowstest::windowScreenMatches(kit_->screen(), "embroidery", "ptpam.png"); });
+  onUi([&] { matches = windowstest::windowScreenMatches(*kit_, "embroidery", "ptpam.png"); });
   EXPECT_TRUE(matches);
   // Built again and closed: still nothing.
   onUi([this] {

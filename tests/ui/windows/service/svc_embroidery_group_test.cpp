@@ -8,6 +8,7 @@
 // their test, their OK confirms.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,6 +205,18 @@ TEST_F(SvcEmbroideryGroup, TheTestPagesLookAsReviewed) {
   attach(kJogHoop);
   enter(kReferencePointPage);
   EXPECT_TRUE(screenMatches("svc_win_7h_hoop2.png"));
+}
+
+// Without the oval hoop "7h" shows the jog deck's grey over its whole work
+// area: the notice and the badge lie under it.
+TEST_F(SvcEmbroideryGroup, WithoutTheOvalHoopTheReferencePointPageShowsOnlyTheJogDecksGrey) {
+  build();
+  enter(kReferencePointPage);
+  std::set<std::uint32_t> colours;
+  for (int y = 48; y < 48 + 175; y += 3) {
+    for (int x = 0; x < 480; x += 3) colours.insert(shownAt(x, y));
+  }
+  EXPECT_EQ(colours, std::set<std::uint32_t>{0xC0C0C0u}) << "the work area is the deck's grey alone";
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ class SvcLookScreen : public vyxtest::ChannelRuntime {
   }
   ::testing::AssertionResult screenMatches(const std::string& name) {
     ::testing::AssertionResult matches = ::testing::AssertionFailure() << "not compared";
-    onUI([&] { matches = windowstest::windowScreenMatches(kit_->screen(), "service", name); });
+    onUI([&] { matches = windowstest::windowScreenMatches(*kit_, "service", name); });
     return matches;
   }
 

@@ -66,6 +66,7 @@ void SetupWindow::showMode(std::int32_t subMode) {
   onUi([&] {
     component_->showMode(3, subMode);
     window_->createWidgets(&kit_->root());
+    window_->showSubMode(subMode);
   });
   settle();
 }

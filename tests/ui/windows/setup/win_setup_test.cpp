@@ -108,6 +108,38 @@ TEST_F(SetupWindow, TheEntryDeckShowsTheTransferAfterAnUpdateAndTheHomePage) {
   }
 }
 
+// A sub mode entered while a page is open, as a key, a script or the
+// machine asks for it: the page stays when it is one of the sub mode's,
+// else the sub mode's own page shows (the menu for Idle); a sub mode of the
+// entry deck's other pages leaves the setup deck as it is.
+TEST_F(SetupWindow, ASubModeEnteredOverAPageShowsItsOwnPage) {
+  struct SCase {
+    int tileX;
+    int tileY;
+    std::int32_t opened;
+    std::int32_t entered;
+    std::int32_t shown;
+  };
+  const SCase cases[] = {
+      {265, 23, 3, 1, 0},      // the sewing settings, then Idle: the menu
+      {265, 23, 3, 138, 3},    // the sewing settings' own sub mode: it stays
+      {105, 23, 1, 141, 7},    // the display, then the audio's sub mode: the audio page
+      {345, 23, 4, 125, 4},    // the embroidery settings, then their reference point: they stay
+      {345, 177, 5, 1, 5},     // the theme, which runs in Idle: it stays
+      {265, 100, 11, 158, 11}, // the home page's sub mode: the entry deck's, the setup deck stays
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.entered);
+    showMode(1);
+    touch(c.tileX + 35, c.tileY + 35);
+    ASSERT_EQ(shownCard(eSetupDeck), c.opened);
+    showMode(c.entered);
+    EXPECT_EQ(shownCard(eSetupDeck), c.shown);
+    onUi([&] { window_->destroyWidgets(); });
+    settle();
+  }
+}
+
 // Each tile: its help page and its icon at its place; touched, its card with
 // the card's sub mode; the card's back button (its picture) back to the
 // menu, which asks for Idle again (the buttonhole calibration asks for Idle

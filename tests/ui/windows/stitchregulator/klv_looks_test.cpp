@@ -1,10 +1,12 @@
-// The stitch-regulator window's statics: its 81 looks (63 the sewing
-// window's records, 18 of its own), the disabled pattern row, and its
+// The stitch-regulator window's statics: its 82 looks (63 the sewing
+// window's records, 19 of its own), the disabled pattern row, and its
 // pictures as a new provider for every call.
 #include "ui/windows/stitchregulator/klv_looks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,8 +28,8 @@ using UICMirel1::stitchregulator::klvLook;
 using UICMirel1::stitchregulator::klvLooks;
 using UICMirel1::stitchregulator::klvPicture;
 
-TEST(KlvLooks, AreEightyOneNamedLooksOfWhichTheSewingWindowHasSixtyThree) {
-  ASSERT_EQ(klvLooks().size(), 81u);
+TEST(KlvLooks, AreEightyTwoNamedLooksOfWhichTheSewingWindowHasSixtyThree) {
+  ASSERT_EQ(klvLooks().size(), 82u);
   std::set<std::string> names;
   std::size_t shared = 0;
   for (std::size_t i = 0; i < klvLooks().size(); ++i) {
@@ -47,11 +49,39 @@ TEST(KlvLooks, AreEightyOneNamedLooksOfWhichTheSewingWindowHasSixtyThree) {
       EXPECT_EQ(look.aspects.size(), sewing->aspects.size());
     }
   }
-  EXPECT_EQ(names.size(), 81u);
+  EXPECT_EQ(names.size(), 82u);
   EXPECT_EQ(shared, 63u);
   EXPECT_STREQ(klvLook(ELook::BUTTONBIG_ROW).name, "BUTTONBIG_ROW");
   EXPECT_STREQ(klvLook(ELook::SWGBACKGROUND_HOURGLASS).name, "SWGBACKGROUND_HOURGLASS");
   EXPECT_EQ(findKlvLook("BUTTONBIG"), nullptr);
+}
+
+// The relative luminance of a colour and the contrast of two, as the
+// readability of text is measured.
+double luminance(const UICMirel1::builder::SColour& c) {
+  const auto channel = [](std::uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+}
+double contrast(const UICMirel1::builder::SColour& a, const UICMirel1::builder::SColour& b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The stitch length on the regulator's light page is written on a field of
+// its own, in every state a colour that reads on it.
+TEST(KlvLooks, TheStitchLengthIsWrittenOnAGroundItReadsOn) {
+  const auto& field = klvLook(ELook::STITCHLENGTH_FIELD);
+  ASSERT_EQ(field.aspects.size(), 3u);
+  for (const auto& aspect : field.aspects) {
+    SCOPED_TRACE(aspect.state);
+    ASSERT_TRUE(aspect.fill.set) << "a ground of its own";
+    ASSERT_TRUE(aspect.value.shown);
+    EXPECT_GE(contrast(aspect.value.colour, aspect.fill), 4.5);
+  }
 }
 
 TEST(KlvPictures, AreTheSeventyThreeNamesTheLooksShowAndOneProviderOfNone) {

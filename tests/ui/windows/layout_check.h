@@ -1,0 +1,233 @@
+// Test support for the windows' pages as a sewer sees them: every shown
+// control lies inside its parent and the screen, no two touch targets side
+// by side overlap (unless the page places them so on purpose: the caller's
+// table of exceptions), and every text a control draws lies inside it (a
+// text past its control is cut by the control's edge or covers its
+// neighbour).
+//
+// A control is a touch target or a widget whose look draws something; a
+// panel that draws nothing only holds others (some are wider than the
+// screen on purpose) and need not lie inside anything. Two touch targets
+// whose frames share one line of pixels meet, they do not overlap: a finger
+// cannot tell them apart there, nor see it. A text's cell may stand out of
+// its control by the font's blank rows above the capitals and below the
+// baseline (two pixels), never to the side.
+//
+// The texts are those of one whole drawing of the screen: `CDrawnTexts`
+// watches the kit's text drawing while the screen draws itself again. All of
+// it runs on the window thread.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/peg/peg_presentation_manager.h"
+#include "platform/peg/peg_thing.h"
+#include "platform/peg/peg_types.h"
+#include "ui/framework/uif/clickable.h"
+#include "ui/framework/uif/visual_aspect.h"
+#include "ui/framework/uif/widget.h"
+
+namespace windowstest {
+
+// Two touch targets that overlap, or a control that stands out of its
+// parent (`second` is kItsParent), because the page is laid out so: the
+// controls (their help pages, or their rectangles "x,y,w,h" when they have
+// none) and why. Wherever the two meet, on any page.
+inline constexpr const char* kItsParent = "its parent";
+struct SOverlapAllowed {
+  const char* first;
+  const char* second;
+  const char* why;
+};
+
+// One text as the screen drew it: the thing that drew it, the text and the
+// rectangle it took.
+struct SDrawnText {
+  const peg::PegThing* thing;
+  std::string text;
+  peg::PegRect drawn;
+};
+
+// The texts the things under `root` draw while the screen draws itself
+// once more (window thread).
+class CDrawnTexts {
+ public:
+  static std::vector<SDrawnText> ofAWholeDrawing(const peg::PegThing* root) {
+    sink().clear();
+    root_ = root;
+    peg::PegThing::watchTexts(&note);
+    peg::PegThing::presentation()->redraw();
+    peg::PegThing::watchTexts(nullptr);
+    root_ = nullptr;
+    std::vector<SDrawnText> taken;
+    taken.swap(sink());
+    return taken;
+  }
+
+ private:
+  static std::vector<SDrawnText>& sink() {
+    static std::vector<SDrawnText> texts;
+    return texts;
+  }
+  static void note(const peg::PegThing& thing, std::string_view text, const peg::PegRect& drawn) {
+    const peg::PegThing* up = &thing;
+    while (up != nullptr && up != root_) up = up->parent();
+    if (up != nullptr && !text.empty()) sink().push_back({&thing, std::string(text), drawn});
+  }
+  static inline const peg::PegThing* root_ = nullptr;
+};
+
+inline bool inside(const peg::PegRect& inner, const peg::PegRect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// A rectangle as "x,y,w,h", in points of the screen whose top-left corner
+// is `origin`.
+inline std::string rectText(const peg::PegRect& r, peg::PegPoint origin = {}) {
+  return std::to_string(r.left - origin.x) + "," + std::to_string(r.top - origin.y) + "," +
+         std::to_string(r.width()) + "," + std::to_string(r.height());
+}
+
+// What a control is called in the faults and the exceptions: its help page,
+// or its rectangle on the screen.
+inline std::string controlName(peg::PegThing* thing, peg::PegPoint origin) {
+  auto* widget = dynamic_cast<UIF::CUIFWidget*>(thing);
+  const char* help = widget != nullptr ? widget->getHelpPage() : nullptr;
+  if (help != nullptr && *help != '\0') return help;
+  return rectText(thing->real(), origin);
+}
+
+// A thing the sewer sees: shown in the tree, and a widget its model shows.
+inline bool seen(peg::PegThing* thing) {
+  if (!thing->isShown()) return false;
+  auto* widget = dynamic_cast<UIF::CUIFWidget*>(thing);
+  return widget == nullptr || widget->isVisible();
+}
+
+// A touch target, or a widget whose look draws something.
+inline bool isAControl(peg::PegThing* thing) {
+  if (dynamic_cast<UIF::CUIFClickable*>(thing) != nullptr) return true;
+  auto* widget = dynamic_cast<UIF::CUIFWidget*>(thing);
+  if (widget == nullptr) return false;
+  const UIF::CUIFVisualAspect* aspect = widget->currentVisualAspect();
+  return aspect != nullptr && !aspect->isEmpty();
+}
+
+// Whether the two rectangles have more than a line of pixels in common.
+inline bool overlapByMoreThanAnEdge(const peg::PegRect& a, const peg::PegRect& b) {
+  const peg::PegRect common = a & b;
+  return !common.isEmpty() && common.width() >= 2 && common.height() >= 2;
+}
+
+// Whether the text's cell lies inside the rectangle: all its width, its
+// height but for the font's blank rows.
+inline bool textInside(const peg::PegRect& text, const peg::PegRect& outer) {
+  constexpr int kBlankRows = 2;
+  return text.left >= outer.left && text.right <= outer.right && text.top >= outer.top - kBlankRows &&
+         text.bottom <= outer.bottom + kBlankRows;
+}
+
+// The faults of the page under `root` on the screen `screen` (where it lies
+// on the display), each a line naming the control, its rectangle in the
+// screen's points; none when the page is laid out well.
+inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::PegRect& screen,
+                                             const std::vector<SDrawnText>& texts,
+                                             const std::vector<SOverlapAllowed>& allowed) {
+  std::vector<std::string> faults;
+  const peg::PegPoint origin{screen.left, screen.top};
+  const auto name = [&](peg::PegThing* thing) { return controlName(thing, origin); };
+  const auto at = [&](const peg::PegRect& r) { return rectText(r, origin); };
+  auto isAllowed = [&](const std::string& a, const std::string& b) {
+    for (const SOverlapAllowed& e : allowed) {
+      if ((a == e.first && b == e.second) || (a == e.second && b == e.first)) return true;
+    }
+    return false;
+  };
+  std::function<void(peg::PegThing*)> walk = [&](peg::PegThing* parent) {
+    std::vector<peg::PegThing*> targets;
+    for (peg::PegThing* c = parent->first(); c != nullptr; c = c->next()) {
+      if (!seen(c)) continue;
+      if (isAControl(c)) {
+        const peg::PegRect& r = c->real();
+        // A control that stands out of its parent on purpose is clipped by
+        // it: the screen sees only the part inside.
+        const bool outOnPurpose = isAllowed(name(c), kItsParent);
+        if (!inside(r, screen) && !outOnPurpose) faults.push_back(name(c) + " (" + at(r) + ") leaves the screen");
+        if (parent != &root && !inside(r, parent->real()) && !outOnPurpose) {
+          faults.push_back(name(c) + " (" + at(r) + ") leaves its parent " + name(parent) +
+                           " (" + at(parent->real()) + ")");
+        }
+        auto* clickable = dynamic_cast<UIF::CUIFClickable*>(c);
+        if (clickable != nullptr && !r.isEmpty()) targets.push_back(c);
+      }
+      walk(c);
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      for (std::size_t j = i + 1; j < targets.size(); ++j) {
+        if (!overlapByMoreThanAnEdge(targets[i]->real(), targets[j]->real())) continue;
+        const std::string a = name(targets[i]);
+        const std::string b = name(targets[j]);
+        if (isAllowed(a, b)) continue;
+        faults.push_back(a + " (" + at(targets[i]->real()) + ") and " + b + " (" +
+                         at(targets[j]->real()) + ") overlap");
+      }
+    }
+  };
+  walk(&root);
+  for (const SDrawnText& t : texts) {
+    const peg::PegRect& own = t.thing->real();
+    if (!textInside(t.drawn, own) || !textInside(t.drawn, screen)) {
+      faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn past " +
+                       name(const_cast<peg::PegThing*>(t.thing)) + " (" + at(own) + ")");
+    }
+  }
+  return faults;
+}
+
+// Touch targets that overlap because their page is laid out so, on the
+// factory's pages (docs/screens/) and on the windows' reviewed pictures
+// (tests/ui/windows/WINDOW/screens/): the picture, the two controls, why.
+inline const std::vector<SOverlapAllowed>& overlapsLaidOutOnPurpose() {
+  static const std::vector<SOverlapAllowed> allowed = {
+      {"w4626", "w0182",
+       "the stitch-out page's start lies on its stitch-out button: it takes the button's place while the design is "
+       "ready to stitch"},
+      {"3,2,475,268", "3,111,50,50", "the rotated view's zoom buttons lie on the view the sewer moves by touch"},
+      {"3,2,475,268", "3,164,50,50", "the rotated view's zoom buttons lie on the view the sewer moves by touch"},
+      {"3,2,475,268", "3,219,50,50", "the rotated view's cancel lies on the view the sewer moves by touch"},
+      {"356,71,115,65", "356,132,115,65", "the design list's rows stand 61 pixels apart and are 65 high"},
+      {"356,132,115,65", "356,193,115,65", "the design list's rows stand 61 pixels apart and are 65 high"},
+      {"356,10,115,65", "356,71,115,65", "the design list's rows stand 61 pixels apart and are 65 high"},
+      {"w4860", "w4860", "the edit page's design list: its rows stand 61 pixels apart and are 65 high"},
+      {"18,154,144,53", "18,154,144,53", "the service menu's chapter 7 button lies on the grid's blank tile"},
+      {"65,44,48,225", "w4795", "the combination page's strip reaches under the stitch width field's lower edge"},
+      {"1,1,368,270", "w4781", "the edit page's presser foot lies on the view the sewer moves by touch"},
+      {"w0269", kItsParent, "the stitch regulator's practical tab picture starts a pixel left of its tab"},
+      {"89,43,34,10000", kItsParent,
+       "the combination's preview strip is 10000 pixels high and scrolls inside its window, which shows a part"},
+      {"112,166,60,60", kItsParent, "the buttons page's quick-reverse lamp reaches a pixel below its key panel"},
+      {"378,82,83,58", kItsParent, "the buttonhole calibration's right box ends two pixels past its info panel"},
+  };
+  return allowed;
+}
+
+// The page under `root` on the 480 x 272 screen, its texts drawn once more,
+// has no fault of layout (window thread).
+inline ::testing::AssertionResult pageIsLaidOutWell(peg::PegThing& root, std::string_view picture) {
+  const std::vector<SDrawnText> texts = CDrawnTexts::ofAWholeDrawing(&root);
+  const std::vector<std::string> faults =
+      layoutFaults(root, peg::PegRect(0, 0, 479, 271), texts, overlapsLaidOutOnPurpose());
+  if (faults.empty()) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult failed = ::testing::AssertionFailure();
+  failed << picture << " is not laid out well:";
+  for (const std::string& fault : faults) failed << "\n  " << fault;
+  return failed;
+}
+
+}  // namespace windowstest
