@@ -111,6 +111,10 @@ std::atomic<void (*)()> gRoomCallback{nullptr};
 
 void CMsg::setRoomCallback(void (*callback)()) noexcept { gRoomCallback.store(callback); }
 
+void* CMsg::operator new(std::size_t size) {
+  return MSGI::TMessage<CMsgPDCPointingStateChanged, "CMsgPDCPointingStateChanged">::operator new(size);
+}
+
 void CMsg::operator delete(void* block) noexcept {
   getPool().free(block);
   if (void (*const callback)() = gRoomCallback.load()) callback();

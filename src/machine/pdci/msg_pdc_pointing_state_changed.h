@@ -43,6 +43,7 @@
 // 0, 0).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/msgi/input_gate.h"
@@ -102,7 +103,9 @@ class CMsgPDCPointingStateChanged final
   // touches back until there is room. Null: none.
   static void setRoomCallback(void (*callback)()) noexcept;
 
-  using MSGI::TMessage<CMsgPDCPointingStateChanged, "CMsgPDCPointingStateChanged">::operator new;
+  // Takes a block of the class's pool; declared beside the delete below so
+  // that the two are one pair.
+  static void* operator new(std::size_t size);
   // Gives the block back, then tells the room callback.
   static void operator delete(void* block) noexcept;
 
