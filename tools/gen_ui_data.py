@@ -384,6 +384,9 @@ ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what
                                       "page. Pressed again, it closes the help."),
                      "t060": ("Sewing advice", "Opens the sewing advice over the sewing screen: the fabric, then "
                                                "the technique, and the machine sets the stitch for it."),
+                     "t129": ("Endless embroidery", "Embroiders a border of designs one after another: set the "
+                                                    "design's start and end point, hoop the fabric again, and the "
+                                                    "next design is placed at the point where the last one ended."),
                      "w0318": ("Pattern end", "Ends the pattern at its end."),
                      "w0331": ("Upper knob", "Turns the stitch width: the half marked minus down, the half marked plus up; held, it goes on."),
                      "w0334": ("Lower knob", "Turns the stitch length: the half marked minus down, the half marked plus up; held, it goes on."),
@@ -684,6 +687,9 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
                      "t060": ("N&auml;hberater", "&Ouml;ffnet den N&auml;hberater &uuml;ber dem N&auml;hbildschirm: "
                                                  "den Stoff, dann die Technik, und die Maschine stellt den Stich "
                                                  "daf&uuml;r ein."),
+                     "t129": ("Endlos-Sticken", "Stickt eine Bord&uuml;re aus Motiven nacheinander: Anfangs- und "
+                                                "Endpunkt des Motivs setzen, den Stoff neu einspannen, und das "
+                                                "n&auml;chste Motiv wird dort gesetzt, wo das letzte endete."),
                      "w0318": ("Musterende", "Beendet das Muster an seinem Ende."),
                      "w0331": ("Oberer Knopf", "Dreht die Stichbreite: die H&auml;lfte mit Minus herunter, die mit Plus herauf; gehalten geht es weiter."),
                      "w0334": ("Unterer Knopf", "Dreht die Stichl&auml;nge: die H&auml;lfte mit Minus herunter, die mit Plus herauf; gehalten geht es weiter."),
