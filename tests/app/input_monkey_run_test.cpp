@@ -88,10 +88,10 @@ TEST_F(InputMonkey, SeededRandomInputAtFullSpeedLeavesTheMachineUpAndItsMemoryBo
   constexpr int kRounds = 120;
   std::mt19937 random(kSeed);
   const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
-  // The help, the securing chain, the advice, the editor and the tutorial.
-  // The start key is left out: with the motor running, input at this speed
-  // still empties the fabric feed's requests (a fault past the input path).
-  constexpr int kKeys[] = {1, 7, 508, 509, 800};
+  // The start key, the help, the securing chain, the advice, the editor and
+  // the tutorial: with the motor running, the fabric feed is sent a feed a
+  // stitch while its thread is kept from running by the input.
+  constexpr int kKeys[] = {5, 1, 7, 508, 509, 800};
   constexpr std::int32_t kModes[][2] = {{SYMI::eSewing, SYMI::eSubModeDefault},
                                         {SYMI::eEmbroidery, SYMI::eSubModeDefault},
                                         {SYMI::eSewing, SYMI::eSubModeDefault}};

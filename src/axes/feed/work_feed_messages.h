@@ -16,7 +16,10 @@
 // "Value" unless null).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -67,7 +70,54 @@ class TStrategy : public TAxisMessage<T, Name> {
   std::string Strategy;
 };
 
-// "FeedMm": the feed of the stitch in mm.
+// The newest feed set-point of one sender and the message that waits to
+// carry it to the axis (by the ticket it was sent with). A feed is where the axis is to stand for the coming
+// stitch: only the newest one counts, so while one message waits, a newer
+// set-point replaces the value it carries instead of taking a message of
+// its own. A sender that feeds the axis faster than the axis's thread takes
+// its requests so keeps one message in the pool, never a queue of them.
+//
+// Threads: the sender offers on its thread, the receivers take on theirs;
+// one lock guards both. The message that waits is cleared when a receiver
+// takes it and, should none ever get it (a receiver gone before it came
+// round to it), when it is given back, so that the next set-point always
+// goes.
+class CPendingFeed final {
+ public:
+  // The ticket of the message the feed needs (it waits from now), or 0 when
+  // the feed replaces the value of the message waiting.
+  std::uint64_t offer(float feedMm) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    feedMm_ = feedMm;
+    if (waiting_ != 0) return 0;
+    waiting_ = ++issued_;
+    return waiting_;
+  }
+  // The newest feed, for the message of the ticket that a receiver takes;
+  // it waits no longer.
+  float take(std::uint64_t ticket) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_ == ticket) waiting_ = 0;
+    return feedMm_;
+  }
+  // The message of the ticket is gone (taken or not): it waits no longer.
+  void release(std::uint64_t ticket) noexcept {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_ == ticket) waiting_ = 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  float feedMm_ = 0.0F;
+  std::uint64_t waiting_ = 0;
+  std::uint64_t issued_ = 0;
+};
+
+// "FeedMm": the feed of the stitch in mm. `Sender::send` sends every feed;
+// `Sender::sendNewest` coalesces a sender's feeds (see `CPendingFeed`): its
+// message carries, to each receiver, the newest feed offered when that
+// receiver takes it (`getFeedMm`; "FeedMm" stays the value it was sent
+// with, for traces and streams).
 template <class T, MMU::CPoolName Name>
 class TSetWorkFeedMm : public TAxisMessage<T, Name> {
  public:
@@ -79,12 +129,45 @@ class TSetWorkFeedMm : public TAxisMessage<T, Name> {
       message->FeedMm = feedMm;
       return IMsgSender::send(message);
     }
+    // The feed as this sender's newest set-point: a message only while none
+    // of the sender's waits, else the waiting one carries this feed.
+    void sendNewest(float feedMm) {
+      const std::uint64_t ticket = pending_->offer(feedMm);
+      if (ticket == 0) return;
+      T* message = new T();
+      message->FeedMm = feedMm;
+      message->pending_ = pending_;
+      message->ticket_ = ticket;
+      (void)IMsgSender::send(message);
+    }
     using IMsgSender::send;
+
+   private:
+    // Shared with the message that waits, which may outlive the sender.
+    std::shared_ptr<CPendingFeed> pending_ = std::make_shared<CPendingFeed>();
   };
+
+  TSetWorkFeedMm() = default;
+  TSetWorkFeedMm(const TSetWorkFeedMm&) = delete;
+  TSetWorkFeedMm& operator=(const TSetWorkFeedMm&) = delete;
+  ~TSetWorkFeedMm() override {
+    if (pending_ != nullptr) pending_->release(ticket_);
+  }
+
+  // A coalesced message takes the sender's newest feed for each receiver.
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override {
+    if (pending_ != nullptr) takenFeedMm_.store(pending_->take(ticket_));
+    TAxisMessage<T, Name>::dispatchTo(receiver);
+  }
   void describe(SERI::ISerContext& context) override { describeSimple(context, "FeedMm", FeedMm); }
-  float getFeedMm() const noexcept { return FeedMm; }
+  float getFeedMm() const noexcept { return pending_ != nullptr ? takenFeedMm_.load() : FeedMm; }
 
   float FeedMm = 0.0F;
+
+ private:
+  std::shared_ptr<CPendingFeed> pending_;
+  std::uint64_t ticket_ = 0;
+  std::atomic<float> takenFeedMm_{0.0F};
 };
 
 // "MaxTraversingRangeMmLowerBound", "MaxTraversingRangeMmUpperBound",

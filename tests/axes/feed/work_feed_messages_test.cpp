@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "axes/ffxi/ffx_messages.h"
 #include "axes/ffyi/ffy_messages.h"
@@ -95,6 +96,31 @@ TEST_F(AxisMessages, NullablePositionsTravelAsNullableValuesInEveryForm) {
     EXPECT_FALSE(npxRead.PositionSteps);
     EXPECT_EQ(npxRead.MaxSteps, 40);
   }
+}
+
+// A sender's newest feed: while its message waits for the axis's thread, a
+// newer feed changes what that message carries; once the axis took it, the
+// next feed takes a message again. A message nobody took leaves no feed
+// waiting, so the next one still goes.
+TEST_F(AxisMessages, ANewestFeedReplacesTheOneWaitingAndOneNobodyTookLeavesNoneWaiting) {
+  using FFYI::CMsgFFYSetWorkFeedMm;
+  const std::int32_t before = CMsgFFYSetWorkFeedMm::getPool().getUsedCount();
+  auto& sender = onAxisMake<CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmSender>();
+  onAxis([&] { sender.sendNewest(1.0F); });
+  EXPECT_EQ(CMsgFFYSetWorkFeedMm::getPool().getUsedCount(), before) << "no receiver: given back at once";
+  auto& feeds = onAxisMake<vyxtest::TRequestLog<CMsgFFYSetWorkFeedMm>>(
+      [](const CMsgFFYSetWorkFeedMm& m) { return "feed " + std::to_string(m.getFeedMm()); });
+  std::int32_t waiting = 0;
+  onAxis([&] {
+    // The axis's thread takes its messages after this job.
+    for (const float feed : {2.0F, 3.0F, 3.5F}) sender.sendNewest(feed);
+    waiting = CMsgFFYSetWorkFeedMm::getPool().getUsedCount() - before;
+  });
+  EXPECT_EQ(waiting, 1);
+  EXPECT_EQ(feeds.log.take(), std::vector<std::string>{"feed 3.500000"});
+  onAxis([&] { sender.sendNewest(-1.25F); });
+  EXPECT_EQ(feeds.log.take(), std::vector<std::string>{"feed -1.250000"});
+  EXPECT_EQ(CMsgFFYSetWorkFeedMm::getPool().getUsedCount(), before);
 }
 
 TEST_F(AxisMessages, UpperFeedKeepsItsLastRequestsWithoutAReceiver) {

@@ -18,7 +18,7 @@ bool CSwcAxisFabricFeedX::isAvailable() { return FFXI::CMsgFFXSetWorkFeedMm::get
 
 void CSwcAxisFabricFeedX::doMove(float value) {
   detail::movePositioningAxis(*this, value, myLastValue, static_cast<TRangeSender&>(*this),
-                              [this](float feed) { TMoveSender::send(feed); });
+                              [this](float feed) { TMoveSender::sendNewest(feed); });
 }
 
 void CSwcAxisFabricFeedX::sendMaxTraversingRange() {

@@ -18,7 +18,7 @@ bool CSwcAxisFabricFeedY::isAvailable() { return FFYI::CMsgFFYSetWorkFeedMm::get
 
 void CSwcAxisFabricFeedY::doMove(float value) {
   detail::movePositioningAxis(*this, value, myLastValue, static_cast<TRangeSender&>(*this),
-                              [this](float feed) { TMoveSender::send(feed); });
+                              [this](float feed) { TMoveSender::sendNewest(feed); });
 }
 
 void CSwcAxisFabricFeedY::sendMaxTraversingRange() {

@@ -68,7 +68,7 @@ class TRecorder final : public TReceiver {
 
 template <class TMsg>
 std::string describeFeed(TMsg& m) {
-  return std::string(TMsg::kClassName) + " " + num(m.FeedMm);
+  return std::string(TMsg::kClassName) + " " + num(m.getFeedMm());
 }
 template <class TMsg>
 std::string describeRange(TMsg& m) {

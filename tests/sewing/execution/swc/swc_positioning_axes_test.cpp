@@ -1,8 +1,10 @@
 // The axes that position a stepper: when they can reach their actuator,
 // which moves they suppress, the range that goes before the first move, how
 // a target is limited, the move flag, and the limits they answer.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/mmu/untyped_mem_pool.h"
+#include "platform/oxf/virtual_clock.h"
 #include "sewing/execution/swc/swc_axis_fabric_feed_x.h"
 #include "sewing/execution/swc/swc_axis_fabric_feed_y.h"
 #include "sewing/execution/swc/swc_axis_needle_position_x.h"
@@ -205,6 +209,61 @@ TEST_F(SwcPositioningAxes, TheFeedsSendTheirFeedAndReadTheirActualValueFromTheir
   EXPECT_FALSE(ufy->readActualValue(value));
   EXPECT_EQ(value, 1.25F);
   onSwc([&] { ffx.reset(); ffy.reset(); ufy.reset(); });
+}
+
+// The sewing controller sends a feed a stitch, faster than the feed's own
+// thread may take them when it is kept from running: only the newest feed
+// counts, so a feed that finds the one before it still waiting replaces it.
+// The feed's messages never pile up in the pool, and the actuator ends at
+// the last feed sent.
+TEST_F(SwcPositioningAxes, FeedsFasterThanTheActuatorTakesThemReplaceTheOneWaitingAndTheLastArrives) {
+  attach<TFeedRecorder<FFXI::CMsgFFXSetWorkFeedMm>>();
+  attach<TFeedRecorder<FFYI::CMsgFFYSetWorkFeedMm>>();
+  auto ffx = makeAxis<SWC::CSwcAxisFabricFeedX>();
+  auto ffy = makeAxis<SWC::CSwcAxisFabricFeedY>();
+  const MMU::CUntypedMemPool& xPool = FFXI::CMsgFFXSetWorkFeedMm::getPool();
+  const MMU::CUntypedMemPool& yPool = FFYI::CMsgFFYSetWorkFeedMm::getPool();
+  const int feeds = 3 * std::max<int>(xPool.getCapacity(), yPool.getCapacity());
+  const std::int32_t xBefore = xPool.getUsedCount();
+  const std::int32_t yBefore = yPool.getUsedCount();
+  std::int32_t xMost = 0;
+  std::int32_t yMost = 0;
+  int sentFeeds = 0;
+  onSwc([&] {
+    // One job: the actuator's thread gets no turn in between (cooperative
+    // threads), or only now and then.
+    for (; sentFeeds < feeds; ++sentFeeds) {
+      // Stops short of an empty pool, which would end the process.
+      if (xPool.getFreeCount() <= xPool.getLowWaterMark() || yPool.getFreeCount() <= yPool.getLowWaterMark()) break;
+      const float feed = 0.002F * static_cast<float>(sentFeeds + 1);
+      ffx->doMove(feed);
+      ffy->doMove(-feed);
+      xMost = std::max(xMost, xPool.getUsedCount() - xBefore);
+      yMost = std::max(yMost, yPool.getUsedCount() - yBefore);
+    }
+  });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(sentFeeds, feeds);
+  // One waits; one more may be in the actuator's hands while it does.
+  EXPECT_LE(xMost, 2);
+  EXPECT_LE(yMost, 2);
+  const std::vector<std::string> got = sent.take();
+  ASSERT_FALSE(got.empty());
+  const std::string lastX = "CMsgFFXSetWorkFeedMm " + num(0.002F * static_cast<float>(feeds));
+  const std::string lastY = "CMsgFFYSetWorkFeedMm " + num(-0.002F * static_cast<float>(feeds));
+  std::vector<std::string> lastOfEach;
+  for (auto it = got.rbegin(); it != got.rend() && lastOfEach.size() < 2; ++it) {
+    const bool isX = it->rfind("CMsgFFX", 0) == 0;
+    if (std::none_of(lastOfEach.begin(), lastOfEach.end(),
+                     [&](const std::string& seen) { return (seen.rfind("CMsgFFX", 0) == 0) == isX; })) {
+      lastOfEach.push_back(*it);
+    }
+  }
+  EXPECT_THAT(lastOfEach, ::testing::UnorderedElementsAre(lastX, lastY));
+  float value = 0.0F;
+  ffy->getLastValue(value);
+  EXPECT_FLOAT_EQ(value, -0.002F * static_cast<float>(feeds));
+  onSwc([&] { ffx.reset(); ffy.reset(); });
 }
 
 // ---- limits ----
