@@ -68,7 +68,7 @@ endfunction()
 #   VYX_UNITY_SIZE (a library's: VYX_UNITY_LIBS_SIZE). The test programs'
 #   groups of sixteen cost less than of eight in both compilers; the
 #   libraries' stay at eight: built from groups of sixteen, the emulator
-#   once failed a process test (docs/development.md). The groups are chosen
+#   once failed a process test (docs/test-costs.md). The groups are chosen
 #   anew at each configure; the test command configures before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
 #   of src/, take more code than from one object per file and link longer,
@@ -99,31 +99,40 @@ function(vyx_unity target)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity)
   set(n 0)
   set(made "")
+  set(specs "")
+  set(all_members "")
   foreach(line ${lines})
     # A file compiled alone ("S") too is compiled through a file of its own
-    # that includes it, in its place among the groups: the objects, and the
-    # tests they register, keep the files' order.
-    # The group's file holds its files' text (cmake/vyx_unity_source.py), so
-    # that each is the compile's main file: the compiler then warns of what
-    # it would warn of in the file alone (an unused constant of its own, for
-    # one), which it leaves unsaid for an included file.
-    string(SUBSTRING "${line}" 2 -1 members)
-    string(REPLACE "," ";" members "${members}")
+    # that holds it, in its place among the groups: the objects, and the
+    # tests they register, keep the files' order. The group's file holds its
+    # files' text (cmake/vyx_unity_source.py), so that each is the compile's
+    # main file: the compiler then warns of what it would warn of in the file
+    # alone (an unused constant of its own, for one), which it leaves unsaid
+    # for an included file.
+    string(SUBSTRING "${line}" 2 -1 joined)
+    string(REPLACE "," ";" members "${joined}")
     math(EXPR n "${n} + 1")
-    add_custom_command(
-      OUTPUT ${dir}/unity_${n}.cpp
-      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_source.py
-              ${dir}/unity_${n}.cpp ${PROJECT_BINARY_DIR} ${members}
-      DEPENDS ${members} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_source.py
-      VERBATIM)
+    list(APPEND specs "${dir}/unity_${n}.cpp=${joined}")
+    list(APPEND all_members ${members})
     list(APPEND made ${dir}/unity_${n}.cpp)
     set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endforeach()
-  target_sources(${target} PRIVATE ${made})
+  # One command writes the target's groups, each only when its text changes;
+  # the groups are its by-products, which ninja looks at again after it (a
+  # group left as it was is not compiled again).
+  add_custom_command(
+    OUTPUT ${dir}/groups.stamp
+    BYPRODUCTS ${made}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_source.py ${PROJECT_BINARY_DIR} ${specs}
+    COMMAND ${CMAKE_COMMAND} -E touch ${dir}/groups.stamp
+    DEPENDS ${all_members} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_source.py
+    COMMENT "Writing the compile groups of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${made} ${dir}/groups.stamp)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC takes an included file for a header, where a class whose members
-    # are of a type in an unnamed namespace would be a fault; in a file of
-    # its own, as here, it is not.
+    # A class whose members are of a type in an unnamed namespace is no
+    # fault in a file of its own, which each member is; GCC could take one
+    # for a header's.
     set_source_files_properties(${made} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   endif()
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""vyx_unity_source.py <output> <build folder> <file>...: writes the source of
-one compile group (cmake/VyxSubsystem.cmake, vyx_unity): the files' text one
-after the other, each behind a line directive that names it.
+"""vyx_unity_source.py <build folder> <output>=<file>,<file>... ...: writes the
+source of each compile group of a target (cmake/VyxSubsystem.cmake,
+vyx_unity): the files' text one after the other, each behind a line
+directive that names it.
 
 The text is put in the group's file, not included, so that every file of a
 group is the compile's main file: a compiler reports an unused constant or
@@ -43,11 +44,19 @@ def group_text(output, build, files):
 
 
 def main(argv):
-    output, build, files = argv[1], argv[2], argv[3:]
-    text = group_text(output, os.path.abspath(build), files)
-    os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
-    with open(output, "w", encoding="utf-8") as out:
-        out.write(text)
+    build = os.path.abspath(argv[1])
+    for spec in argv[2:]:
+        output, _, members = spec.partition("=")
+        text = group_text(output, build, members.split(","))
+        try:
+            with open(output, encoding="utf-8") as old:
+                if old.read() == text:
+                    continue
+        except FileNotFoundError:
+            pass
+        os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
+        with open(output, "w", encoding="utf-8") as out:
+            out.write(text)
     return 0
 
 

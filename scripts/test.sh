@@ -73,7 +73,7 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER
 # their own (VYX_PCH_CODE, on by default). What each stage costs, and what
 # was measured and left (GCC's debug and optimising options, the project
 # headers precompiled for GCC):
-# docs/development.md.
+# docs/test-costs.md.
 # The largest test programs of the clang build start from precompiled headers
 # of their own, which also hold the project headers most of their files
 # include (VYX_PCH_PROJECT: their objects then hold this checkout's paths, so

@@ -4,6 +4,7 @@ is compiled from: the group warns of what a file of it would warn of alone,
 a header beside a file is still found, and the text is the same in every
 checkout."""
 
+import os
 import shutil
 import subprocess
 import sys
@@ -22,8 +23,8 @@ def write_group(root, files):
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(text)
     output = root / "build" / "t.unity" / "unity_1.cpp"
-    subprocess.run([sys.executable, str(TOOL), str(output), str(root / "build"),
-                    *[str(root / "src" / name) for name in files]], check=True)
+    members = ",".join(str(root / "src" / name) for name in files)
+    subprocess.run([sys.executable, str(TOOL), str(root / "build"), "%s=%s" % (output, members)], check=True)
     return output
 
 
@@ -62,6 +63,19 @@ class UnitySource(unittest.TestCase):
             run = compile_group(root, output)
             self.assertEqual(run.returncode, 0, run.stderr)
             self.assertIn('#include "../../src/ui/page_rows.h"', output.read_text())
+
+    def test_a_group_whose_text_is_the_same_is_not_written_again(self):
+        files = {"a.cpp": "int a() { return 0; }\n"}
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder)
+            output = write_group(root, files)
+            output.write_text(output.read_text())
+            stamp = output.stat().st_mtime_ns
+            os.utime(output, ns=(stamp - 10**9, stamp - 10**9))
+            write_group(root, files)
+            self.assertEqual(output.stat().st_mtime_ns, stamp - 10**9, "the same text is left as it was")
+            write_group(root, {"a.cpp": "int a() { return 1; }\n"})
+            self.assertIn("return 1", output.read_text())
 
     def test_the_text_is_the_same_in_every_checkout(self):
         files = {"a.cpp": "int a() { return 0; }\n", "b.cpp": "int b() { return 1; }"}
