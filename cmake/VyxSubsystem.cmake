@@ -9,11 +9,21 @@
 #   executable that links the library even though nothing there calls them
 #   (the replacement of the global operator new, for one): the linker would
 #   otherwise leave such a member of a static archive out.
+# VYX_LIBS_OPTIMIZE: the libraries' (and whatever starts from their
+# precompiled header) optimisation option in place of the build type's, so
+# that a debug build of the tests stands on optimised libraries: the
+# ThreadSanitizer stage of the test command builds them at -O2, where GCC's
+# warnings that need the optimiser's analysis (a value perhaps used before it
+# is set) are made, for about the cost of its -O0 build of them.
+set(VYX_LIBS_OPTIMIZE "" CACHE STRING "The libraries' optimisation option (-O2, say) in place of the build type's")
 function(vyx_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;FORCE_LINK" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   add_library(vyx_${name} STATIC ${srcs})
+  if(VYX_LIBS_OPTIMIZE)
+    target_compile_options(vyx_${name} PRIVATE ${VYX_LIBS_OPTIMIZE})
+  endif()
   target_include_directories(vyx_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(vyx_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
   # The libraries depend on each other in cycles; a program reaches some
@@ -23,7 +33,7 @@ function(vyx_subsystem name)
   set_target_properties(vyx_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   vyx_fuzzable(vyx_${name})
   if(VYX_UNITY_LIBS)
-    vyx_unity(vyx_${name} ${PROJECT_SOURCE_DIR}/src ANY_ORDER NAMESPACES SIZE ${VYX_UNITY_LIBS_SIZE})
+    vyx_unity(vyx_${name} ANY_ORDER NAMESPACES SIZE ${VYX_UNITY_LIBS_SIZE})
   endif()
   vyx_precompiled(vyx_${name} lib)
   foreach(sym ${ARG_FORCE_LINK})
@@ -31,10 +41,10 @@ function(vyx_subsystem name)
   endforeach()
 endfunction()
 
-# vyx_unity(<target> <include folder> [ANY_ORDER] [OWN_NAMESPACE] [NAMESPACES] [SIZE <n>])
+# vyx_unity(<target> [ANY_ORDER] [OWN_NAMESPACE] [NAMESPACES] [SIZE <n>])
 #   The target's files are compiled a few at a time, each few as one file
-#   that includes them (by their path below the include folder, so that the
-#   file is the same in every checkout): the headers they share are read, and
+#   that holds their text (named by their paths from the build folder, so
+#   that the file is the same in every checkout): the headers they share are read, and
 #   the inline functions and mocks they share compiled and instrumented, once
 #   for the few instead of once for each. The test programs' files with
 #   VYX_UNITY, the libraries' with VYX_UNITY_LIBS.
@@ -58,14 +68,14 @@ endfunction()
 #   VYX_UNITY_SIZE (a library's: VYX_UNITY_LIBS_SIZE). The test programs'
 #   groups of sixteen cost less than of eight in both compilers; the
 #   libraries' stay at eight: built from groups of sixteen, the emulator
-#   once failed a process test (docs/development.md). The groups are chosen
+#   once failed a process test (docs/test-costs.md). The groups are chosen
 #   anew at each configure; the test command configures before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
 #   of src/, take more code than from one object per file and link longer,
 #   for far less than the compiling saves.
 set(VYX_UNITY_SIZE 16 CACHE STRING "At most how many files VYX_UNITY compiles as one")
 set(VYX_UNITY_LIBS_SIZE 8 CACHE STRING "At most how many files VYX_UNITY_LIBS compiles as one")
-function(vyx_unity target base)
+function(vyx_unity target)
   cmake_parse_arguments(ARG "ANY_ORDER;OWN_NAMESPACE;NAMESPACES" "SIZE" "" ${ARGN})
   set(size ${VYX_UNITY_SIZE})
   if(ARG_SIZE)
@@ -89,27 +99,40 @@ function(vyx_unity target base)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity)
   set(n 0)
   set(made "")
+  set(specs "")
+  set(all_members "")
   foreach(line ${lines})
     # A file compiled alone ("S") too is compiled through a file of its own
-    # that includes it, in its place among the groups: the objects, and the
-    # tests they register, keep the files' order.
-    string(SUBSTRING "${line}" 2 -1 members)
-    string(REPLACE "," ";" members "${members}")
-    set(text "")
-    foreach(file ${members})
-      file(RELATIVE_PATH rel ${base} ${file})
-      string(APPEND text "#include \"${rel}\"\n")
-    endforeach()
+    # that holds it, in its place among the groups: the objects, and the
+    # tests they register, keep the files' order. The group's file holds its
+    # files' text (cmake/vyx_unity_source.py), so that each is the compile's
+    # main file: the compiler then warns of what it would warn of in the file
+    # alone (an unused constant of its own, for one), which it leaves unsaid
+    # for an included file.
+    string(SUBSTRING "${line}" 2 -1 joined)
+    string(REPLACE "," ";" members "${joined}")
     math(EXPR n "${n} + 1")
-    file(CONFIGURE OUTPUT ${dir}/unity_${n}.cpp CONTENT "${text}")
+    list(APPEND specs "${dir}/unity_${n}.cpp=${joined}")
+    list(APPEND all_members ${members})
     list(APPEND made ${dir}/unity_${n}.cpp)
     set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endforeach()
-  target_sources(${target} PRIVATE ${made})
+  # One command writes the target's groups, each only when its text changes;
+  # the groups are its by-products, which ninja looks at again after it (a
+  # group left as it was is not compiled again).
+  add_custom_command(
+    OUTPUT ${dir}/groups.stamp
+    BYPRODUCTS ${made}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_source.py ${PROJECT_BINARY_DIR} ${specs}
+    COMMAND ${CMAKE_COMMAND} -E touch ${dir}/groups.stamp
+    DEPENDS ${all_members} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_source.py
+    COMMENT "Writing the compile groups of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${made} ${dir}/groups.stamp)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC takes an included file for a header, where a class whose members
-    # are of a type in an unnamed namespace would be a fault; in a file of
-    # its own, as here, it is not.
+    # A class whose members are of a type in an unnamed namespace is no
+    # fault in a file of its own, which each member is; GCC could take one
+    # for a header's.
     set_source_files_properties(${made} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   endif()
 endfunction()
@@ -192,8 +215,15 @@ function(vyx_precompiled target kind)
     else()
       target_link_libraries(${holder} PRIVATE Threads::Threads)
       vyx_fuzzable(${holder})
+      if(VYX_LIBS_OPTIMIZE)
+        target_compile_options(${holder} PRIVATE ${VYX_LIBS_OPTIMIZE})
+      endif()
     endif()
     vyx_pch_rules(${holder} ${kind} ${header} "")
+  endif()
+  if(kind STREQUAL "lib" AND VYX_LIBS_OPTIMIZE)
+    # A precompiled header is used only with the options it was made with.
+    target_compile_options(${target} PRIVATE ${VYX_LIBS_OPTIMIZE})
   endif()
   vyx_pch_use(${target} ${holder} ${header})
 endfunction()
@@ -423,7 +453,7 @@ function(vyx_tests name)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gmock)
   if(VYX_UNITY)
-    vyx_unity(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR} OWN_NAMESPACE)
+    vyx_unity(${name}_tests OWN_NAMESPACE)
   endif()
   vyx_project_precompiled(${name}_tests LIBS ${ARG_LIBS})
   # Where the listed files run, their tests are checked against their lists:
@@ -473,7 +503,7 @@ function(vyx_syntax_check program)
   set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
                         "sh;${PROJECT_SOURCE_DIR}/cmake/syntax_check.sh;${launcher}")
   if(VYX_UNITY)
-    vyx_unity(${target} ${CMAKE_CURRENT_SOURCE_DIR} ANY_ORDER OWN_NAMESPACE SIZE 32)
+    vyx_unity(${target} ANY_ORDER OWN_NAMESPACE SIZE 32)
   endif()
   vyx_precompiled(${target} test)
   add_dependencies(syntax_checks ${target})

@@ -19,9 +19,10 @@
 #      that receivers read on theirs, and the embroidery control, whose design
 #      requests cross from script sessions to its own thread and back)
 #      built once more, with only the libraries they need (which are nearly
-#      all of src/), with ThreadSanitizer and with GCC, Debian's default
-#      compiler: its warnings are errors as clang's are, so this stage also
-#      keeps the code building with it, without a build of its own. The test
+#      all of src/, optimised), with ThreadSanitizer and with GCC, Debian's
+#      default compiler: its warnings are errors as clang's are, so this stage
+#      also keeps the code building with it, at -O0 and -O2, without a build
+#      of its own. The test
 #      files of these programs that have no race to find (two fifths of them,
 #      tests/one_thread_tests.cmake: those whose tests start no thread, and
 #      those whose code under test runs on its bed's one working thread,
@@ -60,7 +61,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # one, the tests' and the libraries' (VYX_UNITY, VYX_UNITY_LIBS: the headers
 # and inline functions they share are compiled once for the few), up to
 # sixteen test files and eight library files (given here as well, so that a
-# build folder configured with other sizes is brought back to them).
+# build folder configured with other sizes is brought back to them). A group
+# holds its files' text, so that it warns of what each file would warn of
+# alone (cmake/vyx_unity_source.py); each file compiled alone as a plain build
+# compiles it is a check of its own, too costly for this command:
+# scripts/check_each_file.sh.
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld
         -DVYX_BUILD_SLOTS=ON -DVYX_UNITY=ON -DVYX_UNITY_LIBS=ON -DVYX_UNITY_SIZE=16 -DVYX_UNITY_LIBS_SIZE=8)
 # Both builds start each file from precompiled standard (and GoogleTest)
@@ -68,7 +73,7 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER
 # their own (VYX_PCH_CODE, on by default). What each stage costs, and what
 # was measured and left (GCC's debug and optimising options, the project
 # headers precompiled for GCC):
-# docs/development.md.
+# docs/test-costs.md.
 # The largest test programs of the clang build start from precompiled headers
 # of their own, which also hold the project headers most of their files
 # include (VYX_PCH_PROJECT: their objects then hold this checkout's paths, so
@@ -122,7 +127,7 @@ run_tests() {
 stage "build (ASan + UBSan: tests, benchmarks, fuzz targets)"
 # The fuzz targets run over their seeds only: the libraries need not carry
 # the fuzzer's coverage hooks, which only a search for new inputs follows.
-if configure build/asan clang -DVYX_BUILD_FUZZ=ON -DVYX_FUZZ_COVERAGE=OFF -DVYX_BUILD_BENCH=ON &&
+if configure build/asan clang -DVYX_BUILD_FUZZ=ON -DVYX_FUZZ_COVERAGE=OFF -DVYX_BUILD_BENCH=ON -DVYX_LIBS_OPTIMIZE= &&
    cmake --build build/asan -j "$jobs"; then
   stage "tests (ASan + UBSan)"
   run_tests build/asan || failed+=("tests (ASan + UBSan)")
@@ -133,7 +138,11 @@ fi
 tsan_layers=(platform core system parameters scripts io maindrive storage emulator hostlink sewing_lifecycle
              machine_counters machine_pointing ui)
 stage "build (TSan, GCC: ${tsan_layers[*]})"
-if configure build/tsan gcc -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
+# Its libraries are optimised (-O2), the test files not: GCC reports a value
+# perhaps used before it is set only where it optimises, and the instrumented
+# libraries at -O2 cost about what they cost at -O0 to compile, and less to run.
+if configure build/tsan gcc -DVYX_TSAN=ON -DVYX_LIBS_OPTIMIZE=-O2 \
+     -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
    cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}" syntax_checks; then
   stage "tests (TSan: ${tsan_layers[*]})"
   run_tests build/tsan || failed+=("tests (TSan)")

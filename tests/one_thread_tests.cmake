@@ -22,7 +22,7 @@
 # thread counter preloaded: support/test_main.cpp); a new file that is on no
 # list is built and run in both stages. How the files were found (each
 # file's tests in a process of their own, its threads counted and named) and
-# how to look for more: docs/development.md.
+# how to look for more: docs/test-costs.md.
 set(vyx_one_thread_platform
   os/cache_hints_test.cpp os/system_path_test.cpp peg/l32_screen_test.cpp
   peg/peg_controls_test.cpp peg/peg_demo_screen_test.cpp peg/peg_desktop_input_test.cpp peg/peg_desktop_test.cpp

@@ -134,9 +134,6 @@ class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
     CEmbroideryScreenRun::TearDown();
   }
 
-  // The left edge of the finished page, which escapes.
-  static constexpr peg::PegPoint kLeftEdge{8, 136};
-
   // From now on the stitch-out is watched, on a thread of its own.
   CStitchOutWatch& watch() {
     watching().run([this] { watch_ = std::make_unique<CStitchOutWatch>(); });

@@ -129,7 +129,7 @@ class ManualEnvironment(unittest.TestCase):
 class ManualReadme(unittest.TestCase):
     def test_the_readme_is_a_guide_of_short_lines(self):
         lines = (CHECKOUT / "README.md").read_text().split("\n")
-        self.assertLessEqual(len(lines), 210)
+        self.assertLessEqual(len(lines) - 1, 200, "the README at most 200 lines")
         self.assertEqual([n for n, line in enumerate(lines, 1) if len(line) > 120], [])
         # The two commands a new user looks for, at the top.
         self.assertEqual([line for line in lines[:15] if line.startswith("    ")],

@@ -9,8 +9,7 @@
 // `CInOperation` writes the value into the processor's control link of the
 // id (TEMP layer, reprocess and propagate, not forced), or the link's value
 // plus the amount within the link's limits; without a processor it does
-// nothing. The subclasses below whose own work is not built yet only record
-// what reached them, in order.
+// nothing. Each subclass (in_op_*.h) carries its own work on top of this.
 //
 // Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once

@@ -22,8 +22,8 @@
 // published last under an id goes out again for as long as the link holds
 // the same values, so a link that leaves and enters its scope at every
 // stitch costs no new parameter, and the queue that takes it drops none.
-// The subclasses below whose own work is not built yet only record
-// what reached them, in order; the few that carry some of their work say so.
+// Each subclass (out_op_*.h) carries its own work on top of this; the
+// recording one below is a probe that does none.
 //
 // Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once
@@ -128,8 +128,8 @@ class COutOperation : public CSwcInOutOperation {
   SParametersById myPublishedCopies;
 };
 
-// An out-operation whose own work is not there yet: it records each of the
-// ten notifications with its id and does nothing more.
+// An out-operation that records each of the ten notifications with its id
+// and does nothing more: a probe of what reaches an operation, in order.
 class CRecordingOutOperation : public COutOperation {
  public:
   using COutOperation::COutOperation;

@@ -1,5 +1,7 @@
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 
+#include <cmath>
+
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "stitchprogram/model/rez/rez_trace.h"
@@ -270,6 +272,9 @@ bool CUniversalSewingProcessor::setAnchorCommand(const USPI::TDualLayeredCommand
   return itsIRezCommandSupplier->setAnchorCommand(command);
 }
 void CUniversalSewingProcessor::addSegmentLength(float length) {
+  // A stitch without a feed (the needle moving sideways only) has no length
+  // the stitch length's users could step by.
+  if (length != 0.0F) stitchLength_ = std::fabs(static_cast<double>(length));
   itsIRezCommandSupplier->addSegmentLength(length);
 }
 bool CUniversalSewingProcessor::restoreSavedGenerator() {
@@ -284,8 +289,10 @@ void CUniversalSewingProcessor::selectAddOnGenerator() {
 void CUniversalSewingProcessor::selectTieUpGenerator(const USPI::TDualLayeredCommandPtr& resume) {
   itsIRezCommandSupplier->selectTieUpGenerator(resume);
 }
-void CUniversalSewingProcessor::getStitchLength(double& /*length*/) {}
-void CUniversalSewingProcessor::updateStitchManager() { noStitchManagerOperation(); }
+void CUniversalSewingProcessor::getStitchLength(double& length) {
+  if (stitchLength_ > 0.0) length = stitchLength_;
+}
+void CUniversalSewingProcessor::updateStitchManager() { reselectCombination(); }
 
 bool CUniversalSewingProcessor::isAtSegmentEnd() {
   std::int32_t pattern = -1;

@@ -171,10 +171,13 @@ class CUniversalSewingProcessor final : public USPI::IUniversalSewingProcessor {
   void selectRegularGenerator(bool keepSaved) override;
   void selectAddOnGenerator() override;
   void selectTieUpGenerator(const USPI::TDualLayeredCommandPtr& resumeFrom) override;
-  // Leaves the length as given: the stitch supply keeps no stitch length
-  // for these callers yet.
+  // The length of the last stitch the machine executed with a length (its
+  // feed, as stitch execution reports it through `addSegmentLength`), or the
+  // length as given before the first.
   void getStitchLength(double& length) override;
-  // The stitch manager's `noStitchManagerOperation`.
+  // The stitch manager selects the current combination anew and rewinds to
+  // the current pattern (`reselectCombination`), so that what it made of the
+  // combination follows a change of it.
   void updateStitchManager() override;
   bool isAtSegmentEnd() override;
   void clearPendingFeed() override;
@@ -210,6 +213,8 @@ class CUniversalSewingProcessor final : public USPI::IUniversalSewingProcessor {
   IRezStitchManager* itsIRezStitchManager;
   bool ownsComponents_;
   SPosition waitingAt_;
+  // The last stitch length reported (mm, without its sign); 0 for none.
+  double stitchLength_ = 0.0;
 };
 
 class CUniversalSewingProcessorMGR final : public USPI::IUniversalSewingProcessorMGR {

@@ -23,7 +23,13 @@ CUICSrcScriptRunner::~CUICSrcScriptRunner() {
 
 std::string CUICSrcScriptRunner::getScriptName(std::int32_t subMode) {
   if (subMode <= kLastSubModeWithoutScript || subMode >= SYMI::eLastSubMode) return {};
-  return std::string(kArchive) + "|" + SYMI::getSubModeText(subMode) + ".xml";
+  // Appended to one string: the chain of temporaries that operator+ makes
+  // has GCC 12 at -O2 report a copy past a temporary's end that none makes.
+  std::string name(kArchive);
+  name += '|';
+  name += SYMI::getSubModeText(subMode);
+  name += ".xml";
+  return name;
 }
 
 std::size_t CUICSrcScriptRunner::shownLength(const std::string& text, std::size_t capacity) noexcept {

@@ -62,6 +62,7 @@
 #include "ui/framework/uici/ui_reactive.h"
 #include "platform/oxf/om_timeout.h"
 #include "ui/sewing/uicsew/combination_preview.h"
+#include "ui/sewing/uicsew/sew_model_history.h"
 #include "ui/sewing/uicsew/uicsew_events.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 
@@ -74,7 +75,6 @@ class CUIModelText;
 
 namespace UICSew {
 
-class CUICSewModelHistory;
 class CUICSewStitchSnapshotCombination;
 
 // The screen-layout flag of the sewing component: false at program start,
@@ -98,7 +98,8 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
                        public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
                        public USSI::CMsgUSSSet::CMsgUSSSetReceiver,
                        public UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver,
-                       public SWCI::CMsgSWCSelectPattern::CMsgSWCSelectPatternReceiver {
+                       public SWCI::CMsgSWCSelectPattern::CMsgSWCSelectPatternReceiver,
+                       public CUICSewModelHistory::IOwner {
  public:
   static constexpr const char* kAssertSource = "uicsew/defaultconfig/cuicsewcontrol";
   static constexpr std::int32_t kCombinationLimit = 70;
@@ -178,7 +179,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   UICUtil::CUIStorageDeviceCatalog* getRegisteredCatalog() const noexcept { return registered_; }
   std::int32_t getSelectionType() const noexcept { return selectionType_; }
   std::int32_t getSavedSelectionType() const noexcept { return savedSelectionType_; }
-  bool isSelectionEnabled() const noexcept { return selectionEnabled_; }
+  bool isSelectionEnabled() const noexcept override { return selectionEnabled_; }
   bool isHistoryPending() const noexcept { return historyPending_; }
   // The sewing history, made by `create`; null before.
   CUICSewModelHistory* getHistory() const noexcept { return history_; }
@@ -239,7 +240,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void registerControlCB(ISewControlCB* cb, bool add);
   void showSelection(std::int32_t category, bool force);
   bool selectPatternByNumber(std::int32_t number);
-  bool selectPatternByKey(const PARI::TParameterConstPtr& key, bool notify);
+  bool selectPatternByKey(const PARI::TParameterConstPtr& key, bool notify) override;
   std::int32_t selectCategory(std::int32_t category, const PARI::TParameterConstPtr& key, bool notify);
   void setSelectionType(std::int32_t type);
   void setCombinationModified(bool flag);

@@ -11,7 +11,6 @@
 #include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/text_file.h"
 #include "system/tcsi/assertion.h"
-#include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
 #include "ui/sewing/uicsew/published_value.h"
 
@@ -68,7 +67,7 @@ void releaseHeld(T*& object) {
 
 // ---- one item ----
 
-CUICSewModelHistory::CHistoryItem::CHistoryItem(CUICSewControl* owner, const PARI::CReadParamSet& properties,
+CUICSewModelHistory::CHistoryItem::CHistoryItem(IOwner* owner, const PARI::CReadParamSet& properties,
                                                 const PARI::IParameterSet* settings)
     : owner_(owner) {
   PARI::IParameterSet::Iterator at = properties.begin();
@@ -146,7 +145,7 @@ void CUICSewModelHistory::CHistoryItem::captureSettings() {
 
 // ---- the history ----
 
-CUICSewModelHistory::CUICSewModelHistory(CUICSewControl* owner) : owner_(owner) {
+CUICSewModelHistory::CUICSewModelHistory(IOwner* owner) : owner_(owner) {
   TCSI::assertThat(owner != nullptr, kSource);
 }
 

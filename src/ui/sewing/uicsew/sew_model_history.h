@@ -4,8 +4,10 @@
 //
 // It is a list value model whose value is the selected item's index; the
 // items are presentation models, the most recently sewn first. The pattern
-// control owns it and is its only caller; the history calls back into the
-// control only to select a pattern by its object id.
+// control owns it and is its only caller; the history asks its owner only
+// whether a pick is possible now and, for a pick, to select a pattern by its
+// object id (IOwner, which the control implements: the history knows nothing
+// else of it).
 //
 // The list lives in "sewhistory.bin" of the data root, in the byte-stream
 // form: "Version" (1), "NrOfHistoryItems", then per item its "EntryValues"
@@ -38,8 +40,6 @@
 
 namespace UICSew {
 
-class CUICSewControl;
-
 class CUICSewModelHistory : public UIF::CUIFValueModel,
                             public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender {
  public:
@@ -48,13 +48,26 @@ class CUICSewModelHistory : public UIF::CUIFValueModel,
   // list of this file.
   static constexpr std::int32_t kMaxListedValues = 640;
 
+  // What the history asks of its owner.
+  class IOwner {
+   public:
+    // Whether a pattern can be picked now: the items are greyed otherwise.
+    virtual bool isSelectionEnabled() const noexcept = 0;
+    // Selects the pattern of the object id (a parameter of that id) and
+    // tells whether it was found.
+    virtual bool selectPatternByKey(const PARI::TParameterConstPtr& key, bool notify) = 0;
+
+   protected:
+    ~IOwner() = default;
+  };
+
   // One remembered pattern: the properties that identify and describe it,
   // and the settings it was sewn with.
   class CHistoryItem : public UIF::CUIFDefaultPresentationModel {
    public:
     // Keeps clones of the entry's properties 43, 44, 45, 116 and 120 that
     // hold a value and, when given, clones of every setting.
-    CHistoryItem(CUICSewControl* owner, const PARI::CReadParamSet& properties,
+    CHistoryItem(IOwner* owner, const PARI::CReadParamSet& properties,
                  const PARI::IParameterSet* settings = nullptr);
     // Releases both providers.
     ~CHistoryItem() override;
@@ -81,13 +94,13 @@ class CUICSewModelHistory : public UIF::CUIFValueModel,
     PARI::CRwParamSet settings_;
     std::int32_t objectId_ = 0;
     PARI::CRwParamSet entryValues_;
-    CUICSewControl* owner_;
+    IOwner* owner_;
     UIF::CUIFSimpleTextProvider* textProvider_ = nullptr;
     UIF::CUIFStreamedBitmapProvider* bitmapProvider_ = nullptr;
   };
 
   // A missing owner is an assertion failure. Nothing is read.
-  explicit CUICSewModelHistory(CUICSewControl* owner);
+  explicit CUICSewModelHistory(IOwner* owner);
   // Releases every item; the selection becomes none; notifies.
   ~CUICSewModelHistory() override;
 
@@ -132,7 +145,7 @@ class CUICSewModelHistory : public UIF::CUIFValueModel,
   std::int32_t maxItems_ = 0;
   std::int32_t selectedIndex_ = -1;
   std::vector<CHistoryItem*> items_;
-  CUICSewControl* owner_;
+  IOwner* owner_;
 };
 
 }  // namespace UICSew

@@ -171,7 +171,7 @@ void CUISkins::CModelThemes::load() {
   if (names.isNull()) return;
   while (names->hasNext()) {
     const std::string file = names->getNext().fileName;
-    if (file.rfind(kThemePrefix, 0) == 0) append(new CThemePresentationModel(file, numberAfter(file, kThemePrefix)));
+    if (file.starts_with(kThemePrefix)) append(new CThemePresentationModel(file, numberAfter(file, kThemePrefix)));
   }
   sort();
 }
@@ -199,7 +199,7 @@ void CUISkins::CModelTextures::load() {
   if (members.isNull()) return;
   while (members->hasNext()) {
     const std::string member = members->getNext().fileName;
-    if (member.rfind(kTexturePrefix, 0) == 0) {
+    if (member.starts_with(kTexturePrefix)) {
       append(new CTexturePresentationModel(archiveName, numberAfter(member, kTexturePrefix)));
     }
   }

@@ -316,6 +316,7 @@ class CAnsweringCallbacks final : public USPI::IUniversalSewingProcessorUserCB {
 class CStitchManagerDouble final : public REZ::IRezStitchManager {
  public:
   void restartCombination() override { ++restarts; }
+  void reselectCombination() override { ++reselections; }
   std::int32_t getLoadedPatternIndex() const override { return loadedPatternIndex; }
   REZ::TElementPtr getSecuringInLine() override { return securingInLine; }
   REZ::TElementPtr getSecuringOnPosition() override { return securingOnPosition; }
@@ -325,6 +326,7 @@ class CStitchManagerDouble final : public REZ::IRezStitchManager {
   REZ::TElementPtr getTieUpButtonhole() override { return tieUps[3]; }
 
   std::int32_t restarts = 0;
+  std::int32_t reselections = 0;
   std::int32_t loadedPatternIndex = -1;
   REZ::TElementPtr securingInLine;
   REZ::TElementPtr securingOnPosition;

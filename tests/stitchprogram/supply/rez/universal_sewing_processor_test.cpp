@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -310,6 +311,34 @@ TEST_F(FacadeOverSupplierTest, TheSuppliersStitchIsHandedOnAsItCame) {
   EXPECT_EQ(next->getMyCommandType(), USPI::eDualLayeredMove);
   EXPECT_EQ(next->getMyAbsoluteX(), 1.5);
   EXPECT_EQ(next->getMyFabricFeedY(), 2.0);
+}
+
+// ---- what stitch execution asks of the processor ----
+
+TEST_F(FacadeOverSupplierTest, TheStitchLengthIsTheLastExecutedStitchsOnceOneHadALength) {
+  struct SStep {
+    const char* what;
+    float executed;  // NaN: none executed before the question
+    double answered;
+  };
+  const auto steps = std::to_array<SStep>({
+      {"before any stitch the caller's length holds", std::nanf(""), 0.3},
+      {"a stitch of 2.5 mm", 2.5F, 2.5},
+      {"a stitch fed backwards counts by its length", -1.25F, 1.25},
+      {"a stitch without feed changes nothing", 0.0F, 1.25},
+  });
+  for (const SStep& step : steps) {
+    if (!std::isnan(step.executed)) facade.addSegmentLength(step.executed);
+    double length = 0.3;
+    facade.getStitchLength(length);
+    EXPECT_DOUBLE_EQ(length, step.answered) << step.what;
+  }
+}
+
+TEST_F(FacadeOverSupplierTest, UpdatingTheStitchManagerSelectsTheCombinationAnew) {
+  facade.updateStitchManager();
+  EXPECT_EQ(stitchManager.reselections, 1);
+  EXPECT_EQ(stitchManager.restarts, 0) << "the manager's own rewind keeps the current pattern";
 }
 
 // ---- test commands ----

@@ -378,6 +378,44 @@ TEST_F(SewHistoryTest, AFileCreatedLaterIsReadAtTheNextAccess) {
   });
 }
 
+// The history alone, with an owner of the test's own: what it asks of the
+// pattern control is only whether a pick is possible and the selection of
+// the picked pattern's object id.
+class COwnerDouble final : public History::IOwner {
+ public:
+  bool isSelectionEnabled() const noexcept override { return enabled; }
+  bool selectPatternByKey(const PARI::TParameterConstPtr& key, bool notify) override {
+    selected.push_back(key.isNull() ? -1 : key->getValue(PARI::TEMP, true)->getLong());
+    notified.push_back(notify);
+    return true;
+  }
+  bool enabled = true;
+  std::vector<std::int32_t> selected;
+  std::vector<bool> notified;
+};
+
+TEST(SewHistoryOwner, APickAsksTheOwnerToSelectThePatternsIdAndItsSelectionGreysTheItems) {
+  CDataRoot root;
+  const std::string bytes = [] {
+    const TBytes file = historyFile(1, 2, 2);
+    return std::string(file.begin(), file.end());
+  }();
+  root.write(History::kFileName, bytes);
+  COwnerDouble owner;
+  History* history = new History(&owner);
+  history->addRef();
+  history->setMaxItems(10);
+  ASSERT_EQ(history->getMax(), 1.0f);
+  history->setValue(1.0f);
+  EXPECT_EQ(owner.selected, (std::vector<std::int32_t>{1001}));
+  EXPECT_EQ(owner.notified, (std::vector<bool>{true}));
+  EXPECT_TRUE(history->getItem(0)->isEnabled());
+  owner.enabled = false;
+  EXPECT_FALSE(history->getItem(0)->isEnabled()) << "no pick while the owner's selection is off";
+  EXPECT_FALSE(history->getItem(1)->isEnabled());
+  history->release();
+}
+
 TEST(SewHistoryKeys, TheSettingKeysAreTheTwentyCapturedSettings) {
   std::vector<std::int32_t> ids;
   History::getSettingKeys().toIdList(ids);

@@ -37,20 +37,16 @@ using sewingtest::shownCard;
 
 // What the page's decks and controls are, by their kit children's numbers.
 constexpr std::size_t kFeatureDeck = 1;
-constexpr std::size_t kReturnPanel = 2;
 // Children of the grid without the length-control feature.
-constexpr std::size_t kMirrorUpDown = 1;
 constexpr std::size_t kLongStitch = 2;
 constexpr std::size_t kSecuringDeck = 5;
 constexpr std::size_t kRepeatDeck = 6;
 constexpr std::size_t kCombinationDeck = 9;
-constexpr std::size_t kBalance = 10;
 constexpr std::size_t kCounterDeck = 11;
 constexpr std::size_t kPatternSize = 12;
 // Children of the card with it, and of its grid.
 constexpr std::size_t kManualDeck = 1;
 constexpr std::size_t kRadioColumn = 0;
-constexpr std::size_t kGridBalance = 2;
 constexpr std::size_t kLengthDeck = 8;
 
 class InformationPage : public SewingPages {
