@@ -23,6 +23,7 @@
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/embroidery/uiceby/eby_hoop_types.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "ui/embroidery/uiceby/eby_stitch_data.h"
@@ -740,7 +741,8 @@ TEST_F(EbyControlModels, TheStitchingStatusMovesTheCountersAndTheTimes) {
   auto* totalTime = read<UIF::CUIFModel*>([this] { return model_->getModelTotalRemainingStitchingTime(); });
   auto* layerTime = read<UIF::CUIFModel*>([this] { return model_->getModelLayerRemainingStitchingTime(); });
   EXPECT_EQ(text(total), "1 / 54");
-  EXPECT_EQ(text(totalTime), "") << "before the module told a time";
+  EXPECT_EQ(text(totalTime), "< 1 min.") << "before the module told a time: the design's 54 at 800 a minute";
+  EXPECT_EQ(text(layerTime), "< 1 min.");
   struct SCase {
     std::uint32_t stitch;
     std::int32_t layerMinutes;
@@ -765,6 +767,27 @@ TEST_F(EbyControlModels, TheStitchingStatusMovesTheCountersAndTheTimes) {
     EXPECT_EQ(text(totalTime), c.totalTime) << c.stitch;
   }
   EXPECT_EQ(read<float>([total] { return total->getMax(); }), 54.0F);
+}
+
+TEST_F(EbyControlModels, UntilTheModuleTellsTheTimesTheDesignsStitchesAtTheTopSpeedTellThem) {
+  // Ten stitches a minute: the square's sewn stitches, the first layer's
+  // and all, in whole minutes.
+  onWindow([] {
+    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+    sender.send(PARI::TParameterConstPtr(new PARI::CParameter(PARI::EBY_MAX_SPEED, new PARI::CVariant(std::int32_t{10}))));
+  });
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  auto* totalTime = read<UIF::CUIFModel*>([this] { return model_->getModelTotalRemainingStitchingTime(); });
+  auto* layerTime = read<UIF::CUIFModel*>([this] { return model_->getModelLayerRemainingStitchingTime(); });
+  EXPECT_EQ(text(totalTime), "") << "no stitch-out yet";
+  post(new UICEby::evUICEbyStitchOut());
+  EXPECT_EQ(text(totalTime), "5 min.") << "the square sews some 50 stitches";
+  EXPECT_EQ(text(layerTime), "4 min.") << "its first layer some 40";
+  publish<EBYI::CMsgEBYStitchingStatus, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t>(9, 0, 3, 7);
+  EXPECT_EQ(text(totalTime), "7 min.") << "the module's own";
+  EXPECT_EQ(text(layerTime), "3 min.");
+  PARI::detail::forgetLastParameterValues();
 }
 
 TEST_F(EbyControlModels, TheLayersBarIsDrawnInTheLayersThreadColour) {
