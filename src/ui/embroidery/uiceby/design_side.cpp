@@ -368,6 +368,15 @@ void CUICEbyDesignSide::setReferencePoints(const SStitchPoint& start, const SSti
   publish();
 }
 
+void CUICEbyDesignSide::followState(CUICEbyControl& control, EEbyState state) {
+  const EEbyState before = std::exchange(controlState_, state);
+  if (before != EEbyState::eBorderEbyRefStart || state != EEbyState::eEditDesign || !referencesSet_) return;
+  const double dx = referenceEnd_.x - referenceStart_.x;
+  const double dy = referenceEnd_.y - referenceStart_.y;
+  if (dx == 0.0 && dy == 0.0) return;
+  if (transform(control, 4, dx, dy)) referenceStart_ = {referenceEnd_.x, referenceEnd_.y, false};
+}
+
 void CUICEbyDesignSide::setBorderReferenceEnd(std::int32_t x, std::int32_t y) {
   referencesSet_ = true;
   referenceEnd_ = {x, y, false};

@@ -321,6 +321,14 @@ void CUICEbyCombinedDesign::start() {
       if (alive != nullptr) alive->answer();
       return alive != nullptr;
     });
+    // The border embroidery places the next design as the control leaves
+    // its reference page; the listener goes with the control.
+    control.addStatusListener([weak = std::weak_ptr<CUICEbyDesignSide>(side.shared_from_this()),
+                               &control](const SEbyControlStatus& status) {
+      const std::shared_ptr<CUICEbyDesignSide> alive = weak.lock();
+      if (alive != nullptr) alive->followState(control, status.state);
+      return alive != nullptr;
+    });
     side.answer();
   });
 }

@@ -578,6 +578,50 @@ TEST_F(EbyStitchOut, EachStepOfTheStitchOutLeadsToItsStateAndPageAndTellsTheFeed
   }
 }
 
+// Border embroidery: the design finished, the fabric moved on, the point
+// where the embroidered design now ends touched on the drawn design; the
+// confirm places the design again so that its reference start point lies
+// on that point, and the edit page shows it there.
+TEST_F(EbyStitchOut, TheBorderConfirmPlacesTheNextDesignAtTheReferencePoint) {
+  onWindow([this] { designs_->start(); });
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  post(new UICEby::evUICEbyStitchOut());
+  post(new UICEby::evUICEbyOK());
+  publish<EBYI::CMsgEBYStitchingStarted>();
+  publish<EBYI::CMsgEBYStitchingStopped, std::int32_t>(1);
+  ASSERT_EQ(state(), "designFinished");
+  post(new UICEby::evUICEbyEndlessEbyFillHoop());
+  ASSERT_EQ(state(), "borderEbyMoveFabric");
+  post(new UICEby::evUICEbyOK());
+  ASSERT_EQ(state(), "borderEbyRefStart");
+  refresh();
+  const UEPI::CDesignRect before = snapshot().designs.at(0).extent;
+  // The reference start at the square's bottom left, the end where the
+  // user touched: 300 right of it and 500 up.
+  const UICEby::SStitchPoint start{before.getLeft(), before.getBottom(), false};
+  onWindow([&] {
+    (void)designs_->request([start](UICEby::CUICEbyDesignSide& side, UICEby::CUICEbyControl&) {
+      side.setReferencePoints(start, start);
+      side.setBorderReferenceEnd(start.x + 300, start.y + 500);
+    });
+  });
+  refresh();
+  EXPECT_EQ(snapshot().designs.at(0).extent.getLeft(), before.getLeft()) << "nothing moves before the confirm";
+  post(new UICEby::evUICEbyEndlessEbyFillHoop());
+  EXPECT_EQ(state(), "editDesign");
+  refresh();
+  const UEPI::CDesignRect after = snapshot().designs.at(0).extent;
+  EXPECT_EQ(after.getLeft(), before.getLeft() + 300);
+  EXPECT_EQ(after.getBottom(), before.getBottom() + 500);
+  EXPECT_EQ(snapshot().referenceStart.x, start.x + 300) << "the start point goes with the design";
+  EXPECT_EQ(snapshot().referenceStart.y, start.y + 500);
+  post(new UICEby::evUICEbyStitchOut());
+  post(new UICEby::evUICEbyEscape());
+  refresh();
+  EXPECT_EQ(snapshot().designs.at(0).extent.getLeft(), before.getLeft() + 300) << "placed once, not again";
+}
+
 // ---- the screens' hoop-type table
 
 class EbyHoopTypes : public EbyStitchOut {
