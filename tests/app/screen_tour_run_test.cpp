@@ -895,9 +895,11 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
       UUII::IUUIMGR* manager = UUII::IUUIMGR::peekInstance();
       peg::PegThing* root = manager != nullptr ? manager->getWindowManager()->getRootWindow() : nullptr;
       if (root == nullptr) return;
-      const std::vector<windowstest::SDrawnText> drawn = windowstest::CDrawnTexts::ofAWholeDrawing(root);
+      std::vector<windowstest::SDrawnPicture> pictures;
+      const std::vector<windowstest::SDrawnText> drawn = windowstest::CDrawnTexts::ofAWholeDrawing(root, &pictures);
       for (const windowstest::SDrawnText& t : drawn) texts.push_back(t.text);
-      layout = windowstest::layoutFaults(*root, root->real(), drawn, windowstest::overlapsLaidOutOnPurpose());
+      layout = windowstest::layoutFaults(*root, root->real(), drawn, windowstest::overlapsLaidOutOnPurpose(),
+                                         pictures);
     });
     return texts;
   }
