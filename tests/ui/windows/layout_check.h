@@ -18,7 +18,9 @@
 // inside the control, or the control's edge cuts it. Only of those: many
 // button faces of the factory's data are drawn a few pixels larger than
 // their buttons, whose edges trim the faces' rims; a symbol cut in half is
-// another thing, and these controls carry one a sewer reads.
+// another thing, and these controls carry one a sewer reads. Where such a
+// control writes its value beside its symbol, no text of it crosses the
+// symbol (a picture smaller than the control; its face fills it).
 //
 // The texts and pictures are those of one whole drawing of the screen:
 // `CDrawnTexts` watches the kit's text and picture drawing while the screen
@@ -197,10 +199,16 @@ inline bool textInside(const peg::PegRect& text, const peg::PegRect& outer) {
          text.bottom <= outer.bottom + kBlankRows;
 }
 
-// The controls whose pictures must show whole (their help pages).
-inline const std::vector<std::string>& picturesShownWhole() {
-  static const std::vector<std::string> controls = {
-      "w0402",  // the stitch-out page's stop-layer button: the bobbin with the layer's number
+// A control whose pictures must show whole (its help page), and whether its
+// texts stand beside its symbol rather than on it.
+struct SWholePictures {
+  const char* control;
+  bool textBeside;
+};
+inline const std::vector<SWholePictures>& picturesShownWhole() {
+  static const std::vector<SWholePictures> controls = {
+      {"w0402", false},  // the stitch-out page's stop-layer button: the layer's number on the bobbin
+      {"w0129", true},   // the thread tension button: the value above the dial
   };
   return controls;
 }
@@ -263,10 +271,23 @@ inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::Peg
   for (const SDrawnPicture& p : pictures) {
     const peg::PegRect& own = p.thing->real();
     const std::string drawer = name(const_cast<peg::PegThing*>(p.thing));
-    const std::vector<std::string>& whole = picturesShownWhole();
-    if (std::find(whole.begin(), whole.end(), drawer) == whole.end()) continue;
+    const std::vector<SWholePictures>& whole = picturesShownWhole();
+    const auto listed = std::find_if(whole.begin(), whole.end(),
+                                     [&](const SWholePictures& w) { return drawer == w.control; });
+    if (listed == whole.end()) continue;
     if (!inside(p.inked, own) || !inside(p.inked, screen)) {
       faults.push_back("a picture (" + at(p.inked) + ") is drawn past " + drawer + " (" + at(own) + ")");
+    }
+    const bool symbol = p.inked.width() < own.width() || p.inked.height() < own.height();
+    if (!listed->textBeside || !symbol) continue;
+    for (const SDrawnText& t : texts) {
+      // The font's blank rows above and below the letters may lie on it.
+      peg::PegRect letters = t.drawn;
+      letters.top = static_cast<std::int16_t>(letters.top + 2);
+      letters.bottom = static_cast<std::int16_t>(letters.bottom - 2);
+      if (t.thing != p.thing || !overlapByMoreThanAnEdge(letters, p.inked)) continue;
+      faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn over the picture (" + at(p.inked) +
+                       ") of " + drawer);
     }
   }
   return faults;
