@@ -10,8 +10,9 @@
   time-out of 250 ms, then reads the module's state and publishes its hoop
   status), which the control runs at calibration; after a passed check the
   control runs every other member once, on the embroidery thread, where the
-  design feed lives: "read_module_serial_number.xml" and the stitch-out,
-  "stitch_out.xml".
+  design feed lives: "read_module_serial_number.xml", the module's versions
+  for the service and setup pages, "read_module_versions.xml", and the
+  stitch-out, "stitch_out.xml".
 
 The stitch-out runs for the whole life of the machine, one stitch-out after
 the other, until the embroidery control ends it as the machine terminates:
@@ -262,6 +263,10 @@ EMBROIDERY_SCRIPTS = [
     ])),
     ("read_module_serial_number.xml", script([
         '<Element TYPE="CCmdEMMGetEepromParameter"><ParamName>"EBY_MODULE_SERIAL_NUMBER"</ParamName></Element>',
+    ])),
+    ("read_module_versions.xml", script([
+        '<Element TYPE="CCmdEMMGetEepromParameter"><ParamName>"EBY_MODULE_APPLICATIONVERSION"</ParamName></Element>',
+        '<Element TYPE="CCmdEMMGetEepromParameter"><ParamName>"EBY_MODULE_BIOS_VERSION"</ParamName></Element>',
     ])),
     ("stitch_out.xml", stitch_out()),
 ]

@@ -52,6 +52,8 @@
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/embroidery/uiceby/eby_states.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
+#include "ui/framework/uif/widget.h"
+#include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/msg_uic_message_box.h"
 
 VYX_NEEDS_OWN_PROCESS("ScreenTour.*",
@@ -893,9 +895,11 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
       UUII::IUUIMGR* manager = UUII::IUUIMGR::peekInstance();
       peg::PegThing* root = manager != nullptr ? manager->getWindowManager()->getRootWindow() : nullptr;
       if (root == nullptr) return;
-      const std::vector<windowstest::SDrawnText> drawn = windowstest::CDrawnTexts::ofAWholeDrawing(root);
+      std::vector<windowstest::SDrawnPicture> pictures;
+      const std::vector<windowstest::SDrawnText> drawn = windowstest::CDrawnTexts::ofAWholeDrawing(root, &pictures);
       for (const windowstest::SDrawnText& t : drawn) texts.push_back(t.text);
-      layout = windowstest::layoutFaults(*root, root->real(), drawn, windowstest::overlapsLaidOutOnPurpose());
+      layout = windowstest::layoutFaults(*root, root->real(), drawn, windowstest::overlapsLaidOutOnPurpose(),
+                                         pictures);
     });
     return texts;
   }
@@ -932,10 +936,82 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
       }
       apptest::expectScreenEquals(shown, stop.picture, "../docs/screens");
       expectItsOwnPage(stop, shown);
+      expectNoRowHiddenForWantOfAValue(stop);
       rows_ += indexRow(stop);
       EXPECT_TRUE(pegtest::updatingReferences() || indexLists(stop)) << "docs/screens.md lists " << stop.picture;
       before = shown;
     }
+  }
+
+  // The parameters whose widgets the page shown hides because the
+  // parameter has no value: a widget of a shown parent, bound to the
+  // parameter, that its model keeps hidden.
+  std::vector<std::int32_t> rowsHiddenForWantOfAValue() {
+    std::vector<std::int32_t> ids;
+    onWindowThread([&] {
+      UUII::IUUIMGR* manager = UUII::IUUIMGR::peekInstance();
+      peg::PegThing* root = manager != nullptr ? manager->getWindowManager()->getRootWindow() : nullptr;
+      const std::function<void(peg::PegThing*)> walk = [&](peg::PegThing* thing) {
+        for (peg::PegThing* child = thing->first(); child != nullptr; child = child->next()) {
+          if (!child->isShown()) continue;
+          auto* const widget = dynamic_cast<UIF::CUIFWidget*>(child);
+          auto* const parameter = widget != nullptr ? dynamic_cast<UICI::CUIParamAdapter*>(widget->getModel()) : nullptr;
+          if (parameter != nullptr && !PARI::hasParameterValue(parameter->getParamValue(), PARI::TEMP, true) &&
+              !parameter->isVisible()) {
+            ids.push_back(parameter->getParamId());
+          }
+          walk(child);
+        }
+      };
+      if (root != nullptr) walk(root);
+    });
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+  }
+  // Every row of a page shows on the factory data: the machine publishes a
+  // value for each parameter a page reads, an empty one where it knows
+  // nothing yet. The widgets below stay hidden while their parameter has no
+  // value, as their pages are built to: an indicator of a state that shows
+  // once the state arises, a test page's readout that its test fills, the
+  // module's data on a machine started without the module.
+  void expectNoRowHiddenForWantOfAValue(const SStop& stop) {
+    struct SHiddenUntilPublished {
+      std::int32_t parameter;
+      const char* what;
+    };
+    static constexpr SHiddenUntilPublished kHiddenUntilPublished[] = {
+        {PARI::SEW_SEGMENT_CHANGE, "the sewing screen's sign of a segment change, while one comes"},
+        {PARI::SEW_NEEDLE_STOP_POSITION_IS_UP, "the sewing screen's needle-stop sign, once the stop is chosen"},
+        {PARI::VYX_FEED_DOG_IS_UP, "the feed dog's sign, once its sensor reports"},
+        {PARI::SEW_SKIP_STITCHES_COUNT, "the information page's skip count, while stitches are skipped"},
+        {PARI::VYX_PRESSER_FOOT_RECOMMENDATION, "the recommended foot, while a pattern recommends one"},
+        {PARI::SEW_PATTERN_SIBLING_INDEX, "the pattern's sibling, while it has one"},
+        {PARI::KLV_NEEDLE_STOP_POSITION_IS_UP, "the regulator screen's needle-stop sign, once the stop is chosen"},
+        {PARI::KLV_SHOTMODE_IS_ENABLED, "the regulator's shot mode, once the foot tells it"},
+        {PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED, "the monochrome switch, once it is switched"},
+        {PARI::EBY_CUT_ON_TRIM_FUNCTION, "the cut on trim, once it is switched"},
+        {PARI::SRC_LOWER_THREAD_SIGNAL_C, "3c's sensor signal, while its test runs"},
+        {PARI::SRC_VALUE, "3c's measured value, while its test runs"},
+        {PARI::VYX_THREADER_IS_ACTIVATED, "3a's switch, once the switch moves"},
+        {PARI::VYX_BOBBIN_WINDER_IS_ACTIVATED, "3f's switch, once the switch moves"},
+        {PARI::VYX_SSU_SLIDER_POS, "4c's slider, once it moves"},
+        {PARI::SRC_PPRINT_3, "4h's sensor, while its test runs"},
+        {PARI::SRC_PPRINT_4, "4h's sensor, while its test runs"},
+        {PARI::SRC_PPRINT_5, "4h's sensor, while its test runs"},
+        {PARI::VYX_LMS_SIGNAL_A, "6c's foot signal, while its test runs"},
+        {PARI::VYX_LMS_SIGNAL_B, "6c's foot signal, while its test runs"},
+        {PARI::VYX_FEATURE_STRING_VALUE, "6e's message, while its test runs"},
+        {PARI::SRC_MAIN_MOTOR_POWER, "6m's motor power, while its test runs"},
+        {PARI::EBY_MODULE_APPLICATIONVERSION, "the module's version: this tour starts without the module"},
+    };
+    std::vector<std::int32_t> unexplained;
+    for (const std::int32_t id : rowsHiddenForWantOfAValue()) {
+      const bool explained = std::any_of(std::begin(kHiddenUntilPublished), std::end(kHiddenUntilPublished),
+                                         [id](const SHiddenUntilPublished& row) { return row.parameter == id; });
+      if (!explained) unexplained.push_back(id);
+    }
+    EXPECT_EQ(unexplained, std::vector<std::int32_t>{}) << stop.page << " hides rows whose parameters have no value";
   }
 
   // A stop's page is none of the pages the run's earlier stops showed (a

@@ -70,6 +70,10 @@ void CMaintenanceWatchDog::publish(std::int32_t id, std::int32_t value) {
 void CMaintenanceWatchDog::checkCounters() {
   if (checked_) return;
   checked_ = true;
+  // Both have a value from the first check on, 0 while nothing is due: the
+  // service pages show them and write them back to 0; a warning follows.
+  publish(PARI::VYX_STITCHES_OVER_LUBRICATION, 0);
+  publish(PARI::VYX_STITCHES_OVER_MAINTENANCE, 0);
   const std::int32_t s = PARI::getLastPublishedLong(PARI::VYX_STITCHES_SINCE_LAST_MAINTENANCE).value_or(0);
   const std::int32_t l = PARI::getLastPublishedLong(PARI::VYX_STITCHES_SINCE_LAST_LUBRICATION).value_or(0);
   const std::int32_t serviceInterval = asSigned(ServiceStitchInterval);

@@ -3,7 +3,9 @@
 // intervals and publishes by how many stitches an interval was passed,
 // which the user interface turns into a maintenance message.
 //
-// At most one warning per start, the service's first. Each interval has a
+// Both amounts are published at the check, 0 while nothing is due, so that
+// they have a value from the start on. At most one warning per start, the
+// service's first. Each interval has a
 // warning limit: the first Limit starts after an interval was passed warn,
 // then none until the count passes the next multiple of the interval, then
 // Limit more, and so on; beyond three intervals every start warns. A count

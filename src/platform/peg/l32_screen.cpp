@@ -288,6 +288,9 @@ void L32Screen::ellipse(PegThing* caller, const PegRect& rect, const PegColor& c
 
 void L32Screen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bmp,
                        std::uint8_t effect) {
+  if (PegThing::PictureWatcher watcher = PegThing::pictureWatcher(); watcher != nullptr && caller != nullptr) {
+    watcher(*caller, bmp, where);
+  }
   const PegRect clip = drawClip(caller);
   if (clip.isEmpty() || !bmp.pixels) return;
   if (bmp.bitsPerPixel != 32 && bmp.bitsPerPixel != 8) return;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace peg {
@@ -53,6 +54,17 @@ constexpr std::uint32_t kNoCharacter = 0xFFFFFFFFu;
 
 // Reads the next character code of `text` from `pos` and moves `pos` past it.
 std::uint32_t nextCharacter(std::string_view text, std::size_t& pos) noexcept;
+
+// The stand-in for a character that the machine's text cannot say.
+constexpr char kStandInCharacter = '?';
+// A text in UTF-8 (a host's file names) as the machine's strings say it, so
+// that `nextCharacter` reads the same characters: a byte for each code up
+// to 255, the euro sign as 0x80, "&#" code ";" for the other codes of 16
+// bits, the stand-in for a control code of 0x80 to 0x9F and for a code
+// beyond 16 bits. A byte that starts no well-formed sequence is the
+// machine's own already and stays as it is, so a text in the machine's
+// strings comes back unchanged.
+std::string fromUtf8(std::string_view text);
 
 // The page of the chain that holds the code, or null.
 const PegFont* findPage(const PegFont* font, std::uint32_t code) noexcept;

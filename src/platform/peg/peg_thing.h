@@ -115,6 +115,13 @@ class PegThing {
   // thread only.
   using TextWatcher = void (*)(const PegThing& thing, std::string_view text, const PegRect& drawn);
   static void watchTexts(TextWatcher watcher) noexcept { textWatcher_ = watcher; }
+  // Who is told each picture a thing draws (the thing, the picture and its
+  // top-left corner on the screen, before it is clipped), for the checks that
+  // look at where the screen's pictures lie; none by default. The drawing
+  // thread only.
+  using PictureWatcher = void (*)(const PegThing& thing, const PegBitmap& picture, PegPoint where);
+  static void watchPictures(PictureWatcher watcher) noexcept { pictureWatcher_ = watcher; }
+  static PictureWatcher pictureWatcher() noexcept { return pictureWatcher_; }
   static int textWidth(std::string_view text, const PegFont* font, int count = -1) noexcept;
   static int textHeight(std::string_view text, const PegFont* font) noexcept;
 
@@ -165,6 +172,7 @@ class PegThing {
   static inline PegMessageQueue* queue_ = nullptr;
   static inline PegPresentationManager* presentation_ = nullptr;
   static inline TextWatcher textWatcher_ = nullptr;
+  static inline PictureWatcher pictureWatcher_ = nullptr;
 };
 
 }  // namespace peg

@@ -547,7 +547,9 @@ void CASL::enterRunning() { info("running"); }
 // ---------------------------------------------------------------- reactions
 
 oxf::TakeEventStatus CASL::onWaitStart(oxf::OMEvent& ev) {
-  if (is<evASLDoCalibrate>(ev)) return transition(working_);
+  // No foot has told its data yet: the service pages show it empty until
+  // one does.
+  if (is<evASLDoCalibrate>(ev)) return transition(working_, [this] { versions_->reset(); });
   return oxf::eEventNotConsumed;
 }
 

@@ -6,6 +6,10 @@
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 #include "storage/fsai/eeprom_device.h"
@@ -15,6 +19,7 @@
 #include "update/auc/auc_restart.h"
 #include "update/auc/auc_tasks.h"
 #include "update/auc/auc_trace.h"
+#include "update/auc/auc_version.h"
 
 namespace AUC {
 namespace {
@@ -227,6 +232,11 @@ void CAutomaticUpdateController::restartLater() { post(new evAUCRestartSystem())
 void CAutomaticUpdateController::startTaskAgain() { post(new evAUCTaskStart()); }
 
 void CAutomaticUpdateController::processStart() {
+  // The data version a backup of this machine is written in, which the
+  // setup's information and update pages show.
+  PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender publisher;
+  (void)publisher.send(PARI::TParameterConstPtr(new PARI::CParameter(
+      PARI::VYX_DATA_VERSION_TEXT, new PARI::CVariant(std::to_string(CAUCVersion::kCurrentAUCVersion)))));
   switch (getEEPROMUpdateStatus()) {
     case eUS_UpdateSoftwareFailed:
       messageBox_.showSoftwareUpdateFailed();

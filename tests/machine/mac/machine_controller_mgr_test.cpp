@@ -188,7 +188,7 @@ TEST_F(MachineControllerManager, TheStartPublishesTheServiceWarningWhenTheCountI
   // The watchdog's default service interval: 2,000,000 stitches.
   const SCase cases[] = {
       {"one stitch beyond the interval", 2000001, 1},
-      {"at the interval", 2000000, std::nullopt},
+      {"at the interval: nothing due", 2000000, 0},
   };
   std::unique_ptr<CServiceWarning> warning;
   tester_->run([&] { warning = std::make_unique<CServiceWarning>(); });

@@ -48,7 +48,8 @@ class CStoreDouble final : public vyxtest::CPersistenceDoubleBase {
   int stores = 0;
 };
 
-// The warnings published, and the counts the watchdog reads.
+// The amounts last published (0 where nothing is due), and the counts the
+// watchdog reads.
 class CMaintenanceListener final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
                                    public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender {
  public:
@@ -127,17 +128,17 @@ TEST_F(MaintenanceWatchDog, WarnsAtMostOncePerStartServiceFirst) {
     std::uint32_t serviceCountAfter, lubricationCountAfter;
   };
   const SCase cases[] = {
-      {"S 2,000,001, first start", 2000001, 0, 0, 0, 3, 3, 1, std::nullopt, 1, 0},
-      {"second start", 2000001, 0, 1, 0, 3, 3, 1, std::nullopt, 2, 0},
-      {"third start", 2000001, 0, 2, 0, 3, 3, 1, std::nullopt, 3, 0},
-      {"fourth start: no warning", 2000001, 0, 3, 0, 3, 3, std::nullopt, std::nullopt, 3, 0},
-      {"above 4,000,000: three more", 4000001, 0, 3, 0, 3, 3, 2000001, std::nullopt, 4, 0},
-      {"6,500,000 with a large count", 6500000, 0, 100, 0, 3, 3, 4500000, std::nullopt, 101, 0},
-      {"both due: the service only", 2000001, 200000, 0, 0, 3, 3, 1, std::nullopt, 1, 0},
-      {"lubrication due", 5, 180001, 0, 0, 3, 3, std::nullopt, 1, 0, 1},
-      {"lubrication after three warnings", 5, 180001, 0, 3, 3, 3, std::nullopt, std::nullopt, 0, 3},
-      {"counts reset below the interval", 1000, 1000, 5, 4, 3, 3, std::nullopt, std::nullopt, 0, 0},
-      {"limits 0 are taken as 1", 5, 360001, 0, 1, 0, 0, std::nullopt, 180001, 0, 2},
+      {"S 2,000,001, first start", 2000001, 0, 0, 0, 3, 3, 1, 0, 1, 0},
+      {"second start", 2000001, 0, 1, 0, 3, 3, 1, 0, 2, 0},
+      {"third start", 2000001, 0, 2, 0, 3, 3, 1, 0, 3, 0},
+      {"fourth start: no warning", 2000001, 0, 3, 0, 3, 3, 0, 0, 3, 0},
+      {"above 4,000,000: three more", 4000001, 0, 3, 0, 3, 3, 2000001, 0, 4, 0},
+      {"6,500,000 with a large count", 6500000, 0, 100, 0, 3, 3, 4500000, 0, 101, 0},
+      {"both due: the service only", 2000001, 200000, 0, 0, 3, 3, 1, 0, 1, 0},
+      {"lubrication due", 5, 180001, 0, 0, 3, 3, 0, 1, 0, 1},
+      {"lubrication after three warnings", 5, 180001, 0, 3, 3, 3, 0, 0, 0, 3},
+      {"counts reset below the interval", 1000, 1000, 5, 4, 3, 3, 0, 0, 0, 0},
+      {"limits 0 are taken as 1", 5, 360001, 0, 1, 0, 0, 0, 180001, 0, 2},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,8 +169,8 @@ TEST_F(MaintenanceWatchDog, OverSuccessiveStartsTheServiceWarnsThreeTimesPerInte
     startOnce();
     warnings.push_back(listener_->overMaintenance);
   }
-  EXPECT_EQ(warnings, (std::vector<std::optional<std::int32_t>>{1, 1, 1, std::nullopt, std::nullopt, 2000002,
-                                                                 2000002}));
+  EXPECT_EQ(warnings, (std::vector<std::optional<std::int32_t>>{1, 1, 1, 0, 0, 2000002, 2000002}))
+      << "a start without a warning publishes 0";
   EXPECT_EQ(stored()->ServiceWarningCount, 5u);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 #include <memory>
 #include <string_view>
 
@@ -40,6 +42,36 @@ TEST(TextCodes, BytesEuroSignsAndNumberedCharactersAreRead) {
   }
   std::size_t pos = 0;
   EXPECT_EQ(peg::nextCharacter("\xE9", pos), 0xE9u) << "bytes above 0x80 are their own code";
+}
+
+TEST(TextCodes, AHostsUtf8TextBecomesTheMachinesTextThatReadsTheSameCharacters) {
+  struct Case {
+    const char* what;
+    std::string_view utf8;
+    std::string_view machine;
+  };
+  constexpr std::array<Case, 12> cases{{
+      {"plain ASCII stays", "SQUARE", "SQUARE"},
+      {"a Latin-1 letter is its byte", "Caf\xC3\xA9", "Caf\xE9"},
+      {"the euro sign is 0x80", "\xE2\x82\xAC" "5", "\x80" "5"},
+      {"a Cyrillic letter is numbered", "\xD0\x96", "&#1046;"},
+      {"a C1 control is the stand-in", "a\xC2\x85" "b", "a?b"},
+      {"beyond 16 bits is the stand-in", "\xF0\x9F\x98\x80", "?"},
+      {"a lone Latin-1 byte is the machine's own", "Caf\xE9", "Caf\xE9"},
+      {"an overlong form is no sequence", "\xC0\xAF", "\xC0\xAF"},
+      {"a cut sequence at the end", "ab\xC3", "ab\xC3"},
+      {"a surrogate is no sequence", "\xED\xA0\x80", "\xED\xA0\x80"},
+      {"a numbered character stays", "&#1046;", "&#1046;"},
+      {"the euro byte stays", "\x80", "\x80"},
+  }};
+  for (const Case& c : cases) {
+    EXPECT_EQ(peg::fromUtf8(c.utf8), c.machine) << c.what;
+  }
+  // What the machine reads from the converted name are the host's letters.
+  const std::string name = peg::fromUtf8("\xC3\x9C\xD0\x96\xE2\x82\xAC");
+  std::vector<std::uint32_t> codes;
+  for (std::size_t pos = 0; pos < name.size();) codes.push_back(peg::nextCharacter(name, pos));
+  EXPECT_EQ(codes, (std::vector<std::uint32_t>{0xDC, 0x416, 8364}));
 }
 
 // Two tiny pages: 'A' and 'B' 2 columns wide, 2 rows; and a second page for

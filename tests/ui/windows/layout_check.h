@@ -13,18 +13,30 @@
 // its control by the font's blank rows above the capitals and below the
 // baseline (two pixels), never to the side.
 //
-// The texts are those of one whole drawing of the screen: `CDrawnTexts`
-// watches the kit's text drawing while the screen draws itself again. All of
-// it runs on the window thread.
+// The same holds for the pictures of the controls `picturesShownWhole`
+// names: the inked part of each (its pixels but the transparent ones) lies
+// inside the control, or the control's edge cuts it. Only of those: many
+// button faces of the factory's data are drawn a few pixels larger than
+// their buttons, whose edges trim the faces' rims; a symbol cut in half is
+// another thing, and these controls carry one a sewer reads. Where such a
+// control writes its value beside its symbol, no text of it crosses the
+// symbol (a picture smaller than the control; its face fills it).
+//
+// The texts and pictures are those of one whole drawing of the screen:
+// `CDrawnTexts` watches the kit's text and picture drawing while the screen
+// draws itself again. All of it runs on the window thread.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/peg/peg_bitmap.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "platform/peg/peg_thing.h"
 #include "platform/peg/peg_types.h"
@@ -53,19 +65,61 @@ struct SDrawnText {
   peg::PegRect drawn;
 };
 
+// One picture as the screen drew it: the thing that drew it and the
+// rectangle its inked pixels take.
+struct SDrawnPicture {
+  const peg::PegThing* thing;
+  peg::PegRect inked;
+};
+
+// The rectangle of a picture's pixels that are not its transparent colour,
+// drawn with its top-left corner at `where`; empty for a picture all
+// transparent.
+inline peg::PegRect inkedPart(const peg::PegBitmap& picture, peg::PegPoint where) {
+  const int width = picture.width;
+  const int height = picture.height;
+  if (!picture.hasTransparency() || picture.pixels == nullptr) {
+    return peg::PegRect(where.x, where.y, where.x + width - 1, where.y + height - 1);
+  }
+  int left = width;
+  int top = height;
+  int right = -1;
+  int bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+      const bool clear = picture.bitsPerPixel == 8 ? picture.pixels[i] == picture.transparentColor
+                                                   : (picture.pixels32()[i] & 0xFFFFFFu) == picture.transparentColor;
+      if (clear) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return peg::PegRect(0, 0, -1, -1);
+  return peg::PegRect(where.x + left, where.y + top, where.x + right, where.y + bottom);
+}
+
 // The texts the things under `root` draw while the screen draws itself
-// once more (window thread).
+// once more, and their pictures into `pictures` when given (window thread).
 class CDrawnTexts {
  public:
-  static std::vector<SDrawnText> ofAWholeDrawing(const peg::PegThing* root) {
+  static std::vector<SDrawnText> ofAWholeDrawing(const peg::PegThing* root,
+                                                 std::vector<SDrawnPicture>* pictures = nullptr) {
     sink().clear();
+    pictureSink().clear();
     root_ = root;
     peg::PegThing::watchTexts(&note);
+    peg::PegThing::watchPictures(&notePicture);
     peg::PegThing::presentation()->redraw();
+    peg::PegThing::watchPictures(nullptr);
     peg::PegThing::watchTexts(nullptr);
     root_ = nullptr;
     std::vector<SDrawnText> taken;
     taken.swap(sink());
+    if (pictures != nullptr) pictures->swap(pictureSink());
+    pictureSink().clear();
     return taken;
   }
 
@@ -74,10 +128,22 @@ class CDrawnTexts {
     static std::vector<SDrawnText> texts;
     return texts;
   }
-  static void note(const peg::PegThing& thing, std::string_view text, const peg::PegRect& drawn) {
+  static std::vector<SDrawnPicture>& pictureSink() {
+    static std::vector<SDrawnPicture> pictures;
+    return pictures;
+  }
+  static bool under(const peg::PegThing& thing) {
     const peg::PegThing* up = &thing;
     while (up != nullptr && up != root_) up = up->parent();
-    if (up != nullptr && !text.empty()) sink().push_back({&thing, std::string(text), drawn});
+    return up != nullptr;
+  }
+  static void note(const peg::PegThing& thing, std::string_view text, const peg::PegRect& drawn) {
+    if (under(thing) && !text.empty()) sink().push_back({&thing, std::string(text), drawn});
+  }
+  static void notePicture(const peg::PegThing& thing, const peg::PegBitmap& picture, peg::PegPoint where) {
+    if (!under(thing)) return;
+    const peg::PegRect inked = inkedPart(picture, where);
+    if (!inked.isEmpty()) pictureSink().push_back({&thing, inked});
   }
   static inline const peg::PegThing* root_ = nullptr;
 };
@@ -133,12 +199,27 @@ inline bool textInside(const peg::PegRect& text, const peg::PegRect& outer) {
          text.bottom <= outer.bottom + kBlankRows;
 }
 
+// A control whose pictures must show whole (its help page), and whether its
+// texts stand beside its symbol rather than on it.
+struct SWholePictures {
+  const char* control;
+  bool textBeside;
+};
+inline const std::vector<SWholePictures>& picturesShownWhole() {
+  static const std::vector<SWholePictures> controls = {
+      {"w0402", false},  // the stitch-out page's stop-layer button: the layer's number on the bobbin
+      {"w0129", true},   // the thread tension button: the value above the dial
+  };
+  return controls;
+}
+
 // The faults of the page under `root` on the screen `screen` (where it lies
 // on the display), each a line naming the control, its rectangle in the
 // screen's points; none when the page is laid out well.
 inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::PegRect& screen,
                                              const std::vector<SDrawnText>& texts,
-                                             const std::vector<SOverlapAllowed>& allowed) {
+                                             const std::vector<SOverlapAllowed>& allowed,
+                                             const std::vector<SDrawnPicture>& pictures = {}) {
   std::vector<std::string> faults;
   const peg::PegPoint origin{screen.left, screen.top};
   const auto name = [&](peg::PegThing* thing) { return controlName(thing, origin); };
@@ -187,6 +268,28 @@ inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::Peg
                        name(const_cast<peg::PegThing*>(t.thing)) + " (" + at(own) + ")");
     }
   }
+  for (const SDrawnPicture& p : pictures) {
+    const peg::PegRect& own = p.thing->real();
+    const std::string drawer = name(const_cast<peg::PegThing*>(p.thing));
+    const std::vector<SWholePictures>& whole = picturesShownWhole();
+    const auto listed = std::find_if(whole.begin(), whole.end(),
+                                     [&](const SWholePictures& w) { return drawer == w.control; });
+    if (listed == whole.end()) continue;
+    if (!inside(p.inked, own) || !inside(p.inked, screen)) {
+      faults.push_back("a picture (" + at(p.inked) + ") is drawn past " + drawer + " (" + at(own) + ")");
+    }
+    const bool symbol = p.inked.width() < own.width() || p.inked.height() < own.height();
+    if (!listed->textBeside || !symbol) continue;
+    for (const SDrawnText& t : texts) {
+      // The font's blank rows above and below the letters may lie on it.
+      peg::PegRect letters = t.drawn;
+      letters.top = static_cast<std::int16_t>(letters.top + 2);
+      letters.bottom = static_cast<std::int16_t>(letters.bottom - 2);
+      if (t.thing != p.thing || !overlapByMoreThanAnEdge(letters, p.inked)) continue;
+      faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn over the picture (" + at(p.inked) +
+                       ") of " + drawer);
+    }
+  }
   return faults;
 }
 
@@ -220,9 +323,10 @@ inline const std::vector<SOverlapAllowed>& overlapsLaidOutOnPurpose() {
 // The page under `root` on the 480 x 272 screen, its texts drawn once more,
 // has no fault of layout (window thread).
 inline ::testing::AssertionResult pageIsLaidOutWell(peg::PegThing& root, std::string_view picture) {
-  const std::vector<SDrawnText> texts = CDrawnTexts::ofAWholeDrawing(&root);
+  std::vector<SDrawnPicture> pictures;
+  const std::vector<SDrawnText> texts = CDrawnTexts::ofAWholeDrawing(&root, &pictures);
   const std::vector<std::string> faults =
-      layoutFaults(root, peg::PegRect(0, 0, 479, 271), texts, overlapsLaidOutOnPurpose());
+      layoutFaults(root, peg::PegRect(0, 0, 479, 271), texts, overlapsLaidOutOnPurpose(), pictures);
   if (faults.empty()) return ::testing::AssertionSuccess();
   ::testing::AssertionResult failed = ::testing::AssertionFailure();
   failed << picture << " is not laid out well:";

@@ -62,6 +62,13 @@ void eachEntry(UEPI::TStitchIteratorAccess entries, TVisit visit) {
 }  // namespace
 
 double defaultValueOfKind(std::int32_t kind) { return limitsOf(kind).neutral; }
+
+std::int32_t stitchingMinutes(std::int32_t stitches) {
+  // The stitches a minute while the machine has published no top speed.
+  constexpr std::int32_t kDefaultStitchesPerMinute = 800;
+  const std::int32_t speed = lastLong(PARI::EBY_MAX_SPEED, 0);
+  return std::max(0, stitches) / (speed > 0 ? speed : kDefaultStitchesPerMinute);
+}
 double minimumOfKind(std::int32_t kind) { return limitsOf(kind).minimum; }
 double maximumOfKind(std::int32_t kind) { return limitsOf(kind).maximum; }
 
@@ -154,7 +161,9 @@ SDesignSnapshot CUICEbyDesignSide::makeSnapshot() {
         layerView.points.push_back({static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y)), jump});
       });
       view.stitches += sewn;
-      layerView.kind = view.isBasting() ? eStopLayerBasting : sewn == 0 ? eStopLayerEmpty : eStopLayerThread;
+      // The designs read here carry no tool layers: each is sewn with
+      // thread, as the stitch data sent to the module says too.
+      layerView.kind = eStopLayerThread;
       snapshot.stopLayers.push_back(std::move(layerView));
     }
     view.layerCount = static_cast<std::int32_t>(snapshot.stopLayers.size()) - view.firstLayer;
@@ -357,6 +366,15 @@ void CUICEbyDesignSide::setReferencePoints(const SStitchPoint& start, const SSti
   referenceStart_ = start;
   referenceEnd_ = end;
   publish();
+}
+
+void CUICEbyDesignSide::followState(CUICEbyControl& control, EEbyState state) {
+  const EEbyState before = std::exchange(controlState_, state);
+  if (before != EEbyState::eBorderEbyRefStart || state != EEbyState::eEditDesign || !referencesSet_) return;
+  const double dx = referenceEnd_.x - referenceStart_.x;
+  const double dy = referenceEnd_.y - referenceStart_.y;
+  if (dx == 0.0 && dy == 0.0) return;
+  if (transform(control, 4, dx, dy)) referenceStart_ = {referenceEnd_.x, referenceEnd_.y, false};
 }
 
 void CUICEbyDesignSide::setBorderReferenceEnd(std::int32_t x, std::int32_t y) {

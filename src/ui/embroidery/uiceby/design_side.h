@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "ui/embroidery/uiceby/design_snapshot.h"
+#include "ui/embroidery/uiceby/eby_states.h"
 
 namespace UEPI {
 class ICombinedDesign;
@@ -78,6 +79,11 @@ class CUICEbyDesignSide : public std::enable_shared_from_this<CUICEbyDesignSide>
   void setReferencePoints(const SStitchPoint& start, const SStitchPoint& end);
   // The border embroidery's end point; the start stays.
   void setBorderReferenceEnd(std::int32_t x, std::int32_t y);
+  // The control's state as it enters it. The border embroidery's confirm
+  // (from the reference page to the edit page) places the selected design
+  // so that its reference start point lies on the reference end point,
+  // where the design embroidered before ends; the start point goes with it.
+  void followState(CUICEbyControl& control, EEbyState state);
   // Answers a request of the window without changing anything.
   void answer() { publish(); }
   // Counts a request of the window as answered by the next snapshot.
@@ -131,6 +137,8 @@ class CUICEbyDesignSide : public std::enable_shared_from_this<CUICEbyDesignSide>
   bool referencesSet_ = false;
   SStitchPoint referenceStart_;
   SStitchPoint referenceEnd_;
+  // The control's state last told (`followState`).
+  EEbyState controlState_ = EEbyState::eSelect;
   bool hoopPosMode_ = false;
   bool busy_ = false;
   // Set while a request of the window is carried out.

@@ -48,13 +48,17 @@ struct SThreadFacts {
   bool operator==(const SThreadFacts&) const = default;
 };
 
-// The kinds of stop layer the windows have pictures for.
+// The kinds of stop layer the windows have pictures for: what the module
+// does in the layer, as its layer records say it (thread, one of four
+// cutting tools, the paint pen, one of four crystal sizes). A basting or an
+// empty layer is sewn with thread like any other.
 enum EStopLayerKind : std::int32_t {
   eStopLayerThread = 0,
-  // A layer of the basting design.
-  eStopLayerBasting = 1,
-  // A layer without a sewn stitch (only moves and markers).
-  eStopLayerEmpty = 2,
+  eStopLayerFirstCuttingTool = 1,
+  eStopLayerLastCuttingTool = 4,
+  eStopLayerPaintPen = 5,
+  eStopLayerFirstCrystal = 6,
+  eStopLayerLastCrystal = 9,
 };
 
 struct SStopLayerView {
@@ -116,6 +120,9 @@ struct SDesignSnapshot {
 // for the values a design holds, the neutral amount of the kinds that
 // change by an amount.
 double defaultValueOfKind(std::int32_t kind);
+// The whole minutes that so many sewn stitches take at the machine's top
+// speed (parameter 2 EBY_MAX_SPEED, 800 a minute while it has no value).
+std::int32_t stitchingMinutes(std::int32_t stitches);
 // The limits a model of the kind keeps to.
 double minimumOfKind(std::int32_t kind);
 double maximumOfKind(std::int32_t kind);

@@ -35,6 +35,7 @@ CUICEbyApp::~CUICEbyApp() {
   getContainer().terminate();
   delete delegator_;
   // They use the combined design.
+  shownHoop_.reset();
   threadBrand_.reset();
   endless_.reset();
   drawer_ = nullptr;
@@ -115,6 +116,7 @@ bool CUICEbyApp::create() {
   goToStitch_ = new CUIActionEbyGoToUserStitch(*control_);
   getContainer().addThing(goToStitch_);
   (void)hoopTypes_.load();
+  shownHoop_ = std::make_unique<CUICEbyShownHoop>(control_->getModelHoop(), hoopTypes_, *combinedDesign_);
   return getContainer().create();
 }
 

@@ -9,7 +9,8 @@
 // hoop model), the knobs' increments and the embroidery actions; and it
 // makes new design lists and security models for the windows. The
 // screens' hoop-type table (eby_hoop_types.h) is read at its create, for
-// the plate name of the security models.
+// the plate name of the security models and for the hoop the screens draw,
+// which follows the hoop model (eby_shown_hoop.h).
 //
 // Every member is an owning pointer, null until `create`, and a child of
 // the sub-application's thing container, which initializes, starts,
@@ -39,6 +40,7 @@
 #include "ui/embroidery/uiceby/eby_endless.h"
 #include "ui/embroidery/uiceby/eby_hoop_types.h"
 #include "ui/embroidery/uiceby/eby_security_selected.h"
+#include "ui/embroidery/uiceby/eby_shown_hoop.h"
 #include "ui/embroidery/uiceby/eby_thread_brand.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/util/uicutil/param_settings_actions.h"
@@ -201,6 +203,7 @@ class CUICEbyApp : public UICI::IUISubApp {
   MMU::CRcPtr<CUICEbyDrawer> drawer_;
   std::unique_ptr<CUICEbyEndlessEby> endless_;
   std::unique_ptr<CUICEbyThreadBrand> threadBrand_;
+  std::unique_ptr<CUICEbyShownHoop> shownHoop_;
 };
 
 }  // namespace UICEby

@@ -34,17 +34,6 @@ struct SLink {
   CUICEbyCombinedDesign* owner = nullptr;
 };
 
-// The stitches a minute the stitching time counts with while the machine
-// has published no top speed.
-constexpr std::int32_t kDefaultStitchesPerMinute = 800;
-
-std::int32_t stitchesPerMinute() {
-  const PARI::TParameterConstPtr speed = PARI::getLastParameterChanged(PARI::EBY_MAX_SPEED);
-  if (speed.isNull() || speed->isValueNull(PARI::TEMP, true)) return kDefaultStitchesPerMinute;
-  const std::int32_t value = speed->getValue(PARI::TEMP, true)->getLong();
-  return value > 0 ? value : kDefaultStitchesPerMinute;
-}
-
 std::string printed(const char* format, double value) {
   char text[64] = {};
   std::snprintf(text, sizeof text, format, value);
@@ -96,7 +85,7 @@ UIF::IUIFTextProvider* CUICEbyCombinedDesign::CModelDesignText::getTextProvider(
   } else if (what_ == eHeight) {
     text_->set(printed("%ld mm", static_cast<long>(design->extent.getHeight() / 10)));
   } else {
-    const std::int32_t minutes = design->stitches / stitchesPerMinute();
+    const std::int32_t minutes = stitchingMinutes(design->stitches);
     text_->set(minutes < 1 ? std::string("< 1 min.") : printed("%ld min.", static_cast<long>(minutes)));
   }
   return text_.get();
@@ -330,6 +319,14 @@ void CUICEbyCombinedDesign::start() {
     control.addDesignsListener([weak = std::weak_ptr<CUICEbyDesignSide>(side.shared_from_this())] {
       const std::shared_ptr<CUICEbyDesignSide> alive = weak.lock();
       if (alive != nullptr) alive->answer();
+      return alive != nullptr;
+    });
+    // The border embroidery places the next design as the control leaves
+    // its reference page; the listener goes with the control.
+    control.addStatusListener([weak = std::weak_ptr<CUICEbyDesignSide>(side.shared_from_this()),
+                               &control](const SEbyControlStatus& status) {
+      const std::shared_ptr<CUICEbyDesignSide> alive = weak.lock();
+      if (alive != nullptr) alive->followState(control, status.state);
       return alive != nullptr;
     });
     side.answer();

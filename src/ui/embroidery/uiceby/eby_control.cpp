@@ -21,6 +21,7 @@
 #include "storage/fsai/file_access.h"
 #include "storage/sddi/node_name.h"
 #include "system/thm/thread_mgr.h"
+#include "ui/embroidery/uiceby/design_snapshot.h"
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_stitch_data.h"
 #include "ui/embroidery/uiceby/uiceby_trace.h"
@@ -440,6 +441,16 @@ SEbyFacts CUICEbyControl::facts() {
 
 namespace {
 
+// The records from first up to last (not included) that sew a stitch.
+std::int32_t sewnRecords(const EBYI::CEbyStitches& stitches, std::uint32_t first, std::uint32_t last) {
+  std::int32_t sewn = 0;
+  for (std::uint32_t i = first; i < std::min(last, stitches.getStitchCount()); ++i) {
+    const std::uint8_t type = stitches.getStitch(i).type;
+    if (type == eRecordStitch || type == eRecordLayerEnd) ++sewn;
+  }
+  return sewn;
+}
+
 bool inHoop(const HGD::THoopPtr& hoop, double x, double y) {
   constexpr double kLimit = 32767.0;
   if (!(std::fabs(x) <= kLimit && std::fabs(y) <= kLimit)) return false;
@@ -497,6 +508,10 @@ void CUICEbyControl::makeStitchData() {
   startX_ = static_cast<std::int32_t>(std::lround(x));
   startY_ = static_cast<std::int32_t>(std::lround(y));
   setLayerOf(0);
+  // Until the module tells its own times, the design's stitches tell them.
+  status_.totalMinutes = stitchingMinutes(sewnRecords(*stitches_, 0, stitches_->getStitchCount()));
+  status_.layerMinutes =
+      stitchingMinutes(sewnRecords(*stitches_, status_.layerFirst, status_.layerFirst + status_.layerCount));
   traceLine(TCSI::eTraceInfo, "CUICEbyControl: the stitch-out has " + std::to_string(status_.stitchCount) +
                                   " stitches in " + std::to_string(stitches_->getLayerCount()) + " layers.");
 }

@@ -67,6 +67,7 @@ void CUICEbyModelHoop::reset() {
   const bool changed = chosen_ != kNoHoop || attached_ != kNoHoop || xSensorOk_ || ySensorOk_ || freeArmAttached_;
   chosen_ = kNoHoop;
   attached_ = kNoHoop;
+  attachedType_ = 0;
   xSensorOk_ = false;
   ySensorOk_ = false;
   freeArmAttached_ = false;
@@ -92,10 +93,15 @@ void CUICEbyModelHoop::setValue(float value) {
 }
 
 void CUICEbyModelHoop::takeStatus(const SEbyControlStatus& status) {
-  const bool changed = status.hoopIndex != attached_ || status.xSensorOk != xSensorOk_ ||
-                       status.ySensorOk != ySensorOk_ || status.freeArm != freeArmAttached_;
-  if (status.hoopIndex != attached_ && status.hoopIndex != kNoHoop) chosen_ = status.hoopIndex;
+  const std::int32_t attachedType = status.hoopIndex != kNoHoop ? status.hoopType : 0;
+  const bool changed = status.hoopIndex != attached_ || attachedType != attachedType_ ||
+                       status.xSensorOk != xSensorOk_ || status.ySensorOk != ySensorOk_ ||
+                       status.freeArm != freeArmAttached_;
+  if ((status.hoopIndex != attached_ || attachedType != attachedType_) && status.hoopIndex != kNoHoop) {
+    chosen_ = status.hoopIndex;
+  }
   attached_ = status.hoopIndex;
+  attachedType_ = attachedType;
   xSensorOk_ = status.xSensorOk;
   ySensorOk_ = status.ySensorOk;
   freeArmAttached_ = status.freeArm;

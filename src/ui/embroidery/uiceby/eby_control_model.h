@@ -90,10 +90,13 @@ class CUICEbyModelHoop final : public UIF::CUIFValueModel {
   // The control's status: the hoop attached, the free arm and the sensors.
   void takeStatus(const SEbyControlStatus& status);
   std::int32_t getAttached() const noexcept { return attached_; }
+  // The module's hoop type of the attached hoop, 0 while none is attached.
+  std::int32_t getAttachedType() const noexcept { return attachedType_; }
 
  private:
   std::int32_t chosen_ = kNoHoop;
   std::int32_t attached_ = kNoHoop;
+  std::int32_t attachedType_ = 0;
   bool xSensorOk_ = false;
   bool ySensorOk_ = false;
   bool freeArmAttached_ = false;

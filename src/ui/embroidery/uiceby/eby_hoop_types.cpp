@@ -58,6 +58,12 @@ std::int32_t CUICEbyHoopTypes::hoopOf(std::int32_t moduleType) const noexcept {
   return hoop >= 0 && hoop <= 5 ? hoop : kNoHoop;
 }
 
+std::int32_t CUICEbyHoopTypes::typeOf(std::int32_t hoop) const noexcept {
+  if (hoop == kNoHoop) return 0;
+  const auto found = std::find(hoops_.begin(), hoops_.end(), hoop);
+  return found == hoops_.end() ? 0 : moduleTypes_[static_cast<std::size_t>(found - hoops_.begin())];
+}
+
 bool CUICEbyHoopTypes::freeArmOf(std::int32_t moduleType) const noexcept {
   const std::int32_t row = rowOf(moduleType);
   return row >= 0 && freeArm_[static_cast<std::size_t>(row)] != 0;

@@ -39,6 +39,9 @@ class CUICEbyHoopTypes final : public SERI::IComplexType {
 
   // The screens' hoop of the module's hoop type, or -1.
   std::int32_t hoopOf(std::int32_t moduleType) const noexcept;
+  // The module's hoop type that stands for the screens' hoop: the first
+  // row's with that hoop, 0 when no row has it.
+  std::int32_t typeOf(std::int32_t hoop) const noexcept;
   // Whether the free arm is attached with the hoop type.
   bool freeArmOf(std::int32_t moduleType) const noexcept;
   const std::string& getThirdPlateName() const noexcept { return thirdPlateName_; }

@@ -166,6 +166,9 @@ constexpr std::array kRules{
     one(PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y, eThousandths),
     SRule{PARI::EBY_MODULE_TIME_POWER_ON, PARI::EBY_MODULE_TIME_WORKING, eOffDefault, eOperatingTime},
     SRule{PARI::VYX_TIME_POWER_ON, PARI::VYX_TIME_KLV, eOffDefault, eOperatingTime},
+    // An empty service record marks where the next one is written: it has
+    // no value and shows as an empty row.
+    SRule{PARI::SRC_MAINTENANCE1, PARI::SRC_MAINTENANCE5, eOffDefault, eCommon, eAlwaysVisible},
     one(PARI::VYX_PFP_SENSOR_RESOLUTION, eThreeDecimals),
     one(PARI::VYX_STITCH_PLATE_NAME, eNameOffDefault),
     one(PARI::VYX_NEEDLE_NAME, eNameOffDefault),

@@ -3,6 +3,7 @@
 #include "parameters/pari/param_ids.h"
 #include "system/symi/run_modes.h"
 #include "ui/embroidery/uiceby/eby_control.h"
+#include "ui/embroidery/uiceby/eby_design_thumbnails.h"
 #include "ui/framework/uif/list.h"
 #include "ui/main/uicmirel1/sub_app_support.h"
 #include "ui/util/uicutil/small_actions.h"
@@ -43,6 +44,12 @@ void CUISubAppEmbroidery::CDesignChoice::onFolderChanged(const SDDI::TCatalogFol
 void CUISubAppEmbroidery::CDesignChoice::visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) {
   UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
   if (catalog != nullptr) catalog->openFolder(SDDI::TCatalogFolderPtr(const_cast<PCC::CCatalogFolder*>(folder.get())));
+}
+
+PARI::TParameterConstPtr CUISubAppEmbroidery::CDesignChoice::getThumbnail(SDDI::ILogicDevice* device,
+                                                                          const SDDI::TCatalogFolderPtr& folder,
+                                                                          const SDDI::TCatalogEntryPtr& entry) {
+  return UICEby::designThumbnail(device, folder, entry);
 }
 
 CUISubAppEmbroidery::CUISubAppEmbroidery() = default;

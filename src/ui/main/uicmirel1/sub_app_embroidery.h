@@ -44,6 +44,9 @@ class CUISubAppEmbroidery final : public UICEby::CUICEbyApp {
     void visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) override;
     // The control saves into the folder shown.
     void onFolderChanged(const SDDI::TCatalogFolderPtr& folder) override;
+    // A design without a picture of its own is drawn for its tile.
+    PARI::TParameterConstPtr getThumbnail(SDDI::ILogicDevice* device, const SDDI::TCatalogFolderPtr& folder,
+                                          const SDDI::TCatalogEntryPtr& entry) override;
     // The path the control loads the entry by; "" without a device.
     static std::string pathOf(const char* device, const PCC::CCatalogNode& node);
   };

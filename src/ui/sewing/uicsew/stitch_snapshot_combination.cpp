@@ -157,7 +157,7 @@ void CUICSewStitchSnapshotCombination::CModelSelectedPattern::setValue(float val
 
 CUICSewStitchSnapshotCombination::CModelAllPatternsSelected::CModelAllPatternsSelected(
     CUICSewStitchSnapshotCombination* combination, oxf::OMThread* thread)
-    : MSGI::IMsgReceiverThread(thread), combination_(combination) {
+    : MSGI::IMsgReceiverThread(thread) {
   TCSI::assertThat(combination != nullptr, kAssertSource);
   setParamFilter(PARI::SEW_MODE_IS_COMBINATION, true);
 }

@@ -109,7 +109,6 @@ class CUICSewStitchSnapshotCombination : public CUICSewStitchSnapshot,
     void onMessage(PARI::CMsgPARParameterChanged& message) override;
 
    private:
-    CUICSewStitchSnapshotCombination* const combination_;
     bool flag_ = false;
   };
 

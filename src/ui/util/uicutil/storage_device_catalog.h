@@ -237,6 +237,9 @@ class CUIStorageDeviceCatalog : public oxf::OMReactive,
     // A name of five or more characters with a dot fourth from its end
     // loses that dot and what follows it.
     static std::string getNameWithoutExtension(const std::string& name);
+    // A node's name as its entry shows it: without its extension and in the
+    // machine's text (the device's names are UTF-8, peg::fromUtf8).
+    static std::string shownName(const std::string& name);
     // The decoded thumbnails held now, over every catalog.
     static std::size_t getCachedThumbnailCount();
 

@@ -10,6 +10,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
 #include "system/tcsi/assertion.h"
+#include "platform/peg/peg_font.h"
 #include "ui/util/uicutil/internal/storage_device_catalog_states.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/util/uicutil/uicutil_trace.h"
@@ -65,6 +66,12 @@ TNodeModel::~CNodePresentationModel() {
 
 std::size_t TNodeModel::getCachedThumbnailCount() { return thumbnailCache().size(); }
 
+std::string TNodeModel::shownName(const std::string& name) {
+  // A device's names are its host's, in UTF-8; the screen shows the
+  // machine's text.
+  return peg::fromUtf8(getNameWithoutExtension(name));
+}
+
 std::string TNodeModel::getNameWithoutExtension(const std::string& name) {
   if (name.size() < 5 || name[name.size() - 4] != '.') return name;
   return name.substr(0, name.size() - 4);
@@ -116,9 +123,9 @@ std::string TNodeModel::labelText() {
       return text;
     }
     if (!value->isString()) return {};
-    return labelProperty_ == PCC::kPropertyName ? getNameWithoutExtension(value->getString()) : value->getString();
+    return labelProperty_ == PCC::kPropertyName ? shownName(value->getString()) : value->getString();
   }
-  return getNameWithoutExtension(node_->getName());
+  return shownName(node_->getName());
 }
 
 UIF::IUIFTextProvider* TNodeModel::getTextProvider() {

@@ -330,6 +330,24 @@ TEST_F(EbyCombinedDesign, StopLayerModelsFollowTheLayersOfTheDesigns) {
   EXPECT_FLOAT_EQ(designs_->getModelStopLayerMode()->getValue(), 0.0F) << "the hoop-position mode ends it";
 }
 
+TEST_F(EbyCombinedDesign, ALayerOfTheBastingDesignIsSewnWithThreadAsTheKindPicturesSay) {
+  // The kind pictures: 0 thread, 1 to 4 the cutting tools, 5 the paint pen,
+  // 6 to 9 the crystals. The basting design's layers are thread layers.
+  load("EBY_PC_CARD/SQUARE.EXP");
+  load("EBY_PC_CARD/SQUARE.EXP");
+  onControl([](UICEby::CUICEbyControl&) {
+    UEPI::IUepMGR::getInstance()->getCombinedDesign()->getDesignAt(1)->setName(UICEby::kBastingDesignName);
+  });
+  CUICEbyCombinedDesign::CModelStopLayerSelector* selector = nullptr;
+  onWindow([&] { selector = designs_->getModelStopLayerSelector(); });
+  refresh();
+  ASSERT_EQ(snapshot().stopLayers.size(), 4U);
+  for (const float layer : {0.0F, 1.0F, 2.0F, 3.0F}) {
+    onWindow([&] { selector->setValue(layer); });
+    EXPECT_FLOAT_EQ(selector->getModelStopLayerType()->getValue(), 0.0F) << "layer " << layer;
+  }
+}
+
 TEST_F(EbyCombinedDesign, SizeAndTimeTextsDescribeTheSelectedDesign) {
   EXPECT_EQ(textOf(designs_->getModelDesignWidth()), "");
   load("EBY_PC_CARD/SQUARE.EXP");

@@ -23,6 +23,7 @@
 #include "ui/embroidery/uiceby/eby_control_model.h"
 #include "ui/embroidery/uiceby/eby_hoop_types.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "ui/embroidery/uiceby/eby_stitch_data.h"
@@ -577,6 +578,50 @@ TEST_F(EbyStitchOut, EachStepOfTheStitchOutLeadsToItsStateAndPageAndTellsTheFeed
   }
 }
 
+// Border embroidery: the design finished, the fabric moved on, the point
+// where the embroidered design now ends touched on the drawn design; the
+// confirm places the design again so that its reference start point lies
+// on that point, and the edit page shows it there.
+TEST_F(EbyStitchOut, TheBorderConfirmPlacesTheNextDesignAtTheReferencePoint) {
+  onWindow([this] { designs_->start(); });
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  post(new UICEby::evUICEbyStitchOut());
+  post(new UICEby::evUICEbyOK());
+  publish<EBYI::CMsgEBYStitchingStarted>();
+  publish<EBYI::CMsgEBYStitchingStopped, std::int32_t>(1);
+  ASSERT_EQ(state(), "designFinished");
+  post(new UICEby::evUICEbyEndlessEbyFillHoop());
+  ASSERT_EQ(state(), "borderEbyMoveFabric");
+  post(new UICEby::evUICEbyOK());
+  ASSERT_EQ(state(), "borderEbyRefStart");
+  refresh();
+  const UEPI::CDesignRect before = snapshot().designs.at(0).extent;
+  // The reference start at the square's bottom left, the end where the
+  // user touched: 300 right of it and 500 up.
+  const UICEby::SStitchPoint start{before.getLeft(), before.getBottom(), false};
+  onWindow([&] {
+    (void)designs_->request([start](UICEby::CUICEbyDesignSide& side, UICEby::CUICEbyControl&) {
+      side.setReferencePoints(start, start);
+      side.setBorderReferenceEnd(start.x + 300, start.y + 500);
+    });
+  });
+  refresh();
+  EXPECT_EQ(snapshot().designs.at(0).extent.getLeft(), before.getLeft()) << "nothing moves before the confirm";
+  post(new UICEby::evUICEbyEndlessEbyFillHoop());
+  EXPECT_EQ(state(), "editDesign");
+  refresh();
+  const UEPI::CDesignRect after = snapshot().designs.at(0).extent;
+  EXPECT_EQ(after.getLeft(), before.getLeft() + 300);
+  EXPECT_EQ(after.getBottom(), before.getBottom() + 500);
+  EXPECT_EQ(snapshot().referenceStart.x, start.x + 300) << "the start point goes with the design";
+  EXPECT_EQ(snapshot().referenceStart.y, start.y + 500);
+  post(new UICEby::evUICEbyStitchOut());
+  post(new UICEby::evUICEbyEscape());
+  refresh();
+  EXPECT_EQ(snapshot().designs.at(0).extent.getLeft(), before.getLeft() + 300) << "placed once, not again";
+}
+
 // ---- the screens' hoop-type table
 
 class EbyHoopTypes : public EbyStitchOut {
@@ -740,7 +785,8 @@ TEST_F(EbyControlModels, TheStitchingStatusMovesTheCountersAndTheTimes) {
   auto* totalTime = read<UIF::CUIFModel*>([this] { return model_->getModelTotalRemainingStitchingTime(); });
   auto* layerTime = read<UIF::CUIFModel*>([this] { return model_->getModelLayerRemainingStitchingTime(); });
   EXPECT_EQ(text(total), "1 / 54");
-  EXPECT_EQ(text(totalTime), "") << "before the module told a time";
+  EXPECT_EQ(text(totalTime), "< 1 min.") << "before the module told a time: the design's 54 at 800 a minute";
+  EXPECT_EQ(text(layerTime), "< 1 min.");
   struct SCase {
     std::uint32_t stitch;
     std::int32_t layerMinutes;
@@ -765,6 +811,27 @@ TEST_F(EbyControlModels, TheStitchingStatusMovesTheCountersAndTheTimes) {
     EXPECT_EQ(text(totalTime), c.totalTime) << c.stitch;
   }
   EXPECT_EQ(read<float>([total] { return total->getMax(); }), 54.0F);
+}
+
+TEST_F(EbyControlModels, UntilTheModuleTellsTheTimesTheDesignsStitchesAtTheTopSpeedTellThem) {
+  // Ten stitches a minute: the square's sewn stitches, the first layer's
+  // and all, in whole minutes.
+  onWindow([] {
+    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+    sender.send(PARI::TParameterConstPtr(new PARI::CParameter(PARI::EBY_MAX_SPEED, new PARI::CVariant(std::int32_t{10}))));
+  });
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  auto* totalTime = read<UIF::CUIFModel*>([this] { return model_->getModelTotalRemainingStitchingTime(); });
+  auto* layerTime = read<UIF::CUIFModel*>([this] { return model_->getModelLayerRemainingStitchingTime(); });
+  EXPECT_EQ(text(totalTime), "") << "no stitch-out yet";
+  post(new UICEby::evUICEbyStitchOut());
+  EXPECT_EQ(text(totalTime), "5 min.") << "the square sews some 50 stitches";
+  EXPECT_EQ(text(layerTime), "4 min.") << "its first layer some 40";
+  publish<EBYI::CMsgEBYStitchingStatus, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t>(9, 0, 3, 7);
+  EXPECT_EQ(text(totalTime), "7 min.") << "the module's own";
+  EXPECT_EQ(text(layerTime), "3 min.");
+  PARI::detail::forgetLastParameterValues();
 }
 
 TEST_F(EbyControlModels, TheLayersBarIsDrawnInTheLayersThreadColour) {

@@ -72,6 +72,8 @@ TEST_F(CatalogModelsTest, LabelsShowTheLabelPropertyByItsType) {
       {"a.exp", PCC::kPropertyName, nullptr, "a"},
       {"Wave1.exp", PCC::kPropertyName, nullptr, "Wave1"},
       {".exp", PCC::kPropertyName, nullptr, ".exp"},
+      // A host's name in UTF-8 is shown in the machine's text.
+      {"Caf\xC3\xA9 \xD0\x96.exp", PCC::kPropertyName, nullptr, "Caf\xE9 &#1046;"},
       {"f", 43, floatProperty(43, 1.5f), "1.50"},
       {"l", 43, longProperty(43, 7), "7"},
       {"b", 43, boolProperty(43, true), ""},
