@@ -117,6 +117,12 @@ function(vyx_unity target)
     list(APPEND made ${dir}/unity_${n}.cpp)
     set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endforeach()
+  # The groups are written once here as well, so that what reads them while
+  # the build is configured (the choice of a program's precompiled headers,
+  # which follows their includes) finds them in a new build folder too.
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vyx_unity_source.py
+                          ${PROJECT_BINARY_DIR} ${specs}
+                  COMMAND_ERROR_IS_FATAL ANY)
   # One command writes the target's groups, each only when its text changes;
   # the groups are its by-products, which ninja looks at again after it (a
   # group left as it was is not compiled again).
