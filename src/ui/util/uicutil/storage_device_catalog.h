@@ -251,6 +251,9 @@ class CUIStorageDeviceCatalog : public oxf::OMReactive,
     std::int32_t index_;
     std::int32_t labelProperty_ = PCC::kPropertyName;
     bool showNameIfNoThumbnail_ = false;
+    // The catalog's callback made no thumbnail of the entry (a design that
+    // cannot be read): it is not asked again at every redraw.
+    bool noThumbnailMade_ = false;
     UIF::CUIFSimpleTextProvider* textProvider_ = nullptr;
     std::string helpPage_;
     CUIStorageDeviceCatalog* catalog_;

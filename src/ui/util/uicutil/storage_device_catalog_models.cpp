@@ -86,10 +86,11 @@ UIF::IUIFBitmapProvider* TNodeModel::getBitmapProvider() {
   PARI::TParameterConstPtr thumbnail;
   if (node_->hasProperty(PARI::VYX_THUMBNAIL)) {
     thumbnail = node_->getProperty(PARI::VYX_THUMBNAIL);
-  } else if (node_->isEntry() && catalog_->getCatalogCB() != nullptr) {
+  } else if (node_->isEntry() && catalog_->getCatalogCB() != nullptr && !noThumbnailMade_) {
     const SDDI::TCatalogEntryPtr entry(
         const_cast<PCC::CCatalogEntry*>(static_cast<const PCC::CCatalogEntry*>(node_.get())));
     thumbnail = catalog_->getCatalogCB()->getThumbnail(catalog_->getLogicDevice(), catalog_->getCurrentFolder(), entry);
+    noThumbnailMade_ = valueOf(thumbnail) == nullptr;
   }
   const PARI::CVariant* value = valueOf(thumbnail);
   if (value == nullptr || !value->isByteArray()) return nullptr;

@@ -102,6 +102,33 @@ TEST_F(CatalogModelsTest, TheNameStandsInForAMissingThumbnailWhenFlagged) {
   EXPECT_EQ(bare->getBitmapProvider(), nullptr);
 }
 
+// The catalog's callback for entries without a stored thumbnail, counting
+// how often it is asked; it makes none.
+class CCountingThumbnails final : public Catalog::ICatalogCB {
+ public:
+  void visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& /*entry*/) override {}
+  void visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& /*folder*/) override {}
+  PARI::TParameterConstPtr getThumbnail(SDDI::ILogicDevice* /*device*/, const SDDI::TCatalogFolderPtr& /*folder*/,
+                                        const SDDI::TCatalogEntryPtr& /*entry*/) override {
+    ++asked;
+    return {};
+  }
+  int asked = 0;
+};
+
+TEST_F(CatalogModelsTest, AnEntryThatGivesNoThumbnailIsNotReadAgainAtEveryRedraw) {
+  CCountingThumbnails thumbnails;
+  catalog_->setCatalogCB(&thumbnails);
+  const auto unreadable = modelOf(addEntry(root_, "cut.exp"));
+  unreadable->setShowNameIfNoThumbnail(true);
+  for (int redraw = 0; redraw < 3; ++redraw) {
+    EXPECT_EQ(unreadable->getBitmapProvider(), nullptr);
+    EXPECT_EQ(textOf(*unreadable), "cut");
+  }
+  EXPECT_EQ(thumbnails.asked, 1);
+  catalog_->setCatalogCB(&client_);
+}
+
 TEST_F(CatalogModelsTest, TheHelpPageIsTheNodesHelpProperty) {
   const auto helped = modelOf(addEntry(root_, "h", {textProperty(PARI::VYX_HELP, "page7")}));
   const auto plain = modelOf(addEntry(root_, "p"));
