@@ -124,9 +124,13 @@ CUICEbyEndlessEby::CUICEbyEndlessEby(CUICEbyCombinedDesign& designs)
     markers_[static_cast<std::size_t>(point)] = new CValue(0.0F, 1.0F, start);
     references_[static_cast<std::size_t>(point)] = new CModelReferenceLinkPoint(*this, point);
   }
+  designs_.getModelChanges()->addCallback(&watch_);
 }
 
-CUICEbyEndlessEby::~CUICEbyEndlessEby() { fillHoop_ = nullptr; }
+CUICEbyEndlessEby::~CUICEbyEndlessEby() {
+  designs_.getModelChanges()->removeCallback(&watch_);
+  fillHoop_ = nullptr;
+}
 
 std::int32_t CUICEbyEndlessEby::checkedPoint(std::int32_t point) {
   TCSI::assertThat(point >= 0 && point < kLinkPoints, kSourcePath);
@@ -166,18 +170,32 @@ void CUICEbyEndlessEby::initFillHoop() {
   }
   gap_->setValue(0.0F);
   fit_->setValue(0.0F);
+  const auto count = static_cast<float>(countTheHoopHolds());
+  count_->setDefault(count);
+  count_->setValue(count);
+  following_ = true;
+}
+
+std::int32_t CUICEbyEndlessEby::countTheHoopHolds() const {
   std::int32_t hoopWidth = 0;
   std::int32_t hoopHeight = 0;
   const SDesignView* const design = designs_.getSnapshot().selectedDesign();
-  std::int32_t count = 1;
-  if (design != nullptr && usableHoop(hoopWidth, hoopHeight) && design->extent.getHeight() > 0) {
-    count = std::max(1, hoopHeight / design->extent.getHeight());
-  }
-  count_->setDefault(static_cast<float>(count));
-  count_->setValue(static_cast<float>(count));
+  if (design == nullptr || !usableHoop(hoopWidth, hoopHeight) || design->extent.getHeight() <= 0) return 1;
+  return std::max(1, hoopHeight / design->extent.getHeight());
+}
+
+void CUICEbyEndlessEby::followDesigns() {
+  // A count the user chose stays; one made before the hoop or the design
+  // was known is made again.
+  if (!following_ || count_->getValue() != count_->getDefault()) return;
+  const auto count = static_cast<float>(countTheHoopHolds());
+  if (count == count_->getDefault()) return;
+  count_->setDefault(count);
+  count_->setValue(count);
 }
 
 void CUICEbyEndlessEby::applyFillHoop() {
+  following_ = false;
   const auto count = static_cast<std::int32_t>(count_->getValue());
   const auto gap = static_cast<std::int32_t>(gap_->getValue());
   const bool fit = fit_->getValue() > 0.0F;

@@ -20,6 +20,7 @@
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uif/bitmap_provider.h"
+#include "ui/framework/uif/model.h"
 #include "ui/framework/uif/value_model.h"
 
 namespace UICEby {
@@ -127,6 +128,9 @@ class CUICEbyEndlessEby {
   CActionSelectReferenceLinkPoint* createActionSelectReferenceLinkPoint(std::int32_t point);
 
   // Markers back to their start, gap and fit 0, the count the hoop holds.
+  // Until the user changes the count or the fill is applied, the count
+  // follows the designs: a hoop or a design that reaches the snapshot after
+  // the page opened counts anew.
   void initFillHoop();
   // Fits the design when asked, centres the column and adds the copies.
   void applyFillHoop();
@@ -140,9 +144,25 @@ class CUICEbyEndlessEby {
   CUICEbyCombinedDesign& getDesigns() noexcept { return designs_; }
 
  private:
+  // Passes the designs' changes to followDesigns.
+  class CDesignsWatch final : public UIF::CUIFModelCB {
+   public:
+    explicit CDesignsWatch(CUICEbyEndlessEby& owner) : owner_(owner) {}
+    void onModelChanged() override { owner_.followDesigns(); }
+
+   private:
+    CUICEbyEndlessEby& owner_;
+  };
+
   static std::int32_t checkedPoint(std::int32_t point);
+  // The copies of the selected design the usable hoop holds (at least 1).
+  std::int32_t countTheHoopHolds() const;
+  void followDesigns();
 
   CUICEbyCombinedDesign& designs_;
+  CDesignsWatch watch_{*this};
+  // Set by the init, cleared by the apply: the count still follows.
+  bool following_ = false;
   MMU::CRcPtr<CValue> count_;
   MMU::CRcPtr<CValue> gap_;
   MMU::CRcPtr<CValue> fit_;

@@ -98,6 +98,35 @@ TEST_F(EbyEndless, InitCountsTheCopiesTheHoopHoldsAndClearsGapAndFit) {
   EXPECT_FLOAT_EQ(endless_->getModelRepeatCount()->getValue(), 1.0F);
 }
 
+// A page opened before the hoop reached the snapshot counts anew when it
+// comes; a count the user chose, or one already applied, stays.
+TEST_F(EbyEndless, TheCountFollowsAHoopThatComesAfterThePageOpenedUntilTheUserChoosesOne) {
+  onWindow([this] { designs_->setHoopType(0); });
+  refresh();
+  run(endless_->createActionInitFillHoop());
+  ASSERT_FLOAT_EQ(endless_->getModelRepeatCount()->getValue(), 1.0F) << "no hoop known yet";
+
+  onWindow([this] { designs_->setHoopType(kHoop); });
+  refresh();
+  EXPECT_FLOAT_EQ(endless_->getModelRepeatCount()->getValue(), 9.0F);
+  EXPECT_FLOAT_EQ(endless_->getModelRepeatCount()->getDefault(), 9.0F);
+  EXPECT_FALSE(endless_->getModelRepeatCount()->isSelected());
+
+  // The user's choice is kept when the hoop goes and comes again.
+  onWindow([this] { endless_->getModelRepeatCount()->setValue(3.0F); });
+  onWindow([this] { designs_->setHoopType(0); });
+  refresh();
+  EXPECT_FLOAT_EQ(endless_->getModelRepeatCount()->getValue(), 3.0F);
+
+  // After the apply the count no longer follows (the next page counts anew).
+  onWindow([this] { designs_->setHoopType(kHoop); });
+  refresh();
+  run(endless_->createActionInitFillHoop());
+  run(endless_->createActionApplyFillHoop());
+  refresh();
+  EXPECT_FLOAT_EQ(endless_->getModelRepeatCount()->getValue(), 9.0F) << "the count applied";
+}
+
 // The box of a design's sewn stitches in the snapshot (the moves into a
 // copy from the one above it are not sewn).
 struct SBox {
