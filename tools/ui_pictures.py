@@ -402,9 +402,9 @@ def flag(code, w, h, skin, pressed, uid):
 
 
 # The dialog ground of the setup pages and the embroidery's dialogs: one
-# panel over the page right of the back button and a tab at its left that
-# joins it, where the page's back button stands.
-DIALOG_PANEL = (62, 3, 477, 269)
+# panel over the page, narrower than it by the back button's tab at its left,
+# which joins it where the page's back button stands.
+DIALOG_PANEL = (22, 3, 477, 269)
 DIALOG_TAB = (2, 88, 206)
 
 
