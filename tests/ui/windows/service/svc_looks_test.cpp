@@ -1,10 +1,10 @@
 // The service window's bitmap table and the looks of its frame, main menu
 // and shared buttons: one shared provider per name for both entries of it,
-// the memory stick and the second "STORE" drawn without their red, the
-// entry without a name giving none; the page buttons' disabled states
-// derived from the state before them with only their picture replaced; one
-// text provider per look shared by its states; and the main menu drawn on
-// the headless screen with the test data set.
+// the second "STORE" drawn without its red and the memory stick without
+// white, the entry without a name giving none; the page buttons' disabled
+// states derived from the state before them with only their picture
+// replaced; one text provider per look shared by its states; and the main
+// menu drawn on the headless screen with the test data set.
 #include "ui/windows/service/svc_pictures.h"
 
 #include <gtest/gtest.h>
