@@ -245,16 +245,41 @@ LETTERS = {
     "N": "M0 6 V0 L4 6 V0",
     "D": "M0 0 V6 H1.6 C3.2 6 4 4.8 4 3 C4 1.2 3.2 0 1.6 0 Z",
     "F": "M4 0 H0 V6 M0 3 H3",
+    "R": "M0 6 V0 H2.6 C3.5 0 4 0.7 4 1.6 C4 2.5 3.5 3.2 2.6 3.2 H0 M2.2 3.2 L4 6",
+    "T": "M0 0 H4 M2 0 V6",
+    "G": "M4 0.8 C3.5 0.2 2.8 0 2 0 C0.7 0 0 1.3 0 3 C0 4.7 0.7 6 2 6 C2.8 6 3.5 5.8 4 5.2 V3.4 H2.4",
+    "U": "M0 0 V4.2 C0 5.4 0.8 6 2 6 C3.2 6 4 5.4 4 4.2 V0",
+    "L": "M0 0 V6 H4",
+    "Z": "M0 0 H4 L0 6 H4",
+    "B": "M0 0 V6 H2.6 C3.5 6 4 5.4 4 4.5 C4 3.6 3.5 3 2.6 3 H0 M0 0 H2.4 C3.2 0 3.7 0.6 3.7 1.5 C3.7 2.4 3.2 3 2.4 3",
+    "H": "M0 0 V6 M4 0 V6 M0 3 H4",
+    # the umlauts: the vowel a little lower and shorter, two dots above it
+    "\u00dc": "M0 1.2 V4.5 C0 5.5 0.8 6 2 6 C3.2 6 4 5.5 4 4.5 V1.2 M1 -0.5 V0.1 M3 -0.5 V0.1",
+    "\u00d6": "M2 1.2 C0.6 1.2 0 2.2 0 3.6 C0 5 0.6 6 2 6 C3.4 6 4 5 4 3.6 C4 2.2 3.4 1.2 2 1.2 Z M1 -0.5 V0.1 "
+              "M3 -0.5 V0.1",
+    " ": "",
+}
+
+# The words of the pictures that are a text (a button's caption drawn as a
+# picture), in each language of the language archives.
+WORDS = {
+    "reset-settings": {"en": "RESET SETTINGS", "de": "EINSTELLUNGEN ZUR\u00dcCKSETZEN"},
+    "delete-user-data": {"en": "DELETE USER DATA", "de": "BENUTZERDATEN L\u00d6SCHEN"},
 }
 
 
 def letters(word, w, h, skin, options):
     ink = colour(skin, options.get("colour", "ink"))
     height = float(options.get("size", "0.34")) * h
+    if options.get("fit") == "1":
+        # A long word takes smaller letters rather than leave its picture.
+        height = min(height, 6.0 * (w - 4) / (5.6 * len(word) - 1.6))
     unit = height / 6.0
     advance = 5.6 * unit
     total = advance * len(word) - 1.6 * unit
     x = (w - total) / 2 + float(options.get("dx", "0")) * w
+    if options.get("align") == "left":
+        x = 2 + float(options.get("dx", "0")) * w
     y = (h - height) / 2 + float(options.get("dy", "0")) * h
     stroke = max(1.2, unit * float(options.get("weight", "1.25")))
     # A halo is a rim of another token around every stroke, drawn first, so
@@ -268,6 +293,8 @@ def letters(word, w, h, skin, options):
             d = LETTERS.get(ch)
             if d is None:
                 raise SystemExit("pictures: no letter %r" % ch)
+            if not d:
+                continue
             out.append('<path transform="translate(%.3f %.3f) scale(%.4f)" d="%s" fill="none" stroke="%s" '
                        'stroke-width="%.3f" stroke-linecap="round" stroke-linejoin="round"/>'
                        % (x + i * advance, y, unit, d, pen, width / unit))
@@ -374,6 +401,32 @@ def flag(code, w, h, skin, pressed, uid):
                frame_colour, 2 if pressed else 1))
 
 
+# The dialog ground of the setup pages and the embroidery's dialogs: one
+# panel over the page, narrower than it by the back button's tab at its left,
+# which joins it where the page's back button stands.
+DIALOG_PANEL = (22, 3, 477, 269)
+DIALOG_TAB = (2, 88, 206)
+
+
+def dialog(w, h, skin, uid):
+    top, bottom, border = SKINS[skin]["panel"]
+    x0, y0, x1, y1 = (v + 0.5 for v in DIALOG_PANEL)
+    x1, y1 = min(x1, w - 0.5), min(y1, h - 0.5)
+    tx, ty0, ty1 = (v + 0.5 for v in DIALOG_TAB)
+    r, rt, fillet = 10, 8, 6
+    outline = ("M%.1f %.1f H%.1f A%d %d 0 0 1 %.1f %.1f V%.1f A%d %d 0 0 1 %.1f %.1f H%.1f A%d %d 0 0 1 %.1f %.1f "
+               "V%.1f Q%.1f %.1f %.1f %.1f H%.1f A%d %d 0 0 1 %.1f %.1f V%.1f A%d %d 0 0 1 %.1f %.1f H%.1f "
+               "Q%.1f %.1f %.1f %.1f V%.1f A%d %d 0 0 1 %.1f %.1f Z"
+               % (x0 + r, y0, x1 - r, r, r, x1, y0 + r, y1 - r, r, r, x1 - r, y1, x0 + r, r, r, x0, y1 - r,
+                  ty1 + fillet, x0, ty1, x0 - fillet, ty1, tx + rt, rt, rt, tx, ty1 - rt, ty0 + rt, rt, rt, tx + rt,
+                  ty0, x0 - fillet, x0, ty0, x0, ty0 - fillet, y0 + r, r, r, x0 + r, y0))
+    return ('<defs><linearGradient id="d%s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+            '<stop offset="1" stop-color="%s"/></linearGradient></defs>'
+            '<path d="%s" fill="url(#d%s)" stroke="%s" stroke-width="1"/>'
+            '<path d="M%.1f %.1f H%.1f" stroke="#ffffffd0" stroke-width="1"/>'
+            % (uid, top, bottom, outline, uid, border, x0 + r, y0 + 1, x1 - r))
+
+
 def options_of(words):
     options = {}
     plain = []
@@ -398,9 +451,23 @@ def picture_svg(picture, skin):
         if kind == "face":
             inset = float(options.get("inset", "0"))
             radius = float(options["radius"]) if "radius" in options else None
-            out.append(face(w, h, args[0] if args else "normal", skin, lid, radius, inset))
+            state = args[0] if args else "normal"
+            if "box" in options:
+                # A small face of its own inside the picture: x,y,w,h.
+                bx, by, bw, bh = (int(v) for v in options["box"].split(","))
+                out.append('<g transform="translate(%d %d)">%s</g>' % (bx, by, face(bw, bh, state, skin, lid, radius,
+                                                                                     inset)))
+            else:
+                out.append(face(w, h, state, skin, lid, radius, inset))
         elif kind == "text":
             out.append(letters(args[0], w, h, skin, options))
+        elif kind == "words":
+            language = options.get("lang", "en")
+            if args[0] not in WORDS or language not in WORDS[args[0]]:
+                raise SystemExit("pictures: %s: no words %r in %r" % (picture.name, args[0], language))
+            out.append(letters(WORDS[args[0]][language], w, h, skin, options))
+        elif kind == "dialog":
+            out.append(dialog(w, h, skin, lid))
         elif kind == "background":
             out.append(background(w, h, skin, lid, weave=options.get("weave", "1") == "1"))
         elif kind == "wallpaper":

@@ -899,7 +899,7 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
       const std::vector<windowstest::SDrawnText> drawn = windowstest::CDrawnTexts::ofAWholeDrawing(root, &pictures);
       for (const windowstest::SDrawnText& t : drawn) texts.push_back(t.text);
       layout = windowstest::layoutFaults(*root, root->real(), drawn, windowstest::overlapsLaidOutOnPurpose(),
-                                         pictures);
+                                         pictures, factoryPictures_);
     });
     return texts;
   }

@@ -22,6 +22,12 @@
 // control writes its value beside its symbol, no text of it crosses the
 // symbol (a picture smaller than the control; its face fills it).
 //
+// A symbol on a control's face stands on that face: on the factory's
+// pictures (the test data set's are plain fields, boxes all), the controls
+// `picturesOnTheirFace` names show no picture that lays a box of its own
+// over the face (a picture whose outer ring of pixels is opaque: a face
+// drawn inside the face, or white the control's see-through colour misses).
+//
 // The texts and pictures are those of one whole drawing of the screen:
 // `CDrawnTexts` watches the kit's text and picture drawing while the screen
 // draws itself again. All of it runs on the window thread.
@@ -34,6 +40,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/peg/peg_bitmap.h"
@@ -65,11 +72,12 @@ struct SDrawnText {
   peg::PegRect drawn;
 };
 
-// One picture as the screen drew it: the thing that drew it and the
-// rectangle its inked pixels take.
+// One picture as the screen drew it: the thing that drew it, the
+// rectangle its inked pixels take and whether it lays a box of its own.
 struct SDrawnPicture {
   const peg::PegThing* thing;
   peg::PegRect inked;
+  bool box = false;
 };
 
 // The rectangle of a picture's pixels that are not its transparent colour,
@@ -99,6 +107,29 @@ inline peg::PegRect inkedPart(const peg::PegBitmap& picture, peg::PegPoint where
   }
   if (right < 0) return peg::PegRect(0, 0, -1, -1);
   return peg::PegRect(where.x + left, where.y + top, where.x + right, where.y + bottom);
+}
+
+// Whether the picture's outer ring of pixels is opaque nearly all round:
+// the picture lays a box where it is drawn (rounded corners may show
+// through).
+inline bool laysABox(const peg::PegBitmap& picture) {
+  const int width = picture.width;
+  const int height = picture.height;
+  if (width < 3 || height < 3 || picture.pixels == nullptr) return false;
+  if (!picture.hasTransparency()) return true;
+  int ring = 0;
+  int opaque = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (y != 0 && y != height - 1 && x != 0 && x != width - 1) continue;
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+      const bool clear = picture.bitsPerPixel == 8 ? picture.pixels[i] == picture.transparentColor
+                                                   : (picture.pixels32()[i] & 0xFFFFFFu) == picture.transparentColor;
+      ++ring;
+      if (!clear) ++opaque;
+    }
+  }
+  return opaque * 4 >= ring * 3;
 }
 
 // The texts the things under `root` draw while the screen draws itself
@@ -143,7 +174,7 @@ class CDrawnTexts {
   static void notePicture(const peg::PegThing& thing, const peg::PegBitmap& picture, peg::PegPoint where) {
     if (!under(thing)) return;
     const peg::PegRect inked = inkedPart(picture, where);
-    if (!inked.isEmpty()) pictureSink().push_back({&thing, inked});
+    if (!inked.isEmpty()) pictureSink().push_back({&thing, inked, laysABox(picture)});
   }
   static inline const peg::PegThing* root_ = nullptr;
 };
@@ -213,13 +244,31 @@ inline const std::vector<SWholePictures>& picturesShownWhole() {
   return controls;
 }
 
+// A control whose symbols stand on its face (its help page, or its
+// rectangle on the screen when it has none), and whether its first picture
+// is that face (otherwise its fill is).
+struct SOnItsFace {
+  const char* control;
+  bool firstIsTheFace;
+};
+inline const std::vector<SOnItsFace>& picturesOnTheirFace() {
+  static const std::vector<SOnItsFace> controls = {
+      {"198,99,83,58", false},   // the service embroidery menu's tile "h": the oval hoop on the yellow tile
+      {"w4903", true},           // the setup menu's bobbin winding tile: the winder on the tile's face
+      {"78,228,141,41", false},  // the dealer data page's stick button: the stick on the silver button
+  };
+  return controls;
+}
+
 // The faults of the page under `root` on the screen `screen` (where it lies
 // on the display), each a line naming the control, its rectangle in the
-// screen's points; none when the page is laid out well.
+// screen's points; none when the page is laid out well. `drawnPictures`:
+// the screen shows the factory's drawn pictures.
 inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::PegRect& screen,
                                              const std::vector<SDrawnText>& texts,
                                              const std::vector<SOverlapAllowed>& allowed,
-                                             const std::vector<SDrawnPicture>& pictures = {}) {
+                                             const std::vector<SDrawnPicture>& pictures = {},
+                                             bool drawnPictures = false) {
   std::vector<std::string> faults;
   const peg::PegPoint origin{screen.left, screen.top};
   const auto name = [&](peg::PegThing* thing) { return controlName(thing, origin); };
@@ -267,6 +316,25 @@ inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::Peg
       faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn past " +
                        name(const_cast<peg::PegThing*>(t.thing)) + " (" + at(own) + ")");
     }
+  }
+  // The face each control drew first (a control may draw more than once).
+  std::vector<std::pair<const peg::PegThing*, peg::PegRect>> faces;
+  for (const SDrawnPicture& p : pictures) {
+    if (!drawnPictures) break;
+    const std::string drawer = name(const_cast<peg::PegThing*>(p.thing));
+    const std::vector<SOnItsFace>& onFace = picturesOnTheirFace();
+    const auto onIt = std::find_if(onFace.begin(), onFace.end(),
+                                   [&](const SOnItsFace& o) { return drawer == o.control; });
+    if (onIt == onFace.end()) continue;
+    if (onIt->firstIsTheFace) {
+      const auto face = std::find_if(faces.begin(), faces.end(), [&](const auto& f) { return f.first == p.thing; });
+      if (face == faces.end()) {
+        faces.emplace_back(p.thing, p.inked);
+        continue;
+      }
+      if (face->second == p.inked) continue;
+    }
+    if (p.box) faults.push_back("a picture (" + at(p.inked) + ") lays a box of its own on the face of " + drawer);
   }
   for (const SDrawnPicture& p : pictures) {
     const peg::PegRect& own = p.thing->real();

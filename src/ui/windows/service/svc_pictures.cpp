@@ -75,7 +75,7 @@ constexpr std::array<SPicture, kPictureEntries> kPictures{{
     {"SCROLL_UP_DISABLED", kWhite},
     {"SCROLLDOWN", kWhite},
     {"SCROLL_DOWN_DISABLED", kWhite},
-    {"MEMORYSTICK", kRed},
+    {"MEMORYSTICK", kWhite},
     {"STORE", kRed},
     {"FOLDER_SMALL", kWhite},
     {"DEALERFIRSTNAME", kWhite},

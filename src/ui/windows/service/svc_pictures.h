@@ -3,7 +3,10 @@
 // 115 names: "STORE", "LIGHT", "AS6-B", "AS4-N" and "OK" have two entries
 // each, and one entry has no name). An entry gives the one provider the
 // whole UI shares for its name, with its see-through colour set: white for
-// all but the memory stick and the second "STORE", which drop their red. The
+// all but the second "STORE", which drops its red. The memory stick drops
+// white like everywhere else: the setup and embroidery windows share its
+// picture, which can be drawn on one see-through colour only, and red would
+// leave its white ground as a box on the dealer page's stick button. The
 // entry without a name gives no provider: a look that names it leaves the
 // widget its model's picture.
 //

@@ -1,10 +1,10 @@
 // The service window's bitmap table and the looks of its frame, main menu
 // and shared buttons: one shared provider per name for both entries of it,
-// the memory stick and the second "STORE" drawn without their red, the
-// entry without a name giving none; the page buttons' disabled states
-// derived from the state before them with only their picture replaced; one
-// text provider per look shared by its states; and the main menu drawn on
-// the headless screen with the test data set.
+// the second "STORE" drawn without its red and the memory stick without
+// white, the entry without a name giving none; the page buttons' disabled
+// states derived from the state before them with only their picture
+// replaced; one text provider per look shared by its states; and the main
+// menu drawn on the headless screen with the test data set.
 #include "ui/windows/service/svc_pictures.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ TEST_F(SvcPictureTable, EveryEntryOfANameGivesItsOneSharedProvider) {
                                               {"STORE", "LIGHT", "AS6-B", "AS4-N", "OK"});
 }
 
-TEST_F(SvcPictureTable, TheMemoryStickAndTheSecondStoreDropTheirRedTheOthersTheirWhite) {
+TEST_F(SvcPictureTable, TheSecondStoreDropsItsRedTheOthersAndTheMemoryStickTheirWhite) {
   std::set<std::string> red;
   for (const auto& entry : svcPictures()) {
     if (entry.name == nullptr) continue;
@@ -63,7 +63,10 @@ TEST_F(SvcPictureTable, TheMemoryStickAndTheSecondStoreDropTheirRedTheOthersThei
     if (seeThroughOf(entry.name) == 0xFF0000u) red.insert(entry.name);
   }
   // Applied in table order: the red "STORE" entry comes after the white one.
-  EXPECT_EQ(red, (std::set<std::string>{"MEMORYSTICK", "STORE"}));
+  EXPECT_EQ(red, (std::set<std::string>{"STORE"}));
+  // The stick's picture is the setup's and the embroidery's as well, drawn
+  // on white.
+  EXPECT_EQ(seeThroughOf("MEMORYSTICK"), 0xFFFFFFu);
   // The last entry applied decides for the shared provider.
   (void)UICMirel1::service::svcPicture("STORE");
   EXPECT_EQ(seeThroughOf("STORE"), 0xFFFFFFu);
@@ -100,7 +103,7 @@ TEST_F(SvcPictureTable, AfterAllLooksTheStoreIsKeyedRed) {
     }
   }
   EXPECT_EQ(seeThroughOf("STORE"), 0xFF0000u);
-  EXPECT_EQ(seeThroughOf("MEMORYSTICK"), 0xFF0000u);
+  EXPECT_EQ(seeThroughOf("MEMORYSTICK"), 0xFFFFFFu);
   EXPECT_EQ(seeThroughOf("AS1-I"), 0xFFFFFFu);
 }
 
