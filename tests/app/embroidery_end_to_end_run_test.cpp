@@ -113,9 +113,7 @@ class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
     registerScriptCommands();
     static const bool registered = [] {
       VYX::registerMessageClasses();
-      if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-        USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-      }
+      installUpperShaftControlManager();
       return true;
     }();
     (void)registered;

@@ -518,6 +518,12 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_FALSE(up.isNull());
          EXPECT_TRUE(up->getValue(PARI::DEFAULT, false)->isBool());
          EXPECT_TRUE(up->getValue(PARI::DEFAULT, false)->getBool()) << "the needle stops up";
+         // Regulated sewing stops with the needle down, as the regulator
+         // does without a value.
+         const PARI::TParameterPtr regulated = set.getParameterById(PARI::KLV_NEEDLE_STOP_POSITION_IS_UP);
+         ASSERT_FALSE(regulated.isNull());
+         EXPECT_TRUE(regulated->getValue(PARI::DEFAULT, false)->isBool());
+         EXPECT_FALSE(regulated->getValue(PARI::DEFAULT, false)->getBool()) << "the regulated needle stops down";
        },
        {[] {
           PARI::CParamSetPacker packer("USC");
@@ -1048,8 +1054,12 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_TRUE(persistence().loadObject(set, row.className));
          EXPECT_EQ(valueOf(set, PARI::EBY_SPEED_LIMIT), 1000);
          EXPECT_EQ(valueOf(set, PARI::EBY_AUTO_THREAD_CUTTER_IS_ON), 1);
+         // The stitch-out page's switches start off.
+         EXPECT_EQ(valueOf(set, PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED), 0);
+         EXPECT_EQ(valueOf(set, PARI::EBY_CUT_ON_TRIM_FUNCTION), 0);
          for (const std::int32_t id : {PARI::EBY_SPEED_LIMIT, PARI::EBY_THREAD_TENSION_OFFSET,
-                                       PARI::EBY_AUTO_THREAD_CUTTER_IS_ON, PARI::EBY_STOP_FOR_MANUAL_CUT}) {
+                                       PARI::EBY_AUTO_THREAD_CUTTER_IS_ON, PARI::EBY_STOP_FOR_MANUAL_CUT,
+                                       PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED, PARI::EBY_CUT_ON_TRIM_FUNCTION}) {
            EXPECT_FALSE(PARI::getLastParameterChanged(id).isNull()) << PARI::CParamInfo::getName(id) << " is published";
          }
        },

@@ -756,8 +756,12 @@ class CSteadyVolume final : public vyxtest::CForwardingFileAccess {
 class ScreenTour : public apptest::CEmbroideryScreenRun {
  protected:
   ScreenTour() { factoryPictures_ = true; }
-  // The service pages run their test scripts, as in the machine.
-  static void SetUpTestSuite() { registerScriptCommands(); }
+  // The service pages run their test scripts, and the machine makes its
+  // upper shaft control, as in the machine.
+  static void SetUpTestSuite() {
+    registerScriptCommands();
+    installUpperShaftControlManager();
+  }
   void SetUp() override {
     MACI::detail::resetLastSystemMode();
     CEmbroideryScreenRun::SetUp();
@@ -972,38 +976,35 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
   // Every row of a page shows on the factory data: the machine publishes a
   // value for each parameter a page reads, an empty one where it knows
   // nothing yet. The widgets below stay hidden while their parameter has no
-  // value, as their pages are built to: an indicator of a state that shows
-  // once the state arises, a test page's readout that its test fills, the
-  // module's data on a machine started without the module.
+  // value, as their pages are built to: a sign of what the pattern being
+  // sewn asks for, a readout that only a running motor or a sensor this
+  // machine does not read would fill, a switch of a sewing mode the page is
+  // not in.
   void expectNoRowHiddenForWantOfAValue(const SStop& stop) {
     struct SHiddenUntilPublished {
       std::int32_t parameter;
       const char* what;
     };
     static constexpr SHiddenUntilPublished kHiddenUntilPublished[] = {
-        {PARI::SEW_SEGMENT_CHANGE, "the sewing screen's sign of a segment change, while one comes"},
-        {PARI::SEW_NEEDLE_STOP_POSITION_IS_UP, "the sewing screen's needle-stop sign, once the stop is chosen"},
-        {PARI::VYX_FEED_DOG_IS_UP, "the feed dog's sign, once its sensor reports"},
-        {PARI::SEW_SKIP_STITCHES_COUNT, "the information page's skip count, while stitches are skipped"},
-        {PARI::VYX_PRESSER_FOOT_RECOMMENDATION, "the recommended foot, while a pattern recommends one"},
-        {PARI::SEW_PATTERN_SIBLING_INDEX, "the pattern's sibling, while it has one"},
-        {PARI::KLV_NEEDLE_STOP_POSITION_IS_UP, "the regulator screen's needle-stop sign, once the stop is chosen"},
-        {PARI::KLV_SHOTMODE_IS_ENABLED, "the regulator's shot mode, once the foot tells it"},
-        {PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED, "the monochrome switch, once it is switched"},
-        {PARI::EBY_CUT_ON_TRIM_FUNCTION, "the cut on trim, once it is switched"},
-        {PARI::SRC_LOWER_THREAD_SIGNAL_C, "3c's sensor signal, while its test runs"},
-        {PARI::SRC_VALUE, "3c's measured value, while its test runs"},
-        {PARI::VYX_THREADER_IS_ACTIVATED, "3a's switch, once the switch moves"},
-        {PARI::VYX_BOBBIN_WINDER_IS_ACTIVATED, "3f's switch, once the switch moves"},
-        {PARI::VYX_SSU_SLIDER_POS, "4c's slider, once it moves"},
-        {PARI::SRC_PPRINT_3, "4h's sensor, while its test runs"},
-        {PARI::SRC_PPRINT_4, "4h's sensor, while its test runs"},
-        {PARI::SRC_PPRINT_5, "4h's sensor, while its test runs"},
-        {PARI::VYX_LMS_SIGNAL_A, "6c's foot signal, while its test runs"},
-        {PARI::VYX_LMS_SIGNAL_B, "6c's foot signal, while its test runs"},
-        {PARI::VYX_FEATURE_STRING_VALUE, "6e's message, while its test runs"},
-        {PARI::SRC_MAIN_MOTOR_POWER, "6m's motor power, while its test runs"},
-        {PARI::EBY_MODULE_APPLICATIONVERSION, "the module's version: this tour starts without the module"},
+        {PARI::SEW_SEGMENT_CHANGE, "the sign of a segment change, while the pattern has a segment to change"},
+        {PARI::VYX_FEED_DOG_IS_UP, "the sign to lower the feed dog, once a pattern asks for the feed dog down"},
+        {PARI::SEW_SKIP_STITCHES_COUNT, "the information page's skip count, while the pattern skips stitches"},
+        {PARI::VYX_PRESSER_FOOT_RECOMMENDATION, "the recommended foot, while the pattern recommends one"},
+        {PARI::SEW_PATTERN_SIBLING_INDEX, "the pattern's sibling, while the pattern has one"},
+        {PARI::KLV_SHOTMODE_IS_ENABLED, "the shot-mode buttons: only regulated sewing publishes the shot mode, "
+                                        "and leaving it withdraws the value"},
+        {PARI::SRC_MAIN_MOTOR_POWER, "6m's motor power: published as the running motor's power changes"},
+        {PARI::SRC_LOWER_THREAD_SIGNAL_C, "3c's signal C: no sensor of this machine reports it"},
+        {PARI::SRC_VALUE, "3c's measured value: no sensor of this machine reports it"},
+        {PARI::VYX_THREADER_IS_ACTIVATED, "3a's threader switch: no sensor of this machine reports it"},
+        {PARI::VYX_BOBBIN_WINDER_IS_ACTIVATED, "3f's bobbin winder switch: no sensor of this machine reports it"},
+        {PARI::SRC_PPRINT_3, "4h's signal 3: no sensor of this machine reports it"},
+        {PARI::SRC_PPRINT_4, "4h's signal 4: no sensor of this machine reports it"},
+        {PARI::SRC_PPRINT_5, "4h's signal 5: no sensor of this machine reports it"},
+        {PARI::VYX_LMS_SIGNAL_A, "6c's foot signal A: no sensor of this machine reports it"},
+        {PARI::VYX_LMS_SIGNAL_B, "6c's foot signal B: no sensor of this machine reports it"},
+        {PARI::VYX_FEATURE_STRING_VALUE, "6e's feature text: the cutter's test would tell it; this machine's "
+                                         "test moves nothing"},
     };
     std::vector<std::int32_t> unexplained;
     for (const std::int32_t id : rowsHiddenForWantOfAValue()) {

@@ -28,6 +28,8 @@
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
 #include "shaftcontrol/usc/upper_shaft_control.h"
+#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
@@ -48,6 +50,15 @@ namespace apptest {
 
 class StartUpRun : public vyxtest::SystemRuntime {
  protected:
+  // The upper shaft control's manager, as the entry installs it (once in a
+  // process: it is never taken back). Without it no control is made, and
+  // what the first control loads, the needle stop positions, is never
+  // published.
+  static void installUpperShaftControlManager() {
+    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
+      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
+    }
+  }
   void SetUp() override {
     SystemRuntime::SetUp();
     useWindowThread();

@@ -264,11 +264,7 @@ TEST_F(ObserversOnTheNetwork, WithTheMonitorOffAMissingThreadIsNoBreak) {
 // installs it (once in a process: it is never taken back).
 class ObserversWithTheSewingControllersComposition : public ObserversOnTheNetwork {
  protected:
-  static void SetUpTestSuite() {
-    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-    }
-  }
+  static void SetUpTestSuite() { installUpperShaftControlManager(); }
   bool withTheSewingControllersComposition() const override { return true; }
 };
 

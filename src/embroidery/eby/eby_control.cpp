@@ -1,9 +1,15 @@
 #include "embroidery/eby/eby_control.h"
 
+#include <string>
+
 #include "embroidery/eby/eby_thread_tension.h"
 #include "embroidery/eby/eby_trace.h"
 #include "machine/ccvi/condition_items.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_set_packer.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/ser_context.h"
 #include "shaftcontrol/usci/upper_shaft_control_mgr.h"
@@ -104,6 +110,11 @@ void CEbyControl::releaseShaftControl() {
 
 void CEbyControl::publishModule(bool attached) {
   (void)moduleState_.send(CCVI::kAttachEmbroideryModule, attached, false);
+  // An attached module's version is read from it by a script of the archive.
+  if (!attached) {
+    (void)moduleVersion_.send(PARI::TParameterConstPtr(
+        new PARI::CParameter(PARI::EBY_MODULE_APPLICATIONVERSION, new PARI::CVariant(std::string()))));
+  }
 }
 
 void CEbyControl::onEnterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
+#include "parameters/pari/param_messages.h"
 #include "scripts/cmdi/cmd_executer.h"
 #include "serialization/seri/complex_type.h"
 #include "system/symi/sub_system_mgr.h"
@@ -86,6 +87,8 @@ class CEbyControl final : public CMDI::CCmdExecuter::ICmdExecuterCB, public SERI
  private:
   // Publishes whether a module answered, then forgets the check.
   void endCheck(bool attached);
+  // Whether a module answered; without one, also its version, empty: the
+  // service and setup pages show the module's row, with nothing in it.
   void publishModule(bool attached);
 
   SYMI::TConfirmationTokenPtr calibrationToken_;
@@ -97,6 +100,7 @@ class CEbyControl final : public CMDI::CCmdExecuter::ICmdExecuterCB, public SERI
   std::unique_ptr<CEbyThreadTension> threadTension_;
   std::unique_ptr<PARI::CPublicParamSetPacker> parameters_;
   CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender moduleState_;
+  PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender moduleVersion_;
 };
 
 }  // namespace EBY

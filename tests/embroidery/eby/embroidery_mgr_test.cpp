@@ -21,6 +21,10 @@
 #include "embroidery/emmcmd/module_cmd_mgr.h"
 #include "machine/ccvi/condition_items.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
@@ -276,6 +280,7 @@ TEST_F(EmbroideryManager, EveryRunModeEntryReleasesTheTokenAtOnce) {
 class ModuleConnectionCheck : public EmbroideryManager {
  protected:
   void SetUp() override {
+    PARI::detail::forgetLastParameterValues();
     EmbroideryManager::SetUp();
     values = makeOn<CValueNames>(*runner);
     moduleItem = makeOn<CModuleItem>(*runner);
@@ -297,6 +302,12 @@ class ModuleConnectionCheck : public EmbroideryManager {
     Texts entries;
     runner->run([&] { entries = moduleItem->log.entries(); });
     return entries;
+  }
+  // The module's version as the machine published it last: "-" for none.
+  static std::string moduleVersion() {
+    const PARI::TParameterConstPtr version = PARI::getLastParameterChanged(PARI::EBY_MODULE_APPLICATIONVERSION);
+    if (version.isNull() || version->isValueNull(PARI::TEMP, true)) return "-";
+    return version->getValue(PARI::TEMP, true)->getString();
   }
   Texts sent() {
     Texts names = values->log.entries();
@@ -325,6 +336,7 @@ TEST_F(ModuleConnectionCheck, APassedCheckRunsTheOtherScriptsOnceAndEndsThePhase
   EXPECT_EQ(phase.fatal, 0);
   EXPECT_EQ(trace.count("EBY/Error"), 0U);
   EXPECT_EQ(reported(), Texts{"T"}) << "the start-up may choose Embroidery";
+  EXPECT_EQ(moduleVersion(), "-") << "the module's own script reads its version";
 }
 
 TEST_F(ModuleConnectionCheck, AFailedCheckIsTracedAndRunsNothingElse) {
@@ -338,6 +350,7 @@ TEST_F(ModuleConnectionCheck, AFailedCheckIsTracedAndRunsNothingElse) {
   EXPECT_EQ(trace.count(EBY::CEbyControl::kCheckFailed, TCSI::eTraceError), 1U);
   EXPECT_EQ(sent(), Texts{});
   EXPECT_EQ(reported(), Texts{"F"});
+  EXPECT_EQ(moduleVersion(), "") << "no module: its version row shows empty";
 }
 
 TEST_F(ModuleConnectionCheck, AMissingCheckScriptIsTracedAndEndsThePhaseAtOnce) {
@@ -351,6 +364,7 @@ TEST_F(ModuleConnectionCheck, AMissingCheckScriptIsTracedAndEndsThePhaseAtOnce) 
   oxf::VirtualClock::advance(200);
   EXPECT_EQ(sent(), Texts{});
   EXPECT_EQ(reported(), Texts{"F"});
+  EXPECT_EQ(moduleVersion(), "") << "no module: its version row shows empty";
 }
 
 TEST_F(ModuleConnectionCheck, WithoutAThreadForAnExecuterTheCheckIsTracedAndThePhaseEnds) {
@@ -364,6 +378,7 @@ TEST_F(ModuleConnectionCheck, WithoutAThreadForAnExecuterTheCheckIsTracedAndTheP
   oxf::VirtualClock::advance(200);
   EXPECT_EQ(sent(), Texts{});
   EXPECT_EQ(reported(), Texts{"F"});
+  EXPECT_EQ(moduleVersion(), "") << "no module: its version row shows empty";
 }
 
 }  // namespace

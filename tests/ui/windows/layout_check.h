@@ -378,6 +378,7 @@ inline const std::vector<SOverlapAllowed>& overlapsLaidOutOnPurpose() {
       {"w4860", "w4860", "the edit page's design list: its rows stand 61 pixels apart and are 65 high"},
       {"18,154,144,53", "18,154,144,53", "the service menu's chapter 7 button lies on the grid's blank tile"},
       {"65,44,48,225", "w4795", "the combination page's strip reaches under the stitch width field's lower edge"},
+      {"w4885", "w4795", "the combination page's needle stop ends two pixels inside the stitch width field"},
       {"1,1,368,270", "w4781", "the edit page's presser foot lies on the view the sewer moves by touch"},
       {"w0269", kItsParent, "the stitch regulator's practical tab picture starts a pixel left of its tab"},
       {"89,43,34,10000", kItsParent,

@@ -21,6 +21,8 @@ constexpr std::uint32_t kReferenceColour = peg::pegRgb(255, 0, 0);
 // The fixed scales of view modes 3 and 4, in pixels per 0.1 mm.
 constexpr double kFixedScaleSmall = 0.1;
 constexpr double kFixedScaleLarge = 0.2;
+// The view mode of the whole hoop turned, x and y exchanged.
+constexpr std::int32_t kRotatedMode = 7;
 // What a fit leaves free at each edge of the widget, in pixels.
 constexpr double kFitMargin = 2.0;
 // How far the selection frame lies outside the selected design.
@@ -108,7 +110,9 @@ void CUICEbyDrawer::CView::attach(UIF::CUIFWidget* widget) {
     left = bottom = -1000.0;
     right = top = 1000.0;
   }
-  mapping_ = drawer_.fit(widget, left, bottom, right, top, false);
+  // The widget of the rotated mode shows the hoop turned, whoever frames it.
+  const bool turned = static_cast<std::int32_t>(widget->getValueFloat()) == kRotatedMode;
+  mapping_ = drawer_.fit(widget, left, bottom, right, top, turned);
   smallest_ = mapping_.scale;
   // The zoom level that gives the scale the view had, where one gives it.
   const double share = previous > 0.0 ? (previous - smallest_) / (getLargestScale() - smallest_) : 0.0;
@@ -326,7 +330,7 @@ SDrawerMapping CUICEbyDrawer::mappingFor(UIF::CUIFWidget* widget) {
       mapping.centreY += panY_ / mapping.scale;
       return mapping;
     }
-    case 7:
+    case kRotatedMode:
       if (hoop) return fit(widget, left, bottom, right, top, true);
       break;
     default:

@@ -17,7 +17,8 @@
 // exchanged), and 0 the drawer's default mode (0: the whole hoop).
 //
 // Views. A named view (made on first use) is attached to a widget by its
-// init action, which fits the hoop into the widget: that scale is the
+// init action, which fits the hoop into the widget (turned, with x and y
+// exchanged, on a widget of view mode 7): that scale is the
 // smallest, the largest is 1.3333334 pixels per 0.1 mm (3 on a large
 // screen) but at least the smallest + 1, and the zoom level (0..1) picks
 // between them: f = level above 0.8, else level × 0.25. Zoomed in and with

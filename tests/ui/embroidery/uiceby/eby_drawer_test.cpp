@@ -280,6 +280,21 @@ TEST_F(EbyDrawer, TheWidgetsValueChoosesTheViewModeWithoutANamedView) {
   }
 }
 
+// A named view on a widget of the rotated mode turns the hoop as the
+// widget's mode does: the tall hoop lies across the wide screen.
+TEST_F(EbyDrawer, ANamedViewOnTheRotatedModeExchangesTheAxes) {
+  for (const std::int32_t value : {0, 7}) {
+    SCOPED_TRACE(value);
+    widget_->setValueInt(value);
+    CUICEbyDrawer::CView* const view = initView();
+    ASSERT_NE(view, nullptr);
+    const UICEby::SDrawerMapping mapping = drawer_->mappingFor(widget_.get());
+    EXPECT_EQ(mapping.exchanged, value == 7);
+    const peg::PegRect hoop = hoopOnScreen(mapping);
+    EXPECT_EQ(hoop.width() > hoop.height(), value == 7) << "the hoop's 4000 lie across the screen when turned";
+  }
+}
+
 TEST_F(EbyDrawer, TheLargeHoopWithTheSquareLooksAsReviewed) {
   load("EBY_PC_CARD/SQUARE.EXP");
   onWindow([this] {
