@@ -199,8 +199,9 @@ inline bool textInside(const peg::PegRect& text, const peg::PegRect& outer) {
          text.bottom <= outer.bottom + kBlankRows;
 }
 
-// A control whose pictures must show whole (its help page), and whether its
-// texts stand beside its symbol rather than on it.
+// A control whose pictures must show whole (its help page, or its rectangle
+// "x,y,w,h" when it has none), and whether its texts stand beside its symbol
+// rather than on it.
 struct SWholePictures {
   const char* control;
   bool textBeside;
@@ -209,6 +210,11 @@ inline const std::vector<SWholePictures>& picturesShownWhole() {
   static const std::vector<SWholePictures> controls = {
       {"w0402", false},  // the stitch-out page's stop-layer button: the layer's number on the bobbin
       {"w0129", true},   // the thread tension button: the value above the dial
+      // The update page's memory stick buttons (they have no help page):
+      // the save and the restore, 55 pixels apart and 50 high, whose faces
+      // would run into each other if they were higher.
+      {"272,121,150,50", false},
+      {"272,176,150,50", false},
   };
   return controls;
 }
