@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -219,6 +220,54 @@ inline const std::vector<SWholePictures>& picturesShownWhole() {
   return controls;
 }
 
+// The rows of a text's cell that hold its letters: the font's blank rows
+// above and below them may lie on a neighbour.
+inline peg::PegRect lettersOf(const peg::PegRect& cell) {
+  peg::PegRect letters = cell;
+  letters.top = static_cast<std::int16_t>(letters.top + 2);
+  letters.bottom = static_cast<std::int16_t>(letters.bottom - 2);
+  return letters;
+}
+
+// The first control the sewer sees in `thing` or under it that covers a
+// part of the rectangle, not all of it (a box or a page shown over another
+// hides what lies under it whole, on purpose); none when nothing there does.
+inline peg::PegThing* controlOver(peg::PegThing* thing, const peg::PegRect& area) {
+  if (!seen(thing)) return nullptr;
+  if (isAControl(thing) && overlapByMoreThanAnEdge(area, thing->real()) && !inside(area, thing->real())) {
+    return thing;
+  }
+  for (peg::PegThing* c = thing->first(); c != nullptr; c = c->next()) {
+    if (peg::PegThing* found = controlOver(c, area); found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+// The control drawn in front of the text's own control (the kit draws a
+// parent's first child last, in front of the others) that cuts its letters,
+// searched among the siblings of the control and of each of its parents up
+// to `root`; none when the text shows whole.
+inline peg::PegThing* controlInFrontOf(const SDrawnText& text, const peg::PegThing& root) {
+  const peg::PegRect letters = lettersOf(text.drawn);
+  for (const peg::PegThing* at = text.thing; at != &root && at->parent() != nullptr; at = at->parent()) {
+    for (peg::PegThing* s = at->parent()->first(); s != nullptr && s != at; s = s->next()) {
+      if (peg::PegThing* found = controlOver(s, letters); found != nullptr) return found;
+    }
+  }
+  return nullptr;
+}
+
+// Controls whose texts must show whole where a neighbour in front of them
+// reaches over them (their help pages): many pages lay a box or a card
+// over controls that then show a part of their texts, on purpose; these
+// are where the sewer reads the value beside the neighbour.
+inline const std::vector<const char*>& textsShownWhole() {
+  static const std::vector<const char*> controls = {
+      "w4984",  // the running page's times left, under the draft-mode switch of the largest hoops
+  };
+  return controls;
+}
+
 // The faults of the page under `root` on the screen `screen` (where it lies
 // on the display), each a line naming the control, its rectangle in the
 // screen's points; none when the page is laid out well.
@@ -269,9 +318,16 @@ inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::Peg
   walk(&root);
   for (const SDrawnText& t : texts) {
     const peg::PegRect& own = t.thing->real();
+    const std::string drawer = name(const_cast<peg::PegThing*>(t.thing));
     if (!textInside(t.drawn, own) || !textInside(t.drawn, screen)) {
-      faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn past " +
-                       name(const_cast<peg::PegThing*>(t.thing)) + " (" + at(own) + ")");
+      faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn past " + drawer + " (" + at(own) + ")");
+    }
+    const std::vector<const char*>& whole = textsShownWhole();
+    const bool listed = std::any_of(whole.begin(), whole.end(), [&](const char* c) { return drawer == c; });
+    peg::PegThing* const front = listed ? controlInFrontOf(t, root) : nullptr;
+    if (front != nullptr) {
+      faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") of " + drawer + " is cut by " + name(front) +
+                       " (" + at(front->real()) + ")");
     }
   }
   for (const SDrawnPicture& p : pictures) {
@@ -287,11 +343,7 @@ inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::Peg
     const bool symbol = p.inked.width() < own.width() || p.inked.height() < own.height();
     if (!listed->textBeside || !symbol) continue;
     for (const SDrawnText& t : texts) {
-      // The font's blank rows above and below the letters may lie on it.
-      peg::PegRect letters = t.drawn;
-      letters.top = static_cast<std::int16_t>(letters.top + 2);
-      letters.bottom = static_cast<std::int16_t>(letters.bottom - 2);
-      if (t.thing != p.thing || !overlapByMoreThanAnEdge(letters, p.inked)) continue;
+      if (t.thing != p.thing || !overlapByMoreThanAnEdge(lettersOf(t.drawn), p.inked)) continue;
       faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn over the picture (" + at(p.inked) +
                        ") of " + drawer);
     }
