@@ -66,12 +66,41 @@ struct SDrawnText {
   peg::PegRect drawn;
 };
 
-// One picture as the screen drew it: the thing that drew it and the
-// rectangle its inked pixels take.
+// One picture as the screen drew it: the thing that drew it, the rectangle
+// its inked pixels take, and the picture and where its top-left corner was
+// (the picture stays the kit's while the screen's drawing is looked at).
 struct SDrawnPicture {
   const peg::PegThing* thing;
   peg::PegRect inked;
+  const peg::PegBitmap* picture = nullptr;
+  peg::PegPoint at{};
 };
+
+// Whether the picture is plain under the rectangle: along each of its rows
+// the pixels it inks there keep one colour (a face's shading runs from top
+// to bottom; a symbol's strokes change along the row).
+inline bool plainUnder(const SDrawnPicture& drawn, const peg::PegRect& area) {
+  const peg::PegBitmap* picture = drawn.picture;
+  if (picture == nullptr || picture->pixels == nullptr) return true;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    const int row = y - drawn.at.y;
+    if (row < 0 || row >= picture->height) continue;
+    bool inked = false;
+    std::uint32_t colour = 0;
+    for (int x = area.left; x <= area.right; ++x) {
+      const int column = x - drawn.at.x;
+      if (column < 0 || column >= picture->width) continue;
+      const std::size_t i =
+          static_cast<std::size_t>(row) * static_cast<std::size_t>(picture->width) + static_cast<std::size_t>(column);
+      const std::uint32_t here = picture->bitsPerPixel == 8 ? picture->pixels[i] : picture->pixels32()[i] & 0xFFFFFFu;
+      if (picture->hasTransparency() && here == picture->transparentColor) continue;
+      if (inked && here != colour) return false;
+      inked = true;
+      colour = here;
+    }
+  }
+  return true;
+}
 
 // The rectangle of a picture's pixels that are not its transparent colour,
 // drawn with its top-left corner at `where`; empty for a picture all
@@ -144,7 +173,7 @@ class CDrawnTexts {
   static void notePicture(const peg::PegThing& thing, const peg::PegBitmap& picture, peg::PegPoint where) {
     if (!under(thing)) return;
     const peg::PegRect inked = inkedPart(picture, where);
-    if (!inked.isEmpty()) pictureSink().push_back({&thing, inked});
+    if (!inked.isEmpty()) pictureSink().push_back({&thing, inked, &picture, where});
   }
   static inline const peg::PegThing* root_ = nullptr;
 };
@@ -202,10 +231,13 @@ inline bool textInside(const peg::PegRect& text, const peg::PegRect& outer) {
 
 // A control whose pictures must show whole (its help page, or its rectangle
 // "x,y,w,h" when it has none), and whether its texts stand beside its symbol
-// rather than on it.
+// rather than on it, on the plain part of its pictures; `whole` false for a
+// control whose face is larger than it, as many of the factory's are, whose
+// texts only are looked at.
 struct SWholePictures {
   const char* control;
   bool textBeside;
+  bool whole = true;
 };
 inline const std::vector<SWholePictures>& picturesShownWhole() {
   static const std::vector<SWholePictures> controls = {
@@ -216,6 +248,12 @@ inline const std::vector<SWholePictures>& picturesShownWhole() {
       // would run into each other if they were higher.
       {"272,121,150,50", false},
       {"272,176,150,50", false},
+      // The setup pages' reset buttons, which write their values on the
+      // undo picture while the values are at their defaults.
+      {"w4744", true, false},  // the brightness
+      {"w4900", true, false},  // the speed limits
+      {"w4901", true, false},  // the tension offsets
+      {"w4942", true, false},  // the bobbin winder's speed
   };
   return controls;
 }
@@ -337,13 +375,17 @@ inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::Peg
     const auto listed = std::find_if(whole.begin(), whole.end(),
                                      [&](const SWholePictures& w) { return drawer == w.control; });
     if (listed == whole.end()) continue;
-    if (!inside(p.inked, own) || !inside(p.inked, screen)) {
+    if (listed->whole && (!inside(p.inked, own) || !inside(p.inked, screen))) {
       faults.push_back("a picture (" + at(p.inked) + ") is drawn past " + drawer + " (" + at(own) + ")");
     }
-    const bool symbol = p.inked.width() < own.width() || p.inked.height() < own.height();
-    if (!listed->textBeside || !symbol) continue;
+    if (!listed->textBeside) continue;
     for (const SDrawnText& t : texts) {
-      if (t.thing != p.thing || !overlapByMoreThanAnEdge(lettersOf(t.drawn), p.inked)) continue;
+      // The letters' side bearings may lie on the face's rim and the
+      // rounded ends of its shine.
+      peg::PegRect letters = lettersOf(t.drawn) & own;
+      letters.left = static_cast<std::int16_t>(letters.left + 4);
+      letters.right = static_cast<std::int16_t>(letters.right - 4);
+      if (t.thing != p.thing || !overlapByMoreThanAnEdge(letters, p.inked) || plainUnder(p, letters)) continue;
       faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn over the picture (" + at(p.inked) +
                        ") of " + drawer);
     }
