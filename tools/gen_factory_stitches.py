@@ -16,9 +16,14 @@ Files (the class catalog names their folders):
 - SEW_DATA/INTERN_SEW_STITCHES<id>.xml: folder list <id>. List 1 holds the
   folder "INTERN_SEW_STITCHES" (list 2), list 2 the fourteen device folders
   ("Utility" list 3, the others lists 4 to 16), list 3 one entry per utility
-  stitch with its pattern type and object id; lists 4 to 16 are empty.
+  stitch with its pattern type and object id; the list of "KLV" one entry
+  per stitch the regulator sews; the other device lists are empty.
 - SEW_DATA/Utility/<entry name>: the entry's combination (class "Utility"),
   imported under the entry's object id when it is first read.
+- SEW_DATA/KLV/<entry name>: the same for the stitch regulator's stitches
+  (class "KLV"): the straight stitch and the zigzag of the practical
+  stitches (factory/Practical.zip), with their numbers, names and pictures,
+  so that the regulator's screen lists what it sews.
 - EBY_DATA/INTERN_EBY_DESIGNS<id>.xml: list 1 holds "INTERN_EBY_DESIGNS"
   (list 2), list 2 "EmbroideryUserDesigns" (3) and "EmbroideryTestDesigns"
   (4), list 3 "EbyAlphabets" (5), "Motifs" (6) and "MyDesign" (7); lists 4
@@ -28,7 +33,9 @@ Usage: gen_factory_stitches.py [OUT]   (OUT, the folder that receives SEW_DATA
 and EBY_DATA, defaults to the factory data)
 """
 import pathlib
+import re
 import sys
+import zipfile
 
 # Parameter ids (the parameter catalogue).
 SEW_SEGMENT_REPEAT_COUNT = 24
@@ -38,6 +45,9 @@ SEW_MM_COUNTER_AMOUNT = 323
 
 CATALOG_CLASS = "INTERN_SEW_STITCHES"
 UTILITY = "Utility"
+KLV = "KLV"
+# The practical stitches the stitch regulator sews: members of Practical.zip.
+KLV_STITCHES = ["1.xml", "2.xml"]
 # The device folders of the stitch store below "INTERN_SEW_STITCHES", in the
 # order the persistence manager makes their devices. "Utility" keeps list 3,
 # which it had before the others joined.
@@ -140,7 +150,30 @@ def combination(object_id, pattern_type, title, segment_parameters, actions):
     return stored("ElementTreePacker", object_id, body)
 
 
-def files():
+def practical_stitch(archive, member):
+    """A practical stitch's catalog properties (the member's "MetaParams") and
+    its combination (the member's packer object), as texts."""
+    text = archive.read(member).decode("latin-1").replace("\r\n", "\n")
+    meta = re.search(r'<MetaParams v="ParameterSet">\n(.*?)</MetaParams>\n', text, re.S)
+    packer = re.search(r'(<ElementTreePacker ID="\d+">\n.*</ElementTreePacker>\n)', text, re.S)
+    if meta is None or packer is None:
+        raise SystemExit("Practical.zip: %s holds no catalog properties or no stitch program" % member)
+    return meta.group(1), "<root>\n%s</root>\n" % packer.group(1)
+
+
+def klv_files(practical):
+    """The regulator's folder list's entries and their combinations."""
+    entries, out = [], {}
+    with zipfile.ZipFile(practical) as archive:
+        for member in KLV_STITCHES:
+            properties, combination_text = practical_stitch(archive, member)
+            entries.append('<Element v="CatalogEntry">\n<Name>%s</Name>\n<Properties v="ParameterSet">\n'
+                           '%s</Properties>\n</Element>\n' % (member, properties))
+            out["%s/%s" % (KLV, member)] = combination_text
+    return entries, out
+
+
+def files(practical):
     """Every file of the store: its path below SEW_DATA and its text."""
     utility_list = 3
     device_lists = {UTILITY: utility_list}
@@ -153,9 +186,12 @@ def files():
         "%s2.xml" % CATALOG_CLASS: folder_list(
             2, [folder(name, device_lists[name]) for name in SEW_DEVICE_FOLDERS]),
     }
+    klv_entries, klv_combinations = klv_files(practical)
+    out.update(klv_combinations)
     for name, list_id in device_lists.items():
         if list_id != utility_list:
-            out["%s%d.xml" % (CATALOG_CLASS, list_id)] = folder_list(list_id, [])
+            out["%s%d.xml" % (CATALOG_CLASS, list_id)] = folder_list(
+                list_id, klv_entries if name == KLV else [])
     entries = []
     for object_id, (name, pattern_type, title, segment_parameters, actions) in enumerate(
             UTILITY_STITCHES, start=1):
@@ -177,7 +213,8 @@ def design_files():
 def main():
     here = pathlib.Path(__file__).resolve().parent.parent
     out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else here / "factory"
-    for folder_name, written in (("SEW_DATA", files()), ("EBY_DATA", design_files())):
+    practical = here / "factory" / "Practical.zip"
+    for folder_name, written in (("SEW_DATA", files(practical)), ("EBY_DATA", design_files())):
         for name, text in written.items():
             path = out / folder_name / name
             path.parent.mkdir(parents=True, exist_ok=True)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "reference_screen.h"
@@ -19,6 +20,7 @@
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 #include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
 
 VYX_NEEDS_OWN_PROCESS("KlvWindowScreens.*",
                       "the operator's run installs the upper shaft control's manager once in a process, and a "
@@ -89,6 +91,27 @@ TEST_F(KlvWindowScreens, TheMainPageTheInformationPageAndEachSettingPageLookAsRe
     apptest::expectScreenEquals(shownScreen(), pages[page]);
   }
   showPage(0.0f);
+}
+
+// The factory data's folder "KLV" holds the practical stitches the
+// regulator sews: the main page lists each with its picture, and the first
+// is chosen as the regulator's screen comes.
+TEST_F(KlvWindowScreens, TheMainPageListsTheRegulatorsStitchesOfTheFactoryDataEachWithItsPicture) {
+  attachTheFoot();
+  onWindowThread([&] {
+    UICUtil::CUIStorageDeviceCatalog* const catalog = window()->getCatalog();
+    ASSERT_NE(catalog, nullptr);
+    ASSERT_NE(catalog->getDeviceName(), nullptr);
+    EXPECT_STREQ(catalog->getDeviceName(), "KLV");
+    const auto count = static_cast<std::int32_t>(catalog->getMax() - catalog->getMin()) + 1;
+    EXPECT_EQ(count, 2) << "the straight stitch and the zigzag";
+    for (std::int32_t i = 0; i < count; ++i) {
+      ASSERT_FALSE(catalog->getNodeAt(i).isNull()) << i;
+      EXPECT_NE(catalog->getModelForValue(static_cast<float>(i))->getBitmapProvider(), nullptr)
+          << catalog->getNodeAt(i)->getName() << " has no picture";
+    }
+    EXPECT_EQ(catalog->getValue(), 0.0f) << "the first stitch is chosen";
+  });
 }
 
 TEST_F(KlvWindowScreens, TheTutorialShowsItsHelpPageAfterTheHourglass) {

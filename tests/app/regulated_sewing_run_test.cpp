@@ -223,8 +223,9 @@ struct SStitch {
 
 class RegulatedSewing : public apptest::TSewingAtTheMachine<apptest::StartUpRun, CRegulatorWatcher> {
  protected:
-  // A straight stitch of `lengthMm` chosen on the sewing screens, the foot
-  // attached, the regulator's mode entered as the machine control asks.
+  // The foot attached, the regulator's mode entered as the machine control
+  // asks, and a straight stitch of `lengthMm` chosen there (the regulator's
+  // screen chooses the first stitch of its list as it comes).
   void attachTheFootWithAStraightStitch(double lengthMm) {
     const REZ::TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
     for (int i = 0; i < 2000; ++i) {
@@ -235,11 +236,12 @@ class RegulatedSewing : public apptest::TSewingAtTheMachine<apptest::StartUpRun,
     pattern->addChild(segment);
     const REZ::TElementPtr program(new REZ::CCombination(0.0F, 0.0F));
     program->addChild(pattern);
-    apptest::loadCombination(program);
     item("AttachedPresserFootType", 3);
     VirtualClock::advance(5000);
     ASSERT_TRUE(capture_->has("******** Entering StitchRegulator::StitchRegulatorKLVSewing *********"))
         << "the machine control enters the regulator's mode";
+    apptest::loadCombination(program);
+    VirtualClock::advance(500);
   }
   void pedal(double travel) { item("FootControlSensor", travel); }
   // The start/stop key held as the operator holds it on the machine: the key

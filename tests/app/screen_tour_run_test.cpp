@@ -45,7 +45,6 @@
 #include "support/local_time.h"
 #include "storage/sddwin32/win32_fs_device.h"
 #include "support/own_process.h"
-#include "ui/windows/layout_check.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exmi_messages.h"
 #include "system/symi/run_modes.h"
@@ -890,24 +889,6 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
     }
   }
 
-  // The texts of the whole screen drawn anew, and the faults of its layout
-  // (the machine screen's things only: the front panel around it has its
-  // own labels).
-  std::vector<std::string> textsOfTheScreen(std::vector<std::string>& layout) {
-    std::vector<std::string> texts;
-    onWindowThread([&] {
-      UUII::IUUIMGR* manager = UUII::IUUIMGR::peekInstance();
-      peg::PegThing* root = manager != nullptr ? manager->getWindowManager()->getRootWindow() : nullptr;
-      if (root == nullptr) return;
-      std::vector<windowstest::SDrawnPicture> pictures;
-      const std::vector<windowstest::SDrawnText> drawn = windowstest::CDrawnTexts::ofAWholeDrawing(root, &pictures);
-      for (const windowstest::SDrawnText& t : drawn) texts.push_back(t.text);
-      layout = windowstest::layoutFaults(*root, root->real(), drawn, windowstest::overlapsLaidOutOnPurpose(),
-                                         pictures, factoryPictures_);
-    });
-    return texts;
-  }
-
   // Walks the stops: the steps, then at the stop its checks.
   void tour(const std::vector<SStop>& stops) {
     // Before the first stop, no screen: each tour's first stop differs from
@@ -919,9 +900,8 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
       // The previews and the pages' timed parts come to rest.
       letPeriodsPass(3);
       EXPECT_EQ(systemMode(), std::make_pair(stop.runMode, stop.subMode)) << stop.page;
-      std::vector<std::string> layout;
-      const std::vector<std::string> texts = textsOfTheScreen(layout);
-      for (const std::string& fault : layout) ADD_FAILURE() << stop.page << ": " << fault;
+      std::vector<std::string> texts;
+      for (const std::string& fault : layoutFaultsOfTheScreen(&texts)) ADD_FAILURE() << stop.page << ": " << fault;
       letPeriodsPass(1);
       const peg::PegImage shown = shownScreen();
       ASSERT_GT(shown.width, 0);
@@ -993,6 +973,7 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
         {PARI::SEW_PATTERN_SIBLING_INDEX, "the pattern's sibling, while the pattern has one"},
         {PARI::KLV_SHOTMODE_IS_ENABLED, "the shot-mode buttons: only regulated sewing publishes the shot mode, "
                                         "and leaving it withdraws the value"},
+        {PARI::EBY_ENDURANCE_TEST_IS_ACTIVE, "the endurance test's switch, while a production test publishes it"},
         {PARI::SRC_MAIN_MOTOR_POWER, "6m's motor power: published as the running motor's power changes"},
         {PARI::SRC_LOWER_THREAD_SIGNAL_C, "3c's signal C: no sensor of this machine reports it"},
         {PARI::SRC_VALUE, "3c's measured value: no sensor of this machine reports it"},

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
@@ -35,6 +36,7 @@
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
+#include "ui/windows/layout_check.h"
 #include "ui/sewing/uicsew/sew_control.h"
 
 namespace apptest {
@@ -176,6 +178,25 @@ class CSewingScreenRun : public StartUpRun {
       }
     });
     return image;
+  }
+  // The faults of the layout of the machine screen's page, its texts drawn
+  // once more (the machine screen's things only: the front panel around it
+  // has its own labels), and those texts into `texts` when given.
+  std::vector<std::string> layoutFaultsOfTheScreen(std::vector<std::string>* texts = nullptr) {
+    std::vector<std::string> faults;
+    onWindowThread([&] {
+      UUII::IUUIMGR* manager = UUII::IUUIMGR::peekInstance();
+      peg::PegThing* root = manager != nullptr ? manager->getWindowManager()->getRootWindow() : nullptr;
+      if (root == nullptr) return;
+      std::vector<windowstest::SDrawnPicture> pictures;
+      const std::vector<windowstest::SDrawnText> drawn = windowstest::CDrawnTexts::ofAWholeDrawing(root, &pictures);
+      if (texts != nullptr) {
+        for (const windowstest::SDrawnText& t : drawn) texts->push_back(t.text);
+      }
+      faults = windowstest::layoutFaults(*root, root->real(), drawn, windowstest::overlapsLaidOutOnPurpose(),
+                                         pictures, factoryPictures_);
+    });
+    return faults;
   }
   static constexpr int kMachineWidth = 480;
   static constexpr int kMachineHeight = 272;

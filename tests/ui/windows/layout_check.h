@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,13 +73,44 @@ struct SDrawnText {
   peg::PegRect drawn;
 };
 
-// One picture as the screen drew it: the thing that drew it, the
-// rectangle its inked pixels take and whether it lays a box of its own.
+// One picture as the screen drew it: the thing that drew it, the rectangle
+// its inked pixels take, whether it lays a box of its own, and the picture
+// and where its top-left corner was (the picture stays the kit's while the
+// screen's drawing is looked at).
 struct SDrawnPicture {
   const peg::PegThing* thing;
   peg::PegRect inked;
   bool box = false;
+  const peg::PegBitmap* picture = nullptr;
+  peg::PegPoint at{};
 };
+};
+
+// Whether the picture is plain under the rectangle: along each of its rows
+// the pixels it inks there keep one colour (a face's shading runs from top
+// to bottom; a symbol's strokes change along the row).
+inline bool plainUnder(const SDrawnPicture& drawn, const peg::PegRect& area) {
+  const peg::PegBitmap* picture = drawn.picture;
+  if (picture == nullptr || picture->pixels == nullptr) return true;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    const int row = y - drawn.at.y;
+    if (row < 0 || row >= picture->height) continue;
+    bool inked = false;
+    std::uint32_t colour = 0;
+    for (int x = area.left; x <= area.right; ++x) {
+      const int column = x - drawn.at.x;
+      if (column < 0 || column >= picture->width) continue;
+      const std::size_t i =
+          static_cast<std::size_t>(row) * static_cast<std::size_t>(picture->width) + static_cast<std::size_t>(column);
+      const std::uint32_t here = picture->bitsPerPixel == 8 ? picture->pixels[i] : picture->pixels32()[i] & 0xFFFFFFu;
+      if (picture->hasTransparency() && here == picture->transparentColor) continue;
+      if (inked && here != colour) return false;
+      inked = true;
+      colour = here;
+    }
+  }
+  return true;
+}
 
 // The rectangle of a picture's pixels that are not its transparent colour,
 // drawn with its top-left corner at `where`; empty for a picture all
@@ -174,7 +206,7 @@ class CDrawnTexts {
   static void notePicture(const peg::PegThing& thing, const peg::PegBitmap& picture, peg::PegPoint where) {
     if (!under(thing)) return;
     const peg::PegRect inked = inkedPart(picture, where);
-    if (!inked.isEmpty()) pictureSink().push_back({&thing, inked, laysABox(picture)});
+    if (!inked.isEmpty()) pictureSink().push_back({&thing, inked, laysABox(picture), &picture, where});
   }
   static inline const peg::PegThing* root_ = nullptr;
 };
@@ -230,16 +262,79 @@ inline bool textInside(const peg::PegRect& text, const peg::PegRect& outer) {
          text.bottom <= outer.bottom + kBlankRows;
 }
 
-// A control whose pictures must show whole (its help page), and whether its
-// texts stand beside its symbol rather than on it.
+// A control whose pictures must show whole (its help page, or its rectangle
+// "x,y,w,h" when it has none), and whether its texts stand beside its symbol
+// rather than on it, on the plain part of its pictures; `whole` false for a
+// control whose face is larger than it, as many of the factory's are, whose
+// texts only are looked at.
 struct SWholePictures {
   const char* control;
   bool textBeside;
+  bool whole = true;
 };
 inline const std::vector<SWholePictures>& picturesShownWhole() {
   static const std::vector<SWholePictures> controls = {
       {"w0402", false},  // the stitch-out page's stop-layer button: the layer's number on the bobbin
       {"w0129", true},   // the thread tension button: the value above the dial
+      // The update page's memory stick buttons (they have no help page):
+      // the save and the restore, 55 pixels apart and 50 high, whose faces
+      // would run into each other if they were higher.
+      {"272,121,150,50", false},
+      {"272,176,150,50", false},
+      // The setup pages' reset buttons, which write their values on the
+      // undo picture while the values are at their defaults.
+      {"w4744", true, false},  // the brightness
+      {"w4900", true, false},  // the speed limits
+      {"w4901", true, false},  // the tension offsets
+      {"w4942", true, false},  // the bobbin winder's speed
+  };
+  return controls;
+}
+
+// The rows of a text's cell that hold its letters: the font's blank rows
+// above and below them may lie on a neighbour.
+inline peg::PegRect lettersOf(const peg::PegRect& cell) {
+  peg::PegRect letters = cell;
+  letters.top = static_cast<std::int16_t>(letters.top + 2);
+  letters.bottom = static_cast<std::int16_t>(letters.bottom - 2);
+  return letters;
+}
+
+// The first control the sewer sees in `thing` or under it that covers a
+// part of the rectangle, not all of it (a box or a page shown over another
+// hides what lies under it whole, on purpose); none when nothing there does.
+inline peg::PegThing* controlOver(peg::PegThing* thing, const peg::PegRect& area) {
+  if (!seen(thing)) return nullptr;
+  if (isAControl(thing) && overlapByMoreThanAnEdge(area, thing->real()) && !inside(area, thing->real())) {
+    return thing;
+  }
+  for (peg::PegThing* c = thing->first(); c != nullptr; c = c->next()) {
+    if (peg::PegThing* found = controlOver(c, area); found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+// The control drawn in front of the text's own control (the kit draws a
+// parent's first child last, in front of the others) that cuts its letters,
+// searched among the siblings of the control and of each of its parents up
+// to `root`; none when the text shows whole.
+inline peg::PegThing* controlInFrontOf(const SDrawnText& text, const peg::PegThing& root) {
+  const peg::PegRect letters = lettersOf(text.drawn);
+  for (const peg::PegThing* at = text.thing; at != &root && at->parent() != nullptr; at = at->parent()) {
+    for (peg::PegThing* s = at->parent()->first(); s != nullptr && s != at; s = s->next()) {
+      if (peg::PegThing* found = controlOver(s, letters); found != nullptr) return found;
+    }
+  }
+  return nullptr;
+}
+
+// Controls whose texts must show whole where a neighbour in front of them
+// reaches over them (their help pages): many pages lay a box or a card
+// over controls that then show a part of their texts, on purpose; these
+// are where the sewer reads the value beside the neighbour.
+inline const std::vector<const char*>& textsShownWhole() {
+  static const std::vector<const char*> controls = {
+      "w4984",  // the running page's times left, under the draft-mode switch of the largest hoops
   };
   return controls;
 }
@@ -312,9 +407,16 @@ inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::Peg
   walk(&root);
   for (const SDrawnText& t : texts) {
     const peg::PegRect& own = t.thing->real();
+    const std::string drawer = name(const_cast<peg::PegThing*>(t.thing));
     if (!textInside(t.drawn, own) || !textInside(t.drawn, screen)) {
-      faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn past " +
-                       name(const_cast<peg::PegThing*>(t.thing)) + " (" + at(own) + ")");
+      faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn past " + drawer + " (" + at(own) + ")");
+    }
+    const std::vector<const char*>& whole = textsShownWhole();
+    const bool listed = std::any_of(whole.begin(), whole.end(), [&](const char* c) { return drawer == c; });
+    peg::PegThing* const front = listed ? controlInFrontOf(t, root) : nullptr;
+    if (front != nullptr) {
+      faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") of " + drawer + " is cut by " + name(front) +
+                       " (" + at(front->real()) + ")");
     }
   }
   // The face each control drew first (a control may draw more than once).
@@ -343,17 +445,17 @@ inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::Peg
     const auto listed = std::find_if(whole.begin(), whole.end(),
                                      [&](const SWholePictures& w) { return drawer == w.control; });
     if (listed == whole.end()) continue;
-    if (!inside(p.inked, own) || !inside(p.inked, screen)) {
+    if (listed->whole && (!inside(p.inked, own) || !inside(p.inked, screen))) {
       faults.push_back("a picture (" + at(p.inked) + ") is drawn past " + drawer + " (" + at(own) + ")");
     }
-    const bool symbol = p.inked.width() < own.width() || p.inked.height() < own.height();
-    if (!listed->textBeside || !symbol) continue;
+    if (!listed->textBeside) continue;
     for (const SDrawnText& t : texts) {
-      // The font's blank rows above and below the letters may lie on it.
-      peg::PegRect letters = t.drawn;
-      letters.top = static_cast<std::int16_t>(letters.top + 2);
-      letters.bottom = static_cast<std::int16_t>(letters.bottom - 2);
-      if (t.thing != p.thing || !overlapByMoreThanAnEdge(letters, p.inked)) continue;
+      // The letters' side bearings may lie on the face's rim and the
+      // rounded ends of its shine.
+      peg::PegRect letters = lettersOf(t.drawn) & own;
+      letters.left = static_cast<std::int16_t>(letters.left + 4);
+      letters.right = static_cast<std::int16_t>(letters.right - 4);
+      if (t.thing != p.thing || !overlapByMoreThanAnEdge(letters, p.inked) || plainUnder(p, letters)) continue;
       faults.push_back("\"" + t.text + "\" (" + at(t.drawn) + ") is drawn over the picture (" + at(p.inked) +
                        ") of " + drawer);
     }

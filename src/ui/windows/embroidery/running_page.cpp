@@ -26,14 +26,24 @@ constexpr std::array<SAspect, 2> kENDURANCE_TEST{{{.state = 0, .drawMode = 4, .f
     {.state = 2, .drawMode = 6, .fill = kCyan, .label = text(kBlack, 4, {1, 0, 1, 0, true}, "Endurance Test")}}};
 constexpr std::array<SAspect, 2> kDRAFT_MODE{{{.state = 0, .drawMode = 4, .fill = kSilver, .background = "EBY_MOVE_HOOP_FAST1", .backgroundAt = kCentred},
     {.state = 2, .drawMode = 6, .fill = kCyan, .background = "EBY_MOVE_HOOP_FAST2", .backgroundAt = kCentred}}};
+// The times left in the medium font, the layer's marked by its colours
+// only: the draft-mode switch of the two largest hoops lies over the right
+// part of their panels, so that a time stands whole in the part left of it
+// (the watch of the design's time above it says what both are).
+constexpr std::array<SAspect, 1> kTOTAL_TIME{{{.state = 0, .drawMode = 2, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
+     .value = text(kBlack, 2, {0, 4, 1, 0, true})}}};
+constexpr std::array<SAspect, 1> kLAYER_TIME{{{.state = 0, .drawMode = 2, .foreground = "EBY_COLOR", .foregroundAt = {0, 3, 1, 0, true},
+     .value = text(kBlack, 2, {0, 4, 1, 0, true})}}};
 // clang-format on
 
-const std::array<SLook, 5> kLooks{{
+const std::array<SLook, 7> kLooks{{
     {"BOTTOM_BAR", kBOTTOM_BAR, ebyPicture},
     {"DESIGN_PROGRESS", kDESIGN_PROGRESS, ebyPicture},
     {"LAYER_PROGRESS", kLAYER_PROGRESS, ebyPicture},
     {"ENDURANCE_TEST", kENDURANCE_TEST, ebyPicture},
     {"DRAFT_MODE", kDRAFT_MODE, ebyPicture},
+    {"RUNNING_TOTAL_TIME", kTOTAL_TIME, ebyPicture},
+    {"RUNNING_LAYER_TIME", kLAYER_TIME, ebyPicture},
 }};
 
 const SLook* look(ERunningLook which) { return &runningLook(which); }
@@ -60,9 +70,9 @@ void appendRunningPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.push_back({.depth = depth, .kind = EWidget::eBarGraph, .x = 5, .y = 245, .width = 168, .height = 22,
                   .look = look(ERunningLook::LAYER_PROGRESS), .model = eLayerStitches});
   rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 179, .y = 245, .width = 153, .height = 22,
-                  .look = shared(EStitchOutLook::LAYER_TIME), .model = eLayerTimeLeft, .help = "w4984"});
+                  .look = look(ERunningLook::LAYER_TIME), .model = eLayerTimeLeft, .help = "w4984"});
   rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 179, .y = 218, .width = 150, .height = 22,
-                  .look = shared(EStitchOutLook::TOTAL_TIME), .model = eTotalTimeLeft, .help = "w4984"});
+                  .look = look(ERunningLook::TOTAL_TIME), .model = eTotalTimeLeft, .help = "w4984"});
   appendBobbinWarning(rows, depth, {425, 156, 50, 50}, {50, 50});
   rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 370, .y = 217, .width = 50, .height = 50,
                   .look = plain(), .model = eSeveralLayers, .help = "w0142", .options = builder::eContainer});

@@ -25,6 +25,8 @@ enum class ERunningLook : std::uint8_t {
   LAYER_PROGRESS,
   ENDURANCE_TEST,
   DRAFT_MODE,
+  TOTAL_TIME,
+  LAYER_TIME,
 };
 
 const builder::SLook& runningLook(ERunningLook look);
