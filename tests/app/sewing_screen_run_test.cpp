@@ -3,8 +3,10 @@
 // compared with its reviewed references, and touches through the screen's
 // input that build a combination through the stitch catalog, the pattern
 // control, the bus and the real sewing controller, whose snapshots the
-// screen then shows. A second run closes the safety circuit as a key is
-// touched: nothing is loaded, and the screen's selection refreshes later.
+// screen then shows. The width knob turned while a pattern is being added
+// changes the new pattern's width by the turn. A second run closes the
+// safety circuit as a key is touched: nothing is loaded, and the screen's
+// selection refreshes later.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,8 +18,10 @@
 
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
+#include "knob_hand.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "platform/oxf/event_flag.h"
 #include "reference_screen.h"
 #include "sewing_screen_run.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
@@ -381,6 +385,62 @@ class CNotifications final : public UIF::CUIFModelCB {
   void onModelChanged() override { ++count; }
   int count = 0;
 };
+
+// The width knob turned while the sewing controller is still adding a
+// pattern: the controller takes the new pattern first and the knob's turn
+// after it, so the turn changes the new pattern's width by the turn (as it
+// changed the first pattern's), instead of landing the first pattern's
+// width plus the turn on it. The controller is held on its thread from the
+// touch of the key until the turn has left the screen, as a busy
+// controller holds them both in its queue.
+TEST_F(SewingScreen, AKnobTurnedWhileAPatternIsAddedChangesTheNewPatternsWidthByTheTurn) {
+  startAtTheSewingScreen();
+  UICSew::CUICSewControl* const sew = control();
+  auto hand = std::make_unique<apptest::CKnobHand>();
+  touch(kModeSwitch);
+  letPeriodsPass(2);
+  ASSERT_EQ(sew->getState(), State::eSelectOrRemovePattern);
+  touch(keyCentre(1));
+  letPeriodsPass(2);
+  const double fresh = settingsOfPattern(0).width;
+  ASSERT_GT(fresh, 0.0) << "the zigzag at its own width";
+
+  // A quarter turn widens the zigzag.
+  constexpr int kTicks = 24;
+  hand->turn(1, kTicks);
+  VirtualClock::advance(100);
+  letPeriodsPass(2);
+  const double widened = settingsOfPattern(0).width;
+  const double turn = widened - fresh;
+  ASSERT_GT(turn, 0.05) << "the knob widens the pattern";
+  ASSERT_NEAR(shownSettings().width, widened, 1e-4);
+
+  // A second zigzag added, and the knob turned as much while the controller
+  // is still busy with the key.
+  {
+    oxf::OMOSEventFlag release;
+    vyxtest::CRunner busy(SWCI::getSewingControllerThread());
+    busy.post([&release] { release.wait(); });
+    VirtualClock::drain();
+    touch(keyCentre(1));
+    hand->turn(1, kTicks);
+    VirtualClock::advance(100);
+    EXPECT_NEAR(shownSettings().width, widened, 1e-4) << "nothing of the controller's reached the screen yet";
+    release.signal();
+    VirtualClock::drain();
+  }
+  letPeriodsPass(3);
+
+  ASSERT_EQ(PARI::getLastPublishedLong(PARI::SEW_ELEMENT_PATTERN_INDEX).value_or(-1), 1) << "the new zigzag";
+  EXPECT_NEAR(settingsOfPattern(1).width, fresh + turn, 1e-4) << "the new zigzag by the turn";
+  EXPECT_NEAR(settingsOfPattern(0).width, widened, 1e-4) << "the first keeps its width";
+  EXPECT_NEAR(shownSettings().width, settingsOfPattern(1).width, 1e-4);
+
+  hand.reset();
+  window_.reset();
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+}
 
 TEST_F(SewingScreen, WithTheSafetyCircuitClosedATouchedKeyLoadsNothing) {
   startAtTheSewingScreen();
