@@ -278,6 +278,34 @@ vyx_until() {
   done
 }
 
+# vyx_item ID VALUE: the network item ID (a key, the pedal, the slider) set
+# to VALUE through the host tool ($src, $port: see vyx_start_for_tool), as
+# the operator sets it through the emulator.
+vyx_item() {
+  tool inject "<Message TYPE=\"CMsgPFEChangeItemValue\"> <itemId> \"$1\" </itemId> <value> $2 </value> </Message>" > /dev/null
+}
+
+# vyx_drive_speed: the speed of the main drive (parameter 158) now.
+vyx_drive_speed() {
+  tool param get 158 | cut -d" " -f3
+}
+
+# vyx_press_pedal: one press of the pedal ("FootControlSensor"): true once
+# the drive turns (its speed above 0) within 10 s, else the pedal is let go
+# again. The machine takes a press only after it has seen the pedal let go
+# for half a second (WaitInactiveMs) since it took the pedal on, so a press
+# that comes sooner is not taken until the pedal is let go and pressed
+# again, as a user then does: `vyx_until vyx_press_pedal`.
+vyx_press_pedal() {
+  vyx_item FootControlSensor 1 || return 1
+  vyx_pedal_looks=0
+  until test "$(vyx_drive_speed)" -gt 0 2>/dev/null; do
+    vyx_pedal_looks=$((vyx_pedal_looks + 1))
+    if test $vyx_pedal_looks -gt 100; then vyx_item FootControlSensor 0; sleep 2; return 1; fi
+    sleep 0.1
+  done
+}
+
 # vyx_fail STATUS STEP...: the test ends with STATUS, naming the step it
 # waited for (with what it last saw there) and showing the machine's last
 # lines, so that a wait that runs out says why.

@@ -3,8 +3,10 @@
 // compared with its reviewed references, and touches through the screen's
 // input that build a combination through the stitch catalog, the pattern
 // control, the bus and the real sewing controller, whose snapshots the
-// screen then shows. A second run closes the safety circuit as a key is
-// touched: nothing is loaded, and the screen's selection refreshes later.
+// screen then shows. The width knob turned while a pattern is being added
+// or chosen anew changes the new pattern's width by the turn. A second run
+// closes the safety circuit as a key is touched: nothing is loaded, and the
+// screen's selection refreshes later.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,8 +18,10 @@
 
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
+#include "knob_hand.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "platform/oxf/event_flag.h"
 #include "reference_screen.h"
 #include "sewing_screen_run.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
@@ -381,6 +385,100 @@ class CNotifications final : public UIF::CUIFModelCB {
   void onModelChanged() override { ++count; }
   int count = 0;
 };
+
+// The width knob turned while the sewing controller is still taking a
+// pattern, added to the combination or chosen anew in place of the one on
+// the screen: the controller takes the pattern first and the knob's turn
+// after it, so the turn changes the new pattern's width by the turn (as it
+// changed the first pattern's), instead of landing the first pattern's
+// width plus the turn on it. The controller is held on its thread from the
+// touch of the key until the turn has left the screen, as a busy
+// controller holds them both in its queue.
+class SewingScreenKnob : public SewingScreen {
+ protected:
+  struct SWay {
+    bool combination;  // the new pattern is added after the first
+    int first;         // the keys of the first and the new pattern
+    int next;
+    std::int32_t index;  // the new pattern's place (-1: the single pattern)
+  };
+  void turnWhileTheControllerTakesTheKey(const SWay& way) {
+    // Where the first pattern is held.
+    const std::int32_t at = way.combination ? 0 : -1;
+    startAtTheSewingScreen();
+    UICSew::CUICSewControl* const sew = control();
+    auto hand = std::make_unique<apptest::CKnobHand>();
+    if (way.combination) {
+      touch(kModeSwitch);
+      letPeriodsPass(2);
+      ASSERT_EQ(sew->getState(), State::eSelectOrRemovePattern);
+    }
+    // The new pattern's own width, where it is another pattern (chosen once
+    // before: in single mode, where that adds nothing).
+    ASSERT_TRUE(way.next == way.first || !way.combination);
+    double freshNext = 0.0;
+    if (way.next != way.first) {
+      touch(keyCentre(way.next));
+      letPeriodsPass(2);
+      freshNext = settingsOfPattern(at).width;
+    }
+    touch(keyCentre(way.first));
+    letPeriodsPass(2);
+    const double fresh = settingsOfPattern(at).width;
+    if (way.next == way.first) freshNext = fresh;
+    ASSERT_GT(fresh, 0.0) << "the first pattern at its own width";
+
+    // A quarter turn widens the first pattern.
+    constexpr int kTicks = 24;
+    hand->turn(1, kTicks);
+    VirtualClock::advance(100);
+    letPeriodsPass(2);
+    const double widened = settingsOfPattern(at).width;
+    const double turn = widened - fresh;
+    ASSERT_GT(turn, 0.05) << "the knob widens the pattern";
+    ASSERT_NEAR(shownSettings().width, widened, 1e-4);
+
+    // The next key touched, and the knob turned as much while the
+    // controller is still busy with the key.
+    {
+      oxf::OMOSEventFlag release;
+      vyxtest::CRunner busy(SWCI::getSewingControllerThread());
+      busy.post([&release] { release.wait(); });
+      VirtualClock::drain();
+      touch(keyCentre(way.next));
+      hand->turn(1, kTicks);
+      VirtualClock::advance(100);
+      EXPECT_NEAR(shownSettings().width, widened, 1e-4) << "nothing of the controller's reached the screen yet";
+      release.signal();
+      VirtualClock::drain();
+    }
+    letPeriodsPass(3);
+
+    if (way.combination) {
+      ASSERT_EQ(PARI::getLastPublishedLong(PARI::SEW_ELEMENT_PATTERN_INDEX).value_or(-1), way.index) << "the new one";
+    }
+    EXPECT_NEAR(settingsOfPattern(way.index).width, freshNext + turn, 1e-4) << "the new pattern by the turn";
+    if (way.combination) {
+      EXPECT_NEAR(settingsOfPattern(0).width, widened, 1e-4) << "the first keeps its width";
+    }
+    EXPECT_NEAR(shownSettings().width, settingsOfPattern(way.index).width, 1e-4);
+
+    hand.reset();
+    window_.reset();
+    stopRun();
+    EXPECT_TRUE(entry_->ended());
+  }
+};
+
+TEST_F(SewingScreenKnob, AKnobTurnedWhileAPatternIsAddedChangesTheNewPatternsWidthByTheTurn) {
+  // A second zigzag after the first.
+  turnWhileTheControllerTakesTheKey({true, 1, 1, 1});
+}
+
+TEST_F(SewingScreenKnob, AKnobTurnedWhileAPatternIsChosenAnewChangesItsWidthByTheTurn) {
+  // The three-step zigzag in place of the zigzag.
+  turnWhileTheControllerTakesTheKey({false, 1, 2, -1});
+}
 
 TEST_F(SewingScreen, WithTheSafetyCircuitClosedATouchedKeyLoadsNothing) {
   startAtTheSewingScreen();

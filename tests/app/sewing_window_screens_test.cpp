@@ -374,6 +374,13 @@ TEST_F(SewingWindowScreens, TheTensionChangedByKnobOnItsPageShowsOnTheInformatio
     made->setTempFloat(value);
     return made;
   };
+  // The sewing controller holds the tension the screen shows: the knob's
+  // turn is a step, which its owner adds to the value it holds.
+  onWindowThread([] {
+    PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender requester;
+    (void)requester.sendFloat(PARI::SEW_THREAD_TENSION, 0.45f);
+  });
+  oxf::VirtualClock::drain();
   publish(tension(0.45f));
   const auto decks = [&] {
     std::pair<int, float> shown{-1, -1.0f};

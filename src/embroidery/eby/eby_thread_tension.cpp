@@ -121,9 +121,11 @@ void CEbyThreadTension::trigger(oxf::OMEventId id) {
 // ---------------------------------------------------------------- messages
 
 void CEbyThreadTension::onMessage(PARI::CMsgPARChangeParameter& message) {
-  const PARI::TParameterConstPtr parameter = message.getParameter();
-  if (parameter.isNull()) return;
+  const PARI::TParameterConstPtr request = message.getParameter();
+  if (request.isNull()) return;
   readTensionParameters();
+  // A knob's step goes onto the value last published, as its owner takes it.
+  const PARI::TParameterConstPtr parameter = message.resolveFor(PARI::getLastParameterChanged(request->getId()));
   if (const std::optional<double> value = numberOf(parameter)) {
     switch (parameter->getId()) {
       case PARI::EBY_THREAD_TENSION: tension_ = *value; break;

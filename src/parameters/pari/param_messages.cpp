@@ -1,7 +1,10 @@
 #include "parameters/pari/param_messages.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "parameters/pari/pari_trace.h"
@@ -231,6 +234,31 @@ bool CMsgPARChangeParameter::deliverTo(MSGI::IMsgReceiverList&, MSGI::IMsgReceiv
   return idTables().change[static_cast<std::size_t>(parameter_->getId())].deliver(*this, receiver);
 }
 
+TParameterConstPtr CMsgPARChangeParameter::resolveFor(const TParameterConstPtr& held) const {
+  if (stepBase_.isNull() || parameter_.isNull() || held.isNull()) return parameter_;
+  const CVariant* const to = parameter_->getValue(TEMP, true);
+  const CVariant* const own = held->getValue(TEMP, true);
+  if (to == nullptr || own == nullptr || !to->isNumeric() || !own->isNumeric() || !stepBase_->isNumeric()) {
+    return parameter_;
+  }
+  CVariant* next = nullptr;
+  if (to->isLong()) {
+    // The step of two longs, whatever the held value's own type; the sum
+    // saturates at the ends of the long range.
+    const std::int32_t base = own->getLong();
+    if (base == stepBase_->getLong()) return parameter_;
+    using TLimits = std::numeric_limits<std::int32_t>;
+    const std::int64_t sum = std::int64_t{base} + to->getLong() - stepBase_->getLong();
+    next = new CVariant(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, TLimits::min(), TLimits::max())));
+  } else {
+    const float base = own->getFloat();
+    if (base == stepBase_->getFloat()) return parameter_;
+    next = new CVariant(base + (to->getFloat() - stepBase_->getFloat()));
+  }
+  held->clampToLimits(*next);
+  return TParameterConstPtr(new CParameter(parameter_->getId(), next));
+}
+
 void CMsgPARChangeParameter::traceSent(TCSI::CTraceSource& source) {
   openSentLine(source, TCSI::eKindProcessing, *this, parameter_);
 }
@@ -241,20 +269,30 @@ bool CMsgPARChangeParameter::CMsgPARChangeParameterSender::send(const TParameter
   return taken;
 }
 
-bool CMsgPARChangeParameter::CMsgPARChangeParameterSender::sendMade(CParameter* made) {
+bool CMsgPARChangeParameter::CMsgPARChangeParameterSender::sendMade(CParameter* made, CVariant* stepBase) {
   bool taken = false;
-  IMsgSender::send(new CMsgPARChangeParameter(CAdopt{}, made), nullptr, &taken);
+  IMsgSender::send(new CMsgPARChangeParameter(CAdopt{}, made, stepBase), nullptr, &taken);
   return taken;
 }
 
-bool CMsgPARChangeParameter::CMsgPARChangeParameterSender::sendValue(std::int32_t id,
-                                                                     CVariant* value) {
+bool CMsgPARChangeParameter::CMsgPARChangeParameterSender::sendLongStep(std::int32_t id, std::int32_t from,
+                                                                        std::int32_t to) {
+  return sendValue(id, new CVariant(to), new CVariant(from));
+}
+
+bool CMsgPARChangeParameter::CMsgPARChangeParameterSender::sendFloatStep(std::int32_t id, float from, float to) {
+  return sendValue(id, new CVariant(to), new CVariant(from));
+}
+
+bool CMsgPARChangeParameter::CMsgPARChangeParameterSender::sendValue(std::int32_t id, CVariant* value,
+                                                                     CVariant* stepBase) {
   const TVariantPtr held(value);
+  const TVariantPtr base(stepBase);
   if (!isTableId(id)) {
     traceRefused(kClassName, "refused a request for the parameter id outside 0-640: ", id);
     return false;
   }
-  return sendMade(new CParameter(id, value));
+  return sendMade(new CParameter(id, value), stepBase);
 }
 
 bool CMsgPARChangeParameter::CMsgPARChangeParameterSender::sendBool(std::int32_t id, bool value) {

@@ -4,6 +4,12 @@
 // - `CMsgPARChangeParameter` asks for a change of one parameter. It reaches
 //   only the receivers registered for its id (the owner, and observers); the
 //   owner applies it within its limits and answers with a notification.
+//   A step request (a knob's turn) also names the value the sender worked
+//   the new one out from: the sender saw the value the owner last
+//   published, and the owner may hold another by the time the request
+//   arrives (the pattern it belongs to was changed meanwhile). The holder
+//   of the parameter takes the request through `resolveFor`, which applies
+//   the step to the value it holds.
 // - `CMsgPARParameterChanged` announces the value now in effect. It reaches
 //   only the receivers registered for its id, and on its way it becomes the
 //   last published value of the id, which any thread reads with
@@ -59,7 +65,8 @@ class CMsgPARChangeParameter final
   // A copy of the parameter; none is an assertion failure.
   explicit CMsgPARChangeParameter(const TParameterConstPtr& parameter);
 
-  // "Parameter": the parameter through its streamer.
+  // "Parameter": the parameter through its streamer. The base of a step
+  // stays inside the process: a request read from a stream is a plain one.
   void describe(SERI::ISerContext& context) override;
   void dispatchTo(MSGI::IMsgReceiver& receiver) override;
   // Only to the receivers of the parameter's id.
@@ -68,6 +75,17 @@ class CMsgPARChangeParameter final
   void traceSent(TCSI::CTraceSource& source) override;
 
   TParameterConstPtr getParameter() const { return parameter_; }
+  // The value a step request was worked out from; null for a plain request.
+  const CVariant* getStepBase() const noexcept { return stepBase_.get(); }
+
+  // The request as the holder of the parameter takes it, `held` being the
+  // parameter as it holds it (its value in effect and its limits). A plain
+  // request, a step whose base is the held value, and a holder without a
+  // long or float value (or none) take the request's own parameter. Else
+  // the step (the value asked for minus its base) goes onto the held value,
+  // kept within the held parameter's limits, in a new request of the
+  // request's type: a long request adds saturated.
+  TParameterConstPtr resolveFor(const TParameterConstPtr& held) const;
 
   class CMsgPARChangeParameterSender : public MSGI::IMsgSender {
    public:
@@ -92,11 +110,17 @@ class CMsgPARChangeParameter final
     // the value is not a long or float.
     void sendIncrementLong(std::int32_t id, std::int32_t delta);
     void sendIncrementFloat(std::int32_t id, float delta);
+    // A step request: the value `to` (in `DEFAULT`, no limits, as the plain
+    // sends) worked out from the value `from`; an id outside 0 … 640 is
+    // refused with a trace line, and false.
+    bool sendLongStep(std::int32_t id, std::int32_t from, std::int32_t to);
+    bool sendFloatStep(std::int32_t id, float from, float to);
 
    private:
-    bool sendMade(CParameter* made);
-    // A request whose `DEFAULT` holds the value, when the id has a list.
-    bool sendValue(std::int32_t id, CVariant* value);
+    bool sendMade(CParameter* made, CVariant* stepBase = nullptr);
+    // A request whose `DEFAULT` holds the value (a step from `stepBase`,
+    // when given), when the id has a list.
+    bool sendValue(std::int32_t id, CVariant* value, CVariant* stepBase = nullptr);
     void sendIncremented(const TParameterConstPtr& published, CVariant* next);
   };
 
@@ -115,10 +139,12 @@ class CMsgPARChangeParameter final
   };
 
  private:
-  // Takes over a parameter made for this message alone.
-  CMsgPARChangeParameter(CAdopt, CParameter* made) : parameter_(made) {}
+  // Takes over a parameter made for this message alone, and the base of a
+  // step (none for a plain request).
+  CMsgPARChangeParameter(CAdopt, CParameter* made, CVariant* stepBase) : parameter_(made), stepBase_(stepBase) {}
 
   TParameterPtr parameter_;
+  TVariantPtr stepBase_;
 };
 
 class CMsgPARParameterChanged final

@@ -136,6 +136,23 @@ void CParameterObserverRegistry::notifyIncrement(const TParameterConstPtr& param
   notify(parameter, true);
 }
 
+void CParameterObserverRegistry::take(const CMsgPARChangeParameter& message) {
+  const TParameterConstPtr request = message.getParameter();
+  if (message.getStepBase() == nullptr || request.isNull() || !isListId(request->getId())) {
+    notifyValue(request);
+    return;
+  }
+  for (const CLinkNode* node = head(request->getId()); node != nullptr; node = node->next) {
+    const TParameterConstPtr held = node->observer->getHeldParameter(request->getId());
+    if (!held.isNull()) {
+      notifyValue(message.resolveFor(held));
+      return;
+    }
+  }
+  // Nobody holds a value to step from: the value asked for stands.
+  notifyValue(request);
+}
+
 void CParameterObserverRegistry::notify(const TParameterConstPtr& parameter, bool increment) {
   if (parameter.isNull() || !isListId(parameter->getId())) return;
   const std::int32_t id = parameter->getId();

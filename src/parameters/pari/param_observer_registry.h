@@ -8,9 +8,12 @@
 // with the owner's mode and is registered only for the ids that have
 // observers. Change requests and notifications both reach the observers as
 // values to take over (`onParameterValue`); increments come only from the
-// owner's own `notifyIncrement`. Switching notifications on hands every
-// observed id's last published value to its observers at once, so they start
-// from the current values.
+// owner's own `notifyIncrement`. A step request (a knob's turn, see
+// param_messages.h) is resolved once, against the first observer of its id
+// that holds the parameter, and every observer takes that one value: two
+// observers of one id must not each add the step. Switching notifications
+// on hands every observed id's last published value to its observers at
+// once, so they start from the current values.
 //
 // Threads and lifetime: a registry has no lock and belongs to its owner's
 // thread; the adapters are made on that thread when switched on, so their
@@ -38,6 +41,10 @@ class IParamObserver {
   virtual void onParameterValue(const TParameterConstPtr& parameter) = 0;
   // The parameter carries an amount to add to the observer's value.
   virtual void onParameterIncrement(const TParameterConstPtr& parameter) = 0;
+  // The parameter of the id as the observer holds it (its value in effect
+  // and its limits), onto which a step request goes; none by default, for
+  // an observer that only takes values.
+  virtual TParameterConstPtr getHeldParameter(std::int32_t /*id*/) { return {}; }
 };
 
 // An action that resets parameters to factory values, with the reset scope
@@ -105,6 +112,10 @@ class CParameterObserverRegistry {
   // earlier one unregistered is not called.
   void notifyValue(const TParameterConstPtr& parameter);
   void notifyIncrement(const TParameterConstPtr& parameter);
+  // The adapters' calls: the message's parameter as a value, a step request
+  // resolved first (see the top of this file).
+  void take(const CMsgPARChangeParameter& message);
+  void take(const CMsgPARParameterChanged& message) { notifyValue(message.getParameter()); }
 
  private:
   CLinkNode* head(std::int32_t id) const;
@@ -117,16 +128,16 @@ class CParameterObserverRegistry {
   CMsgPARChangedAdapter* changedAdapter_ = nullptr;
 };
 
-// The registry's receiver of one kind of parameter message: hands the
-// parameter of every message it gets to the registry's observers as a value.
-// No registry is an assertion failure.
+// The registry's receiver of one kind of parameter message: hands every
+// message it gets to the registry (`take`). No registry is an assertion
+// failure.
 template <class TMessage, class TReceiver>
 class CParameterObserverRegistry::TAdapter final : public TReceiver {
  public:
   explicit TAdapter(CParameterObserverRegistry* registry) : registry_(registry) {
     TCSI::assertThat(registry != nullptr, "pari/defaultconfig/cparameterobserverregistry");
   }
-  void onMessage(TMessage& message) override { registry_->notifyValue(message.getParameter()); }
+  void onMessage(TMessage& message) override { registry_->take(message); }
 
  private:
   CParameterObserverRegistry* registry_;

@@ -334,7 +334,10 @@ void CPublicParamSetPacker::CParamSetMsgHandler::publishAll() {
 }
 
 void CPublicParamSetPacker::CParamSetMsgHandler::onMessage(CMsgPARChangeParameter& message) {
-  applyChangeRequest(message.getParameter());
+  const TParameterConstPtr request = message.getParameter();
+  if (request.isNull()) return;
+  // A step goes onto the value the set holds now.
+  applyChangeRequest(message.resolveFor(packer_->getParameterPtr(request->getId())));
 }
 
 void CPublicParamSetPacker::CParamSetMsgHandler::onMessage(

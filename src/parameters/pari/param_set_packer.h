@@ -11,7 +11,8 @@
 // - `CPublicParamSetPacker` loads and saves that object and keeps the
 //   owner's hooks (`CPublicParamSetPackerCB`).
 // - `CPublicParamSetPacker::CParamSetMsgHandler` is the message side: it
-//   answers change requests for the set's ids, clears layers, resets to
+//   answers change requests for the set's ids (a step request goes onto
+//   the member's value in effect), clears layers, resets to
 //   factory values, saves on request, and publishes every value it sets as
 //   `CMsgPARParameterChanged`, which is a requester's only answer.
 //

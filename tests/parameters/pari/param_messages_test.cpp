@@ -1,6 +1,7 @@
 // Parameter messages: change requests and notifications reach only the
 // receivers of their id; the last published value of every id; requests from
-// plain values, sets and increments; the send trace lines; messages held
+// plain values, sets and increments; step requests as their holder takes
+// them; the send trace lines; messages held
 // until start-up; refusal of ids without a table entry; and the three orders
 // that go to every receiver of their channel.
 #include "parameters/pari/param_messages.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -316,6 +319,78 @@ TEST_F(ParameterMessages, IncrementsStartFromTheLastValueAndKeepWithinItsLimits)
     requester->sendIncrementFloat(700, 1.0F);
   });
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"r:1=8 ", "r:1=10 ", "r:1=0.000000e+000 "}));
+}
+
+// ---- steps ----
+
+// Takes every request as the holder of `held` does, and keeps what it took.
+class CStepHolder final : public CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+ public:
+  CStepHolder() { setSynchronous(true); }
+  void onMessage(CMsgPARChangeParameter& message) override {
+    const TParameterConstPtr taken = message.resolveFor(held);
+    asIs = taken.get() == message.getParameter().get();
+    const CVariant* value = taken.isNull() ? nullptr : taken->getValue(PARI::TEMP, true);
+    isLong = value != nullptr && value->isLong();
+    number = !isLong ? (value != nullptr && value->isNumeric() ? value->getFloat() : -1.0) : value->getLong();
+    base = message.getStepBase() != nullptr ? message.getStepBase()->getFloat() : -1.0;
+  }
+  TParameterConstPtr held;
+  bool asIs = false;
+  bool isLong = false;
+  double number = 0.0;
+  double base = 0.0;
+};
+
+TEST_F(ParameterMessages, AStepGoesOntoTheValueItsHolderHoldsWithinItsLimits) {
+  constexpr std::int32_t kWidth = PARI::SEW_SCALE_X;
+  constexpr std::int32_t kBig = std::numeric_limits<std::int32_t>::max();
+  const auto floats = [](float value, float low, float high) {
+    return TParameterConstPtr(new CParameter(kWidth, new CVariant(value), new CVariant(low), new CVariant(high)));
+  };
+  const auto longs = [](std::int32_t value) { return TParameterConstPtr(longParameter(kId, value)); };
+  struct SCase {
+    const char* what;
+    TParameterConstPtr held;
+    std::function<void(CRequester&)> send;
+    bool asIs;
+    bool isLong;
+    double taken;
+    double base;
+  };
+  const std::vector<SCase> cases = {
+      {"the holder holds the base: the request itself", floats(0.5f, 0.1f, 1.0f),
+       [](CRequester& r) { r.sendFloatStep(kWidth, 0.5f, 0.4f); }, true, false, 0.4f, 0.5f},
+      {"another value: the step onto it", floats(1.0f, 0.1f, 1.0f),
+       [](CRequester& r) { r.sendFloatStep(kWidth, 0.5f, 0.4f); }, false, false, 1.0f + (0.4f - 0.5f), 0.5f},
+      {"kept within the holder's limits", floats(0.15f, 0.1f, 1.0f),
+       [](CRequester& r) { r.sendFloatStep(kWidth, 0.5f, 0.3f); }, false, false, 0.1f, 0.5f},
+      {"a long step adds as a long", longs(50), [](CRequester& r) { r.sendLongStep(kId, 60, 65); }, false, true,
+       55.0, 60.0},
+      {"and saturates", longs(kBig - 1), [](CRequester& r) { r.sendLongStep(kId, 0, 10); }, false, true, kBig, 0.0},
+      {"a holder without a number takes the value asked for",
+       TParameterConstPtr(new CParameter(kWidth, new CVariant("wide"))),
+       [](CRequester& r) { r.sendFloatStep(kWidth, 0.5f, 0.4f); }, true, false, 0.4f, 0.5f},
+      {"and so does one that holds nothing", TParameterConstPtr(),
+       [](CRequester& r) { r.sendFloatStep(kWidth, 0.5f, 0.4f); }, true, false, 0.4f, 0.5f},
+      {"a plain request is never a step", floats(1.0f, 0.1f, 1.0f),
+       [](CRequester& r) { r.sendFloat(kWidth, 0.4f); }, true, false, 0.4f, -1.0},
+  };
+  auto holder = makeOn<CStepHolder>(*owner);
+  holder->setAllParamFilters(true);
+  MSGI::startMessageDelivery();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    holder->held = c.held;
+    onOwner([&] { c.send(*requester); });
+    EXPECT_EQ(holder->asIs, c.asIs);
+    EXPECT_EQ(holder->isLong, c.isLong);
+    EXPECT_NEAR(holder->number, c.taken, 1e-5);
+    EXPECT_NEAR(holder->base, c.base, 1e-5);
+  }
+  bool taken = true;
+  onOwner([&] { taken = requester->sendFloatStep(700, 0.0f, 1.0f); });
+  EXPECT_FALSE(taken) << "an id outside the tables";
 }
 
 // ---- send traces ----

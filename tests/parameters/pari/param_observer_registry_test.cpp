@@ -1,7 +1,8 @@
 // The observer registry: lists per id in registration order, the adapters'
 // filters following the lists, change requests and notifications handed to
-// the observers as values, the last values handed over when notifications
-// are switched on, and increments from the owner.
+// the observers as values, a step request resolved once by the first
+// observer that holds the parameter, the last values handed over when
+// notifications are switched on, and increments from the owner.
 #include "parameters/pari/param_observer_registry.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,14 @@ class CObserver final : public PARI::IParamObserver {
   CObserver(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
   void onParameterValue(const TParameterConstPtr& parameter) override { add("value", parameter); }
   void onParameterIncrement(const TParameterConstPtr& parameter) override { add("increment", parameter); }
+  TParameterConstPtr getHeldParameter(std::int32_t id) override {
+    return !held.isNull() && held->getId() == id ? held : TParameterConstPtr();
+  }
 
   // Called instead of recording, once.
   std::function<void()> onNext;
+  // The parameter it holds, or none.
+  TParameterConstPtr held;
 
  private:
   void add(const char* kind, const TParameterConstPtr& parameter) {
@@ -183,6 +189,35 @@ TEST_F(ParameterObserverAdapters, RequestsAndNotificationsReachTheObserversAsVal
   EXPECT_TRUE(taken);
   EXPECT_EQ(log, (std::vector<std::string>{"o value 59=4", "o value 59=5"}));
   EXPECT_EQ(heardOn, ownerThread);
+}
+
+// Two observers that hold the parameter would each add the step: the first
+// holder resolves it, and every observer takes its value.
+TEST_F(ParameterObserverAdapters, AStepIsResolvedOnceByTheFirstObserverThatHoldsTheParameter) {
+  CObserver bystander(&log, "a");
+  CObserver first(&log, "b");
+  CObserver second(&log, "c");
+  first.held = longParameter(59, 10);
+  second.held = longParameter(59, 20);
+  owner->run([&] {
+    for (CObserver* o : {&bystander, &first, &second}) registry->registerObserver(59, o);
+    registry->enableChangeRequests(true);
+  });
+  MSGI::startMessageDelivery();
+  other->run([&] {
+    requester->sendLongStep(59, 4, 6);
+    requester->sendLongStep(59, 10, 13);
+    requester->sendLong(59, 7);
+  });
+  EXPECT_EQ(log, (std::vector<std::string>{"a value 59=12", "b value 59=12", "c value 59=12",  // 10 + 2
+                                           "a value 59=13", "b value 59=13", "c value 59=13",  // from what b holds
+                                           "a value 59=7", "b value 59=7", "c value 59=7"}));
+  log.clear();
+  first.held = TParameterConstPtr();
+  second.held = TParameterConstPtr();
+  other->run([&] { requester->sendLongStep(59, 4, 6); });
+  EXPECT_EQ(log, (std::vector<std::string>{"a value 59=6", "b value 59=6", "c value 59=6"}))
+      << "nobody holds the parameter: the value asked for";
 }
 
 TEST_F(ParameterObserverAdapters, SwitchingNotificationsOnHandsOverTheLastValuesAtOnce) {

@@ -1,5 +1,6 @@
 // Owned parameter sets: loading and publishing, change requests within the
-// limits and through the owner's hooks, saving once, clearing and resetting
+// limits and through the owner's hooks, a step onto the member's value,
+// saving once, clearing and resetting
 // by scope, the stored form, and requests that must not stop the program.
 #include "parameters/pari/param_set_packer.h"
 
@@ -227,6 +228,25 @@ TEST_F(OwnedParameterSet, ARequestIsAnsweredWithTheValueInEffectWithinTheLimits)
   }
   EXPECT_EQ(hook.told, (std::vector<std::string>{"308=10", "308=7", "308=0"}));
   EXPECT_EQ(persistence.stores, 0) << "no auto-save";
+}
+
+// A knob's step worked out from a value the set no longer holds goes onto
+// the value it holds; one from the value it holds is taken as it is.
+TEST_F(OwnedParameterSet, AStepGoesOntoTheMembersValueInEffect) {
+  ASSERT_TRUE(load());
+  (void)published();
+  request(kLimited, new CVariant(std::int32_t{7}));
+  EXPECT_EQ(published(), std::vector<std::string>{"308=7"});
+  struct Case {
+    std::int32_t from;
+    std::int32_t to;
+    const char* answer;
+  };
+  constexpr std::array<Case, 3> cases{{{5, 6, "308=8"}, {8, 9, "308=9"}, {2, 9, "308=10"}}};
+  for (const Case& c : cases) {
+    onOwner([&] { (void)requester->sendLongStep(kLimited, c.from, c.to); });
+    EXPECT_EQ(published(), std::vector<std::string>{c.answer}) << c.from << " to " << c.to;
+  }
 }
 
 TEST_F(OwnedParameterSet, AHookThatDropsARequestLeavesTheMemberAndSendsNothing) {

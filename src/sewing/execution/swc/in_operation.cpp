@@ -37,6 +37,12 @@ void CInOperation::notifyChangeRequest(const PARI::TParameterConstPtr& parameter
   setControlLink(absolute);
 }
 
+PARI::TParameterConstPtr CInOperation::getHeldParameter(std::int32_t id) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  if (processor == nullptr) return {};
+  return processor->getParameter(id, -1, -1, -1, false);
+}
+
 void CInOperation::setControlLink(const PARI::TParameterConstPtr& parameter) {
   USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
   if (processor == nullptr || parameter.isNull()) return;

@@ -9,7 +9,10 @@
 // `CInOperation` writes the value into the processor's control link of the
 // id (TEMP layer, reprocess and propagate, not forced), or the link's value
 // plus the amount within the link's limits; without a processor it does
-// nothing. Each subclass (in_op_*.h) carries its own work on top of this.
+// nothing. A step request (a knob's turn) is resolved by the registry
+// against the current element's control link (`getHeldParameter`) before
+// any operation takes it, so it arrives as a value like any other. Each
+// subclass (in_op_*.h) carries its own work on top of this.
 //
 // Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once
@@ -53,6 +56,9 @@ class CInOperation : public PARI::IParamObserver, public CSwcInOutOperation {
   void onParameterIncrement(const PARI::TParameterConstPtr& parameter) final {
     notifyChangeRequest(parameter);
   }
+  // The control link of the id at the current element, onto which a step
+  // request goes; none without a processor or such a link.
+  PARI::TParameterConstPtr getHeldParameter(std::int32_t id) override;
   // The class name, for traces.
   virtual const char* getOperationName() const;
 

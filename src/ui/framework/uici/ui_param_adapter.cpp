@@ -271,7 +271,11 @@ float CUIParamAdapter::getMin() {
   return 0.0f;
 }
 
-void CUIParamAdapter::setValue(float x) {
+void CUIParamAdapter::setValue(float x) { request(x, nullptr); }
+
+void CUIParamAdapter::stepValue(float from, float x) { request(x, &from); }
+
+void CUIParamAdapter::request(float x, const float* from) {
   CUIParameters* const owner = getOwner();
   if (owner == nullptr) return;
   if (isApart(id_, eOffsetGrid)) {
@@ -279,8 +283,10 @@ void CUIParamAdapter::setValue(float x) {
   } else if (isApart(id_, eTurn)) {
     if (x < 0.0f) {
       x += 360.0f;
+      from = nullptr;
     } else if (x >= 360.0f) {
       x -= 360.0f;
+      from = nullptr;
     }
   }
   if (hasMax() && x > getMax()) x = getMax();
@@ -289,11 +295,21 @@ void CUIParamAdapter::setValue(float x) {
     case PARI::eVariantBool:
       owner->sendBool(id_, x > 0.0f);
       break;
-    case PARI::eVariantLong:
-      owner->sendLong(id_, static_cast<std::int32_t>(std::trunc(x)));
+    case PARI::eVariantLong: {
+      const auto value = static_cast<std::int32_t>(std::trunc(x));
+      if (from != nullptr) {
+        owner->sendLongStep(id_, static_cast<std::int32_t>(std::trunc(*from)), value);
+      } else {
+        owner->sendLong(id_, value);
+      }
       break;
+    }
     default:
-      owner->sendFloat(id_, x);
+      if (from != nullptr) {
+        owner->sendFloatStep(id_, *from, x);
+      } else {
+        owner->sendFloat(id_, x);
+      }
       break;
   }
 }

@@ -63,6 +63,11 @@ class CUIParamAdapter : public CUIParameterCB, public UIF::CUIFValueModel {
   // Asks the owner for the value, after the parameter's own rounding and
   // the model's limits; a model without owner does nothing.
   void setValue(float value) override;
+  // The same as a step from `from`, the value the caller worked the new one
+  // out from: an owner that holds another value by then (the pattern it
+  // belongs to changed meanwhile) applies the step to its own. A bool, and
+  // an angle that wraps round, go as the plain value.
+  void stepValue(float from, float value);
 
   bool isPressed() override;
   bool isEnabled() override;
@@ -71,6 +76,8 @@ class CUIParamAdapter : public CUIParameterCB, public UIF::CUIFValueModel {
   UIF::IUIFTextProvider* getTextProvider() override;
 
  private:
+  // The request of `setValue` and `stepValue` (a step when `from` is given).
+  void request(float value, const float* from);
   const PARI::CVariant* value() const;
   bool hasValue() const { return value() != nullptr; }
   bool hasMax() const { return !parameter_.isNull() && !parameter_->isMaxNull(); }

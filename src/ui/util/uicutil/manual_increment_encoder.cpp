@@ -110,7 +110,7 @@ void Encoder::CActionIncrementParam::apply(float delta) {
   const float current = getCurrentValue();
   switch (PARI::CParamInfo::getType(adapter_->getParamId())) {
     case PARI::eVariantBool:
-      setTargetValue(delta > 0.0f ? 1.0f : 0.0f);
+      setTargetValue(current, delta > 0.0f ? 1.0f : 0.0f);
       return;
     case PARI::eVariantLong: {
       const float t = current + delta + remainder_;
@@ -122,7 +122,7 @@ void Encoder::CActionIncrementParam::apply(float delta) {
       }
       remainder_ = t - n;
       if (n == std::trunc(current)) return;
-      setTargetValue(n);
+      setTargetValue(current, n);
       return;
     }
     case PARI::eVariantFloat: {
@@ -130,7 +130,7 @@ void Encoder::CActionIncrementParam::apply(float delta) {
       const float r = roundToStep(t);
       remainder_ = t - r;
       if (r == current) return;
-      setTargetValue(r);
+      setTargetValue(current, r);
       return;
     }
     default:
@@ -139,7 +139,7 @@ void Encoder::CActionIncrementParam::apply(float delta) {
   }
 }
 
-void Encoder::CActionIncrementParam::setTargetValue(float value) {
+void Encoder::CActionIncrementParam::setTargetValue(float from, float value) {
   float min = 0.0f;
   float max = 1.0f;
   const PARI::TParameterConstPtr parameter = adapter_->getParamValue();
@@ -160,7 +160,7 @@ void Encoder::CActionIncrementParam::setTargetValue(float value) {
     remainder_ = 0.0f;
   }
   requestedValue_ = PARI::CNullableValue<float>(value);
-  adapter_->setValue(value);
+  adapter_->stepValue(from, value);
 }
 
 Encoder::CActionIncrementValue::CActionIncrementValue(UIF::CUIFValueModel* model, float rangeAngle, float step)

@@ -23,6 +23,9 @@
 // (0 to 1 for a parameter without them, -1000 to 1000 for the two orientation
 // angles, which the adapter wraps), and takes the value it last requested as
 // the base of the next turn until the parameter's owner publishes a change.
+// It asks as a step from that base (param_messages.h): a turn that meets a
+// change of the pattern on its way changes the new pattern's value by the
+// turn, instead of landing the old pattern's value plus the turn on it.
 //
 // Threads: the encoders, the map, the bindings and the models live on the UI
 // window thread; the knob messages arrive there through the encoder's
@@ -104,7 +107,9 @@ class CUIManualIncrementEncoder : public UICI::IUIReactive,
     void onModelChanged() override;
     // The value requested last, or the published one (0 without either).
     float getCurrentValue() const;
-    void setTargetValue(float value);
+    // Asks for the value, within the parameter's limits, as a step from
+    // `from` (the current value the turn started from).
+    void setTargetValue(float from, float value);
     const PARI::CNullableValue<float>& getRequestedValue() const noexcept { return requestedValue_; }
 
    private:

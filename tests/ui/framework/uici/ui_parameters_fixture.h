@@ -24,7 +24,8 @@ using UICI::CUIParamAdapter;
 using UICI::CUIParameters;
 
 // Owns some parameters: applies change requests to TEMP within its limits
-// and publishes the result; saves and clears layers as every owner does.
+// (a step onto the value it holds) and publishes the result; saves and
+// clears layers as every owner does.
 class CFakeOwner final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
                          public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender,
                          public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
@@ -39,9 +40,10 @@ class CFakeOwner final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParam
 
   void onMessage(PARI::CMsgPARChangeParameter& message) override {
     const PARI::TParameterConstPtr request = message.getParameter();
-    const CVariant* wanted = request->getValue(PARI::DEFAULT, false);
     CParameter& p = get(request->getId());
     requests.push_back(request);
+    const PARI::TParameterConstPtr taken = message.resolveFor(PARI::TParameterConstPtr(&p));
+    const CVariant* wanted = taken->getValue(PARI::DEFAULT, false);
     if (wanted->isBool()) p.setTempBool(wanted->getBool());
     if (wanted->isLong()) p.setTempLong(wanted->getLong());
     if (wanted->isFloat()) p.setTempFloat(wanted->getFloat());

@@ -130,6 +130,31 @@ TEST_F(KnobBindings, ThePublishedValueIsTheBaseAgainOnceTheOwnerAnswers) {
   letGo(adapter);
 }
 
+// The owner's value changed before the turn's request reached it (the
+// pattern it belongs to was changed meanwhile): the turn changes that value
+// by the turn, instead of landing the value it started from plus the turn.
+TEST_F(KnobBindings, ATurnChangesTheValueTheOwnerHoldsWhenItsRequestArrives) {
+  for (const bool isLong : {true, false}) {
+    SCOPED_TRACE(isLong ? "long" : "float");
+    const std::int32_t id = isLong ? kLong : kFloat;
+    ownAndPublish(isLong ? longParameter(kLong, 50, 0, 1000) : vyxtest::floatParameter(kFloat, 4.0f, 0.0f, 10.0f));
+    onOwner([&] { fakeOwner_->get(id).setTempFloat(isLong ? 80.0f : 6.0f); });
+    CUIParamAdapter* adapter = take(id);
+    onUI([&] {
+      Encoder::CActionIncrementParam binding(adapter, 0.0f, 0.0f);
+      binding.apply(isLong ? 10.0f : 0.5f);
+    });
+    EXPECT_EQ(requested(), (std::vector<float>{isLong ? 60.0f : 4.5f})) << "asked from the published value";
+    float held = 0.0f;
+    onOwner([&] { held = fakeOwner_->get(id).getValue(PARI::TEMP, true)->getFloat(); });
+    EXPECT_EQ(held, isLong ? 90.0f : 6.5f);
+    float shown = 0.0f;
+    onUI([&] { shown = adapter->getValue(); });
+    EXPECT_EQ(shown, held) << "the owner's answer";
+    letGo(adapter);
+  }
+}
+
 TEST_F(KnobBindings, ValueModelTurnsKeepWithinTheModelsLimits) {
   struct SCase {
     float value;
