@@ -29,7 +29,6 @@
 #include "embroidery_screen_run.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/kici/msg_kic_activate_led.h"
-#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "system/symi/run_modes.h"
 #include "system/thm/thread_mgr.h"
 #include "machine/miei/msg_mie_encoder_value_changed.h"
@@ -106,20 +105,17 @@ VYX_NEEDS_OWN_PROCESS("EmbroideryEndToEnd.*",
 class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
  protected:
   // The module's scripts: their commands and messages are known to the
-  // factories, as the entry registers them, and the upper shaft control's
-  // manager is there, as the entry installs it (once in a process: it is
-  // never taken back).
+  // factories, as the entry registers them.
   static void SetUpTestSuite() {
     registerScriptCommands();
     static const bool registered = [] {
       VYX::registerMessageClasses();
-      if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-        USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-      }
       return true;
     }();
     (void)registered;
   }
+  // The upper shaft control's manager, as the entry installs it.
+  bool withTheUpperShaftControlManager() const override { return true; }
 
   void TearDown() override {
     if (watcher_) {

@@ -13,8 +13,6 @@
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
 #include "platform/oxf/virtual_clock.h"
-#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
-#include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "system/thm/thread_mgr.h"
 
@@ -23,13 +21,8 @@ namespace apptest {
 template <class TBase, class TWatcher>
 class TSewingAtTheMachine : public TBase {
  protected:
-  // The upper shaft control's manager, as the entry installs it (once in a
-  // process: it is never taken back).
-  static void SetUpTestSuite() {
-    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-    }
-  }
+  // The upper shaft control's manager, as the entry installs it.
+  bool withTheUpperShaftControlManager() const override { return true; }
   void SetUp() override {
     TBase::SetUp();
     this->runEntry();
