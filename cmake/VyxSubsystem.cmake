@@ -68,7 +68,9 @@ endfunction()
 #   VYX_UNITY_SIZE (a library's: VYX_UNITY_LIBS_SIZE). The test programs'
 #   groups of sixteen cost less than of eight in both compilers; the
 #   libraries' stay at eight: built from groups of sixteen, the emulator
-#   once failed a process test (docs/test-costs.md). The groups are chosen
+#   once failed a process test (docs/test-costs.md); scripts/check_lib_groups.sh
+#   builds them without groups and in groups of sixteen and runs the
+#   application's tests on both. The groups are chosen
 #   anew at each configure; the test command configures before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
 #   of src/, take more code than from one object per file and link longer,
