@@ -68,7 +68,9 @@ endfunction()
 #   VYX_UNITY_SIZE (a library's: VYX_UNITY_LIBS_SIZE). The test programs'
 #   groups of sixteen cost less than of eight in both compilers; the
 #   libraries' stay at eight: built from groups of sixteen, the emulator
-#   once failed a process test (docs/test-costs.md). The groups are chosen
+#   once failed a process test (docs/test-costs.md); scripts/check_lib_groups.sh
+#   builds them without groups and in groups of sixteen and runs the
+#   application's tests on both. The groups are chosen
 #   anew at each configure; the test command configures before every build. A program takes from a library the objects it needs,
 #   a few files each: the fuzz targets and benchmarks, each linked with most
 #   of src/, take more code than from one object per file and link longer,
@@ -521,8 +523,9 @@ endfunction()
 #   environment's entries, if given). Starting a program under
 #   the sanitizers costs more than most of its tests, so its tests run a few
 #   processes at a time (about VYX_TESTS_PER_PROCESS tests in each, shards
-#   side by side), those that need a fresh process alone
-#   (cmake/VyxTestProcesses.cmake). The tests are asked for whenever the
+#   side by side; a program whose tests each cost far more sets its own
+#   number in its target property VYX_TESTS_PER_PROCESS), those that need a
+#   fresh process alone (cmake/VyxTestProcesses.cmake). The tests are asked for whenever the
 #   program, or these settings, are newer than their registration: a new
 #   test needs no registration by hand.
 set(VYX_TESTS_PER_PROCESS 80 CACHE STRING "About how many tests share one test process")
@@ -553,7 +556,7 @@ set(LABEL [==[${label}]==])
 set(CTEST_FILE [==[${ctest_file}]==])
 set(RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/run_test_process.sh]==])
 set(LOG_DIR [==[${PROJECT_BINARY_DIR}/Testing/processes]==])
-set(PER_PROCESS ${VYX_TESTS_PER_PROCESS})
+set(PER_PROCESS $<IF:$<BOOL:$<TARGET_PROPERTY:${target},VYX_TESTS_PER_PROCESS>>,$<TARGET_PROPERTY:${target},VYX_TESTS_PER_PROCESS>,${VYX_TESTS_PER_PROCESS}>)
 set(BOUND ${bound})
 if(NOT EXISTS \"\${PROGRAM}\")
   add_test([==[${target}${variant}.NotBuilt]==] [==[${target}${variant}.NotBuilt]==])

@@ -43,8 +43,6 @@
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
-#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
-#include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "support/factory_dir.h"
 #include "system/thm/thread_mgr.h"
 
@@ -108,9 +106,6 @@ class CSewingRun final : public apptest::StartUpRun {
   // Up to speed on a long zigzag; the mean steady speed per minute (when the
   // shaft never turns steadily, the last speed measured, negated).
   double pressToFullSpeed() {
-    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-    }
     runEntry();
     owner_ = std::make_unique<vyxtest::CWorkOwner>("BENCH", 12);
     THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
@@ -144,6 +139,8 @@ class CSewingRun final : public apptest::StartUpRun {
   bool inCombinationMode() const { return combinationMode_; }
 
  protected:
+  // The upper shaft control's manager, as the entry installs it.
+  bool withTheUpperShaftControlManager() const override { return true; }
   // Every lower limit on the speed at the drive's maximum: the sewing
   // set's maximum speed and speed limit, the main drive's speed limit and
   // each presser foot's maximum speed.

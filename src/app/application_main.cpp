@@ -228,6 +228,9 @@ void endCoreServices() {
   PFGWin32::CPlatformEmulatorStandardGuiMGR::destroy();
   PFGWin32::CPlatformEmulatorStandardGuiMGR::endPresenter();
   SDDI::IDeviceMGR::uninstall();
+  // A later run in the same process installs its own: a manager left behind
+  // would hand the next machine's sewing controller a control of its own.
+  USCI::IUpperShaftControlMGR::uninstall();
   THM::CThreadMgr::destroyInstance();
   THMI::IWinThread::destroyInstance();
   FSAI::deleteFileAccessFactory();

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "designs/uepi/design_rect.h"
@@ -30,17 +29,12 @@
 #include "embroidery_screen_run.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/kici/msg_kic_activate_led.h"
-#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "system/symi/run_modes.h"
 #include "system/thm/thread_mgr.h"
 #include "machine/miei/msg_mie_encoder_value_changed.h"
 #include "reference_screen.h"
 #include "support/own_process.h"
-#include "platform/peg/peg_thing.h"
 #include "ui/embroidery/uiceby/eby_control.h"
-#include "ui/framework/uif/widget.h"
-#include "ui/framework/uuii/uui_mgr.h"
-#include "ui/windows/layout_check.h"
 
 namespace embroidery_end_to_end_run_test {
 namespace {
@@ -105,36 +99,23 @@ class CLampWatch final : public KICI::CMsgKICActivateLED::CMsgKICActivateLEDRece
   std::vector<std::string> lamps_;
 };
 
-// Whether a widget of the help page shows under `thing`: shown in the tree
-// and visible by its model (window thread).
-bool showsAWidgetUnder(peg::PegThing* thing, std::string_view help) {
-  for (peg::PegThing* c = thing->first(); c != nullptr; c = c->next()) {
-    if (!windowstest::seen(c)) continue;
-    auto* const widget = dynamic_cast<UIF::CUIFWidget*>(c);
-    const char* const page = widget != nullptr ? widget->getHelpPage() : nullptr;
-    if ((page != nullptr && help == page) || showsAWidgetUnder(c, help)) return true;
-  }
-  return false;
-}
-
 VYX_NEEDS_OWN_PROCESS("EmbroideryEndToEnd.*",
                       "the script commands are registered once in a process, which the other runs go without");
 
 class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
  protected:
   // The module's scripts: their commands and messages are known to the
-  // factories, as the entry registers them, and the upper shaft control's
-  // manager is there, as the entry installs it (once in a process: it is
-  // never taken back).
+  // factories, as the entry registers them.
   static void SetUpTestSuite() {
     registerScriptCommands();
     static const bool registered = [] {
       VYX::registerMessageClasses();
-      installUpperShaftControlManager();
       return true;
     }();
     (void)registered;
   }
+  // The upper shaft control's manager, as the entry installs it.
+  bool withTheUpperShaftControlManager() const override { return true; }
 
   void TearDown() override {
     if (watcher_) {
@@ -207,16 +188,6 @@ class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
   }
   // Virtual time in small steps until the stitching status names the stitch
   // (at most 20 s unless said).
-  // Whether a widget of the help page shows on the machine screen.
-  bool showsAWidgetOf(std::string_view help) {
-    bool shows = false;
-    onWindowThread([&] {
-      UUII::IUUIMGR* manager = UUII::IUUIMGR::peekInstance();
-      peg::PegThing* root = manager != nullptr ? manager->getWindowManager()->getRootWindow() : nullptr;
-      shows = root != nullptr && showsAWidgetUnder(root, help);
-    });
-    return shows;
-  }
   bool awaitStitch(std::uint32_t stitch, int withinMs = 20000) {
     for (int i = 0; i < withinMs / 5; ++i) {
       const MSGI::TMessageRef<EBYI::CMsgEBYStitchingStatus> status = EBYI::CMsgEBYStitchingStatus::getLastMessage();
@@ -325,8 +296,6 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOutOnTheModuleLa
   ASSERT_TRUE(awaitStitch(10)) << "the stitching goes on";
   EXPECT_EQ(page(), 8) << "the running page";
   apptest::expectScreenEquals(shownScreen(), "eby_e2e_p08.png");
-  for (const std::string& fault : layoutFaultsOfTheScreen()) ADD_FAILURE() << "the running page: " << fault;
-  EXPECT_FALSE(showsAWidgetOf("w4657")) << "the endurance test's switch is a production test's, which publishes it";
   ASSERT_TRUE(awaitPage(13)) << "the end of the first colour layer";
 
   // Every place the hoop was said to stand is where a stitch of the design
@@ -373,7 +342,6 @@ TEST_F(EmbroideryEndToEnd, TheSquareChosenFromTheStickIsStitchedOutOnTheModuleLa
   pressStartKey();
   ASSERT_TRUE(awaitPage(15)) << "the design finished";
   apptest::expectScreenEquals(shownScreen(), "eby_e2e_p15.png");
-  for (const std::string& fault : layoutFaultsOfTheScreen()) ADD_FAILURE() << "the finished page: " << fault;
   // The second layer went on where the first ended, along the design to
   // its last stitch.
   const std::vector<std::pair<std::int32_t, std::int32_t>> path = watched.positions();

@@ -15,16 +15,11 @@
 #include "reference_screen.h"
 #include "sewing_at_the_machine.h"
 #include "sewing_screen_run.h"
-#include "support/own_process.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 #include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
-
-VYX_NEEDS_OWN_PROCESS("KlvWindowScreens.*",
-                      "the operator's run installs the upper shaft control's manager once in a process, and a "
-                      "second system built in the same process hands the test's window receivers no edges");
 
 namespace klv_window_screens_test {
 namespace {

@@ -29,11 +29,7 @@
 #include "storage/fsai/eeprom_device.h"
 #include "storage/pla/eeprom_device.h"
 #include "support/eeprom_image.h"
-#include "support/own_process.h"
 #include "system/thm/thread_mgr.h"
-
-VYX_NEEDS_OWN_PROCESS("OperatingCountersWhileSewing.*",
-                      "a second system built in the same process hands the test's window receivers no edges");
 
 namespace operating_counters_run_test {
 namespace {

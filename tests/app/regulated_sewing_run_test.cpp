@@ -51,13 +51,9 @@
 #include "stitchprogram/model/rez/pattern.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "support/factory_dir.h"
-#include "support/own_process.h"
 #include "support/text_search.h"
 #include "system/sym/sub_system_runner.h"
 #include "machine/mac/machine_controller_mgr.h"
-
-VYX_NEEDS_OWN_PROCESS("*RegulatedSewing*",
-                      "a second system built in the same process hands the test's window receivers no edges");
 
 namespace regulated_sewing_run_test {
 namespace {

@@ -757,10 +757,8 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
   ScreenTour() { factoryPictures_ = true; }
   // The service pages run their test scripts, and the machine makes its
   // upper shaft control, as in the machine.
-  static void SetUpTestSuite() {
-    registerScriptCommands();
-    installUpperShaftControlManager();
-  }
+  static void SetUpTestSuite() { registerScriptCommands(); }
+  bool withTheUpperShaftControlManager() const override { return true; }
   void SetUp() override {
     MACI::detail::resetLastSystemMode();
     CEmbroideryScreenRun::SetUp();

@@ -21,7 +21,8 @@ namespace apptest {
 template <class TBase, class TWatcher>
 class TSewingAtTheMachine : public TBase {
  protected:
-  static void SetUpTestSuite() { TBase::installUpperShaftControlManager(); }
+  // The upper shaft control's manager, as the entry installs it.
+  bool withTheUpperShaftControlManager() const override { return true; }
   void SetUp() override {
     TBase::SetUp();
     this->runEntry();

@@ -68,14 +68,10 @@
 #include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "storage/sddi/device_catalog_io.h"
 #include "support/factory_dir.h"
-#include "support/own_process.h"
 #include "support/text_search.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/thm/thread_mgr.h"
 #include "ui/sewing/uicsew/stitch_editor.h"
-
-VYX_NEEDS_OWN_PROCESS("SewingEndToEnd.*",
-                      "a second system built in the same process hands the test's window receivers no edges");
 
 namespace sewing_end_to_end_run_test {
 namespace {
@@ -822,9 +818,6 @@ class SewingWithTheMotorLineLow : public SewingEndToEnd {
     root.write(name, text);
   }
 };
-
-VYX_NEEDS_OWN_PROCESS("SewingWithTheMotorLineLow.*",
-                      "a second system built in the same process hands the test's window receivers no edges");
 
 TEST_F(SewingWithTheMotorLineLow, ThePedalStartsNothingAndTheLowLineIsTraced) {
   loadCombination({zigzagStitch()});

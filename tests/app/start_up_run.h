@@ -50,15 +50,6 @@ namespace apptest {
 
 class StartUpRun : public vyxtest::SystemRuntime {
  protected:
-  // The upper shaft control's manager, as the entry installs it (once in a
-  // process: it is never taken back). Without it no control is made, and
-  // what the first control loads, the needle stop positions, is never
-  // published.
-  static void installUpperShaftControlManager() {
-    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-    }
-  }
   void SetUp() override {
     SystemRuntime::SetUp();
     useWindowThread();
@@ -95,6 +86,10 @@ class StartUpRun : public vyxtest::SystemRuntime {
   virtual void adjustDataRoot(vyxtest::CDataRoot&) {}
   // Undoes what `adjustDataRoot` set up beside the data, once the run ended.
   virtual void releaseDataRoot() {}
+  // Whether the run has the upper shaft control's manager the entry installs
+  // (the sewing controller then makes its control in the sewing modes); the
+  // runs that stand in for the controller's composition make their own.
+  virtual bool withTheUpperShaftControlManager() const { return false; }
 
   void runEntry() {
     // No host answers: the trace control settles after its 2000 ms wait and
@@ -189,6 +184,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
     // any subsystem manager: the embroidery manager makes its design feed
     // (without one its initialisation is a fatal error).
     EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
+    if (withTheUpperShaftControlManager()) USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
     SYM::CSystemMGR::create();
     traceControl_ = VYX::createSubsystemManagers();
     oxf::OXF::start();
@@ -216,6 +212,9 @@ class StartUpRun : public vyxtest::SystemRuntime {
     // The upper shaft control's parameter set is the process's, made by the
     // first control of the run on its thread, which ended with the run.
     USC::detail::releaseParameterSet();
+    // As at the entry's end, so that the next run's sewing controller does
+    // not find this run's manager.
+    USCI::IUpperShaftControlMGR::uninstall();
     releaseDataRoot();
     delete traceControl_;
     traceControl_ = nullptr;

@@ -33,17 +33,11 @@
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exm_mgr.h"
-#include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "composition_double.h"
 #include "sewing_screens.h"
 #include "start_up_run.h"
-#include "support/own_process.h"
 #include "support/string_log.h"
 #include "system/thm/thread_mgr.h"
-
-VYX_NEEDS_OWN_PROCESS("ObserversWithTheSewingControllersComposition.*",
-                      "installs the system's upper shaft control manager, which stays for the process: the "
-                      "stand-in's runs after it would find the sewing controller's control beside their own");
 
 namespace thread_and_power_observers_run_test {
 namespace {
@@ -261,10 +255,10 @@ TEST_F(ObserversOnTheNetwork, WithTheMonitorOffAMissingThreadIsNoBreak) {
 
 // The same scenarios with the sewing controller's own main-drive
 // composition: the system's upper shaft control manager, as the entry
-// installs it (once in a process: it is never taken back).
+// installs it.
 class ObserversWithTheSewingControllersComposition : public ObserversOnTheNetwork {
  protected:
-  static void SetUpTestSuite() { installUpperShaftControlManager(); }
+  bool withTheUpperShaftControlManager() const override { return true; }
   bool withTheSewingControllersComposition() const override { return true; }
 };
 

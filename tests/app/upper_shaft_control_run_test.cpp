@@ -26,6 +26,7 @@
 #include "sensors/mssi/mss_msgs.h"
 #include "shaftcontrol/usc/upper_shaft_control.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "composition_double.h"
@@ -93,6 +94,7 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
  protected:
   void SetUp() override {
     StartUpRun::SetUp();
+    runBefore();
     runEntry();
     ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
     owner_ = std::make_unique<vyxtest::CWorkOwner>("SWCTEST", 12);
@@ -116,8 +118,19 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
     StartUpRun::TearDown();
     USCI::detail::resetLastState();
   }
+  // What ran in the process before the run the test watches.
+  virtual void runBefore() {}
+  bool withTheUpperShaftControlManager() const override { return withTheEntrysManager_; }
   void item(const char* id, double value) {
     composition_->run([&] { (void)watcher_->CMsgPFEChangeItemValueSender::send(id, value); });
+  }
+  // The double makes its control, and the speed slider goes to its top.
+  void makeTheControl() {
+    bool made = false;
+    composition_->run([&] { made = double_->makeControl(); });
+    ASSERT_TRUE(made);
+    item("aiSsuSlider", 255);
+    VirtualClock::advance(1000);
   }
   // The pedal pressed until the shaft runs steadily, then let go until it
   // stands.
@@ -131,6 +144,7 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
   }
 
   vyxtest::CStringLog log_;
+  bool withTheEntrysManager_ = false;
   USC::CUpperShaftControlMGR manager_;
   std::unique_ptr<vyxtest::CWorkOwner> owner_;
   std::unique_ptr<vyxtest::CRunner> composition_;
@@ -139,11 +153,7 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
 };
 
 TEST_F(UpperShaftControlOnTheNetwork, ThePedalSewsAtItsSpeedAndStopsInTheSelectedWindowThenInTheOther) {
-  bool made = false;
-  composition_->run([&] { made = double_->makeControl(); });
-  ASSERT_TRUE(made);
-  item("aiSsuSlider", 255);
-  VirtualClock::advance(1000);
+  ASSERT_NO_FATAL_FAILURE(makeTheControl());
   EXPECT_EQ(log_.take(), (Lines{"MSS 7", "MSS 0"})) << "ready, then stopped at the foot control's first request";
   EXPECT_EQ(lastPublished(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP), 1) << "the factory's set: the needle stops up";
 
@@ -175,6 +185,36 @@ TEST_F(UpperShaftControlOnTheNetwork, ThePedalSewsAtItsSpeedAndStopsInTheSelecte
   EXPECT_TRUE(watcher_->isIn("USC_NeedleStopBottom"));
   EXPECT_FALSE(watcher_->isIn("USC_NeedleStopTop"));
   EXPECT_FALSE(capture_->has("Main Motor Blocked"));
+}
+
+// The same run after a whole run into Sewing with the entry's manager in the
+// same process, stopped as the user stops the machine: the stopped machine
+// left no manager behind, so the sewing controller of the run the test
+// watches makes no control beside the composition double's, and the foot
+// control's first request is answered as in a fresh process.
+class UpperShaftControlAfterASewingRun : public UpperShaftControlOnTheNetwork {
+ protected:
+  void SetUp() override {
+    withTheEntrysManager_ = true;
+    UpperShaftControlOnTheNetwork::SetUp();
+  }
+  void runBefore() override {
+    runEntry();
+    ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+    ASSERT_NE(USCI::IUpperShaftControlMGR::getInstance(), nullptr);
+    withTheEntrysManager_ = false;
+    restartOnTheSameDataRoot();
+  }
+};
+
+TEST_F(UpperShaftControlAfterASewingRun, TheFootControlsFirstRequestIsAnsweredByTheOneControl) {
+  EXPECT_EQ(USCI::IUpperShaftControlMGR::getInstance(), nullptr) << "the stopped machine took its manager back";
+  ASSERT_NO_FATAL_FAILURE(makeTheControl());
+  EXPECT_EQ(log_.take(), (Lines{"MSS 7", "MSS 0"})) << "ready, then stopped at the foot control's first request";
+  EXPECT_FALSE(capture_->has("could not start MSS"));
+  sewOnce();
+  EXPECT_EQ(byListener(log_.take()).control, (Lines{"vote", "started"})) << "the pedal starts the shaft";
+  release();
 }
 
 }  // namespace

@@ -65,7 +65,10 @@ class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositio
 
 class UscCommandsOnTheNetwork : public apptest::StartUpRun {
  protected:
-  static void SetUpTestSuite() { usctest::prepareControlScripts(); }
+  static void SetUpTestSuite() { usctest::registerControlCommands(); }
+  // The manager the entry installs: the sewing controller makes its control
+  // at the start, which the tests then take over.
+  bool withTheUpperShaftControlManager() const override { return true; }
   void SetUp() override {
     StartUpRun::SetUp();
     runEntry();

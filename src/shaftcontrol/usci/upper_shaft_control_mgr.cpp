@@ -18,4 +18,6 @@ void IUpperShaftControlMGR::setInstance(IUpperShaftControlMGR* instance) {
 
 IUpperShaftControlMGR* IUpperShaftControlMGR::getInstance() noexcept { return gInstance.load(); }
 
+void IUpperShaftControlMGR::uninstall() noexcept { delete gInstance.exchange(nullptr); }
+
 }  // namespace USCI

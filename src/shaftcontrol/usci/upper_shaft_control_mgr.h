@@ -1,6 +1,8 @@
 // The upper shaft control as other packages reach it: the one factory and
-// registry of the process, which makes the one control of a control type for
-// a thread, hands it to callers on that thread and takes it back.
+// registry of a run of the machine (the entry installs it before the
+// subsystems and takes it back after they ended), which makes the one control
+// of a control type for a thread, hands it to callers on that thread and
+// takes it back.
 //
 // The control is bound to the thread it was made for: its statechart and its
 // receivers run there, and only callers on that thread get it. Making a
@@ -41,6 +43,9 @@ class IUpperShaftControlMGR {
 
   // Asserts when the argument is null or one is installed already.
   static void setInstance(IUpperShaftControlMGR* instance);
+  // Deletes the installed one, with the control it still holds, so that the
+  // next start of the machine installs its own; none installed is no fault.
+  static void uninstall() noexcept;
   // The installed one, or null.
   static IUpperShaftControlMGR* getInstance() noexcept;
 };

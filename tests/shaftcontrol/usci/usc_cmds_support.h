@@ -12,15 +12,19 @@
 
 namespace usctest {
 
-// The script package's commands and the control's, and the manager as the
-// entry installs it (once in a process: it is never taken back).
-inline void prepareControlScripts() {
+// The script package's commands and the control's, as the entry registers
+// them.
+inline void registerControlCommands() {
   CMDI::registerCommands();
   USCI::registerCommands();
-  if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-    USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-  }
 }
+// The commands, and the manager as the entry installs it, for the tests of a
+// suite; `endControlScripts` takes the manager back after them.
+inline void prepareControlScripts() {
+  registerControlCommands();
+  USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
+}
+inline void endControlScripts() { USCI::IUpperShaftControlMGR::uninstall(); }
 
 inline vyxtest::CXmlCommand getControl(const std::string& type) {
   return {"CCmdUSCGetControl", vyxtest::value("ControlType", type)};

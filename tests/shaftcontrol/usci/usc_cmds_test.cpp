@@ -64,6 +64,7 @@ struct CScriptRun {
 class UscCommands : public vyxtest::ScriptRuns, public usctest::CPartnerSide {
  protected:
   static void SetUpTestSuite() { usctest::prepareControlScripts(); }
+  static void TearDownTestSuite() { usctest::endControlScripts(); }
   void SetUp() override {
     ScriptRuns::SetUp();
     usctest::beginControlTest(store_);

@@ -84,7 +84,6 @@ struct SDrawnPicture {
   const peg::PegBitmap* picture = nullptr;
   peg::PegPoint at{};
 };
-};
 
 // Whether the picture is plain under the rectangle: along each of its rows
 // the pixels it inks there keep one colour (a face's shading runs from top
