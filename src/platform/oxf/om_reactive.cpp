@@ -57,9 +57,15 @@ OMReactive::OMReactive(OMThread* thread) noexcept
 OMReactive::~OMReactive() {
   // The states (members of the derived class) are gone already; only the
   // runtime's references to this object are left to clear.
+  stopDeliveries();
   OMTimeoutHandle ignored[16];
   while (internal::TimeoutTable::instance().cancelSome(*this, nullptr, true, ignored, 16) != 0) {
   }
+}
+
+void OMReactive::stopDeliveries() noexcept {
+  if (deliveriesStopped_) return;
+  deliveriesStopped_ = true;
   internal::ReactiveRegistry::leave(ticket_);
 }
 
@@ -337,8 +343,8 @@ void OMReactive::disposeEvent(OMEvent* ev) noexcept {
 
 bool OMReactive::isForDispatchingReactive(const OMEvent& ev) noexcept {
   if (ev.getId() >= kFirstRuntimeEventId || ev.destination_ == nullptr) return false;
-  if (!internal::ReactiveRegistry::alive(ev.aliveEntry_, ev.aliveGeneration_)) return false;
-  return ev.destination_->inQueuedDispatch_;
+  const internal::ReactiveRegistry::DeliveryMark mark(ev.aliveEntry_, ev.aliveGeneration_);
+  return mark.alive() && ev.destination_->inQueuedDispatch_;
 }
 
 // The common case stays short: an ordinary event for a live reactive.
@@ -350,9 +356,9 @@ void OMReactive::takeQueued(OMEvent* ev) {
   OMReactive* r = ev->destination_;
   // Not delivered: a kept event whose owner let it go, or an event whose
   // reactive is gone.
-  if (!ev->isReleased() && r != nullptr &&
-      internal::ReactiveRegistry::alive(ev->aliveEntry_, ev->aliveGeneration_)) {
-    r->deliverQueued(*ev);
+  if (!ev->isReleased() && r != nullptr) {
+    const internal::ReactiveRegistry::DeliveryMark mark(ev->aliveEntry_, ev->aliveGeneration_);
+    if (mark.alive()) r->deliverQueued(*ev);
   }
   ev->leaveHold();
 }
@@ -376,15 +382,24 @@ void OMReactive::deliverQueued(OMEvent& ev) {
 void OMReactive::takeRuntimeEvent(OMEvent* ev) {
   if (ev->getId() == OMEndBehaviorEventId) {
     OMReactive* r = ev->destination_;
-    if (!internal::ReactiveRegistry::alive(ev->aliveEntry_, ev->aliveGeneration_)) return;
+    const internal::ReactiveRegistry::DeliveryMark mark(ev->aliveEntry_, ev->aliveGeneration_);
+    if (!mark.alive()) return;
     r->waitUntilStarted();
     if (r->ended_ && r->deleteAfterEnd_) delete r;
     return;
   }
   if (ev->getId() != OMTimeoutEventId) return;
   auto& t = static_cast<OMTimeout&>(*ev);
+  // Stamped when it was scheduled, and kept while the time-out is queued.
+  const internal::ReactiveRegistry::DeliveryMark mark(t.aliveEntry_, t.aliveGeneration_);
   OMReactive* r = internal::TimeoutTable::instance().beginDelivery(t);
   if (r == nullptr) return;  // cancelled while queued: already free again
+  if (!mark.alive()) {
+    // Its owner is being destroyed and waits for this mark to end; it does
+    // not hear of its time-outs any more.
+    internal::TimeoutTable::instance().release(t);
+    return;
+  }
   const OMState* s = t.getState();
   const OMTimeoutHandle h = t.getHandle();
   if (s != nullptr && !s->isActive()) {

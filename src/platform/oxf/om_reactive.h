@@ -50,8 +50,14 @@
 // - `isIn` and `getActiveStateName` may be asked from any thread.
 // - Destroying a reactive cancels its time-outs; events still queued for it
 //   are thrown away (deleted) when they come out of the queue, without
-//   reaching it. It may be destroyed on any thread, as long as it is not
-//   dispatching at that moment.
+//   reaching it. It may be destroyed on any thread: its destructor here
+//   first waits until a delivery to it that another thread has under way
+//   has ended, and from then on nothing more reaches it, so its memory
+//   outlives every delivery. The destructors of the derived classes run
+//   before that: a class whose objects may be destroyed on another thread
+//   than theirs, while events for them are on their way, calls
+//   `stopDeliveries` first in its destructor, so that what its deliveries
+//   use stays whole until they are over.
 #pragma once
 
 #include <atomic>
@@ -125,6 +131,12 @@ class OMReactive {
     return enterFrom(*domain, target);
   }
 
+ protected:
+  // Nothing reaches the object from now on; answers once a delivery to it
+  // that another thread has under way has ended (see the rules above). On
+  // the object's own thread, inside a delivery to it, it does not wait.
+  void stopDeliveries() noexcept;
+
  private:
   friend class OMState;
   friend class OMOrState;
@@ -178,6 +190,7 @@ class OMReactive {
   bool endRequested_ = false;
   bool inQueuedDispatch_ = false;
   bool endEventQueued_ = false;
+  bool deliveriesStopped_ = false;
 };
 
 }  // namespace oxf

@@ -428,7 +428,7 @@ CTraceTimer::CTraceTimer(CTraceSource& source, std::int32_t level, std::int32_t 
     : source_(source), level_(level), kind_(kind), text_(text) {
   if (isTraceEnabled(source_, level_)) {
     started_ = OSSI::ossGetTimeStamp(start_) != 0;
-    const std::string dots(static_cast<std::size_t>(std::clamp(source_.indentation(), 0, 99)), '.');
+    const std::string dots(static_cast<std::size_t>(std::clamp(source_.indentation().load(), 0, 99)), '.');
     openTraceLine(source_, level_, kind_)
         ->writeCString("Time: ")
         .writeString(dots)
@@ -444,7 +444,7 @@ CTraceTimer::~CTraceTimer() {
   std::int32_t elapsedUs = 0;
   OSSI::TTimeStamp end = 0;
   if (started_ && OSSI::ossGetTimeStamp(end) != 0) elapsedUs = OSSI::ossGetTimeStampDiff(start_, end);
-  const std::string dots(static_cast<std::size_t>(std::clamp(source_.indentation(), 0, 99)), '.');
+  const std::string dots(static_cast<std::size_t>(std::clamp(source_.indentation().load(), 0, 99)), '.');
   openTraceLine(source_, level_, kind_)
       ->writeCString("Time: ")
       .writeString(dots)

@@ -114,11 +114,12 @@ class CTraceSource {
   std::uint32_t getHash() const noexcept { return hash_; }
   const char* getName() const noexcept { return name_; }
 
-  // Nesting depth of the running `CTraceTimer`s of this source.
-  std::int32_t& indentation() noexcept { return indentation_; }
+  // Nesting depth of the running `CTraceTimer`s of this source; timers on
+  // several threads at once count in it too.
+  std::atomic<std::int32_t>& indentation() noexcept { return indentation_; }
 
  private:
-  std::int32_t indentation_ = 0;
+  std::atomic<std::int32_t> indentation_{0};
   std::int32_t defaultLevel_;
   std::uint32_t hash_ = 0;
   const char* name_;

@@ -778,5 +778,123 @@ TEST_F(KeptEvents, ASendTheQueueRefusesLeavesTheEventToItsOwner) {
   EXPECT_EQ(oxftest::evCounted::destroyed, 1) << "the refused one went with its owner";
 }
 
+// A reactive deleted on another thread while its own thread delivers to it.
+class CrossThreadDeletion : public oxftest::VirtualRuntime {
+ protected:
+  // Holds the delivery of its first event (or time-out) until a deletion of
+  // the object has begun; then, when its class stops the deliveries first in
+  // its destructor, reads what that destructor takes away.
+  struct Victim : oxf::OMReactive {
+    Victim(oxf::OMThread* thread, bool stopsFirst) : OMReactive(thread), stopsFirst_(stopsFirst) {
+      takeTrigger(*probe);  // before the start: only addresses the probe to us
+    }
+    ~Victim() override {
+      if (stopsFirst_) stopDeliveries();
+    }
+    TakeEventStatus handleEvent(OMEvent&) override {
+      const bool whole = stopsFirst_;
+      const int* const payload = payload_.get();
+      delivering.store(true);
+      // Gone as far as events can tell: a deletion has begun.
+      while (OMReactive::isForDispatchingReactive(*probe)) std::this_thread::yield();
+      // A deletion that does not wait for us gets the time to finish.
+      for (int i = 0; i < 1000 && !(whole && membersGone.load()); ++i) std::this_thread::yield();
+      // Only the runtime touches the object after this, unless it is whole.
+      if (whole) seen.store(*payload);
+      return oxf::eEventConsumed;
+    }
+    // Declared first: it goes after the other members.
+    struct Sentinel {
+      ~Sentinel() { membersGone = true; }
+    } sentinel_;
+    const bool stopsFirst_;
+    std::unique_ptr<int> payload_ = std::make_unique<int>(7);
+  };
+  static inline std::atomic<bool> membersGone{false};
+  static inline OMEvent* probe = nullptr;
+  static inline std::atomic<bool> delivering{false};
+  static inline std::atomic<int> seen{0};
+  static inline std::atomic<int> destroyed{0};
+
+  void SetUp() override {
+    VirtualRuntime::SetUp();
+    destroyed = 0;
+  }
+};
+
+TEST_F(CrossThreadDeletion, WaitsForADeliveryUnderWayBeforeTheObjectGoes) {
+  // Fibers take turns: a handler that waits for another thread would never
+  // let it run.
+  if (oxf::VirtualClock::cooperativeThreads()) GTEST_SKIP() << "about OS threads at once";
+  struct Case {
+    const char* what;
+    bool timeout;
+    bool stopsFirst;
+  };
+  constexpr std::array kCases{Case{"a queued event, its class stops the deliveries first", false, true},
+                              Case{"a time-out, its class stops the deliveries first", true, true},
+                              Case{"a queued event, only the runtime's destructor waits", false, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    delivering = false;
+    seen = 0;
+    membersGone = false;
+    oxf::OMThread worker("worker");
+    worker.start();
+    OMEvent probeEvent(kTouch);
+    probe = &probeEvent;
+    auto* victim = new Victim(&worker, c.stopsFirst);
+    victim->startBehavior();
+    // Not a counted thread: the rest test before the time-out's tick must
+    // not wait for it.
+    std::thread deleter([victim] {
+      while (!delivering.load()) std::this_thread::yield();
+      delete victim;
+    });
+    if (c.timeout) {
+      victim->scheduleTimeout(10);
+      oxf::VirtualClock::advance(10);
+    } else {
+      ASSERT_TRUE(victim->send(new OMEvent(kTouch)));
+    }
+    deleter.join();
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(seen.load(), c.stopsFirst ? 7 : 0) << "the delivery saw the object whole";
+    worker.end();
+  }
+}
+
+TEST_F(CrossThreadDeletion, OneDeletedOnItsOwnThreadInsideADeliveryDoesNotWaitForIt) {
+  // Deleted by the runtime after its handler ended its behaviour, or by the
+  // handler of another object of its thread.
+  struct Doomed : oxf::OMReactive {
+    using OMReactive::OMReactive;
+    ~Doomed() override { ++destroyed; }
+    TakeEventStatus handleEvent(OMEvent&) override {
+      delete std::exchange(victim, nullptr);
+      return ends ? oxf::eEventReachedTerminate : oxf::eEventConsumed;
+    }
+    Doomed* victim = nullptr;
+    bool ends = false;
+  };
+  oxf::OMThread worker("worker");
+  worker.start();
+  auto* ending = new Doomed(&worker);
+  ending->ends = true;
+  ending->setDeleteAfterEnd(true);
+  ending->startBehavior();
+  auto* killer = new Doomed(&worker);
+  killer->victim = new Doomed(&worker);
+  killer->victim->startBehavior();
+  killer->startBehavior();
+  ASSERT_TRUE(ending->send(new OMEvent(kTouch)));
+  ASSERT_TRUE(killer->send(new OMEvent(kTouch)));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(destroyed.load(), 2);
+  worker.end();
+  delete killer;
+  EXPECT_EQ(destroyed.load(), 3);
+}
+
 }  // namespace
 }  // namespace om_reactive_test

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/osswin32/os_service_mgr.h"
@@ -527,6 +528,20 @@ TEST_F(TraceTimers, DisabledTimerWritesNothingButStillNests) {
   }
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "TIM/Warning/Default> Time: .loud...\n");
+}
+
+TEST_F(TraceTimers, TimersOfOneSourceOnSeveralThreadsAtOnceLeaveTheDepthAtZero) {
+  install();
+  CTraceSource source("MANY", 3);
+  constexpr int kTimersEach = 20000;
+  const auto timers = [&source] {
+    for (int i = 0; i < kTimersEach; ++i) TCSI::CTraceTimer quiet(source, 4, 1, "quiet");
+  };
+  std::thread other(timers);
+  timers();
+  other.join();
+  EXPECT_EQ(source.indentation(), 0);
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(TraceTimers, DeepNestingIsCappedAtNinetyNineDots) {

@@ -1,9 +1,14 @@
 #include "platform/oxf/internal/reactive_registry.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include "platform/oxf/internal/cooperative.h"
+#include "platform/oxf/thread_word.h"
 
 namespace oxf::internal {
 
@@ -19,6 +24,15 @@ FreeList& freeList() {
   static FreeList f;
   return f;
 }
+
+// The innermost delivery mark of the running code: a fiber has its own.
+thread_local ReactiveRegistry::DeliveryMark* tInnermostMark = nullptr;
+const bool tInnermostMarkFollowsFibers =
+    followsFrameworkThreads([]() -> auto& { return tInnermostMark; });
+
+// Destroying threads waiting for marks to end while the threads are
+// cooperative: an ending mark then tells the hosts, whose waits it may end.
+std::atomic<int> gCooperativeWaiters{0};
 }  // namespace
 
 ReactiveTicket ReactiveRegistry::enter() {
@@ -41,14 +55,62 @@ ReactiveTicket ReactiveRegistry::enter() {
     }
   }
   ReactiveEntry& e = entry(index);
-  return {&e, e.load(std::memory_order_relaxed), index};
+  return {&e, e.generation.load(std::memory_order_relaxed), index};
 }
 
 void ReactiveRegistry::leave(const ReactiveTicket& t) noexcept {
+  ReactiveEntry& e = entry(t.index);
+  e.generation.store(t.generation + 1, std::memory_order_seq_cst);
+  waitForOtherDeliveries(e);
+  // Only now may another reactive take the entry: a wait for its own
+  // deliveries must not meet ours.
   FreeList& f = freeList();
   std::lock_guard lk(f.m);
-  entry(t.index).store(t.generation + 1, std::memory_order_release);
   f.free.push_back(t.index);
+}
+
+void ReactiveRegistry::waitForOtherDeliveries(const ReactiveEntry& e) noexcept {
+  std::uint32_t own = 0;
+  for (const DeliveryMark* m = tInnermostMark; m != nullptr; m = m->outer_) {
+    if (m->entry_ == &e) own += m->weight_;
+  }
+  const bool fiber = Cooperative::current() != nullptr;
+  const auto others = [&e, own, fiber] {
+    const std::uint32_t marks = e.deliveries.load(std::memory_order_seq_cst) - own;
+    return fiber ? marks / kNativeMark : marks;
+  };
+  if (others() == 0) return;
+  if (!fiber && Cooperative::active()) {
+    // The marking fiber may wait for a turn that only a host gives it.
+    gCooperativeWaiters.fetch_add(1, std::memory_order_seq_cst);
+    (void)Cooperative::hostUntil([&others] { return others() == 0; }, 0);
+    gCooperativeWaiters.fetch_sub(1, std::memory_order_seq_cst);
+    return;
+  }
+  // A delivery takes microseconds as a rule; a long one is not spun for.
+  for (int round = 0; others() != 0; ++round) {
+    if (round < 1000) {
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+}
+
+ReactiveRegistry::DeliveryMark::DeliveryMark(const ReactiveEntry* entry,
+                                             std::uint32_t generation) noexcept
+    : entry_(entry),
+      weight_(Cooperative::current() != nullptr ? 1 : kNativeMark),
+      outer_(tInnermostMark) {
+  entry_->deliveries.fetch_add(weight_, std::memory_order_seq_cst);
+  alive_ = entry_->generation.load(std::memory_order_seq_cst) == generation;
+  tInnermostMark = this;
+}
+
+ReactiveRegistry::DeliveryMark::~DeliveryMark() {
+  tInnermostMark = outer_;
+  entry_->deliveries.fetch_sub(weight_, std::memory_order_seq_cst);
+  if (gCooperativeWaiters.load(std::memory_order_seq_cst) != 0) Cooperative::notifyHosts();
 }
 
 }  // namespace oxf::internal

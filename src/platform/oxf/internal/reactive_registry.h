@@ -1,5 +1,6 @@
 // Which reactives are alive, so a queued event can find out, without a lock,
-// whether the object it was sent to still exists.
+// whether the object it was sent to still exists, and so that destroying an
+// object waits for a delivery to it that another thread has under way.
 //
 // Every reactive holds a ticket: an index into a table and the generation of
 // that entry when it was handed out. Destroying the reactive moves the
@@ -7,6 +8,19 @@
 // stale; such events are thrown away when they come out of the queue. This is
 // what lets a reactive be destroyed on any thread while events for it wait
 // in a queue that another thread is working on.
+//
+// Asking and then delivering are two steps, and a deletion on another thread
+// could fall between them. So a thread that delivers first marks the entry
+// (a DeliveryMark, for as long as the delivery runs), then asks; `leave`
+// first moves the generation on, then waits until no other thread marks the
+// entry. Both sides use sequentially consistent order, so either the
+// delivering thread sees the object gone, or the destroying one sees the mark
+// and waits for it. Marks of the destroying thread itself (an object deleted
+// by its own handler, or by another object of its thread) are not waited
+// for. While the runtime's threads are fibers (see cooperative.h), a fiber
+// that destroys does not wait for a mark of another fiber: only a fiber that
+// stopped in the middle of its delivery can hold one then, and it cannot go
+// on while the destroying fiber waits.
 #pragma once
 
 #include <atomic>
@@ -14,7 +28,14 @@
 
 namespace oxf::internal {
 
-using ReactiveEntry = std::atomic<std::uint32_t>;
+// A line of its own: the marks change at every delivery, on the threads of
+// the reactives, which should not take lines from one another.
+struct alignas(64) ReactiveEntry {
+  std::atomic<std::uint32_t> generation{0};
+  // The marks of the threads delivering to the entry's reactive now: one
+  // for a fiber, kNativeMark for any other thread.
+  mutable std::atomic<std::uint32_t> deliveries{0};
+};
 
 struct ReactiveTicket {
   const ReactiveEntry* entry = nullptr;  // stays valid for the whole process
@@ -25,19 +46,46 @@ struct ReactiveTicket {
 class ReactiveRegistry {
  public:
   static ReactiveTicket enter();
+  // The reactive is gone from now on; answers once no other thread
+  // delivers to it any more.
   static void leave(const ReactiveTicket& t) noexcept;
   // Whether the reactive that held (entry, generation) still exists.
   static bool alive(const ReactiveEntry* entry, std::uint32_t generation) noexcept {
-    return entry->load(std::memory_order_acquire) == generation;
+    return entry->generation.load(std::memory_order_acquire) == generation;
   }
 
+  // Held by a thread for as long as it delivers to a reactive: made before
+  // it asks whether the reactive is alive, ended after the delivery. Marks
+  // nest (a handler whose code takes queued events itself).
+  class DeliveryMark {
+   public:
+    DeliveryMark(const ReactiveEntry* entry, std::uint32_t generation) noexcept;
+    ~DeliveryMark();
+    DeliveryMark(const DeliveryMark&) = delete;
+    DeliveryMark& operator=(const DeliveryMark&) = delete;
+
+    // Whether the reactive was alive when the mark was made; then it stays
+    // so until the mark ends, unless this thread destroys it.
+    bool alive() const noexcept { return alive_; }
+
+   private:
+    friend class ReactiveRegistry;
+    const ReactiveEntry* entry_;
+    std::uint32_t weight_;
+    DeliveryMark* outer_;
+    bool alive_;
+  };
+
  private:
+  static constexpr std::uint32_t kNativeMark = 1u << 16;
   static constexpr std::uint32_t kChunkBits = 10;
   static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
   static constexpr std::uint32_t kMaxChunks = 4096;
   static ReactiveEntry& entry(std::uint32_t index) noexcept {
     return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
   }
+  // Waits until the marks on `e` are at most the caller's own.
+  static void waitForOtherDeliveries(const ReactiveEntry& e) noexcept;
   static std::atomic<ReactiveEntry*> chunks_[kMaxChunks];
 };
 

@@ -147,7 +147,10 @@ IUIReactive::IUIReactive() : IUIReactive("IUIReactive", "UIReactive") {}
 IUIReactive::IUIReactive(const char* className, const char* orStateName)
     : states_(std::make_unique<CStates>(*this, className, orStateName)) {}
 
-IUIReactive::~IUIReactive() = default;
+IUIReactive::~IUIReactive() {
+  // The statechart goes with this object: no event may be in it meanwhile.
+  stopDeliveries();
+}
 
 bool IUIReactive::create() { return true; }
 

@@ -45,6 +45,9 @@ CUIModelExceptions::CUIModelExceptions()
     : UICI::IUIReactiveAndMsgHandler("CUIModelExceptions"), listFace_(*this) {}
 
 CUIModelExceptions::~CUIModelExceptions() {
+  // The main application deletes the model on its own thread while faults
+  // may still be on their way to the list.
+  stopDeliveries();
   for (CException* entry : entries_) entry->release();
   if (confirmOK_ != nullptr) confirmOK_->release();
 }

@@ -61,6 +61,9 @@ CUIModelViolatedConditions::CUIModelViolatedConditions()
     : UICI::IUIReactiveAndMsgHandler("CUIModelViolatedConditions") {}
 
 CUIModelViolatedConditions::~CUIModelViolatedConditions() {
+  // The main application deletes the model on its own thread while
+  // conditions may still be on their way to it.
+  stopDeliveries();
   for (CCondition* condition : conditions_) condition->release();
   for (UIF::IUIFReferenceCounted* held : {static_cast<UIF::IUIFReferenceCounted*>(confirmOK_),
                                           static_cast<UIF::IUIFReferenceCounted*>(confirmCancel_),
