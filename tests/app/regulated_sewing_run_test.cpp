@@ -474,8 +474,13 @@ TEST_P(RegulatedSewingAtLength, TheFabricMovedAtChangingSpeedKeepsTheStitchLengt
     const double mean = meanOf(stitches, 0, stitches.size());
     // Along the feed the mean holds within 5 %; at an angle both axes carry
     // whole counts, and the filter's estimate depends on the frames' phase:
-    // within 10 %.
-    const double meanTolerance = s.angleDeg == 0.0 ? 0.05 : 0.10;
+    // within 10 %. On OS threads a frame that meets a window's edge is taken
+    // or not by the threads' race (see the changes below), which moves the
+    // instant the regulation is seen to reach the law by a stitch: a held
+    // part of few stitches then keeps one still settling (a mean 6 % short
+    // was seen under load), so there the bound is 10 % too.
+    const bool frameOrderFixed = VirtualClock::cooperativeThreads();
+    const double meanTolerance = s.angleDeg == 0.0 && frameOrderFixed ? 0.05 : 0.10;
     EXPECT_NEAR(mean, L, meanTolerance * L) << "the mean";
     for (std::size_t i = 0; i + 10 <= stitches.size(); ++i) {
       EXPECT_NEAR(meanOf(stitches, i, 10), L, 0.10 * L) << "ten stitches from the one ending at " << stitches[i].endMs;
