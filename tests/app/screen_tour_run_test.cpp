@@ -56,7 +56,8 @@
 #include "ui/framework/uici/msg_uic_message_box.h"
 
 VYX_NEEDS_OWN_PROCESS("ScreenTour.*",
-                      "a second system built in the same process hands the test's window receivers no edges");
+                      "the tour leaves state behind that changes the single-pattern sewing screen of a later run in "
+                      "the process (a box over the left panel)");
 VYX_NEEDS_OWN_PROCESS("EmbroideryScreenTour.*",
                       "the script commands are registered once in a process, which the other runs go without");
 VYX_NEEDS_OWN_PROCESS("FirstStartScreenTour.*",

@@ -7,6 +7,7 @@
 #include "sewing/controller/swc/stitch_manager.h"
 #include "sewing/controller/swc/swc_mode_changer.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/swc_axis_server.h"
 #include "stitchprogram/supply/rez/swc_utility_stitches.h"
 #include "storage/plai/persistence_mgr.h"
 #include "system/sym/manager_slot.h"
@@ -58,6 +59,11 @@ CSewingControllerMGR::CSewingControllerMGR() = default;
 CSewingControllerMGR::~CSewingControllerMGR() {
   REZ::CSwcUtilityStitches::setStorageReady(true);
   delete itsCSwcModeChanger;
+  // The axes remember what they last sent (a thread tension, a needle
+  // position) and skip a value equal to it: a machine started again in this
+  // process would otherwise never send its first settings. The manager goes
+  // on the subsystem's thread, which made the server.
+  CSwcAxisServer::destroyInstance();
   SYM::TManagerSlot<SWCI::ISewingControllerMGR>::clear(this);
 }
 

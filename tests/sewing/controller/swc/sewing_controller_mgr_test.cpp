@@ -17,6 +17,8 @@
 #include "sewing/controller/swc/stitch_manager.h"
 #include "sewing/controller/swc/swc_mode_changer.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/swc_axis_server.h"
+#include "sewing/execution/swc/swc_logical_axis.h"
 #include "sewing_controller_fixture.h"
 #include "support/msg_bus_runtime.h"
 #include "system/sym/manager_slot.h"
@@ -126,7 +128,7 @@ class SewingControllerMGRLifeCycle : public paritest::ParameterChannels {
   // the thread is the test's, not one the thread manager gave the manager.
   void dropManager() {
     swc_->run([&] {
-      manager_->setThread(nullptr);
+      if (manager_) manager_->setThread(nullptr);
       manager_.reset();
       // The sewing worker's axes live on this thread, as their server.
       SWC::CSwcAxisServer::destroyInstance();
@@ -265,6 +267,28 @@ TEST_F(SewingControllerMGRLifeCycle, StartWorksPrepareSilencesAndTerminationRele
   EXPECT_EQ(changer().getItsCStitchManager(), nullptr);
   EXPECT_EQ(answers.done, 5);
   EXPECT_EQ(answers.fatal, 0);
+}
+
+// The axes skip a value equal to the one they last sent: once the manager is
+// gone, a machine started again in the same process gets axes that have sent
+// nothing, so its first thread tension goes out.
+TEST_F(SewingControllerMGRLifeCycle, TheManagerTakesTheAxesWithItSoThatTheNextRunSendsItsFirstValues) {
+  CAnswers answers;
+  createAndInitialize(answers);
+  float sent = 0.0f;
+  swc_->run([&] {
+    SWC::CSwcLogicalAxis* tension = SWC::CSwcAxisServer::getInstance()->getThreadTension();
+    ASSERT_NE(tension, nullptr);
+    tension->doMove(0.5f);
+    tension->getLastValue(sent);
+  });
+  ASSERT_FLOAT_EQ(sent, 0.5f);
+  swc_->run([&] {
+    manager_->setThread(nullptr);
+    manager_.reset();
+    SWC::CSwcAxisServer::getInstance()->getThreadTension()->getLastValue(sent);
+  });
+  EXPECT_FLOAT_EQ(sent, -1.0f) << "the next run's thread tension axis has sent nothing yet";
 }
 
 }  // namespace
