@@ -1,6 +1,7 @@
 #include "system/tcs/trace_controller.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -33,6 +34,11 @@ oxf::OMOSEventFlag& reportDone() {
 
 // The thread id of assertions the OS layer reports.
 constexpr std::uint32_t kOSAssertionThreadId = 0xFFFF;
+
+// The most text of the lines written before it settles (the early ones
+// included) that it holds for standard output (the log has them all); past
+// it, lines are counted.
+constexpr std::size_t kHeldTextLimit = 64 * 1024;
 
 // How long a request waits before it tries a full queue again.
 constexpr std::uint32_t kFullQueueRetryMs = 10;
@@ -198,6 +204,8 @@ CTraceController::~CTraceController() {
     spd->closePort(tracePort);
     spd->closePort(monitorPort);
   }
+  // A run that ends before it settled had no host: what it held is printed.
+  releaseEarlyTexts(true);
   // The log controller writes what is pending as it goes.
   logController_.reset();
   delete logToFile_.exchange(nullptr);
@@ -280,13 +288,27 @@ void CTraceController::takeEarlyTrace(TCSI::CEarlyTrace&& early) {
     texts += TCSI::formatLineHead(getTraceSource(), TCSI::eTraceWarning, TCSI::eKindDefault) +
              lostLinesText(early.dropped) + "\n";
   }
+  holdLineText(std::move(texts));
+}
+
+bool CTraceController::holdsLineTexts() {
+  std::lock_guard lk(earlyTextsLock_);
+  return earlyTextsState_ == EEarlyTexts::eHeld;
+}
+
+// The texts of the early lines come this way too, under the same bound.
+void CTraceController::holdLineText(std::string&& text) {
   std::lock_guard lk(earlyTextsLock_);
   switch (earlyTextsState_) {
     case EEarlyTexts::eHeld:
-      earlyTexts_ += texts;
+      if (earlyTexts_.size() + text.size() > kHeldTextLimit) {
+        ++heldTextsLost_;
+      } else {
+        earlyTexts_ += text;
+      }
       break;
     case EEarlyTexts::ePrinted:
-      TCSI::printTextLines(texts);
+      TCSI::printTextLines(text);
       break;
     case EEarlyTexts::eDropped:
       break;
@@ -298,6 +320,11 @@ void CTraceController::releaseEarlyTexts(bool print) {
   std::lock_guard lk(earlyTextsLock_);
   if (earlyTextsState_ != EEarlyTexts::eHeld) return;
   earlyTextsState_ = print ? EEarlyTexts::ePrinted : EEarlyTexts::eDropped;
+  if (print && heldTextsLost_ > 0) {
+    earlyTexts_ += TCSI::formatLineHead(getTraceSource(), TCSI::eTraceWarning, TCSI::eKindDefault) +
+                   lostLinesText(heldTextsLost_) + "\n";
+  }
+  heldTextsLost_ = 0;
   if (print) TCSI::printTextLines(earlyTexts_);
   earlyTexts_.clear();
   earlyTexts_.shrink_to_fit();

@@ -142,6 +142,8 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   void takeEarlyTrace(TCSI::CEarlyTrace&& early) override;
   // The early texts are printed now, as settling without a host would.
   void printHeldEarlyTexts() override { releaseEarlyTexts(true); }
+  bool holdsLineTexts() override;
+  void holdLineText(std::string&& text) override;
 
   // The OS services' abort handler, installed by the constructor: a fault
   // the OS layer detects is reported as an assertion of no particular
@@ -175,8 +177,10 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   // Set on entering Disconnected before anyone is told, so that a thread
   // released by the settled flag already traces to standard output.
   void setDisconnected(bool d) noexcept { isDisconnected_.store(d, std::memory_order_release); }
-  // Settling decides what becomes of the early lines' texts: printed when no
-  // host answered, dropped when one did (the host has the log).
+  // Settling decides what becomes of the early lines' texts and of those of
+  // the lines sent to the host before it: printed when no host answered (or
+  // at the end, when that comes first), dropped when one did (the host has
+  // them and the log).
   void releaseEarlyTexts(bool print);
   void signalAssertion() { assertionFlag_.signal(); }
   void signalSnapshot() { snapshotFlag_.signal(); }
@@ -219,6 +223,8 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   std::mutex earlyTextsLock_;
   EEarlyTexts earlyTextsState_ = EEarlyTexts::eHeld;
   std::string earlyTexts_;
+  // The held lines' texts that did not fit under the bound.
+  std::int32_t heldTextsLost_ = 0;
 };
 
 }  // namespace TCS

@@ -70,6 +70,13 @@ class ITraceController {
   // at once, ahead of a fatal line: that line may be the process's last
   // word, and the lines before it say why. By default nothing is held.
   virtual void printHeldEarlyTexts() {}
+  // Whether the texts of the lines sent to the host wait, as the early lines'
+  // texts do, for it to settle (true until then): without a host they are
+  // printed then, or at the end when that comes first. By default not.
+  virtual bool holdsLineTexts() { return false; }
+  // Takes the text of such a line (whole text lines): held until it settles,
+  // printed when it settled without a host, dropped when a host answered.
+  virtual void holdLineText(std::string&& text) { (void)text; }
 };
 
 }  // namespace TCSI

@@ -137,6 +137,32 @@ class CEarlyRecordWriter final : public CForwardingWriter {
   SERI::CBinaryBufferWriter writer_;
 };
 
+// The text of a line sent to the host while the controller has not settled:
+// handed to the controller when the line ends, which prints it should no
+// host answer (or to standard output at once once no controller is there).
+class CHeldTextWriter final : public CTextLineWriter {
+ public:
+  CHeldTextWriter() = default;
+  ~CHeldTextWriter() override {
+    endLine();
+    CEarlyStore& store = earlyStore();
+    std::lock_guard lk(store.m);
+    if (ITraceController* controller = gController.load(std::memory_order_acquire)) {
+      controller->holdLineText(std::move(text_));
+    } else {
+      printTextLines(text_);
+    }
+  }
+  CHeldTextWriter(const CHeldTextWriter&) = delete;
+  CHeldTextWriter& operator=(const CHeldTextWriter&) = delete;
+
+ protected:
+  void lineDone(std::string_view line) override { text_ += line; }
+
+ private:
+  std::string text_;
+};
+
 // A line written while no controller is installed: its text and its log
 // record, the same as a disconnected controller would make.
 TWriterPtr openEarlyLine(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
@@ -200,6 +226,10 @@ TWriterPtr openControlledLine(ITraceController& controller, const TWriterPtr& lo
                                        controller.openTracePortWriter()));
     if (level == eTraceFatalError) {
       line = TWriterPtr(new CTeeWriter(openStdOutLine(source, level, kind), line));
+    } else if (controller.holdsLineTexts()) {
+      TWriterPtr text(new CHeldTextWriter);
+      text->writeString(formatLineHead(source, level, kind));
+      line = TWriterPtr(new CTeeWriter(text, line));
     }
   } else {
     line = openStdOutLine(source, level, kind);

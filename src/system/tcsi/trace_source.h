@@ -24,7 +24,10 @@
 // every case, whether the line goes to the host or waits to be handed over:
 // it may be the last word of the process. The early lines that are not
 // printed yet (kept, or held by a controller that has not settled) are
-// printed ahead of it, each once: they say why.
+// printed ahead of it, each once: they say why. A line that goes to the
+// host while the controller has not settled yet leaves its text with the
+// controller too (`ITraceController::holdLineText`): standard output gets
+// it should no host answer.
 //
 // Threads: any thread traces; a line belongs to the thread that opened it.
 // Sources enter a process-wide list in their constructor and leave it in

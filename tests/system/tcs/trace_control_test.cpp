@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/os/os_thread.h"
@@ -236,6 +237,11 @@ class TraceControl : public vyxtest::TraceControlFixture {
     auto* tap = new CLogTap;
     FSAI::setFileAccessFactory(tap);
     return *tap;
+  }
+  // The trace control goes, as at the end of a run.
+  void endTheTraceControl() {
+    VirtualClock::drain();
+    delete std::exchange(mgr_, nullptr);
   }
   // Fills the queue of the controller's thread (kept busy meanwhile).
   static void fillTheQueue(TCS::CTraceController& controller) {
@@ -798,6 +804,7 @@ TEST_F(TraceControl, LinesWrittenBeforeTheTraceControlRunsReachTheLogThenStandar
   traceWarning("settled");
   EXPECT_EQ(lines(), (std::vector<std::string>{"TST/Warning/Default> early warning\n",
                                                "TST/FatalError/Default> early fatal\n",
+                                               "TST/Warning/Default> while waiting for the host\n",
                                                "TST/Warning/Default> settled\n"}))
       << "each once";
 }
@@ -817,6 +824,72 @@ TEST_F(TraceControl, AFatalLineBeforeTheControllerSettlesPrintsTheEarlyLinesAhea
   EXPECT_EQ(lines(), (std::vector<std::string>{"TST/Warning/Default> early warning\n",
                                                "TST/FatalError/Default> fatal\n",
                                                "TST/Warning/Default> settled\n"}));
+}
+
+// A line written while the controller still waits for a host goes to the
+// trace port; its text waits, as the early lines' texts do, for the
+// controller to settle. A start whose wait for that ran out first (the
+// controller's thread busy on a loaded computer) still prints its banner.
+TEST_F(TraceControl, ALineWrittenBeforeTheControllerSettlesIsPrintedWhenNoHostAnswered) {
+  traceWarning("early");
+  TCS::CTraceController& controller = start();
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  {
+    CCaller starting([&] { controller.waitUntilSettled(); });
+    VirtualClock::advance(2100);
+    ASSERT_TRUE(starting.done()) << "the start does not wait for a busy controller";
+  }
+  ASSERT_TRUE(controller.isConnected()) << "not settled yet";
+  traceWarning("banner");
+  EXPECT_EQ(tracePort().sent().size(), 1u) << "the line goes to the trace port meanwhile";
+  EXPECT_TRUE(lines().empty()) << "held until the controller settles";
+  busy.release();
+  ASSERT_FALSE(controller.isConnected());
+  traceWarning("settled");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"TST/Warning/Default> early\n",
+                                               "TST/Warning/Default> banner\n",
+                                               "TST/Warning/Default> settled\n"}))
+      << "each once, in order";
+}
+
+// A host that answers has every line of the wait on its trace port: none of
+// them is printed, then or later; nor at the end.
+TEST_F(TraceControl, ALineWrittenBeforeAHostAnsweredIsNotPrinted) {
+  start();
+  traceWarning("to the host");
+  connect();
+  traceWarning("connected");
+  EXPECT_EQ(tracePort().sent().size(), 2u);
+  endTheTraceControl();
+  EXPECT_TRUE(lines().empty());
+}
+
+// A run that ends before the controller settled has had no host: the lines
+// it held are printed at the end.
+TEST_F(TraceControl, LinesHeldUntilTheControllerSettlesArePrintedWhenItEndsFirst) {
+  start();
+  traceWarning("held");
+  endTheTraceControl();
+  EXPECT_EQ(lines(), std::vector<std::string>{"TST/Warning/Default> held\n"});
+}
+
+// Past their bound the held texts are counted: one line says how many
+// standard output lost (the log has them all).
+TEST_F(TraceControl, LinesHeldPastTheirBoundAreCountedOnStandardOutput) {
+  start();
+  const std::string filler(100, 'h');
+  constexpr int kLines = 1000;
+  for (int i = 0; i < kLines; ++i) traceWarning((std::to_string(i) + filler).c_str());
+  VirtualClock::advance(2010);
+  const std::vector<std::string> printed = lines();
+  ASSERT_GE(printed.size(), 2u);
+  const int kept = static_cast<int>(printed.size()) - 1;
+  ASSERT_LT(kept, kLines);
+  EXPECT_EQ(printed[static_cast<std::size_t>(kept) - 1],
+            "TST/Warning/Default> " + std::to_string(kept - 1) + filler + "\n");
+  EXPECT_EQ(printed.back(),
+            "TCS/Warning/Default> " + std::to_string(kLines - kept) + " trace lines lost\n");
 }
 
 TEST_F(TraceControl, EarlyLinesPastTheirBoundAreCountedInTheLogAndOnStandardOutput) {
