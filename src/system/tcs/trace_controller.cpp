@@ -292,14 +292,13 @@ void CTraceController::takeEarlyTrace(TCSI::CEarlyTrace&& early) {
 }
 
 bool CTraceController::holdsLineTexts() {
-  std::lock_guard lk(earlyTextsLock_);
-  return earlyTextsState_ == EEarlyTexts::eHeld;
+  return earlyTextsState_.load(std::memory_order_acquire) == EEarlyTexts::eHeld;
 }
 
 // The texts of the early lines come this way too, under the same bound.
 void CTraceController::holdLineText(std::string&& text) {
   std::lock_guard lk(earlyTextsLock_);
-  switch (earlyTextsState_) {
+  switch (earlyTextsState_.load(std::memory_order_relaxed)) {
     case EEarlyTexts::eHeld:
       if (earlyTexts_.size() + text.size() > kHeldTextLimit) {
         ++heldTextsLost_;
@@ -318,8 +317,8 @@ void CTraceController::holdLineText(std::string&& text) {
 // Printed under the lock, so that a line handed over meanwhile comes after.
 void CTraceController::releaseEarlyTexts(bool print) {
   std::lock_guard lk(earlyTextsLock_);
-  if (earlyTextsState_ != EEarlyTexts::eHeld) return;
-  earlyTextsState_ = print ? EEarlyTexts::ePrinted : EEarlyTexts::eDropped;
+  if (earlyTextsState_.load(std::memory_order_relaxed) != EEarlyTexts::eHeld) return;
+  earlyTextsState_.store(print ? EEarlyTexts::ePrinted : EEarlyTexts::eDropped, std::memory_order_release);
   if (print && heldTextsLost_ > 0) {
     earlyTexts_ += TCSI::formatLineHead(getTraceSource(), TCSI::eTraceWarning, TCSI::eKindDefault) +
                    lostLinesText(heldTextsLost_) + "\n";

@@ -221,7 +221,10 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   std::atomic<bool> isDisconnected_{false};
   oxf::OMInbox<CMonitorNote, evTCSMonitorReceived> monitorNotes_{*this};
   std::mutex earlyTextsLock_;
-  EEarlyTexts earlyTextsState_ = EEarlyTexts::eHeld;
+  // Changed under earlyTextsLock_; read without it by each line that opens,
+  // which asks only whether texts are still held (holdLineText looks again
+  // under the lock).
+  std::atomic<EEarlyTexts> earlyTextsState_{EEarlyTexts::eHeld};
   std::string earlyTexts_;
   // The held lines' texts that did not fit under the bound.
   std::int32_t heldTextsLost_ = 0;
