@@ -163,21 +163,25 @@ def face(w, h, state, skin, uid, radius=None, inset=0.0):
 # strip's left edge so that it joins the page; the others stand back by
 # a sixth of the width.
 TAB_PITCH = 45
+SEWING_TABS = tuple((1 + index * TAB_PITCH, TAB_PITCH) for index in range(6))
+# The embroidery pages' right column: the folder, edit, colour-layer and
+# stitch-out places, 54 pixels high from y = 11, 76, 142 and 208, the
+# place of the open page marked as the sewing strip marks its category.
+EMBROIDERY_TABS = ((11, 54), (76, 54), (142, 54), (208, 54))
 
 
-def tab_strip(open_tab, w, h, skin, uid):
+def tab_strip(open_tab, w, h, skin, uid, slots=SEWING_TABS):
     out = []
     back = max(3, w // 6)
-    for index in range(6):
-        top = 1 + index * TAB_PITCH
-        if top + TAB_PITCH > h + 1:
+    for index, (top, high) in enumerate(slots):
+        if top + high > h + 1:
             break
         if index + 1 == open_tab:
             out.append('<g transform="translate(-6 %d)">%s</g>'
-                       % (top, face(w + 6, TAB_PITCH, "selected", skin, "%s_%d" % (uid, index), radius=4)))
+                       % (top, face(w + 6, high, "selected", skin, "%s_%d" % (uid, index), radius=4)))
         else:
             out.append('<g transform="translate(%d %d)">%s</g>'
-                       % (back, top + 1, face(w - back, TAB_PITCH - 2, "tab", skin, "%s_%d" % (uid, index),
+                       % (back, top + 1, face(w - back, high - 2, "tab", skin, "%s_%d" % (uid, index),
                                               radius=4)))
     return "".join(out)
 
@@ -480,6 +484,8 @@ def picture_svg(picture, skin):
             out.append(place_symbol(args[0], w, h, skin, options))
         elif kind == "tabs":
             out.append(tab_strip(int(args[0]), w, h, skin, lid))
+        elif kind == "embroiderytabs":
+            out.append(tab_strip(int(args[0]), w, h, skin, lid, EMBROIDERY_TABS))
         else:
             raise SystemExit("pictures: %s: unknown layer %r" % (picture.name, kind))
     return "".join(out)
