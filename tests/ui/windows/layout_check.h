@@ -265,11 +265,14 @@ inline bool textInside(const peg::PegRect& text, const peg::PegRect& outer) {
 // "x,y,w,h" when it has none), and whether its texts stand beside its symbol
 // rather than on it, on the plain part of its pictures; `whole` false for a
 // control whose face is larger than it, as many of the factory's are, whose
-// texts only are looked at.
+// texts only are looked at; `drawnOnly` for a control whose picture is
+// smaller than the control only on the factory's drawn pictures (the test
+// data set's fields fill the picture's whole size).
 struct SWholePictures {
   const char* control;
   bool textBeside;
   bool whole = true;
+  bool drawnOnly = false;
 };
 inline const std::vector<SWholePictures>& picturesShownWhole() {
   static const std::vector<SWholePictures> controls = {
@@ -286,6 +289,19 @@ inline const std::vector<SWholePictures>& picturesShownWhole() {
       {"w4900", true, false},  // the speed limits
       {"w4901", true, false},  // the tension offsets
       {"w4942", true, false},  // the bobbin winder's speed
+      // The knob hints beside the values they change, on fields 36 to 45
+      // pixels high: the endless embroidery's count and gap, the signals
+      // and balance pages, the display's brightness.
+      {"392,2,38,36", false, true, true},
+      {"392,41,38,36", false, true, true},
+      {"68,71,48,37", false, true, true},
+      {"348,100,48,41", false, true, true},
+      {"275,79,44,39", false, true, true},
+      {"272,136,44,45", false, true, true},
+      // The design edit card's width and height in its 20-pixel row.
+      {"58,248,95,20", false, true, true},
+      {"153,248,90,20", false, true, true},
+      {"w4570", false, true, true},  // the presser-foot pressure with its value
   };
   return controls;
 }
@@ -443,7 +459,7 @@ inline std::vector<std::string> layoutFaults(peg::PegThing& root, const peg::Peg
     const std::vector<SWholePictures>& whole = picturesShownWhole();
     const auto listed = std::find_if(whole.begin(), whole.end(),
                                      [&](const SWholePictures& w) { return drawer == w.control; });
-    if (listed == whole.end()) continue;
+    if (listed == whole.end() || (listed->drawnOnly && !drawnPictures)) continue;
     if (listed->whole && (!inside(p.inked, own) || !inside(p.inked, screen))) {
       faults.push_back("a picture (" + at(p.inked) + ") is drawn past " + drawer + " (" + at(own) + ")");
     }
