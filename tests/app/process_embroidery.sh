@@ -66,10 +66,7 @@ TheExampleScriptStitchesTheSquareOutToTheDesignFeed() {
 # the stitch-out page draws it (the design's stitches are dark ink), and the
 # design side prints no error or warning.
 TheEmbroideryScreenDrawsTheDesignALoadAdds() {
-  . "$2"; vyx_prepare "$1"; src=$3; port=$(vyx_free_port) || exit 1
-  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=headless VYX_SCREENSHOT="$d/screen.png"
-  vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
-  vyx_session
+  . "$2"; vyx_prepare "$1"; vyx_start_headless "$3"
   ink() { python3 "$src/tests/app/screen_ink.py" "$d/screen.png" 0 32 480 238; }
   vyx_until 'before=$(ink)' || exit 12
   put=$(tool put "$src/tools/examples/square.exp" EBY_PC_CARD/square.exp)$(tool put "$src/tools/examples/square.inf" EBY_PC_CARD/square.inf)
@@ -92,10 +89,7 @@ TheEmbroideryScreenDrawsTheDesignALoadAdds() {
 # on its hoop button; the dialog's leave button, opened again, only closes it;
 # the design side and the window print no error.
 TheHoopButtonOpensTheHoopSelectionAndAHoopButtonChoosesTheHoop() {
-  . "$2"; vyx_prepare "$1"; src=$3; port=$(vyx_free_port) || exit 1
-  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=headless VYX_SCREENSHOT="$d/screen.png"
-  vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
-  vyx_session
+  . "$2"; vyx_prepare "$1"; vyx_start_headless "$3"
   digest() { python3 "$src/tests/app/screen_ink.py" --digest "$d/screen.png" "$@"; }
   # The page's arrow buttons, which the dialog covers (the count above
   # them follows the hoop, so it tells no page from another).
@@ -128,10 +122,7 @@ TheHoopButtonOpensTheHoopSelectionAndAHoopButtonChoosesTheHoop() {
 # cancel button the selection again; the run mode ProductionTest shows no
 # window of its own (the whole screen dark), and Service then its menu.
 TheEmbroideryTutorialOpensOnKey800AndProductionTestShowsNoWindow() {
-  . "$2"; vyx_prepare "$1"; src=$3; port=$(vyx_free_port) || exit 1
-  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=headless VYX_SCREENSHOT="$d/screen.png"
-  vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
-  vyx_session
+  . "$2"; vyx_prepare "$1"; vyx_start_headless "$3"
   screen() { python3 "$src/tests/app/screen_ink.py" --digest "$d/screen.png" 0 0 480 272; }
   light() { python3 "$src/tests/app/screen_ink.py" "$d/screen.png" 0 0 480 272 | tr -d '#\n' | wc -c; }
   mode() { printf '<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="1"><Element TYPE="CCmdMACChangeSystemMode"><RunMode>"%s"</RunMode><SubMode>"%s"</SubMode></Element></Commands></CCmdComposite></OBJECT>' "$1" "$2" > "$d/mode.xml"

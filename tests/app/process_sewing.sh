@@ -39,10 +39,7 @@ AStitchDrawnOnTheEditorPageIsWrittenAndTheMachineEndsWithZero() {
 # stitch width factor, and the field shows another text; a second factor
 # changes the field, and the first brings its text back.
 AHostScriptChangesTheStitchWidthOnTheSewingScreen() {
-  . "$2"; vyx_prepare "$1"; vyx_detach_module; src=$3; port=$(vyx_free_port) || exit 1
-  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=headless VYX_SCREENSHOT="$d/screen.png"
-  vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
-  vyx_session
+  . "$2"; vyx_prepare "$1"; vyx_start_screen "$3"
   # The field's light text on its light face: a digest of its colours.
   field() { python3 "$src/tests/app/screen_ink.py" --digest "$d/screen.png" 79 2 84 50; }
   # Until the field shows other colours than $2 ("other"), the same
