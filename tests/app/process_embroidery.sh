@@ -201,6 +201,33 @@ TheHostToolLaysATextOutWithTheSampleFontAndDrawsIt() {
   if grep -vF 'EBY_FONT_FILE_SUPPORTED_CHARACTERS is not available!' "$d/seen" | grep -E '^(UICEby|UEPExp|ESP|SDD[A-Za-z0-9]*)/(Error|Warning)/'; then exit 21; fi
 }
 
+# module_script EXAMPLE: the example script EXAMPLE (of tools/examples) run
+# with the two data messages of the module's link traced at Info (level 4),
+# its output in $sent and its exit status in $sent_rc; then the machine is
+# stopped and its end waited for (vyx_finish).
+module_script() {
+  sent=$(tool --trace CMsgEBYSendData=Info --trace CMsgEBYReceiveData=Info script "$src/tools/examples/$1"); sent_rc=$?
+  kill -TERM $pid
+  vyx_finish
+}
+
+# module_script_succeeded OUTPUT STATUS: after vyx_finish, the run ended with
+# 0 (else exit 12, its output shown) and the host script of the module's link
+# whose OUTPUT and exit STATUS are given succeeded (else exit 13 or 14).
+module_script_succeeded() {
+  test $rc -eq 0 || { echo "exit status $rc"; cat "$d/seen" "$d/err"; exit 12; }
+  echo "$1" | grep -qF '<Successful>"onCmdExecuterSuccessful"</Successful>' ||
+    { echo "$1"; exit 13; }
+  test $2 -eq 0 || { echo "script: exit status $2"; exit 14; }
+}
+
+# no_failed_assertion: no line of the run says that an assertion failed (else
+# exit 16, those lines shown).
+no_failed_assertion() {
+  ! grep -aqF "Assertion failed" "$d/seen" "$d/err" ||
+    { grep -aF "Assertion failed" "$d/seen" "$d/err"; exit 16; }
+}
+
 # The embroidery module's link as a new user tries it: with the two data
 # messages' traces raised to Info (level 4) by the tool, the example script
 # attaches the simulated module and sends it "4" through the link; the script
@@ -209,16 +236,10 @@ TheHostToolLaysATextOutWithTheSampleFontAndDrawsIt() {
 # acknowledgement, 0x06.
 TheHostToolAttachesTheEmbroideryModuleAndSendsItFour() {
   . "$2"; vyx_prepare "$1"; vyx_start_for_tool "$3"
-  sent=$(tool --trace CMsgEBYSendData=Info --trace CMsgEBYReceiveData=Info script "$src/tools/examples/attach_embroidery_module.xml"); sent_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; cat "$d/seen" "$d/err"; exit 12; }
-  echo "$sent" | grep -qF '<Successful>"onCmdExecuterSuccessful"</Successful>' ||
-    { echo "$sent"; exit 13; }
-  test $sent_rc -eq 0 || { echo "script: exit status $sent_rc"; exit 14; }
+  module_script attach_embroidery_module.xml
+  module_script_succeeded "$sent" $sent_rc
   if grep -F 'EMM/' "$d/seen" "$d/err"; then exit 15; fi
-  ! grep -aqF "Assertion failed" "$d/seen" "$d/err" ||
-    { grep -aF "Assertion failed" "$d/seen" "$d/err"; exit 16; }
+  no_failed_assertion
   tr -c '[:print:]' '.' < "$d/bin/AppData/logData.log" > "$d/log" || exit 1
   grep -qE 'DataToSend: .{0,8}0x34 ' "$d/log" && grep -qE 'DataReceived: .{0,8}0x06 ' "$d/log" ||
     { grep -oE '.{0,60}Data(ToSend|Received): .{0,40}' "$d/log"; exit 17; }
@@ -231,17 +252,11 @@ TheHostToolAttachesTheEmbroideryModuleAndSendsItFour() {
 # offsets command with its checksum and the module's echo.
 TheHostToolEntersTheModuleBiosStoresItsOffsetsAndFindsItAtRest() {
   . "$2"; vyx_prepare "$1"; vyx_start_for_tool "$3"
-  sent=$(tool --trace CMsgEBYSendData=Info --trace CMsgEBYReceiveData=Info script "$src/tools/examples/module_bios_offsets_moving.xml"); sent_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; cat "$d/seen" "$d/err"; exit 12; }
-  echo "$sent" | grep -qF '<Successful>"onCmdExecuterSuccessful"</Successful>' ||
-    { echo "$sent"; exit 13; }
-  test $sent_rc -eq 0 || { echo "script: exit status $sent_rc"; exit 14; }
+  module_script module_bios_offsets_moving.xml
+  module_script_succeeded "$sent" $sent_rc
   if grep -F 'EMM/' "$d/seen" "$d/err"; then exit 15; fi
   if grep -F 'ignores the command' "$d/seen" "$d/err"; then exit 18; fi
-  ! grep -aqF "Assertion failed" "$d/seen" "$d/err" ||
-    { grep -aF "Assertion failed" "$d/seen" "$d/err"; exit 16; }
+  no_failed_assertion
   tr -c '[:print:]' '.' < "$d/bin/AppData/logData.log" > "$d/log" || exit 1
   grep -qE 'DataToSend: .{0,8}0x28 0x54 0x2A 0x00 0x00 0x56 ' "$d/log" &&
     grep -qE 'DataReceived: .{0,8}0x2A 0x00 0x00 0x2A ' "$d/log" ||
@@ -258,12 +273,10 @@ TheHostToolEntersTheModuleBiosStoresItsOffsetsAndFindsItAtRest() {
 # traced, and the start completes all the same.
 TheHostToolMovesTheHoopFrameOfTheAttachedModuleAndADetachedOneFailsTheCheck() {
   . "$2"; vyx_prepare "$1"; vyx_start_for_tool "$3"
-  moved=$(tool --trace CMsgEBYSendData=Info --trace CMsgEBYReceiveData=Info script "$src/tools/examples/embroidery_move.xml"); moved_rc=$?
-  kill -TERM $pid
-  vyx_finish
+  module_script embroidery_move.xml
   test $rc -eq 0 || { echo "exit status $rc"; cat "$d/seen" "$d/err"; exit 12; }
-  echo "$moved" | grep -qF '<Successful>"onCmdExecuterSuccessful"</Successful>' && test $moved_rc -eq 0 ||
-    { echo "$moved ($moved_rc)"; exit 13; }
+  echo "$sent" | grep -qF '<Successful>"onCmdExecuterSuccessful"</Successful>' && test $sent_rc -eq 0 ||
+    { echo "$sent ($sent_rc)"; exit 13; }
   if grep -E '^[^ >]+/(FatalError|Error|Warning)/' "$d/seen"; then exit 14; fi
   tr -c '[:print:]' '.' < "$d/bin/AppData/logData.log" | grep -oE 'Data(ToSend|Received): .{0,8}0x[0-9A-F ]+(0x[0-9A-F]+ )*' |
     awk '{ line = substr($1, 1, length($1) - 1); rest = substr($0, length($1) + 1)
@@ -295,14 +308,10 @@ TheHostToolExchangesRawBytesWithTheEmbroideryModule() {
   wrong=$(tool script "$d/v16.xml")
   kill -TERM $pid
   vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; cat "$d/seen" "$d/err"; exit 12; }
-  echo "$sent" | grep -qF '<Successful>"onCmdExecuterSuccessful"</Successful>' ||
-    { echo "$sent"; exit 13; }
-  test $sent_rc -eq 0 || { echo "script: exit status $sent_rc"; exit 14; }
+  module_script_succeeded "$sent" $sent_rc
   echo "$wrong" | grep -qF 'onCmdExecuterFailed' || { echo "$wrong"; exit 15; }
   if grep -F 'ignores the command' "$d/seen" "$d/err"; then exit 18; fi
-  ! grep -aqF "Assertion failed" "$d/seen" "$d/err" ||
-    { grep -aF "Assertion failed" "$d/seen" "$d/err"; exit 16; }
+  no_failed_assertion
 }
 
 # The test that the first argument names, given the rest.
