@@ -361,16 +361,21 @@ vyx_touch() {
   fi
 }
 
-# vyx_start_screen SOURCE: as vyx_start_for_tool, with the machine's screen
-# headless and its picture in $d/screen.png; the embroidery module is taken
-# off (vyx_detach_module), so that the machine starts in Sewing.
-vyx_start_screen() {
+# vyx_start_headless SOURCE: as vyx_start_for_tool, with the machine's screen
+# headless and its picture in $d/screen.png.
+vyx_start_headless() {
   src=$1
-  vyx_detach_module
   port=$(vyx_free_port) || exit 1
   vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=headless VYX_SCREENSHOT="$d/screen.png"
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
   vyx_session
+}
+
+# vyx_start_screen SOURCE: vyx_start_headless with the embroidery module
+# taken off (vyx_detach_module), so that the machine starts in Sewing.
+vyx_start_screen() {
+  vyx_detach_module
+  vyx_start_headless "$1"
 }
 
 # vyx_xvfb: a virtual X display of the test's own (Xvfb on the first free
