@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Tests of the manual (README.md and the pages of docs/): every link
 between them reaches its file and heading, the environment table names
-exactly the variables that the code and the scripts read, and the README
-stays a guide."""
+exactly the variables that the code and the scripts read, the README
+stays a guide, and the development page's package map names every package
+folder of src/."""
 
 import re
 import sys
@@ -13,6 +14,7 @@ from pathlib import Path
 CHECKOUT = Path(__file__).resolve().parents[2]
 PAGES = [CHECKOUT / "README.md", *sorted((CHECKOUT / "docs").glob("*.md"))]
 ENV_PAGE = CHECKOUT / "docs" / "running.md"
+MAP_PAGE = CHECKOUT / "docs" / "development.md"
 
 FENCE = re.compile(r"^```.*?^```", re.M | re.S)
 CODE_SPAN = re.compile(r"`[^`\n]*`")
@@ -89,6 +91,48 @@ def broken_links(pages):
     return broken
 
 
+# A package is a folder of src/ that holds code itself; an internal/ folder
+# is part of the package above it, and src/app is the executable.
+CODE_SUFFIXES = (".h", ".cpp")
+MAP_ROW = re.compile(r"^\| `([a-z0-9]+)` \| `(src/[a-z0-9_/]+)/` \| [^|\n]*\S[^|\n]* \|$", re.M)
+SOURCE_NAMED = re.compile(r"`((?:src|tools|tests)/[\w/.]+\.(?:h|cpp|py|sh))`")
+# A file named without its folder: one of the folder the step named before.
+FILE_NAMED = re.compile(r"`(\w+\.(?:h|cpp))`")
+
+
+def package_folders(src):
+    folders = {path.parent for path in src.rglob("*") if path.suffix in CODE_SUFFIXES}
+    return {folder.relative_to(src.parent).as_posix() for folder in folders
+            if "internal" not in folder.relative_to(src).parts and folder != src / "app"}
+
+
+def map_section(text):
+    """The package map and the walks: the page's text from its first section to the next after the walks."""
+    start = text.index("\n## Package map\n")
+    end = text.index("\n## ", text.index("\n## Three walks through the code\n") + 1)
+    return text[start:end]
+
+
+def map_rows(text):
+    """(code, folder) of every row of the package map."""
+    section = text[text.index("\n## Package map\n"):]
+    section = section[:section.index("\n## ", 1)]
+    return MAP_ROW.findall(section)
+
+
+def map_faults(text, src):
+    """What the package map misses or names wrongly, against the folders under src."""
+    rows = map_rows(text)
+    folders = [folder for _, folder in rows]
+    faults = [f"{folder}: no row" for folder in sorted(package_folders(src) - set(folders))]
+    faults += [f"{folder}: no package folder" for folder in sorted(set(folders) - package_folders(src))]
+    faults += [f"{folder}: two rows" for folder in sorted({f for f in folders if folders.count(f) > 1})]
+    faults += [f"{folder}: the code is not `{code}`" for code, folder in rows if folder.rsplit("/", 1)[-1] != code]
+    if [code for code, _ in rows] != sorted(code for code, _ in rows):
+        faults.append("the rows are not in the order of their codes")
+    return faults
+
+
 class ManualLinks(unittest.TestCase):
     def test_every_link_reaches_its_file_and_heading(self):
         self.assertEqual(broken_links(PAGES), [])
@@ -134,6 +178,43 @@ class ManualReadme(unittest.TestCase):
         # The two commands a new user looks for, at the top.
         self.assertEqual([line for line in lines[:15] if line.startswith("    ")],
                          ["    bash scripts/run.sh", "    bash scripts/test.sh"])
+
+
+class ManualPackageMap(unittest.TestCase):
+    def test_the_page_opens_with_the_map_and_the_walks(self):
+        headings = re.findall(r"^## (.+)$", MAP_PAGE.read_text(), re.M)
+        self.assertEqual(headings[:2], ["Package map", "Three walks through the code"])
+
+    def test_every_package_folder_has_one_row_under_its_code(self):
+        self.assertEqual(map_faults(MAP_PAGE.read_text(), CHECKOUT / "src"), [])
+
+    def test_every_file_the_map_and_the_walks_name_exists(self):
+        named = SOURCE_NAMED.findall(map_section(MAP_PAGE.read_text()))
+        self.assertGreater(len(named), 30)
+        self.assertEqual([name for name in named if not (CHECKOUT / name).is_file()], [])
+        files = {path.name for path in (CHECKOUT / "src").rglob("*") if path.suffix in CODE_SUFFIXES}
+        bare = FILE_NAMED.findall(map_section(MAP_PAGE.read_text()))
+        self.assertEqual([name for name in bare if name not in files], [])
+
+    def test_a_package_without_its_row_is_found(self):
+        with tempfile.TemporaryDirectory() as folder:
+            src = Path(folder) / "src"
+            for name in ("core/msb/bus.h", "core/msbi/msg.cpp", "core/msbi/internal/x.h", "app/main.cpp",
+                         "ui/windows/sewing/page.cpp", "ui/util/images/a.png"):
+                (src / name).parent.mkdir(parents=True, exist_ok=True)
+                (src / name).write_text("")
+            page = ("# Development\n\n## Package map\n\n| Code | Folder | What it holds |\n|---|---|---|\n"
+                    "| `msbi` | `src/core/msbi/` | The bus interface |\n"
+                    "| `msb` | `src/core/msbx/` | The bus |\n"
+                    "| `sewing` | `src/ui/windows/sewing/` | The sewing window |\n"
+                    "| `sewing` | `src/ui/windows/sewing/` | Twice |\n\n## Three walks through the code\n")
+            self.assertEqual(map_faults(page, src), [
+                "src/core/msb: no row",
+                "src/core/msbx: no package folder",
+                "src/ui/windows/sewing: two rows",
+                "src/core/msbx: the code is not `msb`",
+                "the rows are not in the order of their codes",
+            ])
 
 
 if __name__ == "__main__":

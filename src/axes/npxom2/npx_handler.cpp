@@ -9,6 +9,7 @@
 
 #include "axes/feed/axis_probe.h"
 #include "axes/npxom2/npxom2_statics.h"
+#include "core/helpers/number_text.h"
 #include "io/uhd/stepper_cmds.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
@@ -28,7 +29,7 @@ std::int32_t limitedToLong(std::int64_t value) {
                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string text(float value) { return std::to_string(value); }
+std::string text(float value) { return helpers::formatFixed(static_cast<double>(value), 6); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "axes/ttang1/published_values.h"
 #include "axes/ttang1/ttang1_statics.h"
 #include "core/helpers/helpers.h"
+#include "core/helpers/number_text.h"
 #include "io/uhd/stepper_cmds.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
@@ -28,7 +29,7 @@ PARI::TParameterConstPtr withLimitsOf(std::int32_t id, float value, const PARI::
   return PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value), minimum, maximum));
 }
 
-std::string text(double value) { return std::to_string(value); }
+std::string text(double value) { return helpers::formatFixed(value, 6); }
 
 }  // namespace
 

@@ -34,6 +34,19 @@ const char* scanFloating(const char* p, const char* end, T& value) noexcept {
   return last;
 }
 
+// The text of a C format of one double, of any length.
+template <class... Arguments>
+std::string printedDouble(const char* format, Arguments... arguments) {
+  char small[kNumberTextCapacity];
+  const int length = std::snprintf(small, sizeof small, format, arguments...);
+  if (length < 0) return {};
+  if (static_cast<std::size_t>(length) < sizeof small) return std::string(small, static_cast<std::size_t>(length));
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  (void)std::snprintf(text.data(), text.size(), format, arguments...);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
 }  // namespace
 
 bool isTextSpace(char c) noexcept {
@@ -74,6 +87,14 @@ std::size_t formatFixed(double value, char* buffer) noexcept {
   if (!std::isfinite(value) || std::fabs(value) >= 1e20) return formatScientific(value, buffer);
   const int n = std::snprintf(buffer, kNumberTextCapacity, "%f", value);
   return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+std::string formatFixed(double value, int decimals, int width) {
+  return printedDouble("%*.*f", width, decimals < 0 ? 0 : decimals, value);
+}
+
+std::string formatGeneral(double value, int digits) {
+  return printedDouble("%.*g", digits < 0 ? 0 : digits, value);
 }
 
 std::size_t formatScientific(double value, char* buffer) noexcept {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "core/helpers/number_text.h"
 #include "embroidery/ebyi/eby_hoop.h"
 #include "embroidery/emm/emm_statics.h"
 #include "embroidery/emmcmd/drive_speed_item.h"
@@ -57,12 +57,6 @@ std::int32_t stopReasonOf(std::uint8_t type) {
 }
 
 bool isTraced() { return TCSI::isTraceEnabled(EMM::getTraceSource(), TCSI::eTraceInfo); }
-
-std::string format(const char* pattern, double value) {
-  char text[64];
-  (void)std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
 
 }  // namespace
 
@@ -636,14 +630,14 @@ void CEbyDesign::onMsgEBYTraceBufferElement(EBYI::CMsgEBYTraceBufferElement& /*m
   if (!TCSI::isTraceControllerConnected()) return;
   std::string line = " " + std::to_string(item.getStitchIndex()) + " " + std::to_string(item.getOffsetX());
   if (item.getStopReason() != kJump) {
-    line += " " + format("%3.1f", item.getEfRelease());
-    line += " " + format("%1.1f", item.getAuxDouble());
+    line += " " + helpers::formatFixed(item.getEfRelease(), 1, 3);
+    line += " " + helpers::formatFixed(item.getAuxDouble(), 1);
     line += " " + std::to_string(speed);
-    line += " " + format("%3.1f", item.getEfAngle());
-    line += " " + format("%3.1f", rounded);
-    line += " " + format("%3.1f", machine);
+    line += " " + helpers::formatFixed(item.getEfAngle(), 1, 3);
+    line += " " + helpers::formatFixed(rounded, 1, 3);
+    line += " " + helpers::formatFixed(machine, 1, 3);
     line += " " + std::to_string(item.getAuxValue2());
-    line += " " + format("%1.3f", item.getThreadTension());
+    line += " " + helpers::formatFixed(item.getThreadTension(), 3);
     line += " " + item.getText();
   }
   TCSI::TWriterPtr writer = TCSI::openTraceLineRaw(kTraceLogName);

@@ -9,7 +9,6 @@
 #include "core/helpers/number_text.h"
 #include "emulator/pfe/pfe_trace.h"
 #include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
-#include "scripts/cmdi/cmd_text.h"
 #include "system/tcsi/assertion.h"
 
 namespace PFGWin32 {
@@ -165,7 +164,7 @@ void COperatingItemControl::showValueText() {
 }
 
 void COperatingItemControl::formatValue() {
-  std::string text = CMDI::formatFixed(value_ * factor_, 3);
+  std::string text = helpers::formatFixed(value_ * factor_, 3);
   if (text.size() < kValueWidth) text.insert(0, kValueWidth - text.size(), ' ');
   // A text longer than the buffer is cut, never written past it.
   const std::size_t length = std::min(text.size(), valueText_.size() - 1);

@@ -1,10 +1,10 @@
 #include "hostlink/pac/parameter_controller.h"
 
+#include "core/helpers/number_text.h"
 #include "hostlink/pac/pac_events.h"
 #include "hostlink/pac/pac_trace.h"
 #include "parameters/pari/param_change_check.h"
 #include "parameters/pari/param_info.h"
-#include "scripts/cmdi/cmd_text.h"
 #include "system/tcsi/assertion.h"
 
 namespace PAC {
@@ -256,7 +256,7 @@ std::string CParameterController::formatParameter(std::int32_t id, const PARI::C
   }
   if (value->isLong()) return head + std::to_string(value->getLong());
   if (value->isBool()) return head + (value->getBool() ? "1" : "0");
-  if (value->isFloat()) return head + CMDI::formatFixed(static_cast<double>(value->getFloat()), 6);
+  if (value->isFloat()) return head + helpers::formatFixed(static_cast<double>(value->getFloat()), 6);
   if (value->isString()) return head + value->getString();
   traceLine(TCSI::eTraceError, "Parameter Type is not supported!");
   return {};

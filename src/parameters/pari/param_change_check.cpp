@@ -1,7 +1,6 @@
 #include "parameters/pari/param_change_check.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "core/helpers/number_text.h"
@@ -31,12 +30,6 @@ const char* typeName(std::int32_t type) {
     default:
       return "of no type";
   }
-}
-
-std::string numberText(double value) {
-  char buffer[helpers::kNumberTextCapacity];
-  (void)std::snprintf(buffer, sizeof buffer, "%.9g", value);
-  return buffer;
 }
 
 std::string head(std::int32_t id, const std::string& shown) {
@@ -88,11 +81,11 @@ SChangeCheck checkLimits(std::int32_t id, double requested, const std::string& s
   const CVariant* maximum = published->getMax();
   if (minimum != nullptr && minimum->isNumeric() && requested < minimum->getDouble()) {
     return refuse(EChangeRefusal::eBelowMinimum, id, shown,
-                  "below its minimum " + numberText(static_cast<double>(minimum->getFloat())));
+                  "below its minimum " + helpers::formatGeneral(static_cast<double>(minimum->getFloat()), 9));
   }
   if (maximum != nullptr && maximum->isNumeric() && requested > maximum->getDouble()) {
     return refuse(EChangeRefusal::eAboveMaximum, id, shown,
-                  "above its maximum " + numberText(static_cast<double>(maximum->getFloat())));
+                  "above its maximum " + helpers::formatGeneral(static_cast<double>(maximum->getFloat()), 9));
   }
   return {};
 }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/helpers/helpers.h"
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_info.h"
-#include "scripts/cmdi/cmd_text.h"
 #include "system/tcsi/trace_source.h"
 
 namespace PARI {
@@ -35,7 +35,7 @@ std::string CCmdPARTraceParameter::formatValue(const CVariant& value, float fact
       // In 64 bits: a product of two 32-bit numbers never overflows there.
       return std::to_string(static_cast<std::int64_t>(value.getLong()) * wholeFactor(factor));
     case eVariantFloat:
-      return CMDI::formatFixed(static_cast<double>(value.getFloat() * factor), 2);
+      return helpers::formatFixed(static_cast<double>(value.getFloat() * factor), 2);
     default: {
       std::string text;
       return value.toString(text);

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/helpers/helpers.h"
-#include "scripts/cmdi/cmd_text.h"
+#include "core/helpers/number_text.h"
 #include "serialization/seri/simple_attribute.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
@@ -55,7 +55,7 @@ std::string formatVariableWords(const std::string& text, const CVariableContext&
   std::string line;
   for (const std::string& word : splitVariableNames(text)) {
     double held = 0;
-    line += variables.getValue(word, held) ? formatFixed(held, 4) : word;
+    line += variables.getValue(word, held) ? helpers::formatFixed(held, 4) : word;
     line += ' ';
   }
   return line;
@@ -92,7 +92,7 @@ std::string CCmdTraceVariable::formatLine(const std::string& text, double value,
   // Narrowed first, so 0.045 shows as the float nearest to it does: 0.05.
   const std::string number =
       isInt32(value) ? std::to_string(helpers::truncateToInt32(value))
-                     : formatFixed(static_cast<double>(static_cast<float>(value)), 2);
+                     : helpers::formatFixed(static_cast<double>(static_cast<float>(value)), 2);
   return text + " " + number + " " + textAfter;
 }
 
@@ -202,7 +202,7 @@ BTI::ITypedWriter& CCmdLogVariables::CLogContext::writeLong(std::int32_t value) 
 }
 
 BTI::ITypedWriter& CCmdLogVariables::CLogContext::writeDouble(double value) {
-  return append(formatFixed(value, 2));
+  return append(helpers::formatFixed(value, 2));
 }
 
 BTI::ITypedWriter& CCmdLogVariables::CLogContext::writeString(const std::string& value) {

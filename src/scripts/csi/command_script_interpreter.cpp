@@ -5,7 +5,6 @@
 
 #include "core/helpers/helpers.h"
 #include "core/helpers/number_text.h"
-#include "scripts/cmdi/cmd_text.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/csi/csi_trace.h"
 #include "serialization/seri/buffer_writers.h"
@@ -311,7 +310,7 @@ void CCommandScriptInterpreter::CScriptVariableHandler::onSent() {
 
 std::string CCommandScriptInterpreter::CScriptVariableHandler::formatVariable(const std::string& name,
                                                                               double value) {
-  return name + " " + CMDI::formatFixed(value, 6);
+  return name + " " + helpers::formatFixed(value, 6);
 }
 
 void CCommandScriptInterpreter::CScriptVariableHandler::processVariableStreams() {

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "core/helpers/number_text.h"
 #include "storage/fsai/file_access.h"
 #include "system/tcs/tcs_events.h"
 #include "system/tcs/tcs_trace.h"
@@ -64,15 +66,13 @@ BTI::ITypedWriter& CLogToFileWriter::number(std::int32_t value) {
 }
 
 BTI::ITypedWriter& CLogToFileWriter::writeFloat(float value) {
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-  return printed(text, n < static_cast<int>(sizeof text) ? n : -1);
+  const std::string text = helpers::formatFixed(static_cast<double>(value), 2);
+  return printed(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
 BTI::ITypedWriter& CLogToFileWriter::writeDouble(double value) {
-  char text[400];
-  const int n = std::snprintf(text, sizeof text, "%f", value);
-  return printed(text, n < static_cast<int>(sizeof text) ? n : -1);
+  const std::string text = helpers::formatFixed(value, 6);
+  return printed(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
 // A text line holds no binary values and has no place to move to.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 namespace number_text_test {
@@ -37,6 +38,89 @@ TEST(NumberText, ScientificHasSixDecimalsAndThreeExponentDigits) {
   EXPECT_EQ(scientific(HUGE_VAL), "inf");
   EXPECT_EQ(scientific(-HUGE_VAL), "-inf");
   EXPECT_EQ(scientific(std::nan("")), "nan");
+}
+
+TEST(NumberText, FixedPointRoundsAsTheCFormatWithTheGivenDecimalsAndWidth) {
+  struct Case {
+    double value;
+    int decimals;
+    int width;
+    const char* text;
+  };
+  static constexpr std::array<Case, 24> cases{{
+      // Rounding: the binary value decides, exact halves go to the even digit.
+      {0.125, 2, 0, "0.12"},
+      {0.375, 2, 0, "0.38"},
+      {2.675, 2, 0, "2.67"},
+      {1.005, 2, 0, "1.00"},
+      {0.0005, 3, 0, "0.001"},
+      {9.9996, 3, 0, "10.000"},
+      {static_cast<double>(359.9F), 6, 0, "359.899994"},
+      {static_cast<double>(0.1F), 2, 0, "0.10"},
+      // Negatives, a small one keeping its sign.
+      {-1.5, 2, 0, "-1.50"},
+      {-0.004, 2, 0, "-0.00"},
+      {-0.0, 1, 0, "-0.0"},
+      {-123.4567, 3, 0, "-123.457"},
+      // No decimals: no point, halves to even.
+      {2.5, 0, 0, "2"},
+      {3.5, 0, 0, "4"},
+      {0.5, 0, 0, "0"},
+      {-2.5, 0, 0, "-2"},
+      {1234.9, 0, 0, "1235"},
+      {7.25, -3, 0, "7"},
+      // Large values, as many digits as they need.
+      {1e20, 2, 0, "100000000000000000000.00"},
+      {-4294967296.0, 1, 0, "-4294967296.0"},
+      {static_cast<double>(3.4028235e38F), 0, 0, "340282346638528859811704183484516925440"},
+      // Widths fill with blanks in front and never cut.
+      {3.14159, 1, 5, "  3.1"},
+      {-3.14159, 3, 6, "-3.142"},
+      {1234.5, 1, 3, "1234.5"},
+  }};
+  for (const Case& c : cases) {
+    EXPECT_EQ(helpers::formatFixed(c.value, c.decimals, c.width), c.text)
+        << c.value << " with " << c.decimals << " decimals, width " << c.width;
+  }
+}
+
+TEST(NumberText, FixedPointOfTheLargestDoubleAndOfNoNumbers) {
+  const std::string largest = helpers::formatFixed(1.7976931348623157e308, 2);
+  EXPECT_EQ(largest.size(), 309u + 3u);
+  EXPECT_EQ(largest.substr(0, 6), "179769");
+  EXPECT_EQ(largest.substr(largest.size() - 3), ".00");
+  EXPECT_EQ(helpers::formatFixed(HUGE_VAL, 2), "inf");
+  EXPECT_EQ(helpers::formatFixed(-HUGE_VAL, 0), "-inf");
+  EXPECT_EQ(helpers::formatFixed(std::nan(""), 3), "nan");
+  EXPECT_EQ(helpers::formatFixed(HUGE_VAL, 2, 5), "  inf");
+}
+
+TEST(NumberText, GeneralFormKeepsTheSignificantDigitsAsAStreamPrintsThem) {
+  struct Case {
+    double value;
+    int digits;
+    const char* text;
+  };
+  static constexpr std::array<Case, 10> cases{{
+      {0.1, 6, "0.1"},
+      {1.0 / 3.0, 6, "0.333333"},
+      {1e6, 6, "1e+06"},
+      {123456.0, 6, "123456"},
+      {1234567.0, 6, "1.23457e+06"},
+      {-0.0000123456789, 6, "-1.23457e-05"},
+      {static_cast<double>(0.1F), 9, "0.100000001"},
+      {static_cast<double>(0.1F), 6, "0.1"},
+      {-2.5, 0, "-2"},
+      {0.0, 6, "0"},
+  }};
+  for (const Case& c : cases) {
+    EXPECT_EQ(helpers::formatGeneral(c.value, c.digits), c.text) << c.value << " with " << c.digits << " digits";
+    if (c.digits == 6) {
+      std::ostringstream stream;
+      stream << c.value;
+      EXPECT_EQ(helpers::formatGeneral(c.value), stream.str()) << c.value;
+    }
+  }
 }
 
 TEST(NumberText, IntegersAreDecimal) {

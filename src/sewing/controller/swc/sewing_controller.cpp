@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
+#include "core/helpers/number_text.h"
 #include "io/iopi/io_point_casts.h"
 #include "io/iopi/io_point_kinds.h"
 #include "io/iopi/io_point_mgr.h"
@@ -48,13 +48,6 @@ namespace {
 constexpr const char* kSewingControllerSource = CSewingController::kSourceFile;
 constexpr const char* kStarRow = " ********************************************************************";
 constexpr double kNeedleBarTolerance = 0.00001;
-
-// A number as the traces show it.
-std::string numberText(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
 
 // The value of a parameter that has one (see `hasValue`).
 const PARI::CVariant& valueOf(const PARI::TParameterConstPtr& parameter) {
@@ -695,9 +688,9 @@ bool CSewingController::setRestrictedRangeX(double low, double high) {
                                                       new PARI::CVariant(0.0F),
                                                       new PARI::CVariant(minimum),
                                                       new PARI::CVariant(maximum)));
-  traceLine(TCSI::eTraceInfo, " neuer RANGE_X = " + numberText(width) + "mm");
-  traceLine(TCSI::eTraceInfo, "SEW_RESTRICTED_RANGE_X = " + numberText(minimum) + " / " +
-                                  numberText(0.0) + " / " + numberText(maximum));
+  traceLine(TCSI::eTraceInfo, " neuer RANGE_X = " + helpers::formatGeneral(width) + "mm");
+  traceLine(TCSI::eTraceInfo, "SEW_RESTRICTED_RANGE_X = " + helpers::formatGeneral(minimum) + " / " +
+                                  helpers::formatGeneral(0.0) + " / " + helpers::formatGeneral(maximum));
   bool result = false;
   if (itsIUniversalSewingProcessor != nullptr) {
     result = itsIUniversalSewingProcessor->setParameter(range, nullptr, true, true, true);
@@ -863,8 +856,8 @@ void CSewingController::notifyMaxDifferenceCoords(bool value) {
           itsIUniversalSewingProcessor->getPositionText(title, pattern, segment, action);
         }
         traceLine(TCSI::eTraceInfo, TCSI::eKindMaster,
-                  "Pattern mit kleinerem StichbreitenHub ( " + numberText(stroke) +
-                      " )  als Breite ( " + numberText(width) + " )  " + title);
+                  "Pattern mit kleinerem StichbreitenHub ( " + helpers::formatGeneral(stroke) +
+                      " )  als Breite ( " + helpers::formatGeneral(width) + " )  " + title);
       }
       differences[0] = width;
     }

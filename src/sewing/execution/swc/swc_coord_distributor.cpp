@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/helpers/helpers.h"
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_ids.h"
 #include "sewing/controller/swc/sewing_controller_interface.h"
 #include "sewing/controller/swc/swc_configuration.h"
@@ -116,12 +117,8 @@ PARI::TParameterConstPtr longParameter(std::int32_t id, std::int32_t value) {
   return PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value)));
 }
 
-// Fixed-format pieces of the coordinate tables.
-std::string format(const char* pattern, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
+// Integer cells of the coordinate tables ("%4d"); their numbers with
+// decimals go through the one fixed-point formatter.
 std::string format(const char* pattern, std::int32_t value) {
   char text[48];
   std::snprintf(text, sizeof text, pattern, value);
@@ -972,11 +969,12 @@ void CSwcCoordDistributor::traceAbsoluteTable(const USPI::TDualLayeredCommandPtr
   const std::optional<double> scaleX = elementNumber(PARI::SEW_SCALE_X);
   traceLine(TCSI::eTraceInfo, kind,
             "coords " + format("%4d", pattern) + format("%5d", segment) + format("%5d", action) + "   ScaleX " +
-                format("%5.3f", scaleX.value_or(-1.0)) + "   NPX  " + format("%6.3f", command->getMyAbsoluteX()) +
+                helpers::formatFixed(scaleX.value_or(-1.0), 3, 5) + "   NPX  " +
+                helpers::formatFixed(command->getMyAbsoluteX(), 3, 6) +
                 (isMove ? "      ON   " : "     OFF   ") + format("%17d", theTraceTableCount.count));
   traceLine(TCSI::eTraceInfo, kind,
             "                                NPY    none   TTA  " +
-                format("%6.3f", static_cast<double>(lastValue(axes().getThreadTension()))) +
+                helpers::formatFixed(static_cast<double>(lastValue(axes().getThreadTension())), 3, 6) +
                 "   Achtung, das ist immer ein alter Wert....weil hier noch nicht berechnet...");
   traceLine(TCSI::eTraceInfo, kind, "--------------------------------------------------------------- done ---");
 }
@@ -997,13 +995,15 @@ void CSwcCoordDistributor::traceRelativeTable(const USPI::TDualLayeredCommandPtr
   const std::optional<double> scaleY = elementNumber(PARI::SEW_SCALE_Y);
   traceLine(TCSI::eTraceInfo, kind,
             "coords " + format("%4d", pattern) + format("%5d", segment) + format("%5d", action) + "   ScaleY " +
-                format("%5.3f", scaleY.value_or(-1.0)) + "   FFX  " + format("%6.3f", command->getMyFabricFeedX()) +
+                helpers::formatFixed(scaleY.value_or(-1.0), 3, 5) + "   FFX  " +
+                helpers::formatFixed(command->getMyFabricFeedX(), 3, 6) +
                 (isMove ? "     ON        " : "     OFF       ") + "LMS-Value    " +
-                format("%9.3f", numberOf(elementParameter(PARI::SEW_LMS_CURRENT_LENGTH)).value_or(0.0)) + "mm");
+                helpers::formatFixed(numberOf(elementParameter(PARI::SEW_LMS_CURRENT_LENGTH)).value_or(0.0), 3, 9) + "mm");
   traceLine(TCSI::eTraceInfo, kind,
-            std::string(29, ' ') + "   FFY  " + format("%6.3f", command->getMyFabricFeedY()) + std::string(15, ' ') +
+            std::string(29, ' ') + "   FFY  " + helpers::formatFixed(command->getMyFabricFeedY(), 3, 6) +
+                std::string(15, ' ') +
                 "AccumulatedY " +
-                format("%9.3f", numberOf(elementParameter(PARI::SEW_SEGMENT_ACCUMULATED_LENGTH)).value_or(0.0)) +
+                helpers::formatFixed(numberOf(elementParameter(PARI::SEW_SEGMENT_ACCUMULATED_LENGTH)).value_or(0.0), 3, 9) +
                 "mm");
   traceLine(TCSI::eTraceInfo, kind,
             "----------------------------------------------------------------------------- done ---");

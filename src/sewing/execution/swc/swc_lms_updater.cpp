@@ -1,9 +1,9 @@
 #include "sewing/execution/swc/swc_lms_updater.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_info.h"
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_state.h"
@@ -48,11 +48,7 @@ std::int32_t& segmentCountdown() {
 
 void traceInfo(const std::string& text) { traceLine(TCSI::eTraceInfo, text); }
 
-std::string floatText(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
-  return buffer;
-}
+std::string floatText(float value) { return helpers::formatGeneral(static_cast<double>(value)); }
 
 float floatOf(const PARI::TParameterConstPtr& parameter) {
   return hasValue(parameter) ? parameter->getValue(PARI::TEMP, true)->getFloat() : 0.0F;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
@@ -34,11 +35,6 @@ struct SLink {
   CUICEbyCombinedDesign* owner = nullptr;
 };
 
-std::string printed(const char* format, double value) {
-  char text[64] = {};
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 std::string printed(const char* format, long value) {
   char text[64] = {};
   std::snprintf(text, sizeof text, format, value);
@@ -52,7 +48,7 @@ std::string printed(const char* format, long first, long second) {
 
 // The value text of a transformation kind.
 std::string kindText(std::int32_t kind, double value) {
-  if (kind == 17) return printed("%.1f mm", value);
+  if (kind == 17) return helpers::formatFixed(value, 1) + " mm";
   if (kind == 18) return printed("%ld %%", std::lround(value));
   return printed("%ld", std::lround(value));
 }

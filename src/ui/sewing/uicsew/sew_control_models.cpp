@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "platform/oxf/om_timeout.h"
@@ -128,14 +129,12 @@ UIF::IUIFTextProvider* Control::CModelSelectedStitch::getTextProvider() {
     std::string text;
     if (const PARI::CVariant* value = propertyValue(entry_, PARI::SEW_COMBINATION_NUMBER); value != nullptr) {
       char buffer[kMaxNumberText + 1] = {};
-      if (value->isFloat()) {
-        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value->getFloat()));
-      } else if (value->isLong()) {
+      if (value->isLong()) {
         std::snprintf(buffer, sizeof buffer, "%d", value->getLong());
       } else if (value->isString()) {
         std::snprintf(buffer, sizeof buffer, "%s", value->getString().c_str());
       }
-      text = buffer;
+      text = value->isFloat() ? helpers::formatFixed(static_cast<double>(value->getFloat()), 2) : buffer;
     }
     textProvider_ = new UIF::CUIFSimpleTextProvider(text.empty() ? nullptr : text.c_str(), true);
     textProvider_->addRef();

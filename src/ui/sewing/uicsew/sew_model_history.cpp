@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_eeprom_archive.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
@@ -111,8 +112,7 @@ UIF::IUIFTextProvider* CUICSewModelHistory::CHistoryItem::getTextProvider() {
   if (const PARI::CVariant* value = effectiveValue(entryValues_.getParameterById(PARI::SEW_COMBINATION_NUMBER))) {
     char number[32] = {};
     if (value->isFloat()) {
-      std::snprintf(number, sizeof number, "%.2f", static_cast<double>(value->getFloat()));
-      text = number;
+      text = helpers::formatFixed(static_cast<double>(value->getFloat()), 2);
     } else if (value->isLong()) {
       std::snprintf(number, sizeof number, "%d", value->getLong());
       text = number;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/helpers/helpers.h"
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
 #include "parameters/pari/variant.h"
@@ -153,9 +154,7 @@ void CUIModelText::loadTextFromParameter() {
   } else if (value->isLong()) {
     text = std::to_string(value->getLong());
   } else if (value->isFloat()) {
-    char formatted[64];
-    std::snprintf(formatted, sizeof formatted, "%.2f", static_cast<double>(value->getFloat()));
-    text = formatted;
+    text = helpers::formatFixed(static_cast<double>(value->getFloat()), 2);
   } else if (value->isString() && parameter_->getId() != PARI::VYX_THUMBNAIL) {
     text = value->getString().substr(0, kMaxSetLength);
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/helpers/helpers.h"
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_info.h"
 #include "parameters/pari/variant.h"
 #include "scripts/cmdi/cmd_executer.h"
@@ -225,10 +226,7 @@ std::string CUIModelParams::CParamItemModel::formatValue(const PARI::CVariant* v
     std::snprintf(formatted, sizeof formatted, "%d", value->getLong());
     return formatted;
   }
-  if (value->isFloat()) {
-    std::snprintf(formatted, sizeof formatted, "%.2f", static_cast<double>(value->getFloat()));
-    return formatted;
-  }
+  if (value->isFloat()) return helpers::formatFixed(static_cast<double>(value->getFloat()), 2);
   return textOf(*value).substr(0, kValueLength);
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/helpers/helpers.h"
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
 #include "system/tcsi/assertion.h"
@@ -114,11 +115,8 @@ std::string TNodeModel::labelText() {
     const PARI::TParameterConstPtr label = node_->getProperty(labelProperty_);
     const PARI::CVariant* value = valueOf(label);
     if (value == nullptr) return {};
+    if (value->isFloat()) return helpers::formatFixed(static_cast<double>(value->getFloat()), 2);
     char text[32] = {};
-    if (value->isFloat()) {
-      std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value->getFloat()));
-      return text;
-    }
     if (value->isLong()) {
       std::snprintf(text, sizeof text, "%d", value->getLong());
       return text;

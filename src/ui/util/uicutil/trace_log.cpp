@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/helpers/number_text.h"
 #include "parameters/pari/param_info.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
@@ -30,8 +31,7 @@ std::string formatValue(const PARI::CVariant& value) {
       std::snprintf(text, sizeof text, "%d", static_cast<int>(value.getLong()));
       return text;
     case PARI::eVariantFloat:
-      std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value.getFloat()));
-      return text;
+      return helpers::formatFixed(static_cast<double>(value.getFloat()), 2);
     default: {
       std::string form;
       return value.toString(form).substr(0, CUITraceLog::kValueChars);
