@@ -63,6 +63,7 @@
 #include "platform/oxf/om_timeout.h"
 #include "ui/sewing/uicsew/combination_preview.h"
 #include "ui/sewing/uicsew/sew_model_history.h"
+#include "ui/sewing/uicsew/sew_states.h"
 #include "ui/sewing/uicsew/uicsew_events.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 
@@ -129,30 +130,8 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
     virtual void onPatternLoaded(const SDDI::TCatalogEntryPtr& /*entry*/) {}
   };
 
-  // The modes' states below started.
-  enum class EState {
-    eNotStarted,
-    eSelectPattern,
-    eSelectFamilyPattern,
-    eSaveSingle,
-    eSavePattern,
-    eDeleteSingle,
-    // combiMode and below
-    eSelectOrRemovePattern,
-    eWaitCombinationChanged,
-    eSelectUtilityPattern,
-    eCombiSelectFamilyPattern,
-    eInsertFamilyPattern,
-    eSaveCombi,
-    eDeleteCombi,
-    // loadOrOverwriteDelete and below
-    eLoadSave,
-    eDeleteCombination,
-    eOverwriteCombination,
-    eEmptyCombination,
-  };
-  static bool isCombiState(EState state) noexcept { return state >= EState::eSelectOrRemovePattern; }
-  static bool isManagementState(EState state) noexcept { return state >= EState::eLoadSave; }
+  // The modes' states below started (sew_states.h).
+  using EState = ESewState;
 
   // The receivers deliver on `thread`, or, without one, on the constructing
   // framework thread.
