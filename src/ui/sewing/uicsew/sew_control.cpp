@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "core/msbi/msg_bus_mgr.h"
@@ -311,11 +312,7 @@ void CUICSewControl::startRunMode() {
   combinationsCatalog_->acquireDevice("MyCombination", {}, true);
   familiesCatalog_->acquireDevice("PatternFamilies", {}, true);
   utilityCatalog_->acquireDevice("Utility", {}, true);
-  if (isCombinationMode()) {
-    enterCombi(EState::eSelectOrRemovePattern);
-  } else {
-    enterSingleMode();
-  }
+  arrive(isCombinationMode() ? EState::eSelectOrRemovePattern : EState::eSelectPattern);
 }
 
 void CUICSewControl::terminateChildren() {
@@ -700,162 +697,191 @@ void CUICSewControl::registerWith(CUIStorageDeviceCatalog* catalog) {
   if (catalog != nullptr) catalog->setCatalogCB(this);
 }
 
-void CUICSewControl::enterSingleMode() {
-  setCatalogFilter(emptyParameter(PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE));
-  if (!currentEntry_.isNull()) {
-    if (!selectPatternByKey(propertyOf(currentEntry_.get(), PARI::VYX_PERSISTENT_OBJECT_ID), false) &&
+TakeEventStatus CUICSewControl::handleInReady(oxf::OMEvent& ev) {
+  const oxf::OMEventId id = ev.getId();
+  if (id == oxf::OMTimeoutEventId) {
+    const std::optional<EState> next = nextState(state_, id, SSewFacts{.pendingTimeout = isTimeout(ev, pendingTimeout_)});
+    if (!next) return IUIReactiveAndMsgHandler::handleInReady(ev);
+    // Delivered: there is nothing left to cancel.
+    pendingTimeout_.reset();
+    moveTo(*next);
+    return oxf::eEventConsumed;
+  }
+  if (id < evUICSewSelectCatalogEntryId || id > evUICSewBeginDeleteId) {
+    return IUIReactiveAndMsgHandler::handleInReady(ev);
+  }
+  const std::optional<EState> next = nextState(state_, id, SSewFacts{});
+  // An event no state takes is dropped.
+  if (!next) return oxf::eEventConsumed;
+  if (isCombiState(*next) != isCombiState(state_)) {
+    // From one mode to the other: the selection is shown once the mode left
+    // has given the stitch catalog its client back.
+    leave(*next);
+    if (isSingleState(*next) && !selectionShown_) showSelection(1, false);
+    arrive(*next);
+    return oxf::eEventConsumed;
+  }
+  // A state's transition acts before the state is left.
+  act(static_cast<evUICSew&>(ev));
+  moveTo(*next);
+  return oxf::eEventConsumed;
+}
+
+void CUICSewControl::moveTo(EState next) {
+  // A state's own transitions stay in it: nothing is left or entered.
+  if (next == state_) return;
+  leave(next);
+  arrive(next);
+}
+
+void CUICSewControl::leave(EState next) {
+  // The exits, innermost first; the state is still the one left, which is
+  // what the catalogs' answers to a registration see.
+  switch (state_) {
+    case EState::eWaitCombinationChanged:
+      cancelTimeout(pendingTimeout_);
+      break;
+    case EState::eSaveCombi:
+      combinationsCatalog_->setListingFlag(1, false);
+      registerWith(stitchCatalog_);
+      break;
+    case EState::eSelectFamilyPattern:
+    case EState::eSaveSingle:
+    case EState::eSavePattern:
+    case EState::eDeleteSingle:
+    case EState::eSelectUtilityPattern:
+    case EState::eCombiSelectFamilyPattern:
+    case EState::eInsertFamilyPattern:
+    case EState::eDeleteCombi:
+      registerWith(stitchCatalog_);
+      break;
+    default:
+      break;
+  }
+  if (isManagementState(state_) && !isManagementState(next)) registerWith(stitchCatalog_);
+}
+
+void CUICSewControl::arrive(EState next) {
+  // The entries, outermost first; the state becomes `next` before its own.
+  if (isCombiState(next) && !isCombiState(state_)) {
+    // Only patterns allowed in combinations are listed.
+    setCatalogFilter(boolParameter(PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, true));
+    stitchCatalog_->setValue(-1.0F);
+  }
+  if (isSingleState(next) && !isSingleState(state_)) {
+    setCatalogFilter(emptyParameter(PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE));
+    if (!currentEntry_.isNull() &&
+        !selectPatternByKey(propertyOf(currentEntry_.get(), PARI::VYX_PERSISTENT_OBJECT_ID), false) &&
         !family_.isNull()) {
       selectPatternByKey(family_, false);
     }
   }
-  enterState(EState::eSelectPattern);
-}
-
-void CUICSewControl::enterState(EState state) {
-  state_ = state;
-  switch (state) {
+  if (isManagementState(next) && !isManagementState(state_)) {
+    registerWith(combinationsCatalog_);
+    if (fileActionModel_ != nullptr) fileActionModel_->setValue(combinationModified_ ? 1.0F : 0.0F);
+  }
+  state_ = next;
+  switch (next) {
     case EState::eSaveSingle:
       registerWith(personalCatalog_);
       personalCatalog_->setValue(-1.0F);
       setSaveProgress(0);
       break;
     case EState::eSavePattern:
-      // The stitch catalog keeps its client: only the answers of the
-      // personal catalog are wanted now.
-      if (registered_ != nullptr) registered_->setCatalogCB(nullptr);
-      registered_ = personalCatalog_;
-      personalCatalog_->setCatalogCB(this);
+      registerWith(personalCatalog_);
       checkAdd();
       break;
     case EState::eDeleteSingle:
       registerWith(personalCatalog_);
       personalCatalog_->setValue(-1.0F);
       break;
+    case EState::eWaitCombinationChanged:
+      pendingTimeout_ = scheduleTimeout(kCombinationChangedTimeoutMs);
+      break;
+    case EState::eSaveCombi:
+      registerWith(combinationsCatalog_);
+      combinationsCatalog_->setValue(-1.0F);
+      setSaveProgress(0);
+      if (deleteStateModel_ != nullptr) deleteStateModel_->setValue(0.0F);
+      break;
+    case EState::eDeleteCombi:
+      registerWith(combinationsCatalog_);
+      combinationsCatalog_->setValue(-1.0F);
+      break;
     default:
       break;
   }
 }
 
-void CUICSewControl::exitState() {
+void CUICSewControl::act(evUICSew& ev) {
   switch (state_) {
+    case EState::eSelectPattern: actSelectPattern(ev); break;
     case EState::eSelectFamilyPattern:
-    case EState::eSaveSingle:
+      if (ev.getId() != evUICSewLoadCombinationId) break;
+      if (!ev.entry.isNull()) family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
+      MSBI::sendOnBus(new MSBI::CMsgSewLoadNewCombination(ev.reader), traceSource());
+      break;
+    case EState::eSaveSingle: actSaveSingle(ev); break;
     case EState::eSavePattern:
+      if (ev.getId() == evUICSewUniqueEntryNameId) createPersonalEntry(ev.name);
+      if (ev.getId() == evUICSewSaveCombinationId) {
+        MSBI::sendOnBus(new MSBI::CMsgSewSaveCombination(ev.writer), traceSource());
+      }
+      break;
     case EState::eDeleteSingle:
-      registerWith(stitchCatalog_);
+      if (ev.getId() == evUICSewSelectCatalogEntryId) deleteChosenPersonal();
       break;
-    default:
+    case EState::eSelectOrRemovePattern: actSelectOrRemovePattern(ev); break;
+    case EState::eSelectUtilityPattern:
+    case EState::eInsertFamilyPattern:
+    case EState::eCombiSelectFamilyPattern:
+      if (ev.getId() == evUICSewLoadCombinationId) readForCombination(ev);
       break;
+    case EState::eSaveCombi: actSaveCombi(ev); break;
+    case EState::eDeleteCombi:
+      if (ev.getId() == evUICSewSelectCatalogEntryId) {
+        deleteCombination(combinationsCatalog_->getNodeAt(static_cast<std::int32_t>(combinationsCatalog_->getValue())),
+                          false);
+      }
+      break;
+    case EState::eLoadSave:
+    case EState::eDeleteCombination:
+    case EState::eOverwriteCombination:
+    case EState::eEmptyCombination: actManagement(ev); break;
+    default: break;
   }
 }
 
-TakeEventStatus CUICSewControl::handleInReady(oxf::OMEvent& ev) {
-  if (state_ == EState::eWaitCombinationChanged && isTimeout(ev, pendingTimeout_)) {
-    pendingTimeout_.reset();
-    goCombi(EState::eSelectOrRemovePattern);
-    return oxf::eEventConsumed;
+void CUICSewControl::actSelectPattern(evUICSew& ev) {
+  switch (ev.getId()) {
+    case evUICSewSelectCatalogEntryId: selectFamily(ev.entry); break;
+    case evUICSewSelectFamilyEntryId:
+      registerWith(familiesCatalog_);
+      openEntryReader(ev.entry);
+      break;
+    case evUICSewLoadCombinationId: loadSinglePattern(ev.reader, ev.entry); break;
+    case evUICSewAddPatternToHistoryId:
+      history_->addPattern(currentEntry_);
+      historyPending_ = false;
+      break;
+    case evUICSewRemovePatternFromPersonalProgramId: removeFromPersonalProgram(); break;
+    default: break;
   }
-  if (ev.getId() < evUICSewSelectCatalogEntryId || ev.getId() > evUICSewBeginDeleteId) {
-    return IUIReactiveAndMsgHandler::handleInReady(ev);
-  }
-  auto& sew = static_cast<evUICSew&>(ev);
-  if (isCombiState(state_)) {
-    if (handleCombi(ev) == oxf::eEventConsumed || handleManagement(ev) == oxf::eEventConsumed) {
-      return oxf::eEventConsumed;
-    }
-    if (evUICSewSingleMode::isTypeOf(ev)) {
-      leaveCombiMode();
-      if (!selectionShown_) showSelection(1, false);
-      enterSingleMode();
-    }
-    // An event no state takes is dropped.
-    return oxf::eEventConsumed;
-  }
-  if (state_ == EState::eNotStarted) return oxf::eEventConsumed;
-  if (evUICSewCombiMode::isTypeOf(ev)) {
-    exitState();
-    enterCombi(EState::eSelectOrRemovePattern);
-    return oxf::eEventConsumed;
-  }
-  (void)handleSingle(sew);
-  // An event no state takes is dropped.
-  return oxf::eEventConsumed;
 }
 
-TakeEventStatus CUICSewControl::handleSingle(evUICSew& ev) {
-  const auto go = [this](EState target) {
-    exitState();
-    enterState(target);
-  };
-  switch (state_) {
-    case EState::eSelectPattern:
-      switch (ev.getId()) {
-        case evUICSewSelectCatalogEntryId: selectFamily(ev.entry); break;
-        case evUICSewSelectFamilyEntryId:
-          registerWith(familiesCatalog_);
-          openEntryReader(ev.entry);
-          state_ = EState::eSelectFamilyPattern;
-          break;
-        case evUICSewLoadCombinationId: loadSinglePattern(ev.reader, ev.entry); break;
-        case evUICSewAddPatternToHistoryId:
-          history_->addPattern(currentEntry_);
-          historyPending_ = false;
-          break;
-        case evUICSewAddPatternToPersonalProgramId: go(EState::eSavePattern); break;
-        case evUICSewRemovePatternFromPersonalProgramId: removeFromPersonalProgram(); break;
-        case evUICSewBeginSaveId: go(EState::eSaveSingle); break;
-        case evUICSewBeginDeleteId: go(EState::eDeleteSingle); break;
-        default: return oxf::eEventNotConsumed;
-      }
-      return oxf::eEventConsumed;
-    case EState::eSelectFamilyPattern:
-      if (ev.getId() == evUICSewLoadCombinationId) {
-        if (!ev.entry.isNull()) family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
-        MSBI::sendOnBus(new MSBI::CMsgSewLoadNewCombination(ev.reader), traceSource());
-        go(EState::eSelectPattern);
-        return oxf::eEventConsumed;
-      }
-      if (ev.getId() == evUICSewErrorId) {
-        go(EState::eSelectPattern);
-        return oxf::eEventConsumed;
-      }
-      return oxf::eEventNotConsumed;
-    case EState::eSaveSingle:
-      switch (ev.getId()) {
-        case evUICSewSelectCatalogEntryId: postEvent(new evUICSewSave()); break;
-        case evUICSewSaveId: storeAtChosenPlace(); break;
-        case evUICSewUniqueEntryNameId: createPersonalEntry(ev.name); break;
-        case evUICSewSaveCombinationId:
-          MSBI::sendOnBus(new MSBI::CMsgSewSaveCombination(ev.writer), traceSource());
-          personalCatalog_->setValue(-1.0F);
-          setSaveProgress(2);
-          break;
-        // Nothing was stored: the sewer may try again.
-        case evUICSewErrorId: setSaveProgress(0); break;
-        case evUICSewEscapeId: go(EState::eSelectPattern); break;
-        default: return oxf::eEventNotConsumed;
-      }
-      return oxf::eEventConsumed;
-    case EState::eSavePattern:
-      switch (ev.getId()) {
-        case evUICSewUniqueEntryNameId: createPersonalEntry(ev.name); break;
-        case evUICSewSaveCombinationId:
-          MSBI::sendOnBus(new MSBI::CMsgSewSaveCombination(ev.writer), traceSource());
-          go(EState::eSelectPattern);
-          break;
-        case evUICSewErrorId: go(EState::eSelectPattern); break;
-        default: return oxf::eEventNotConsumed;
-      }
-      return oxf::eEventConsumed;
-    case EState::eDeleteSingle:
-      switch (ev.getId()) {
-        case evUICSewSelectCatalogEntryId: deleteChosenPersonal(); break;
-        case evUICSewEscapeId: go(EState::eSelectPattern); break;
-        default: return oxf::eEventNotConsumed;
-      }
-      return oxf::eEventConsumed;
-    default:
-      return oxf::eEventNotConsumed;
+void CUICSewControl::actSaveSingle(evUICSew& ev) {
+  switch (ev.getId()) {
+    case evUICSewSelectCatalogEntryId: postEvent(new evUICSewSave()); break;
+    case evUICSewSaveId: storeAtChosenPlace(); break;
+    case evUICSewUniqueEntryNameId: createPersonalEntry(ev.name); break;
+    case evUICSewSaveCombinationId:
+      MSBI::sendOnBus(new MSBI::CMsgSewSaveCombination(ev.writer), traceSource());
+      personalCatalog_->setValue(-1.0F);
+      setSaveProgress(2);
+      break;
+    // Nothing was stored: the sewer may try again.
+    case evUICSewErrorId: setSaveProgress(0); break;
+    default: break;
   }
 }
 
@@ -986,245 +1012,108 @@ void CUICSewControl::sendMessageBox(const char* text) {
 
 // ---- combination mode ----
 
-void CUICSewControl::enterCombi(EState state) {
-  if (!isCombiState(state_)) {
-    // Only patterns allowed in combinations are listed.
-    setCatalogFilter(boolParameter(PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, true));
-    stitchCatalog_->setValue(-1.0F);
-  }
-  if (isManagementState(state) && !isManagementState(state_)) {
-    registerWith(combinationsCatalog_);
-    if (fileActionModel_ != nullptr) fileActionModel_->setValue(combinationModified_ ? 1.0F : 0.0F);
-  }
-  state_ = state;
-  switch (state) {
-    case EState::eWaitCombinationChanged:
-      pendingTimeout_ = scheduleTimeout(kCombinationChangedTimeoutMs);
+void CUICSewControl::actSelectOrRemovePattern(evUICSew& ev) {
+  switch (ev.getId()) {
+    case evUICSewSelectCatalogEntryId: insertFromCatalog(ev.entry); break;
+    case evUICSewLoadCombinationId: {
+      const bool inserted = canInsertPattern();
+      if (inserted && !ev.entry.isNull()) family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
+      insertPattern(ev.reader);
+      if (inserted && history_ != nullptr) history_->applySelectedSettings(ev.entry);
       break;
-    case EState::eSaveCombi:
-      registerWith(combinationsCatalog_);
-      combinationsCatalog_->setValue(-1.0F);
-      setSaveProgress(0);
-      if (deleteStateModel_ != nullptr) deleteStateModel_->setValue(0.0F);
+    }
+    case evUICSewInsertFamilyEntryId:
+    case evUICSewSelectFamilyEntryId:
+      registerWith(familiesCatalog_);
+      openEntryReader(ev.entry);
       break;
-    case EState::eDeleteCombi:
-      registerWith(combinationsCatalog_);
-      combinationsCatalog_->setValue(-1.0F);
-      break;
-    default:
-      break;
-  }
-}
-
-void CUICSewControl::exitCombi(EState state) {
-  switch (state) {
-    case EState::eWaitCombinationChanged:
-      cancelTimeout(pendingTimeout_);
-      break;
-    case EState::eSaveCombi:
-      combinationsCatalog_->setListingFlag(1, false);
-      registerWith(stitchCatalog_);
-      break;
-    case EState::eSelectUtilityPattern:
-    case EState::eCombiSelectFamilyPattern:
-    case EState::eInsertFamilyPattern:
-    case EState::eDeleteCombi:
-      registerWith(stitchCatalog_);
-      break;
-    default:
-      break;
-  }
-}
-
-void CUICSewControl::goCombi(EState target) {
-  // A state's own transitions stay in it.
-  if (target == state_) return;
-  const EState from = state_;
-  exitCombi(from);
-  if (isManagementState(from) && !isManagementState(target)) registerWith(stitchCatalog_);
-  enterCombi(target);
-}
-
-void CUICSewControl::leaveCombiMode() {
-  exitCombi(state_);
-  if (isManagementState(state_)) registerWith(stitchCatalog_);
-}
-
-TakeEventStatus CUICSewControl::handleCombi(oxf::OMEvent& event) {
-  auto& ev = static_cast<evUICSew&>(event);
-  const oxf::OMEventId id = ev.getId();
-  // The states' own transitions, innermost first.
-  switch (state_) {
-    case EState::eSelectOrRemovePattern:
-      switch (id) {
-        case evUICSewSelectCatalogEntryId: insertFromCatalog(ev.entry); return oxf::eEventConsumed;
-        case evUICSewLoadCombinationId: {
-          const bool inserted = canInsertPattern();
-          if (inserted && !ev.entry.isNull()) family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
-          insertPattern(ev.reader);
-          if (inserted && history_ != nullptr) history_->applySelectedSettings(ev.entry);
-          return oxf::eEventConsumed;
-        }
-        case evUICSewInsertFamilyEntryId:
-          registerWith(familiesCatalog_);
-          openEntryReader(ev.entry);
-          goCombi(EState::eInsertFamilyPattern);
-          return oxf::eEventConsumed;
-        case evUICSewSelectFamilyEntryId:
-          registerWith(familiesCatalog_);
-          openEntryReader(ev.entry);
-          goCombi(EState::eCombiSelectFamilyPattern);
-          return oxf::eEventConsumed;
-        case evUICSewSelectUtilityEntryId: {
-          registerWith(utilityCatalog_);
-          const SDDI::TCatalogEntryPtr found = utilityCatalog_->selectEntryInFolder(ev.key, false);
-          if (found.isNull()) {
-            postEvent(new evUICSewError());
-          } else {
-            openEntryReader(found);
-          }
-          goCombi(EState::eSelectUtilityPattern);
-          return oxf::eEventConsumed;
-        }
-        case evUICSewRemovePatternId: {
-          const std::int32_t selected = preview_ != nullptr ? static_cast<std::int32_t>(preview_->getValue()) : -1;
-          if (selected >= 0) {
-            setCombinationModified(static_cast<std::int32_t>(preview_->getMax()) != 0);
-            preview_->removePattern(selected);
-          }
-          goCombi(EState::eWaitCombinationChanged);
-          return oxf::eEventConsumed;
-        }
-        case evUICSewRemoveAllPatternsId: removeAllPatterns(); return oxf::eEventConsumed;
-        case evUICSewBeginSaveId: goCombi(EState::eSaveCombi); return oxf::eEventConsumed;
-        case evUICSewBeginDeleteId: goCombi(EState::eDeleteCombi); return oxf::eEventConsumed;
-        case evUICSewModeLoadNewCombinationId: goCombi(EState::eLoadSave); return oxf::eEventConsumed;
-        case evUICSewModeOverwriteCombinationId: goCombi(EState::eOverwriteCombination); return oxf::eEventConsumed;
-        case evUICSewModeDeleteCombinationId: goCombi(EState::eEmptyCombination); return oxf::eEventConsumed;
-        default: return oxf::eEventNotConsumed;
-      }
-    case EState::eWaitCombinationChanged:
-      if (id != evUICSewCombinationChangedId) return oxf::eEventNotConsumed;
-      goCombi(EState::eSelectOrRemovePattern);
-      return oxf::eEventConsumed;
-    case EState::eSelectUtilityPattern:
-    case EState::eInsertFamilyPattern:
-    case EState::eCombiSelectFamilyPattern:
-      if (id == evUICSewErrorId) {
-        goCombi(EState::eSelectOrRemovePattern);
-        return oxf::eEventConsumed;
-      }
-      if (id != evUICSewLoadCombinationId) return oxf::eEventNotConsumed;
-      if (state_ == EState::eCombiSelectFamilyPattern) {
-        setCombinationModified(true);
-        family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
-        const std::int32_t selected = preview_ != nullptr ? static_cast<std::int32_t>(preview_->getValue()) : -1;
-        MSBI::sendOnBus(new MSBI::CMsgSewLoadCombinationAndReplacePattern(ev.reader, selected), traceSource());
-        goCombi(EState::eWaitCombinationChanged);
+    case evUICSewSelectUtilityEntryId: {
+      registerWith(utilityCatalog_);
+      const SDDI::TCatalogEntryPtr found = utilityCatalog_->selectEntryInFolder(ev.key, false);
+      if (found.isNull()) {
+        postEvent(new evUICSewError());
       } else {
-        if (state_ == EState::eInsertFamilyPattern && canInsertPattern()) {
-          setCombinationModified(true);
-          family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
-        }
-        insertPattern(ev.reader);
-      }
-      return oxf::eEventConsumed;
-    case EState::eSaveCombi:
-      switch (id) {
-        case evUICSewSelectCatalogEntryId: postEvent(new evUICSewSave()); break;
-        case evUICSewSaveId: storeCombination(); break;
-        case evUICSewUniqueEntryNameId: createEntry(ev.name, combinationProperties()); break;
-        case evUICSewSaveCombinationId:
-          sendSaveCombination(ev.writer);
-          combinationsCatalog_->setValue(-1.0F);
-          setSaveProgress(2);
-          break;
-        case evUICSewErrorId: setSaveProgress(0); break;
-        case evUICSewEscapeId: goCombi(EState::eSelectOrRemovePattern); break;
-        default: return oxf::eEventNotConsumed;
-      }
-      return oxf::eEventConsumed;
-    case EState::eDeleteCombi:
-      switch (id) {
-        case evUICSewSelectCatalogEntryId:
-          deleteCombination(combinationsCatalog_->getNodeAt(static_cast<std::int32_t>(combinationsCatalog_->getValue())),
-                            false);
-          break;
-        case evUICSewEscapeId: goCombi(EState::eSelectOrRemovePattern); break;
-        default: return oxf::eEventNotConsumed;
-      }
-      return oxf::eEventConsumed;
-    case EState::eLoadSave:
-      if (id == evUICSewRemovePatternFromPersonalProgramId) {
-        goCombi(EState::eDeleteCombination);
-        return oxf::eEventConsumed;
+        openEntryReader(found);
       }
       break;
-    case EState::eDeleteCombination:
-      if (id == evUICSewSelectCatalogEntryId) {
-        deleteCombination(UICUtil::TCatalogNodeConstPtr(ev.entry.get()), true);
-        return oxf::eEventConsumed;
-      }
-      if (id == evUICSewModeLoadNewCombinationId) {
-        goCombi(EState::eLoadSave);
-        return oxf::eEventConsumed;
+    }
+    case evUICSewRemovePatternId: {
+      const std::int32_t selected = preview_ != nullptr ? static_cast<std::int32_t>(preview_->getValue()) : -1;
+      if (selected >= 0) {
+        setCombinationModified(static_cast<std::int32_t>(preview_->getMax()) != 0);
+        preview_->removePattern(selected);
       }
       break;
-    case EState::eOverwriteCombination:
-      switch (id) {
-        case evUICSewSelectCatalogEntryId: overwriteTouched(ev.entry); break;
-        case evUICSewAddPatternToPersonalProgramId: storeCombinationAs(); break;
-        case evUICSewUniqueEntryNameId: createEntry(ev.name, combinationProperties()); break;
-        case evUICSewSaveCombinationId:
-          sendSaveCombination(ev.writer);
-          postEvent(new evUICSewEscape());
-          break;
-        case evUICSewModeLoadNewCombinationId: goCombi(EState::eLoadSave); break;
-        case evUICSewModeDeleteCombinationId: goCombi(EState::eEmptyCombination); break;
-        default: return oxf::eEventNotConsumed;
-      }
-      return oxf::eEventConsumed;
-    case EState::eEmptyCombination:
-      switch (id) {
-        case evUICSewSelectCatalogEntryId: emptyTouched(ev.entry); break;
-        case evUICSewModeLoadNewCombinationId: goCombi(EState::eLoadSave); break;
-        case evUICSewModeOverwriteCombinationId: goCombi(EState::eOverwriteCombination); break;
-        default: return oxf::eEventNotConsumed;
-      }
-      return oxf::eEventConsumed;
-    default:
-      return oxf::eEventNotConsumed;
+    }
+    case evUICSewRemoveAllPatternsId: removeAllPatterns(); break;
+    default: break;
   }
-  // loadNewCombination (loadSave, deleteCombination).
+}
+
+void CUICSewControl::readForCombination(evUICSew& ev) {
+  if (state_ == EState::eCombiSelectFamilyPattern) {
+    setCombinationModified(true);
+    family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
+    const std::int32_t selected = preview_ != nullptr ? static_cast<std::int32_t>(preview_->getValue()) : -1;
+    MSBI::sendOnBus(new MSBI::CMsgSewLoadCombinationAndReplacePattern(ev.reader, selected), traceSource());
+    return;
+  }
+  if (state_ == EState::eInsertFamilyPattern && canInsertPattern()) {
+    setCombinationModified(true);
+    family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
+  }
+  insertPattern(ev.reader);
+}
+
+void CUICSewControl::actSaveCombi(evUICSew& ev) {
+  switch (ev.getId()) {
+    case evUICSewSelectCatalogEntryId: postEvent(new evUICSewSave()); break;
+    case evUICSewSaveId: storeCombination(); break;
+    case evUICSewUniqueEntryNameId: createEntry(ev.name, combinationProperties()); break;
+    case evUICSewSaveCombinationId:
+      sendSaveCombination(ev.writer);
+      combinationsCatalog_->setValue(-1.0F);
+      setSaveProgress(2);
+      break;
+    case evUICSewErrorId: setSaveProgress(0); break;
+    default: break;
+  }
+}
+
+void CUICSewControl::actManagement(evUICSew& ev) {
+  const oxf::OMEventId id = ev.getId();
+  if (id == evUICSewSelectCatalogEntryId) {
+    switch (state_) {
+      case EState::eDeleteCombination: deleteCombination(UICUtil::TCatalogNodeConstPtr(ev.entry.get()), true); break;
+      case EState::eOverwriteCombination: overwriteTouched(ev.entry); break;
+      case EState::eEmptyCombination: emptyTouched(ev.entry); break;
+      default: openEntryReader(ev.entry); break;
+    }
+    return;
+  }
   switch (id) {
-    case evUICSewSelectCatalogEntryId: openEntryReader(ev.entry); break;
     case evUICSewLoadCombinationId:
       setCombinationModified(false);
       MSBI::sendOnBus(new MSBI::CMsgSewLoadNewCombination(ev.reader), traceSource());
       postEvent(new evUICSewEscape());
       break;
     case evUICSewAddPatternToPersonalProgramId:
-      if (isCombinationsStorageFull()) {
+      if (state_ == EState::eOverwriteCombination) {
+        storeCombinationAs();
+      } else if (isCombinationsStorageFull()) {
         sendMessageBox(kStorageFull);
       } else {
         makeUniqueEntryName();
       }
       break;
     case evUICSewUniqueEntryNameId: createEntry(ev.name, combinationProperties()); break;
-    case evUICSewSaveCombinationId: sendSaveCombination(ev.writer); break;
-    case evUICSewModeOverwriteCombinationId: goCombi(EState::eOverwriteCombination); break;
-    case evUICSewModeDeleteCombinationId: goCombi(EState::eEmptyCombination); break;
-    default: return oxf::eEventNotConsumed;
+    case evUICSewSaveCombinationId:
+      sendSaveCombination(ev.writer);
+      // Overwritten: the screen has done its work.
+      if (state_ == EState::eOverwriteCombination) postEvent(new evUICSewEscape());
+      break;
+    default: break;
   }
-  return oxf::eEventConsumed;
-}
-
-// The management screen's escape and error, for all its states.
-TakeEventStatus CUICSewControl::handleManagement(oxf::OMEvent& ev) {
-  if (!isManagementState(state_)) return oxf::eEventNotConsumed;
-  if (!evUICSewEscape::isTypeOf(ev) && !evUICSewError::isTypeOf(ev)) return oxf::eEventNotConsumed;
-  goCombi(EState::eSelectOrRemovePattern);
-  return oxf::eEventConsumed;
 }
 
 void CUICSewControl::insertFromCatalog(const SDDI::TCatalogEntryPtr& entry) {
@@ -1247,12 +1136,12 @@ void CUICSewControl::insertFromCatalog(const SDDI::TCatalogEntryPtr& entry) {
 }
 
 void CUICSewControl::insertPattern(const SDDI::TCatalogReaderPtr& reader) {
-  // A refused insertion still waits: the time-out brings the screen back.
+  // A refused insertion sends nothing: the wait that follows ends with the
+  // time-out.
   if (canInsertPattern()) {
     setCombinationModified(true);
     MSBI::sendOnBus(new MSBI::CMsgSewLoadAndInsertCombination(reader, getInsertPosition()), traceSource());
   }
-  goCombi(EState::eWaitCombinationChanged);
 }
 
 void CUICSewControl::removeAllPatterns() {

@@ -6,30 +6,11 @@
 //
 // It is a UI statechart. Below the framework's life cycle (uninitialized,
 // initializing, ready: initialized, started, uninitializing) the started
-// state holds the two modes:
-//
-//   started
-//     singleMode
-//       selectPattern (default)   a touched entry loads as the single pattern
-//       selectFamilyPattern       a member of the pattern's family is read
-//       saveSingle                a place in the personal program is chosen
-//       savePattern               the pattern is added under a new name
-//       deleteSingle              a personal pattern to delete is chosen
-//     combiMode
-//       selectOrRemovePattern (default)  a touched entry is inserted
-//       waitCombinationChanged    the sewing controller's new snapshot is
-//                                 awaited (at most 800 ms)
-//       selectUtilityPattern      a utility pattern is read for insertion
-//       combiMode_selectFamilyPattern  a family member replaces the selected
-//       insertFamilyPattern       a family member is read for insertion
-//       saveCombi                 a place for the combination is chosen
-//       deleteCombi               a stored combination to delete is chosen
-//       loadOrOverwriteDelete     the stored combinations' screen:
-//         loadNewCombination
-//           loadSave (default)    a touched one is loaded
-//           deleteCombination     a touched one is deleted
-//         overwriteCombination    a touched one is overwritten
-//         emptyCombination        a touched one is emptied
+// state holds the single and the combination mode; their states and where
+// each event leads are the table of sew_states.h. The control runs the
+// transitions: the action of the transition the state takes, then the
+// exits of the states left and the entries of the states entered (from one
+// mode to the other the action comes between the two).
 //
 // The combination preview tells the position: the selected pattern's index
 // (-1 for none), the number of patterns minus 1 and whether all are
@@ -63,6 +44,7 @@
 #include "platform/oxf/om_timeout.h"
 #include "ui/sewing/uicsew/combination_preview.h"
 #include "ui/sewing/uicsew/sew_model_history.h"
+#include "ui/sewing/uicsew/sew_states.h"
 #include "ui/sewing/uicsew/uicsew_events.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 
@@ -129,30 +111,8 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
     virtual void onPatternLoaded(const SDDI::TCatalogEntryPtr& /*entry*/) {}
   };
 
-  // The modes' states below started.
-  enum class EState {
-    eNotStarted,
-    eSelectPattern,
-    eSelectFamilyPattern,
-    eSaveSingle,
-    eSavePattern,
-    eDeleteSingle,
-    // combiMode and below
-    eSelectOrRemovePattern,
-    eWaitCombinationChanged,
-    eSelectUtilityPattern,
-    eCombiSelectFamilyPattern,
-    eInsertFamilyPattern,
-    eSaveCombi,
-    eDeleteCombi,
-    // loadOrOverwriteDelete and below
-    eLoadSave,
-    eDeleteCombination,
-    eOverwriteCombination,
-    eEmptyCombination,
-  };
-  static bool isCombiState(EState state) noexcept { return state >= EState::eSelectOrRemovePattern; }
-  static bool isManagementState(EState state) noexcept { return state >= EState::eLoadSave; }
+  // The modes' states below started (sew_states.h).
+  using EState = ESewState;
 
   // The receivers deliver on `thread`, or, without one, on the constructing
   // framework thread.
@@ -290,16 +250,22 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
  private:
   void postEvent(evUICSew* ev);
   void registerWith(UICUtil::CUIStorageDeviceCatalog* catalog);
-  void enterState(EState state);
-  void exitState();
-  void enterSingleMode();
-  oxf::TakeEventStatus handleSingle(evUICSew& ev);
-  oxf::TakeEventStatus handleCombi(oxf::OMEvent& ev);
-  oxf::TakeEventStatus handleManagement(oxf::OMEvent& ev);
-  void goCombi(EState target);
-  void enterCombi(EState state);
-  void exitCombi(EState state);
-  void leaveCombiMode();
+  // The walk to `next`: nothing when it is the state, else `leave` (the
+  // exits, innermost first) and `arrive` (the entries, outermost first).
+  void moveTo(EState next);
+  void leave(EState next);
+  void arrive(EState next);
+  // The action of the transition the state takes on the event, one
+  // function for the states whose actions are more than one.
+  void act(evUICSew& ev);
+  void actSelectPattern(evUICSew& ev);
+  void actSaveSingle(evUICSew& ev);
+  void actSelectOrRemovePattern(evUICSew& ev);
+  void actSaveCombi(evUICSew& ev);
+  void actManagement(evUICSew& ev);
+  // The pattern read for the combination in a reading state: inserted, or
+  // replacing the selected one.
+  void readForCombination(evUICSew& ev);
   void insertFromCatalog(const SDDI::TCatalogEntryPtr& entry);
   void insertPattern(const SDDI::TCatalogReaderPtr& reader);
   void removeAllPatterns();

@@ -79,6 +79,21 @@ TEST_F(SewCombinationTest, CombinationModeListsOnlyPatternsAllowedInCombinations
                   .isNull());
 }
 
+TEST_F(SewCombinationTest, LeavingTheModeFromTheStoredCombinationsShowsThePracticalPatterns) {
+  // The selection was never shown: the single mode shows it, once the
+  // stitch catalog answers the control again.
+  publish(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true));
+  post(&UICSew::CUICSewControl::postModeLoadNewCombination);
+  ASSERT_EQ(control_->getState(), State::eLoadSave);
+  ASSERT_EQ(control_->getRegisteredCatalog(), control_->getCombinationsCatalog());
+  ASSERT_EQ(control_->getCategory(), 0);
+  publish(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(false));
+  EXPECT_EQ(control_->getState(), State::eSelectPattern);
+  EXPECT_EQ(control_->getRegisteredCatalog(), control_->getStitchCatalog());
+  EXPECT_EQ(control_->getCategory(), 1);
+  EXPECT_STREQ(control_->getStitchCatalog()->getDeviceName(), "Practical");
+}
+
 TEST_F(SewCombinationTest, ATouchedPatternGoesAfterTheSelectedOne) {
   struct SCase {
     std::int32_t selected;
