@@ -130,11 +130,11 @@ constexpr std::array<const char*, 9> kPointNames{"0", "1", "2", "3", "4", "5", "
 
 // The attached hoop's picture in a deck on the hoop model, at the depth.
 void appendHoopDeck(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const builder::CRows page(rows, depth);
-  page.add({.kind = EWidget::eCardDeck, .width = 48, .height = 75, .look = look(EBorderLook::HOOP_DECK), .model = eHoop,
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eCardDeck, .width = 48, .height = 75, .look = look(EBorderLook::HOOP_DECK), .model = eHoop,
             .options = builder::eContainer, .cards = builder::kCountCards});
   for (const EBorderLook hoop : kHoops) {
-    page.in(1).add({.kind = EWidget::ePanel, .width = 48, .height = 75, .look = look(hoop)});
+    here.in(1).add({.kind = EWidget::ePanel, .width = 48, .height = 75, .look = look(hoop)});
   }
 }
 
@@ -146,68 +146,68 @@ std::span<const SLook> borderLooks() { return kLooks; }
 
 void appendBorderMoveFabricPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().help = "t129";
-  const builder::CRows page(rows, depth);
-  page.add({.kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36, .look = look(EBorderLook::FORWARD),
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36, .look = look(EBorderLook::FORWARD),
             .help = "w4724", .action = eOK});
-  page.add({.kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36, .look = look(EBorderLook::LEAVE),
+  here.add({.kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36, .look = look(EBorderLook::LEAVE),
             .help = "w0266", .action = eEndlessFillHoop});
-  page.add({.kind = EWidget::ePanel, .x = 134, .y = 2, .width = 168, .height = 267, .look = look(EBorderLook::VIEW),
+  here.add({.kind = EWidget::ePanel, .x = 134, .y = 2, .width = 168, .height = 267, .look = look(EBorderLook::VIEW),
             .model = eDrawer, .options = builder::eContainer, .style = "self", .kitStyle = kBorderFabricViewStyle});
-  page.in(1).add({.kind = EWidget::eCardDeck, .x = 64, .y = 99, .width = 38, .height = 83,
+  here.in(1).add({.kind = EWidget::eCardDeck, .x = 64, .y = 99, .width = 38, .height = 83,
                   .look = look(EBorderLook::ARROW_DECK), .options = builder::eContainer, .cards = builder::kCountCards,
                   .autoAdvance = kBorderArrowTicks});
-  page.in(2).add({.kind = EWidget::ePanel, .width = 38, .height = 83, .look = look(EBorderLook::PLAIN),
+  here.in(2).add({.kind = EWidget::ePanel, .width = 38, .height = 83, .look = look(EBorderLook::PLAIN),
                   .options = builder::eContainer});
-  page.in(3).add({.kind = EWidget::ePanel, .y = 44, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_LOW),
+  here.in(3).add({.kind = EWidget::ePanel, .y = 44, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_LOW),
                   .widgetId = 1});
-  page.in(2).add({.kind = EWidget::ePanel, .width = 38, .height = 83, .look = look(EBorderLook::PLAIN),
+  here.in(2).add({.kind = EWidget::ePanel, .width = 38, .height = 83, .look = look(EBorderLook::PLAIN),
                   .options = builder::eContainer});
-  page.in(3).add({.kind = EWidget::ePanel, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_HIGH),
+  here.in(3).add({.kind = EWidget::ePanel, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_HIGH),
                   .widgetId = 1});
-  page.add({.kind = EWidget::ePanel, .x = 5, .y = 2, .width = 48, .height = 75, .look = look(EBorderLook::PLAIN),
+  here.add({.kind = EWidget::ePanel, .x = 5, .y = 2, .width = 48, .height = 75, .look = look(EBorderLook::PLAIN),
             .help = "w0143", .options = builder::eContainer});
-  appendHoopDeck(rows, page.in(1).depth());
+  appendHoopDeck(rows, here.in(1).depth());
 }
 
 void appendBorderPlacePage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().help = "t129";
-  const builder::CRows page(rows, depth);
-  page.add({.kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36, .look = look(EBorderLook::PLACE),
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36, .look = look(EBorderLook::PLACE),
             .help = "w0315", .action = eEndlessFillHoop});
-  page.add({.kind = EWidget::ePanel, .x = 5, .y = 2, .width = 168, .height = 267, .look = look(EBorderLook::VIEW),
+  here.add({.kind = EWidget::ePanel, .x = 5, .y = 2, .width = 168, .height = 267, .look = look(EBorderLook::VIEW),
             .model = eDrawer, .style = "self", .kitStyle = kBorderWholeViewStyle});
-  page.add({.kind = EWidget::ePanel, .x = 262, .y = 2, .width = 168, .height = 152, .look = look(EBorderLook::ZOOM),
+  here.add({.kind = EWidget::ePanel, .x = 262, .y = 2, .width = 168, .height = 152, .look = look(EBorderLook::ZOOM),
             .model = eDrawer, .value = 4.0f, .style = "self", .kitStyle = kBorderZoomViewStyle,
             .actions = kSelectEndPoint});
-  page.add({.kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36, .look = look(EBorderLook::BACK),
+  here.add({.kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36, .look = look(EBorderLook::BACK),
             .help = "w4724", .action = eEscape});
-  page.add({.kind = EWidget::ePanel, .x = 284, .y = 156, .width = 125, .height = 113,
+  here.add({.kind = EWidget::ePanel, .x = 284, .y = 156, .width = 125, .height = 113,
             .look = look(EBorderLook::REFERENCE_FIELD), .help = "w4724", .options = builder::eContainer});
   for (const SReference& reference : kReferences) {
-    page.in(1).add({.kind = EWidget::eButton, .x = reference.x, .y = reference.y, .width = 38, .height = 36,
+    here.in(1).add({.kind = EWidget::eButton, .x = reference.x, .y = reference.y, .width = 38, .height = 36,
                     .look = look(reference.look), .model = eReferencePoint0 + reference.point,
                     .help = reference.point == 0 ? "w4724" : nullptr, .action = eSelectReferencePoint,
                     .text = kPointNames[static_cast<std::size_t>(reference.point)]});
   }
-  page.add({.kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
+  here.add({.kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
             .model = eNoHoop, .options = builder::eContainer, .cards = builder::kCountCards});
-  page.in(1).add({.kind = EWidget::ePanel, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
+  here.in(1).add({.kind = EWidget::ePanel, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
                   .options = builder::eContainer});
-  page.in(2).add({.kind = EWidget::eValueButton, .y = 1, .width = 38, .height = 56,
+  here.in(2).add({.kind = EWidget::eValueButton, .y = 1, .width = 38, .height = 56,
                   .look = look(EBorderLook::POSITION_X), .model = eHorizontalPosition, .help = "w0429",
                   .style = "reset", .actions = kKnob1Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault,
                   .step = 0.0f});
-  page.in(2).add({.kind = EWidget::eValueButton, .y = 58, .width = 38, .height = 56,
+  here.in(2).add({.kind = EWidget::eValueButton, .y = 58, .width = 38, .height = 56,
                   .look = look(EBorderLook::POSITION_Y), .model = eVerticalPosition, .help = "w0429", .style = "reset",
                   .actions = kKnob2Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
-  page.in(2).add({.kind = EWidget::ePanel, .y = 116, .width = 38, .height = 36, .look = look(EBorderLook::MOVE_HOOP)});
-  page.in(2).add({.kind = EWidget::ePanel, .x = 43, .y = 116, .width = 38, .height = 36,
+  here.in(2).add({.kind = EWidget::ePanel, .y = 116, .width = 38, .height = 36, .look = look(EBorderLook::MOVE_HOOP)});
+  here.in(2).add({.kind = EWidget::ePanel, .x = 43, .y = 116, .width = 38, .height = 36,
                   .look = look(EBorderLook::ARROW_RIGHT)});
-  page.in(1).add({.kind = EWidget::ePanel, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
+  here.in(1).add({.kind = EWidget::ePanel, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
                   .options = builder::eContainer});
-  page.in(2).add({.kind = EWidget::ePanel, .y = 78, .width = 48, .height = 75, .look = look(EBorderLook::PLAIN),
+  here.in(2).add({.kind = EWidget::ePanel, .y = 78, .width = 48, .height = 75, .look = look(EBorderLook::PLAIN),
                   .help = "w0143", .options = builder::eContainer});
-  appendHoopDeck(rows, page.in(3).depth());
+  appendHoopDeck(rows, here.in(3).depth());
 }
 
 }  // namespace UICMirel1::embroidery

@@ -128,54 +128,54 @@ std::span<const SLook> endlessLooks() { return kLooks; }
 void appendEndlessPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().help = "t129";
   rows.back().actions = kInitOnShow;
-  const builder::CRows page(rows, depth);
+  const builder::CRows here(rows, depth);
   constexpr std::uint16_t kHeld = builder::eRepeat | builder::eNoWrap;
-  page.add({.kind = EWidget::eValueButton, .x = 307, .y = 2, .width = 38, .height = 36,
+  here.add({.kind = EWidget::eValueButton, .x = 307, .y = 2, .width = 38, .height = 36,
             .look = look(EEndlessLook::MINUS), .model = eRepeatCount, .help = "w4724", .options = kHeld,
             .step = -1.0f});
-  page.add({.kind = EWidget::eValueButton, .x = 437, .y = 2, .width = 38, .height = 36,
+  here.add({.kind = EWidget::eValueButton, .x = 437, .y = 2, .width = 38, .height = 36,
             .look = look(EEndlessLook::PLUS), .model = eRepeatCount, .help = "w4724", .options = kHeld});
-  page.add({.kind = EWidget::eValueButton, .x = 307, .y = 41, .width = 38, .height = 36,
+  here.add({.kind = EWidget::eValueButton, .x = 307, .y = 41, .width = 38, .height = 36,
             .look = look(EEndlessLook::MINUS), .model = eRepeatGap, .help = "w4724", .options = kHeld, .step = -1.0f});
-  page.add({.kind = EWidget::eValueButton, .x = 437, .y = 41, .width = 38, .height = 36,
+  here.add({.kind = EWidget::eValueButton, .x = 437, .y = 41, .width = 38, .height = 36,
             .look = look(EEndlessLook::PLUS), .model = eRepeatGap, .help = "w4724", .options = kHeld});
-  page.add({.kind = EWidget::eButton, .x = 64, .y = 2, .width = 196, .height = 267, .look = look(EEndlessLook::PREVIEW),
+  here.add({.kind = EWidget::eButton, .x = 64, .y = 2, .width = 196, .height = 267, .look = look(EEndlessLook::PREVIEW),
             .model = eFillHoopPreview, .style = "self", .kitStyle = kEndlessPreviewStyle});
-  page.add({.kind = EWidget::eValueButton, .x = 350, .y = 2, .width = 82, .height = 36,
+  here.add({.kind = EWidget::eValueButton, .x = 350, .y = 2, .width = 82, .height = 36,
             .look = look(EEndlessLook::RESET), .model = eRepeatCount, .help = "w4623", .options = builder::eContainer,
             .style = "reset", .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 2, .width = 35, .height = 36, .look = look(EEndlessLook::COUNT),
+  here.in(1).add({.kind = EWidget::ePanel, .x = 2, .width = 35, .height = 36, .look = look(EEndlessLook::COUNT),
                   .model = eRepeatCount});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::COUNT_KNOB),
+  here.in(1).add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::COUNT_KNOB),
                   .actions = kCountKnob});
-  page.add({.kind = EWidget::eValueButton, .x = 350, .y = 41, .width = 82, .height = 36,
+  here.add({.kind = EWidget::eValueButton, .x = 350, .y = 41, .width = 82, .height = 36,
             .look = look(EEndlessLook::RESET), .model = eRepeatGap, .help = "w4624", .options = builder::eContainer,
             .style = "reset", .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::GAP_KNOB),
+  here.in(1).add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::GAP_KNOB),
                   .model = eRepeatGap, .actions = kGapKnob});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 2, .width = 39, .height = 36, .look = look(EEndlessLook::GAP),
+  here.in(1).add({.kind = EWidget::ePanel, .x = 2, .width = 39, .height = 36, .look = look(EEndlessLook::GAP),
                   .model = eRepeatGapText});
-  page.add({.kind = EWidget::eButton, .x = 5, .y = 2, .width = 48, .height = 75,
+  here.add({.kind = EWidget::eButton, .x = 5, .y = 2, .width = 48, .height = 75,
             .look = look(EEndlessLook::HOOP_BUTTON), .model = eHoop, .help = "w0143", .action = eSelectHoop,
             .options = builder::eContainer});
-  page.in(1).add({.kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 46, .height = 73,
+  here.in(1).add({.kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 46, .height = 73,
                   .look = look(EEndlessLook::HOOP_DECK), .model = eHoop, .options = builder::eContainer,
                   .cards = builder::kCountCards});
   for (const EEndlessLook hoop : kHoops) {
-    page.in(2).add({.kind = EWidget::ePanel, .width = 46, .height = 73, .look = look(hoop)});
+    here.in(2).add({.kind = EWidget::ePanel, .width = 46, .height = 73, .look = look(hoop)});
   }
-  page.add({.kind = EWidget::eValueButton, .x = 350, .y = 79, .width = 82, .height = 36,
+  here.add({.kind = EWidget::eValueButton, .x = 350, .y = 79, .width = 82, .height = 36,
             .look = look(EEndlessLook::FIT), .model = eRepeatFit, .help = "w4625"});
-  page.add({.kind = EWidget::eButton, .x = 415, .y = 233, .width = 60, .height = 36, .look = look(EEndlessLook::ESCAPE),
+  here.add({.kind = EWidget::eButton, .x = 415, .y = 233, .width = 60, .height = 36, .look = look(EEndlessLook::ESCAPE),
             .help = "w0266", .action = eEscape});
-  page.add({.kind = EWidget::eButton, .x = 350, .y = 233, .width = 60, .height = 36, .look = look(EEndlessLook::OK),
+  here.add({.kind = EWidget::eButton, .x = 350, .y = 233, .width = 60, .height = 36, .look = look(EEndlessLook::OK),
             .help = "w0315", .actions = kApply});
-  page.add({.kind = EWidget::ePanel, .x = 350, .y = 118, .width = 125, .height = 113,
+  here.add({.kind = EWidget::ePanel, .x = 350, .y = 118, .width = 125, .height = 113,
             .look = look(EEndlessLook::MARKER_FIELD), .options = builder::eContainer});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 29, .y = 27, .width = 67, .height = 59,
+  here.in(1).add({.kind = EWidget::ePanel, .x = 29, .y = 27, .width = 67, .height = 59,
                   .look = look(EEndlessLook::DESIGN), .help = "w4724", .style = "_transparent"});
   for (const SMarker& marker : kMarkers) {
-    page.in(1).add({.kind = EWidget::eValueButton, .x = marker.x, .y = marker.y, .width = 38, .height = 36,
+    here.in(1).add({.kind = EWidget::eValueButton, .x = marker.x, .y = marker.y, .width = 38, .height = 36,
                     .look = look(marker.look), .model = marker.model, .help = "w4656"});
   }
 }

@@ -70,25 +70,25 @@ std::span<const SLook> skipStitchesLooks() { return kLooks; }
 void appendSkipStitchesPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().look = look(ESkipStitchesLook::DIALOG);
   rows.back().help = "w0133";
-  const builder::CRows page(rows, depth);
-  page.add({.kind = EWidget::eBarGraph, .x = 60, .y = 210, .width = 170, .height = 22,
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eBarGraph, .x = 60, .y = 210, .width = 170, .height = 22,
             .look = look(ESkipStitchesLook::DESIGN_BAR), .model = eTotalStitches, .help = "w4985"});
-  page.add({.kind = EWidget::eBarGraph, .x = 60, .y = 238, .width = 170, .height = 22,
+  here.add({.kind = EWidget::eBarGraph, .x = 60, .y = 238, .width = 170, .height = 22,
             .look = look(ESkipStitchesLook::LAYER_BAR), .model = eLayerStitches, .help = "w4986"});
-  page.add({.kind = EWidget::eButton, .x = 61, .y = 18, .width = 200, .height = 180,
+  here.add({.kind = EWidget::eButton, .x = 61, .y = 18, .width = 200, .height = 180,
             .look = look(ESkipStitchesLook::VIEW), .model = eDrawer, .value = 2.0f, .style = "self",
             .kitStyle = kSkipWholeView, .actions = kSelectStitch});
-  page.add({.kind = EWidget::eButton, .x = 265, .y = 18, .width = 200, .height = 180,
+  here.add({.kind = EWidget::eButton, .x = 265, .y = 18, .width = 200, .height = 180,
             .look = look(ESkipStitchesLook::VIEW), .model = eDrawer, .value = 3.0f, .style = "self",
             .kitStyle = kSkipCloseView, .actions = kSelectStitch});
-  page.add({.kind = EWidget::eButton, .x = 239, .y = 210, .width = 50, .height = 50,
+  here.add({.kind = EWidget::eButton, .x = 239, .y = 210, .width = 50, .height = 50,
             .look = look(ESkipStitchesLook::BY_NUMBER), .help = "w4615", .action = eGoToUserStitch});
-  page.add({.kind = EWidget::eButton, .x = 1, .y = 98, .width = 53, .height = 98,
+  here.add({.kind = EWidget::eButton, .x = 1, .y = 98, .width = 53, .height = 98,
             .look = look(ESkipStitchesLook::ESCAPE), .help = "w4861", .action = eEscape});
-  page.add({.kind = EWidget::eButton, .x = 369, .y = 210, .width = 70, .height = 50,
+  here.add({.kind = EWidget::eButton, .x = 369, .y = 210, .width = 70, .height = 50,
             .look = look(ESkipStitchesLook::SKIPPED), .model = eSkippedStitches, .help = "w4744",
             .action = eUndoSkipStitches, .actions = kSmallSkips});
-  page.add({.kind = EWidget::ePanel, .x = 315, .y = 203, .width = 50, .height = 60,
+  here.add({.kind = EWidget::ePanel, .x = 315, .y = 203, .width = 50, .height = 60,
             .look = look(ESkipStitchesLook::KNOB), .actions = kLargeSkips});
 }
 

@@ -174,26 +174,26 @@ std::span<const SLook> stitchOutLooks() { return kLooks; }
 const SLook& stopLayerKindLook(std::size_t kind) { return stitchOutLook(kKinds.at(kind)); }
 
 void appendBobbinWarning(std::vector<SWidget>& rows, std::uint8_t depth, SPlaced deck, SSize blink) {
-  const builder::CRows page(rows, depth);
-  page.add({.kind = EWidget::eCardDeck, .x = deck.x, .y = deck.y, .width = deck.width, .height = deck.height,
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eCardDeck, .x = deck.x, .y = deck.y, .width = deck.width, .height = deck.height,
             .look = plain(), .model = eBobbinLow, .options = builder::eContainer, .cards = builder::kCountCards});
-  page.in(1).add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain()});
-  page.in(1).add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain(),
+  here.in(1).add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain()});
+  here.in(1).add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain(),
                   .options = builder::eContainer});
-  page.in(2).add({.kind = EWidget::eCardDeck, .width = blink.width, .height = blink.height, .look = plain(),
+  here.in(2).add({.kind = EWidget::eCardDeck, .width = blink.width, .height = blink.height, .look = plain(),
                   .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = kBobbinBlinkTicks});
-  page.in(3).add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height, .look = plain()});
-  page.in(3).add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height,
+  here.in(3).add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height, .look = plain()});
+  here.in(3).add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height,
                   .look = look(EStitchOutLook::BOBBIN_LEVEL), .model = eBobbinLevel});
 }
 
 void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const builder::CRows page(rows, depth);
-  const builder::CRows on = page.in(2);
-  page.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plain(),
+  const builder::CRows here(rows, depth);
+  const builder::CRows on = here.in(2);
+  here.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plain(),
             .options = builder::eContainer | builder::eFirstCardOnShow, .cards = builder::kCountCards,
             .key = kStitchOutDeckKey});
-  page.in(1).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EStitchOutLook::TABSTITCH),
+  here.in(1).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EStitchOutLook::TABSTITCH),
                   .value = static_cast<float>(kStitchOutPage), .options = builder::eContainer});
   on.add({.kind = EWidget::ePanel, .x = 73, .y = 4, .width = 227, .height = 180, .look = look(EStitchOutLook::VIEW),
           .model = eDrawer, .kitStyle = kStitchOutView});
@@ -279,8 +279,8 @@ void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   on.in(2).add({.kind = EWidget::eButton, .x = 274, .y = 8, .width = 50, .height = 50,
                 .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266",
                 .shows = {kPresserFootDeckKey, 0}});
-  appendHoopPositioningCard(rows, page.in(1).depth(), kStitchOutDeckKey);
-  appendNeedleCard(rows, page.in(1).depth(), kStitchOutDeckKey);
+  appendHoopPositioningCard(rows, here.in(1).depth(), kStitchOutDeckKey);
+  appendNeedleCard(rows, here.in(1).depth(), kStitchOutDeckKey);
 }
 
 }  // namespace UICMirel1::embroidery

@@ -82,52 +82,52 @@ const SLook& stitchSettingsLook(EStitchSettingsLook which) { return kLooks[stati
 std::span<const SLook> stitchSettingsLooks() { return kLooks; }
 
 void appendStitchSettingsPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const builder::CRows page(rows, depth);
+  const builder::CRows here(rows, depth);
   constexpr std::uint16_t kHeld = builder::eRepeat | builder::eNoWrap;
-  page.add({.kind = EWidget::ePanel, .x = 21, .y = 14, .width = 437, .height = 189,
+  here.add({.kind = EWidget::ePanel, .x = 21, .y = 14, .width = 437, .height = 189,
             .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
   // Split stitches, and their length while they are on.
-  page.in(1).add({.kind = EWidget::ePanel, .x = 59, .y = 26, .width = 320, .height = 62,
+  here.in(1).add({.kind = EWidget::ePanel, .x = 59, .y = 26, .width = 320, .height = 62,
                   .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
-  page.in(2).add({.kind = EWidget::eCardDeck, .x = 72, .y = 2, .width = 246, .height = 58,
+  here.in(2).add({.kind = EWidget::eCardDeck, .x = 72, .y = 2, .width = 246, .height = 58,
                   .look = look(EStitchSettingsLook::PLAIN), .model = eSplitStitches, .options = builder::eContainer,
                   .cards = builder::kCountCards});
-  page.in(3).add({.kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN)});
-  page.in(3).add({.kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN),
+  here.in(3).add({.kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN)});
+  here.in(3).add({.kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN),
                   .options = builder::eContainer});
-  page.in(4).add({.kind = EWidget::eValueButton, .x = 190, .y = 4, .width = 50, .height = 50,
+  here.in(4).add({.kind = EWidget::eValueButton, .x = 190, .y = 4, .width = 50, .height = 50,
                   .look = look(EStitchSettingsLook::PLUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
                   .step = kSplitLengthStep});
-  page.in(4).add({.kind = EWidget::ePanel, .x = 143, .y = 4, .width = 40, .height = 50,
+  here.in(4).add({.kind = EWidget::ePanel, .x = 143, .y = 4, .width = 40, .height = 50,
                   .look = look(EStitchSettingsLook::LENGTH_KNOB), .actions = kLengthKnob});
-  page.in(4).add({.kind = EWidget::eValueButton, .x = 86, .y = 4, .width = 50, .height = 50,
+  here.in(4).add({.kind = EWidget::eValueButton, .x = 86, .y = 4, .width = 50, .height = 50,
                   .look = look(EStitchSettingsLook::MINUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
                   .step = -kSplitLengthStep});
-  page.in(4).add({.kind = EWidget::eValueButton, .y = 4, .width = 70, .height = 50,
+  here.in(4).add({.kind = EWidget::eValueButton, .y = 4, .width = 70, .height = 50,
                   .look = look(EStitchSettingsLook::LENGTH), .model = eSplitLength, .help = "w4744",
                   .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  page.in(2).add({.kind = EWidget::eValueButton, .x = 5, .y = 6, .width = 60, .height = 50,
+  here.in(2).add({.kind = EWidget::eValueButton, .x = 5, .y = 6, .width = 60, .height = 50,
                   .look = look(EStitchSettingsLook::SPLIT), .model = eSplitStitches, .help = "w4654"});
   // The density.
-  page.in(1).add({.kind = EWidget::ePanel, .x = 59, .y = 99, .width = 320, .height = 62,
+  here.in(1).add({.kind = EWidget::ePanel, .x = 59, .y = 99, .width = 320, .height = 62,
                   .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
-  page.in(2).add({.kind = EWidget::ePanel, .x = 5, .y = 6, .width = 60, .height = 50,
+  here.in(2).add({.kind = EWidget::ePanel, .x = 5, .y = 6, .width = 60, .height = 50,
                   .look = look(EStitchSettingsLook::DENSITY_ICON), .help = "w0154"});
-  page.in(2).add({.kind = EWidget::eValueButton, .x = 158, .y = 6, .width = 50, .height = 50,
+  here.in(2).add({.kind = EWidget::eValueButton, .x = 158, .y = 6, .width = 50, .height = 50,
                   .look = look(EStitchSettingsLook::MINUS), .model = eDensity, .help = "w4724", .options = kHeld,
                   .step = -kDensityStep});
-  page.in(2).add({.kind = EWidget::eValueButton, .x = 262, .y = 6, .width = 50, .height = 50,
+  here.in(2).add({.kind = EWidget::eValueButton, .x = 262, .y = 6, .width = 50, .height = 50,
                   .look = look(EStitchSettingsLook::PLUS), .model = eDensity, .help = "w4724", .options = kHeld});
-  page.in(2).add({.kind = EWidget::ePanel, .x = 215, .y = 6, .width = 41, .height = 50,
+  here.in(2).add({.kind = EWidget::ePanel, .x = 215, .y = 6, .width = 41, .height = 50,
                   .look = look(EStitchSettingsLook::DENSITY_KNOB), .actions = kDensityKnob});
-  page.in(2).add({.kind = EWidget::eValueButton, .x = 72, .y = 6, .width = 70, .height = 50,
+  here.in(2).add({.kind = EWidget::eValueButton, .x = 72, .y = 6, .width = 70, .height = 50,
                   .look = look(EStitchSettingsLook::DENSITY), .model = eDensity, .help = "w4744",
                   .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  page.add({.kind = EWidget::eButton, .x = 400, .y = 212, .width = 70, .height = 50,
+  here.add({.kind = EWidget::eButton, .x = 400, .y = 212, .width = 70, .height = 50,
             .look = look(EStitchSettingsLook::CANCEL), .help = "w0266", .actions = kCancel});
-  page.add({.kind = EWidget::eButton, .x = 325, .y = 212, .width = 70, .height = 50,
+  here.add({.kind = EWidget::eButton, .x = 325, .y = 212, .width = 70, .height = 50,
             .look = look(EStitchSettingsLook::OK), .help = "w0315", .actions = kApply});
-  page.add({.kind = EWidget::ePanel, .x = 22, .y = 212, .width = 50, .height = 50,
+  here.add({.kind = EWidget::ePanel, .x = 22, .y = 212, .width = 50, .height = 50,
             .look = look(EStitchSettingsLook::ICON)});
 }
 

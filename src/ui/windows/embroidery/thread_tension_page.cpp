@@ -122,69 +122,69 @@ std::span<const SLook> threadTensionLooks() { return kLooks; }
 void appendThreadTensionPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().look = look(EThreadTensionLook::DIALOG);
   rows.back().help = "w0129";
-  const builder::CRows page(rows, depth);
+  const builder::CRows here(rows, depth);
   // The debug panel, shown only in the hidden debug mode.
-  page.add({.kind = EWidget::ePanel, .y = 1, .width = 146, .height = 93, .look = look(EThreadTensionLook::DEBUG),
+  here.add({.kind = EWidget::ePanel, .y = 1, .width = 146, .height = 93, .look = look(EThreadTensionLook::DEBUG),
             .model = eDebugVisible, .options = builder::eContainer});
-  page.in(1).add({.kind = EWidget::eList, .x = 2, .y = 15, .width = 143, .height = 17,
+  here.in(1).add({.kind = EWidget::eList, .x = 2, .y = 15, .width = 143, .height = 17,
                   .look = look(EThreadTensionLook::DEBUG_LIST), .model = eTensionObservables,
                   .options = builder::eContainer, .scrollStep = 1});
-  page.in(2).add({.kind = EWidget::eButton, .width = 143, .height = 17, .look = look(EThreadTensionLook::DEBUG_ROW),
+  here.in(2).add({.kind = EWidget::eButton, .width = 143, .height = 17, .look = look(EThreadTensionLook::DEBUG_ROW),
                   .style = "self"});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 1, .y = 54, .width = 144, .height = 17,
+  here.in(1).add({.kind = EWidget::ePanel, .x = 1, .y = 54, .width = 144, .height = 17,
                   .look = look(EThreadTensionLook::SETUP_OFFSET), .model = eTensionOffset});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 1, .y = 73, .width = 144, .height = 17,
+  here.in(1).add({.kind = EWidget::ePanel, .x = 1, .y = 73, .width = 144, .height = 17,
                   .look = look(EThreadTensionLook::SERVICE_OFFSET), .model = eServiceOffset});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 1, .y = 35, .width = 144, .height = 17,
+  here.in(1).add({.kind = EWidget::ePanel, .x = 1, .y = 35, .width = 144, .height = 17,
                   .look = look(EThreadTensionLook::APPLIED_TENSION), .model = eAppliedTension});
   // The way back, with the tension icon.
-  page.add({.kind = EWidget::eButton, .x = 1, .y = 92, .width = 55, .height = 85,
+  here.add({.kind = EWidget::eButton, .x = 1, .y = 92, .width = 55, .height = 85,
             .look = look(EThreadTensionLook::BARE), .help = "w4861", .action = eEscape,
             .options = builder::eContainer});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 3, .y = 26, .width = 50, .height = 50,
+  here.in(1).add({.kind = EWidget::ePanel, .x = 3, .y = 26, .width = 50, .height = 50,
                   .look = look(EThreadTensionLook::ICON)});
-  page.add({.kind = EWidget::ePanel, .x = 368, .y = 107, .width = 53, .height = 54,
+  here.add({.kind = EWidget::ePanel, .x = 368, .y = 107, .width = 53, .height = 54,
             .look = look(EThreadTensionLook::KNOB), .model = eThreadTension, .actions = kTensionKnobs});
-  page.add({.kind = EWidget::eValueButton, .x = 370, .y = 39, .width = 50, .height = 50,
+  here.add({.kind = EWidget::eValueButton, .x = 370, .y = 39, .width = 50, .height = 50,
             .look = look(EThreadTensionLook::UP), .model = eThreadTension,
             .options = builder::eRepeat | builder::eNoWrap, .step = kTensionStep});
-  page.add({.kind = EWidget::eValueButton, .x = 370, .y = 182, .width = 50, .height = 50,
+  here.add({.kind = EWidget::eValueButton, .x = 370, .y = 182, .width = 50, .height = 50,
             .look = look(EThreadTensionLook::DOWN), .model = eThreadTension,
             .options = builder::eRepeat | builder::eNoWrap, .step = -kTensionStep});
   // The tension's picture by its distance from the default.
-  page.add({.kind = EWidget::eCardDeck, .x = 100, .y = 101, .width = 104, .height = 74,
+  here.add({.kind = EWidget::eCardDeck, .x = 100, .y = 101, .width = 104, .height = 74,
             .look = look(EThreadTensionLook::PLAIN), .model = eTensionDeviation, .options = builder::eContainer,
             .cards = builder::kCountCards, .selectionMode = UIF::CUIFCardDeck::eProportional});
   for (const EThreadTensionLook card : kCards) {
-    page.in(1).add({.kind = EWidget::ePanel, .width = 104, .height = 74, .look = look(card)});
+    here.in(1).add({.kind = EWidget::ePanel, .width = 104, .height = 74, .look = look(card)});
   }
   // The setup's offset, while it is off its default.
-  page.add({.kind = EWidget::eCardDeck, .x = 100, .y = 187, .width = 100, .height = 62,
+  here.add({.kind = EWidget::eCardDeck, .x = 100, .y = 187, .width = 100, .height = 62,
             .look = look(EThreadTensionLook::PLAIN), .model = eTensionOffsetShown, .options = builder::eContainer,
             .cards = builder::kCountCards});
-  page.in(1).add({.kind = EWidget::ePanel, .width = 100, .height = 62, .look = look(EThreadTensionLook::PLAIN)});
-  page.in(1).add({.kind = EWidget::ePanel, .width = 100, .height = 62, .look = look(EThreadTensionLook::PLAIN),
+  here.in(1).add({.kind = EWidget::ePanel, .width = 100, .height = 62, .look = look(EThreadTensionLook::PLAIN)});
+  here.in(1).add({.kind = EWidget::ePanel, .width = 100, .height = 62, .look = look(EThreadTensionLook::PLAIN),
                   .options = builder::eContainer});
-  page.in(2).add({.kind = EWidget::ePanel, .y = 2, .width = 100, .height = 57, .look = look(EThreadTensionLook::OFFSET),
+  here.in(2).add({.kind = EWidget::ePanel, .y = 2, .width = 100, .height = 57, .look = look(EThreadTensionLook::OFFSET),
                   .model = eTensionOffset});
   // The scale with the default and the value, which moves the callout.
-  page.add({.kind = EWidget::ePanel, .x = 302, .y = 25, .width = 50, .height = 220,
+  here.add({.kind = EWidget::ePanel, .x = 302, .y = 25, .width = 50, .height = 220,
             .look = look(EThreadTensionLook::SCALE), .options = builder::eContainer});
-  page.in(1).add({.kind = EWidget::eBarGraph, .x = 25, .y = 22, .width = 2, .height = 175,
+  here.in(1).add({.kind = EWidget::eBarGraph, .x = 25, .y = 22, .width = 2, .height = 175,
                   .look = look(EThreadTensionLook::DEFAULT_BAR), .model = eThreadTension,
                   .options = builder::eShowDefault});
-  page.in(1).add({.kind = EWidget::eBarGraph, .x = 22, .y = 22, .width = 3, .height = 175,
+  here.in(1).add({.kind = EWidget::eBarGraph, .x = 22, .y = 22, .width = 3, .height = 175,
                   .look = look(EThreadTensionLook::VALUE_BAR), .model = eThreadTension, .knobId = kTensionCalloutId});
-  page.add({.kind = EWidget::ePanel, .x = 223, .y = 106, .width = 128, .height = 64,
+  here.add({.kind = EWidget::ePanel, .x = 223, .y = 106, .width = 128, .height = 64,
             .look = look(EThreadTensionLook::CALLOUT), .model = eThreadTension, .options = builder::eContainer,
             .widgetId = kTensionCalloutId});
-  page.in(1).add({.kind = EWidget::eValueButton, .x = 7, .y = 6, .width = 59, .height = 51,
+  here.in(1).add({.kind = EWidget::eValueButton, .x = 7, .y = 6, .width = 59, .height = 51,
                   .look = look(EThreadTensionLook::CALLOUT_VALUE), .model = eThreadTension, .help = "w4744",
                   .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  page.in(1).add({.kind = EWidget::ePanel, .x = 86, .y = 14, .width = 36, .height = 36,
+  here.in(1).add({.kind = EWidget::ePanel, .x = 86, .y = 14, .width = 36, .height = 36,
                   .look = look(EThreadTensionLook::INDICATOR), .widgetId = kTensionCalloutId});
   // The slider a drag sets the tension with.
-  page.add({.kind = EWidget::eBarGraph, .x = 301, .y = 44, .width = 52, .height = 182,
+  here.add({.kind = EWidget::eBarGraph, .x = 301, .y = 44, .width = 52, .height = 182,
             .look = look(EThreadTensionLook::BARE), .model = eThreadTension,
             .options = builder::eDraggable | builder::eSlider});
 }

@@ -53,31 +53,31 @@ const SLook& tutorialLook(ETutorialLook which) { return kLooks[static_cast<std::
 std::span<const SLook> tutorialLooks() { return kLooks; }
 
 void appendTutorialPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const builder::CRows page(rows, depth);
-  page.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(), .options = builder::eContainer});
-  page.in(1).add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(), .options = builder::eContainer});
+  here.in(1).add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
                   .options = kHourglassFirst, .cards = builder::kCountCards, .autoAdvance = 1,
                   .key = kTutorialCardsKey});
-  page.in(2).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::BUSY)});
-  page.in(2).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
+  here.in(2).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::BUSY)});
+  here.in(2).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
                   .options = builder::eContainer});
-  page.in(3).add({.kind = EWidget::ePanel, .width = 425, .height = 272, .look = look(ETutorialLook::WHITE),
+  here.in(3).add({.kind = EWidget::ePanel, .width = 425, .height = 272, .look = look(ETutorialLook::WHITE),
                   .options = builder::eContainer});
-  page.in(4).add({.kind = EWidget::eHtmlPanel, .width = 425, .height = 272, .look = plainLook(), .text = kTutorialText,
+  here.in(4).add({.kind = EWidget::eHtmlPanel, .width = 425, .height = 272, .look = plainLook(), .text = kTutorialText,
                   .key = kTutorialTextKey, .actions = kTextKnobs});
-  page.in(3).add({.kind = EWidget::eButton, .x = 428, .y = 212, .width = 50, .height = 60,
+  here.in(3).add({.kind = EWidget::eButton, .x = 428, .y = 212, .width = 50, .height = 60,
                   .look = look(ETutorialLook::LEAVE), .help = "w0266", .shows = {eTutorialDeck, 0}});
-  page.in(3).add({.kind = EWidget::ePanel, .x = 428, .y = 8, .width = 50, .height = 62,
+  here.in(3).add({.kind = EWidget::ePanel, .x = 428, .y = 8, .width = 50, .height = 62,
                   .look = look(ETutorialLook::KNOB)});
-  page.in(3).add({.kind = EWidget::eButton, .x = 428, .y = 78, .width = 50, .height = 55,
+  here.in(3).add({.kind = EWidget::eButton, .x = 428, .y = 78, .width = 50, .height = 55,
                   .look = look(ETutorialLook::PREVIOUS), .options = builder::eRepeat,
                   .history = {kTutorialTextKey, false}});
-  page.in(3).add({.kind = EWidget::eButton, .x = 428, .y = 138, .width = 50, .height = 55,
+  here.in(3).add({.kind = EWidget::eButton, .x = 428, .y = 138, .width = 50, .height = 55,
                   .look = look(ETutorialLook::NEXT), .options = builder::eRepeat, .history = {kTutorialTextKey, true}});
 }
 
-SWidget setupCoverRow(std::uint8_t depth) {
-  return {.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::SETUP_COVER)};
+SWidget setupCoverRow() {
+  return {.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::SETUP_COVER)};
 }
 
 }  // namespace UICMirel1::embroidery
