@@ -1,8 +1,8 @@
 // The way the service window's builder appends its rows: the builder's row
-// writer with the window's words for them (`CRows`), the looks of the window's look tables
-// by their enumerators, the dressers by name, and the controls that show a
-// menu card or ask for Idle on showing. The frame (svc_frame.cpp) and the
-// page builders of the groups use them alike.
+// writer with the window's words for them (`CRows`), the looks of the
+// window's look tables by their enumerators, the dressers by name, and the
+// controls that show a menu card or ask for Idle on showing. The frame
+// (svc_frame.cpp) and the page builders of the groups use them alike.
 //
 // Threads: none; the rows are made on the screen window thread.
 #pragma once
