@@ -302,25 +302,19 @@ void appendSewingPages(std::vector<SWidget>& rows, std::uint8_t depth) {
 }
 
 void appendEmbroideryPages(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const CRows here(rows, depth);
-  here.add(panel(L::dressPlain));
-  here.in(1).add(deck(eEmbroideryDeck));
+  const CRows pages = CRows(rows, depth).add(panel(L::dressPlain)).add(deck(eEmbroideryDeck));
   SWidget settings = panel(L::dressDialog);
   settings.actions = kShowsSettingsEmbroidery;
-  here.in(2).add(settings);
-  const CRows on = here.in(3);
+  const CRows on = pages.add(settings);
   on.add(toggle(75, 164, 60, L::dressToggleTileCutBetweenColors, PARI::EBY_AUTO_THREAD_CUTTER_IS_ON, "w4713", true));
   appendSliderRow(rows, on.depth(), eEmbroiderySpeedRow);
   appendSliderRow(rows, on.depth(), eEmbroideryTensionRow);
   on.add(backToMenu(kEmbroideryCard));
   on.add(opener(400, 164, 50, 68, L::dressBigButtonAs6H, "w4948", eEmbroideryDeck, 1));
   on.add(toggle(145, 164, 60, L::dressToggleTileCutSecuring, PARI::EBY_STOP_FOR_MANUAL_CUT, "w4787", true));
-  here.in(2).add(panel(L::dressPlain));
-  on.add(deck(0));
   SWidget point = panel(L::dressPlain);
   point.actions = kShowsReferencePoint;
-  on.in(1).add(point);
-  const CRows in = here.in(5);
+  const CRows in = pages.add(panel(L::dressPlain)).add(deck(0)).add(point);
   SWidget ok = opener(343, 213, 60, 50, L::dressPictureButtonOk, "w0315", eEmbroideryDeck, 0);
   ok.actions = kOkActions;
   in.add(ok);
