@@ -189,12 +189,12 @@ void appendBobbinWarning(std::vector<SWidget>& rows, std::uint8_t depth, SPlaced
 
 void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   const builder::CRows here(rows, depth);
-  const builder::CRows on = here.in(2);
-  here.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plain(),
-            .options = builder::eContainer | builder::eFirstCardOnShow, .cards = builder::kCountCards,
-            .key = kStitchOutDeckKey});
-  here.in(1).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EStitchOutLook::TABSTITCH),
-                  .value = static_cast<float>(kStitchOutPage), .options = builder::eContainer});
+  const builder::CRows cards = here.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plain(),
+                                          .options = builder::eContainer | builder::eFirstCardOnShow,
+                                          .cards = builder::kCountCards, .key = kStitchOutDeckKey});
+  const builder::CRows on = cards.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+                                       .look = look(EStitchOutLook::TABSTITCH),
+                                       .value = static_cast<float>(kStitchOutPage), .options = builder::eContainer});
   on.add({.kind = EWidget::ePanel, .x = 73, .y = 4, .width = 227, .height = 180, .look = look(EStitchOutLook::VIEW),
           .model = eDrawer, .kitStyle = kStitchOutView});
   on.add({.kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54, .look = look(EStitchOutLook::EDIT),
@@ -211,29 +211,32 @@ void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
           .look = look(EStitchOutLook::THREAD_TENSION), .model = eThreadTension, .help = "w0129",
           .action = eAdjustThreadTension});
   // The hoop button shows the attached hoop and opens the hoop positioning.
-  on.add({.kind = EWidget::eButton, .x = 3, .y = 3, .width = 68, .height = 100,
-          .look = look(EStitchOutLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
-          .options = builder::eStatusCleared, .shows = {kStitchOutDeckKey, 1}});
-  on.in(1).add({.kind = EWidget::eCardDeck, .x = 2, .y = 2, .width = 64, .height = 96,
-                .look = look(EStitchOutLook::BARE_BUTTON), .model = eHoop, .options = builder::eStatusCleared,
-                .cards = builder::kCountCards});
+  const builder::CRows hoopButton = on.add({.kind = EWidget::eButton, .x = 3, .y = 3, .width = 68, .height = 100,
+                                            .look = look(EStitchOutLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
+                                            .options = builder::eStatusCleared, .shows = {kStitchOutDeckKey, 1}});
+  const builder::CRows hoops = hoopButton.add({.kind = EWidget::eCardDeck, .x = 2, .y = 2, .width = 64, .height = 96,
+                                               .look = look(EStitchOutLook::BARE_BUTTON), .model = eHoop,
+                                               .options = builder::eStatusCleared, .cards = builder::kCountCards});
   for (const EStitchOutLook hoop : kHoops) {
-    on.in(2).add({.kind = EWidget::ePanel, .width = 64, .height = 96, .look = look(hoop)});
+    hoops.add({.kind = EWidget::ePanel, .width = 64, .height = 96, .look = look(hoop)});
   }
   on.add({.kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
           .look = look(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402",
           .action = eShowStopLayerPage});
   // The stop layer stitched next: its number and its kind's picture.
-  on.add({.kind = EWidget::eList, .x = 68, .y = 214, .width = 235, .height = 54, .look = plain(), .model = eStopLayer,
-          .options = builder::eContainer, .scrollStep = 1});
-  on.in(1).add({.kind = EWidget::eButton, .width = 235, .height = 54, .look = look(EStitchOutLook::LAYER_ROW),
-                .help = "w4983", .options = builder::eContainer});
-  on.in(2).add({.kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 54, .height = 50, .look = plain(),
-                .model = eStopLayerKind, .options = builder::eContainer, .cards = builder::kCountCards,
-                .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  const builder::CRows stopLayer = on.add({.kind = EWidget::eList, .x = 68, .y = 214, .width = 235, .height = 54,
+                                           .look = plain(), .model = eStopLayer, .options = builder::eContainer,
+                                           .scrollStep = 1});
+  const builder::CRows layerRow = stopLayer.add({.kind = EWidget::eButton, .width = 235, .height = 54,
+                                                 .look = look(EStitchOutLook::LAYER_ROW), .help = "w4983",
+                                                 .options = builder::eContainer});
+  const builder::CRows kinds = layerRow.add({.kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 54, .height = 50,
+                                             .look = plain(), .model = eStopLayerKind, .options = builder::eContainer,
+                                             .cards = builder::kCountCards,
+                                             .selectionMode = UIF::CUIFCardDeck::eByCardValue});
   for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {
-    on.in(3).add({.kind = EWidget::ePanel, .width = 54, .height = 50, .look = look(kKinds[kind]),
-                  .value = static_cast<float>(kind)});
+    kinds.add({.kind = EWidget::ePanel, .width = 54, .height = 50, .look = look(kKinds[kind]),
+               .value = static_cast<float>(kind)});
   }
   on.add({.kind = EWidget::eValueButton, .x = 16, .y = 217, .width = 50, .height = 50,
           .look = look(EStitchOutLook::LAYER_BACK), .model = eStopLayer, .help = "w0195",
@@ -242,16 +245,19 @@ void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
           .look = look(EStitchOutLook::LAYER_ON), .model = eStopLayer, .help = "w0196",
           .options = builder::eNoWrap | builder::eRepeat});
   // The start: in front of the stitch-out button, on the same place.
-  on.add({.kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
-          .look = look(EStitchOutLook::BARE_BUTTON), .help = "w4626", .action = eOK, .options = builder::eContainer});
-  on.in(1).add({.kind = EWidget::eCardDeck, .width = 54, .height = 54, .look = plain(), .options = builder::eContainer,
-                .cards = builder::kCountCards, .autoAdvance = 20});
-  on.in(2).add({.kind = EWidget::ePanel, .width = 54, .height = 54, .look = look(EStitchOutLook::START)});
-  on.in(2).add({.kind = EWidget::ePanel, .width = 54, .height = 54, .look = look(EStitchOutLook::STITCHING)});
-  on.add({.kind = EWidget::ePanel, .x = 364, .y = 217, .width = 50, .height = 50, .look = plain(),
-          .model = eSeveralLayers, .help = "w0142", .options = builder::eContainer});
-  on.in(1).add({.kind = EWidget::eValueButton, .width = 50, .height = 50, .look = look(EStitchOutLook::MONOCHROME),
-                .model = eMonochrome, .help = "w0142"});
+  const builder::CRows startButton = on.add({.kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
+                                             .look = look(EStitchOutLook::BARE_BUTTON), .help = "w4626", .action = eOK,
+                                             .options = builder::eContainer});
+  const builder::CRows start = startButton.add({.kind = EWidget::eCardDeck, .width = 54, .height = 54, .look = plain(),
+                                                .options = builder::eContainer, .cards = builder::kCountCards,
+                                                .autoAdvance = 20});
+  start.add({.kind = EWidget::ePanel, .width = 54, .height = 54, .look = look(EStitchOutLook::START)});
+  start.add({.kind = EWidget::ePanel, .width = 54, .height = 54, .look = look(EStitchOutLook::STITCHING)});
+  const builder::CRows severalLayers = on.add({.kind = EWidget::ePanel, .x = 364, .y = 217, .width = 50, .height = 50,
+                                               .look = plain(), .model = eSeveralLayers, .help = "w0142",
+                                               .options = builder::eContainer});
+  severalLayers.add({.kind = EWidget::eValueButton, .width = 50, .height = 50, .look = look(EStitchOutLook::MONOCHROME),
+                     .model = eMonochrome, .help = "w0142"});
   on.add({.kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54, .look = look(EStitchOutLook::FOLDER),
           .help = "w4971", .action = eShowFolderPage});
   on.add({.kind = EWidget::ePanel, .x = 72, .y = 186, .width = 133, .height = 25,
@@ -261,26 +267,27 @@ void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   on.add({.kind = EWidget::eButton, .x = 3, .y = 164, .width = 50, .height = 50, .look = look(EStitchOutLook::SECURITY),
           .model = eSecurity, .help = "w0226", .shows = {kStitchOutDeckKey, 2}});
   // The presser foot: its picture, or in its place the list of feet.
-  on.add({.kind = EWidget::eCardDeck, .x = 1, .y = 103, .width = 332, .height = 68, .look = plain(),
-          .options = builder::eStatusCleared, .cards = builder::kCountCards, .key = kPresserFootDeckKey});
-  on.in(1).add({.kind = EWidget::ePanel, .width = 332, .height = 68, .look = plain(),
-                .options = builder::eStatusCleared});
-  on.in(2).add({.kind = EWidget::eButton, .x = 2, .y = 8, .width = 50, .height = 50,
-                .look = look(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
-                .shows = {kPresserFootDeckKey, 1}});
-  on.in(1).add({.kind = EWidget::ePanel, .width = 332, .height = 68, .look = look(EStitchOutLook::FOOT_CALLOUT),
-                .options = builder::eContainer});
-  on.in(2).add({.kind = EWidget::eList, .x = 5, .y = 8, .width = 268, .height = 53,
-                .look = look(EStitchOutLook::FOOT_LIST), .model = ePresserFeet, .options = builder::eStatusCleared});
+  const builder::CRows foot = on.add({.kind = EWidget::eCardDeck, .x = 1, .y = 103, .width = 332, .height = 68,
+                                      .look = plain(), .options = builder::eStatusCleared,
+                                      .cards = builder::kCountCards, .key = kPresserFootDeckKey});
+  foot.add({.kind = EWidget::ePanel, .width = 332, .height = 68, .look = plain(), .options = builder::eStatusCleared})
+      .add({.kind = EWidget::eButton, .x = 2, .y = 8, .width = 50, .height = 50,
+            .look = look(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
+            .shows = {kPresserFootDeckKey, 1}});
+  const builder::CRows callout = foot.add({.kind = EWidget::ePanel, .width = 332, .height = 68,
+                                           .look = look(EStitchOutLook::FOOT_CALLOUT), .options = builder::eContainer});
+  const builder::CRows feet = callout.add({.kind = EWidget::eList, .x = 5, .y = 8, .width = 268, .height = 53,
+                                           .look = look(EStitchOutLook::FOOT_LIST), .model = ePresserFeet,
+                                           .options = builder::eStatusCleared});
   for (const std::int16_t x : kFeet) {
-    on.in(3).add({.kind = EWidget::eButton, .x = x, .width = 50, .height = 50, .look = look(EStitchOutLook::FOOT),
-                  .shows = {kPresserFootDeckKey, 0}});
+    feet.add({.kind = EWidget::eButton, .x = x, .width = 50, .height = 50, .look = look(EStitchOutLook::FOOT),
+              .shows = {kPresserFootDeckKey, 0}});
   }
-  on.in(2).add({.kind = EWidget::eButton, .x = 274, .y = 8, .width = 50, .height = 50,
-                .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266",
-                .shows = {kPresserFootDeckKey, 0}});
-  appendHoopPositioningCard(rows, here.in(1).depth(), kStitchOutDeckKey);
-  appendNeedleCard(rows, here.in(1).depth(), kStitchOutDeckKey);
+  callout.add({.kind = EWidget::eButton, .x = 274, .y = 8, .width = 50, .height = 50,
+               .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266",
+               .shows = {kPresserFootDeckKey, 0}});
+  appendHoopPositioningCard(rows, cards.depth(), kStitchOutDeckKey);
+  appendNeedleCard(rows, cards.depth(), kStitchOutDeckKey);
 }
 
 }  // namespace UICMirel1::embroidery
