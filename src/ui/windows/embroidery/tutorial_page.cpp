@@ -54,26 +54,25 @@ std::span<const SLook> tutorialLooks() { return kLooks; }
 
 void appendTutorialPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(), .options = builder::eContainer});
-  here.in(1).add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
-                  .options = kHourglassFirst, .cards = builder::kCountCards, .autoAdvance = 1,
-                  .key = kTutorialCardsKey});
-  here.in(2).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::BUSY)});
-  here.in(2).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
-                  .options = builder::eContainer});
-  here.in(3).add({.kind = EWidget::ePanel, .width = 425, .height = 272, .look = look(ETutorialLook::WHITE),
-                  .options = builder::eContainer});
-  here.in(4).add({.kind = EWidget::eHtmlPanel, .width = 425, .height = 272, .look = plainLook(), .text = kTutorialText,
-                  .key = kTutorialTextKey, .actions = kTextKnobs});
-  here.in(3).add({.kind = EWidget::eButton, .x = 428, .y = 212, .width = 50, .height = 60,
-                  .look = look(ETutorialLook::LEAVE), .help = "w0266", .shows = {eTutorialDeck, 0}});
-  here.in(3).add({.kind = EWidget::ePanel, .x = 428, .y = 8, .width = 50, .height = 62,
-                  .look = look(ETutorialLook::KNOB)});
-  here.in(3).add({.kind = EWidget::eButton, .x = 428, .y = 78, .width = 50, .height = 55,
-                  .look = look(ETutorialLook::PREVIOUS), .options = builder::eRepeat,
-                  .history = {kTutorialTextKey, false}});
-  here.in(3).add({.kind = EWidget::eButton, .x = 428, .y = 138, .width = 50, .height = 55,
-                  .look = look(ETutorialLook::NEXT), .options = builder::eRepeat, .history = {kTutorialTextKey, true}});
+  const builder::CRows page = here.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
+                                        .options = builder::eContainer});
+  const builder::CRows cards = page.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
+                                         .options = kHourglassFirst, .cards = builder::kCountCards, .autoAdvance = 1,
+                                         .key = kTutorialCardsKey});
+  cards.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::BUSY)});
+  const builder::CRows text = cards.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
+                                         .options = builder::eContainer});
+  const builder::CRows white = text.add({.kind = EWidget::ePanel, .width = 425, .height = 272,
+                                         .look = look(ETutorialLook::WHITE), .options = builder::eContainer});
+  white.add({.kind = EWidget::eHtmlPanel, .width = 425, .height = 272, .look = plainLook(), .text = kTutorialText,
+             .key = kTutorialTextKey, .actions = kTextKnobs});
+  text.add({.kind = EWidget::eButton, .x = 428, .y = 212, .width = 50, .height = 60, .look = look(ETutorialLook::LEAVE),
+            .help = "w0266", .shows = {eTutorialDeck, 0}});
+  text.add({.kind = EWidget::ePanel, .x = 428, .y = 8, .width = 50, .height = 62, .look = look(ETutorialLook::KNOB)});
+  text.add({.kind = EWidget::eButton, .x = 428, .y = 78, .width = 50, .height = 55,
+            .look = look(ETutorialLook::PREVIOUS), .options = builder::eRepeat, .history = {kTutorialTextKey, false}});
+  text.add({.kind = EWidget::eButton, .x = 428, .y = 138, .width = 50, .height = 55, .look = look(ETutorialLook::NEXT),
+            .options = builder::eRepeat, .history = {kTutorialTextKey, true}});
 }
 
 SWidget setupCoverRow() {
