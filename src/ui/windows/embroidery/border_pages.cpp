@@ -151,22 +151,24 @@ void appendBorderMoveFabricPage(std::vector<SWidget>& rows, std::uint8_t depth) 
             .help = "w4724", .action = eOK});
   here.add({.kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36, .look = look(EBorderLook::LEAVE),
             .help = "w0266", .action = eEndlessFillHoop});
-  here.add({.kind = EWidget::ePanel, .x = 134, .y = 2, .width = 168, .height = 267, .look = look(EBorderLook::VIEW),
-            .model = eDrawer, .options = builder::eContainer, .style = "self", .kitStyle = kBorderFabricViewStyle});
-  here.in(1).add({.kind = EWidget::eCardDeck, .x = 64, .y = 99, .width = 38, .height = 83,
-                  .look = look(EBorderLook::ARROW_DECK), .options = builder::eContainer, .cards = builder::kCountCards,
-                  .autoAdvance = kBorderArrowTicks});
-  here.in(2).add({.kind = EWidget::ePanel, .width = 38, .height = 83, .look = look(EBorderLook::PLAIN),
-                  .options = builder::eContainer});
-  here.in(3).add({.kind = EWidget::ePanel, .y = 44, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_LOW),
-                  .widgetId = 1});
-  here.in(2).add({.kind = EWidget::ePanel, .width = 38, .height = 83, .look = look(EBorderLook::PLAIN),
-                  .options = builder::eContainer});
-  here.in(3).add({.kind = EWidget::ePanel, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_HIGH),
-                  .widgetId = 1});
-  here.add({.kind = EWidget::ePanel, .x = 5, .y = 2, .width = 48, .height = 75, .look = look(EBorderLook::PLAIN),
-            .help = "w0143", .options = builder::eContainer});
-  appendHoopDeck(rows, here.in(1).depth());
+  const builder::CRows view = here.add({.kind = EWidget::ePanel, .x = 134, .y = 2, .width = 168, .height = 267,
+                                        .look = look(EBorderLook::VIEW), .model = eDrawer,
+                                        .options = builder::eContainer, .style = "self",
+                                        .kitStyle = kBorderFabricViewStyle});
+  const builder::CRows arrows = view.add({.kind = EWidget::eCardDeck, .x = 64, .y = 99, .width = 38, .height = 83,
+                                          .look = look(EBorderLook::ARROW_DECK), .options = builder::eContainer,
+                                          .cards = builder::kCountCards, .autoAdvance = kBorderArrowTicks});
+  const builder::CRows low = arrows.add({.kind = EWidget::ePanel, .width = 38, .height = 83,
+                                         .look = look(EBorderLook::PLAIN), .options = builder::eContainer});
+  low.add({.kind = EWidget::ePanel, .y = 44, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_LOW),
+           .widgetId = 1});
+  const builder::CRows high = arrows.add({.kind = EWidget::ePanel, .width = 38, .height = 83,
+                                          .look = look(EBorderLook::PLAIN), .options = builder::eContainer});
+  high.add({.kind = EWidget::ePanel, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_HIGH), .widgetId = 1});
+  const builder::CRows hoopField = here.add({.kind = EWidget::ePanel, .x = 5, .y = 2, .width = 48, .height = 75,
+                                             .look = look(EBorderLook::PLAIN), .help = "w0143",
+                                             .options = builder::eContainer});
+  appendHoopDeck(rows, hoopField.depth());
 }
 
 void appendBorderPlacePage(std::vector<SWidget>& rows, std::uint8_t depth) {
@@ -181,33 +183,35 @@ void appendBorderPlacePage(std::vector<SWidget>& rows, std::uint8_t depth) {
             .actions = kSelectEndPoint});
   here.add({.kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36, .look = look(EBorderLook::BACK),
             .help = "w4724", .action = eEscape});
-  here.add({.kind = EWidget::ePanel, .x = 284, .y = 156, .width = 125, .height = 113,
-            .look = look(EBorderLook::REFERENCE_FIELD), .help = "w4724", .options = builder::eContainer});
+  const builder::CRows references = here.add({.kind = EWidget::ePanel, .x = 284, .y = 156, .width = 125, .height = 113,
+                                              .look = look(EBorderLook::REFERENCE_FIELD), .help = "w4724",
+                                              .options = builder::eContainer});
   for (const SReference& reference : kReferences) {
-    here.in(1).add({.kind = EWidget::eButton, .x = reference.x, .y = reference.y, .width = 38, .height = 36,
+    references.add({.kind = EWidget::eButton, .x = reference.x, .y = reference.y, .width = 38, .height = 36,
                     .look = look(reference.look), .model = eReferencePoint0 + reference.point,
                     .help = reference.point == 0 ? "w4724" : nullptr, .action = eSelectReferencePoint,
                     .text = kPointNames[static_cast<std::size_t>(reference.point)]});
   }
-  here.add({.kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
-            .model = eNoHoop, .options = builder::eContainer, .cards = builder::kCountCards});
-  here.in(1).add({.kind = EWidget::ePanel, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
-                  .options = builder::eContainer});
-  here.in(2).add({.kind = EWidget::eValueButton, .y = 1, .width = 38, .height = 56,
-                  .look = look(EBorderLook::POSITION_X), .model = eHorizontalPosition, .help = "w0429",
-                  .style = "reset", .actions = kKnob1Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault,
-                  .step = 0.0f});
-  here.in(2).add({.kind = EWidget::eValueButton, .y = 58, .width = 38, .height = 56,
-                  .look = look(EBorderLook::POSITION_Y), .model = eVerticalPosition, .help = "w0429", .style = "reset",
-                  .actions = kKnob2Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
-  here.in(2).add({.kind = EWidget::ePanel, .y = 116, .width = 38, .height = 36, .look = look(EBorderLook::MOVE_HOOP)});
-  here.in(2).add({.kind = EWidget::ePanel, .x = 43, .y = 116, .width = 38, .height = 36,
-                  .look = look(EBorderLook::ARROW_RIGHT)});
-  here.in(1).add({.kind = EWidget::ePanel, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
-                  .options = builder::eContainer});
-  here.in(2).add({.kind = EWidget::ePanel, .y = 78, .width = 48, .height = 75, .look = look(EBorderLook::PLAIN),
-                  .help = "w0143", .options = builder::eContainer});
-  appendHoopDeck(rows, here.in(3).depth());
+  const builder::CRows noHoop = here.add({.kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 83, .height = 156,
+                                          .look = look(EBorderLook::PLAIN), .model = eNoHoop,
+                                          .options = builder::eContainer, .cards = builder::kCountCards});
+  const builder::CRows position = noHoop.add({.kind = EWidget::ePanel, .width = 83, .height = 156,
+                                              .look = look(EBorderLook::PLAIN), .options = builder::eContainer});
+  position.add({.kind = EWidget::eValueButton, .y = 1, .width = 38, .height = 56, .look = look(EBorderLook::POSITION_X),
+                .model = eHorizontalPosition, .help = "w0429", .style = "reset", .actions = kKnob1Moves,
+                .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
+  position.add({.kind = EWidget::eValueButton, .y = 58, .width = 38, .height = 56,
+                .look = look(EBorderLook::POSITION_Y), .model = eVerticalPosition, .help = "w0429", .style = "reset",
+                .actions = kKnob2Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
+  position.add({.kind = EWidget::ePanel, .y = 116, .width = 38, .height = 36, .look = look(EBorderLook::MOVE_HOOP)});
+  position.add({.kind = EWidget::ePanel, .x = 43, .y = 116, .width = 38, .height = 36,
+                .look = look(EBorderLook::ARROW_RIGHT)});
+  const builder::CRows hoopCard = noHoop.add({.kind = EWidget::ePanel, .width = 83, .height = 156,
+                                              .look = look(EBorderLook::PLAIN), .options = builder::eContainer});
+  const builder::CRows hoopField = hoopCard.add({.kind = EWidget::ePanel, .y = 78, .width = 48, .height = 75,
+                                                 .look = look(EBorderLook::PLAIN), .help = "w0143",
+                                                 .options = builder::eContainer});
+  appendHoopDeck(rows, hoopField.depth());
 }
 
 }  // namespace UICMirel1::embroidery

@@ -141,28 +141,30 @@ void appendEndlessPage(std::vector<SWidget>& rows, std::uint8_t depth) {
             .look = look(EEndlessLook::PLUS), .model = eRepeatGap, .help = "w4724", .options = kHeld});
   here.add({.kind = EWidget::eButton, .x = 64, .y = 2, .width = 196, .height = 267, .look = look(EEndlessLook::PREVIEW),
             .model = eFillHoopPreview, .style = "self", .kitStyle = kEndlessPreviewStyle});
-  here.add({.kind = EWidget::eValueButton, .x = 350, .y = 2, .width = 82, .height = 36,
-            .look = look(EEndlessLook::RESET), .model = eRepeatCount, .help = "w4623", .options = builder::eContainer,
-            .style = "reset", .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  here.in(1).add({.kind = EWidget::ePanel, .x = 2, .width = 35, .height = 36, .look = look(EEndlessLook::COUNT),
+  const builder::CRows countReset = here.add({.kind = EWidget::eValueButton, .x = 350, .y = 2, .width = 82,
+                                              .height = 36, .look = look(EEndlessLook::RESET), .model = eRepeatCount,
+                                              .help = "w4623", .options = builder::eContainer, .style = "reset",
+                                              .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  countReset.add({.kind = EWidget::ePanel, .x = 2, .width = 35, .height = 36, .look = look(EEndlessLook::COUNT),
                   .model = eRepeatCount});
-  here.in(1).add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::COUNT_KNOB),
+  countReset.add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::COUNT_KNOB),
                   .actions = kCountKnob});
-  here.add({.kind = EWidget::eValueButton, .x = 350, .y = 41, .width = 82, .height = 36,
-            .look = look(EEndlessLook::RESET), .model = eRepeatGap, .help = "w4624", .options = builder::eContainer,
-            .style = "reset", .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  here.in(1).add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::GAP_KNOB),
-                  .model = eRepeatGap, .actions = kGapKnob});
-  here.in(1).add({.kind = EWidget::ePanel, .x = 2, .width = 39, .height = 36, .look = look(EEndlessLook::GAP),
-                  .model = eRepeatGapText});
-  here.add({.kind = EWidget::eButton, .x = 5, .y = 2, .width = 48, .height = 75,
-            .look = look(EEndlessLook::HOOP_BUTTON), .model = eHoop, .help = "w0143", .action = eSelectHoop,
-            .options = builder::eContainer});
-  here.in(1).add({.kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 46, .height = 73,
-                  .look = look(EEndlessLook::HOOP_DECK), .model = eHoop, .options = builder::eContainer,
-                  .cards = builder::kCountCards});
+  const builder::CRows gapReset = here.add({.kind = EWidget::eValueButton, .x = 350, .y = 41, .width = 82, .height = 36,
+                                            .look = look(EEndlessLook::RESET), .model = eRepeatGap, .help = "w4624",
+                                            .options = builder::eContainer, .style = "reset",
+                                            .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  gapReset.add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::GAP_KNOB),
+                .model = eRepeatGap, .actions = kGapKnob});
+  gapReset.add({.kind = EWidget::ePanel, .x = 2, .width = 39, .height = 36, .look = look(EEndlessLook::GAP),
+                .model = eRepeatGapText});
+  const builder::CRows hoopButton = here.add({.kind = EWidget::eButton, .x = 5, .y = 2, .width = 48, .height = 75,
+                                              .look = look(EEndlessLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
+                                              .action = eSelectHoop, .options = builder::eContainer});
+  const builder::CRows hoops = hoopButton.add({.kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 46, .height = 73,
+                                               .look = look(EEndlessLook::HOOP_DECK), .model = eHoop,
+                                               .options = builder::eContainer, .cards = builder::kCountCards});
   for (const EEndlessLook hoop : kHoops) {
-    here.in(2).add({.kind = EWidget::ePanel, .width = 46, .height = 73, .look = look(hoop)});
+    hoops.add({.kind = EWidget::ePanel, .width = 46, .height = 73, .look = look(hoop)});
   }
   here.add({.kind = EWidget::eValueButton, .x = 350, .y = 79, .width = 82, .height = 36,
             .look = look(EEndlessLook::FIT), .model = eRepeatFit, .help = "w4625"});
@@ -170,13 +172,13 @@ void appendEndlessPage(std::vector<SWidget>& rows, std::uint8_t depth) {
             .help = "w0266", .action = eEscape});
   here.add({.kind = EWidget::eButton, .x = 350, .y = 233, .width = 60, .height = 36, .look = look(EEndlessLook::OK),
             .help = "w0315", .actions = kApply});
-  here.add({.kind = EWidget::ePanel, .x = 350, .y = 118, .width = 125, .height = 113,
-            .look = look(EEndlessLook::MARKER_FIELD), .options = builder::eContainer});
-  here.in(1).add({.kind = EWidget::ePanel, .x = 29, .y = 27, .width = 67, .height = 59,
-                  .look = look(EEndlessLook::DESIGN), .help = "w4724", .style = "_transparent"});
+  const builder::CRows markers = here.add({.kind = EWidget::ePanel, .x = 350, .y = 118, .width = 125, .height = 113,
+                                           .look = look(EEndlessLook::MARKER_FIELD), .options = builder::eContainer});
+  markers.add({.kind = EWidget::ePanel, .x = 29, .y = 27, .width = 67, .height = 59, .look = look(EEndlessLook::DESIGN),
+               .help = "w4724", .style = "_transparent"});
   for (const SMarker& marker : kMarkers) {
-    here.in(1).add({.kind = EWidget::eValueButton, .x = marker.x, .y = marker.y, .width = 38, .height = 36,
-                    .look = look(marker.look), .model = marker.model, .help = "w4656"});
+    markers.add({.kind = EWidget::eValueButton, .x = marker.x, .y = marker.y, .width = 38, .height = 36,
+                 .look = look(marker.look), .model = marker.model, .help = "w4656"});
   }
 }
 

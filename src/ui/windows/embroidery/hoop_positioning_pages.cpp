@@ -116,81 +116,84 @@ std::span<const SLook> hoopPositioningLooks() { return kLooks; }
 
 void appendHoopPositioningCard(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t stitchOutDeck) {
   const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EHoopPositioningLook::DIALOG),
-            .options = builder::eContainer});
-  here.in(1).add({.kind = EWidget::ePanel, .x = 87, .y = 12, .width = 169, .height = 247,
-                  .look = look(EHoopPositioningLook::VIEW), .model = eDrawer, .value = kHoopPositioningViewMode,
-                  .kitStyle = kHoopPositioningView});
-  here.in(1).add({.kind = EWidget::eCardDeck, .x = 246, .y = 31, .width = 150, .height = 150,
-                  .look = look(EHoopPositioningLook::PLAIN), .options = builder::eContainer,
-                  .cards = builder::kCountCards, .key = kMoveDeckKey});
-  here.in(2).add({.kind = EWidget::ePanel, .width = 150, .height = 150, .look = look(EHoopPositioningLook::PLAIN),
-                  .options = builder::eContainer});
-  here.in(3).add({.kind = EWidget::eButton, .x = 99, .y = 52, .width = 50, .height = 50,
-                  .look = look(EHoopPositioningLook::MOVE_HOOP), .help = "w0415", .shows = {kMoveDeckKey, 1}});
-  here.in(2).add({.kind = EWidget::ePanel, .width = 150, .height = 150, .look = look(EHoopPositioningLook::CALLOUT),
-                  .options = builder::eContainer});
-  here.in(3).add({.kind = EWidget::eValueButton, .x = 12, .y = 12, .width = 60, .height = 60,
-                  .look = look(EHoopPositioningLook::POSITION_X), .model = eHorizontalPosition, .help = "w0429",
-                  .actions = kKnob1Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
-  here.in(3).add({.kind = EWidget::eValueButton, .x = 12, .y = 80, .width = 60, .height = 60,
-                  .look = look(EHoopPositioningLook::POSITION_Y), .model = eVerticalPosition, .help = "w0429",
-                  .actions = kKnob2Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
-  here.in(3).add({.kind = EWidget::eButton, .x = 99, .y = 52, .width = 50, .height = 50,
-                  .look = look(EHoopPositioningLook::MOVE_HOOP_OPEN), .help = "w0415", .shows = {kMoveDeckKey, 0}});
-  here.in(1).add({.kind = EWidget::eButton, .x = 403, .y = 141, .width = 50, .height = 50,
-                  .look = look(EHoopPositioningLook::CENTRE), .help = "w0135", .action = eMoveToDefinedPosition,
-                  .text = kMoveToCentre});
-  here.in(1).add({.kind = EWidget::eButton, .x = 1, .y = 98, .width = 55, .height = 98,
-                  .look = look(EHoopPositioningLook::ESCAPE), .help = "w4861", .actions = kCheckStitchPosition,
-                  .shows = {stitchOutDeck, 0}});
-  here.in(1).add({.kind = EWidget::eValueButton, .x = 36, .y = 10, .width = 95, .height = 36,
-                  .look = look(EHoopPositioningLook::ENDURANCE), .model = eEnduranceTest, .help = "w4657"});
+  const builder::CRows dialog = here.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+                                          .look = look(EHoopPositioningLook::DIALOG), .options = builder::eContainer});
+  dialog.add({.kind = EWidget::ePanel, .x = 87, .y = 12, .width = 169, .height = 247,
+              .look = look(EHoopPositioningLook::VIEW), .model = eDrawer, .value = kHoopPositioningViewMode,
+              .kitStyle = kHoopPositioningView});
+  const builder::CRows move = dialog.add({.kind = EWidget::eCardDeck, .x = 246, .y = 31, .width = 150, .height = 150,
+                                          .look = look(EHoopPositioningLook::PLAIN), .options = builder::eContainer,
+                                          .cards = builder::kCountCards, .key = kMoveDeckKey});
+  const builder::CRows closed = move.add({.kind = EWidget::ePanel, .width = 150, .height = 150,
+                                          .look = look(EHoopPositioningLook::PLAIN), .options = builder::eContainer});
+  closed.add({.kind = EWidget::eButton, .x = 99, .y = 52, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::MOVE_HOOP), .help = "w0415", .shows = {kMoveDeckKey, 1}});
+  const builder::CRows open = move.add({.kind = EWidget::ePanel, .width = 150, .height = 150,
+                                        .look = look(EHoopPositioningLook::CALLOUT), .options = builder::eContainer});
+  open.add({.kind = EWidget::eValueButton, .x = 12, .y = 12, .width = 60, .height = 60,
+            .look = look(EHoopPositioningLook::POSITION_X), .model = eHorizontalPosition, .help = "w0429",
+            .actions = kKnob1Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
+  open.add({.kind = EWidget::eValueButton, .x = 12, .y = 80, .width = 60, .height = 60,
+            .look = look(EHoopPositioningLook::POSITION_Y), .model = eVerticalPosition, .help = "w0429",
+            .actions = kKnob2Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
+  open.add({.kind = EWidget::eButton, .x = 99, .y = 52, .width = 50, .height = 50,
+            .look = look(EHoopPositioningLook::MOVE_HOOP_OPEN), .help = "w0415", .shows = {kMoveDeckKey, 0}});
+  dialog.add({.kind = EWidget::eButton, .x = 403, .y = 141, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::CENTRE), .help = "w0135", .action = eMoveToDefinedPosition,
+              .text = kMoveToCentre});
+  dialog.add({.kind = EWidget::eButton, .x = 1, .y = 98, .width = 55, .height = 98,
+              .look = look(EHoopPositioningLook::ESCAPE), .help = "w4861", .actions = kCheckStitchPosition,
+              .shows = {stitchOutDeck, 0}});
+  dialog.add({.kind = EWidget::eValueButton, .x = 36, .y = 10, .width = 95, .height = 36,
+              .look = look(EHoopPositioningLook::ENDURANCE), .model = eEnduranceTest, .help = "w4657"});
   // Basting: none, around the design (one picture), along the hoop.
-  here.in(1).add({.kind = EWidget::eValueButton, .x = 345, .y = 25, .width = 50, .height = 50,
-                  .look = look(EHoopPositioningLook::BASTING_BUTTON), .model = eBastingStitches,
-                  .options = builder::eContainer | builder::eLongPress});
-  here.in(2).add({.kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 48, .height = 48,
-                  .look = look(EHoopPositioningLook::PLAIN), .model = eBastingStitches, .options = builder::eContainer,
-                  .cards = builder::kCountCards});
-  here.in(3).add({.kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING),
-                  .help = "w4597"});
-  here.in(3).add({.kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING),
-                  .help = "w4597"});
-  here.in(3).add({.kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING_HOOP),
-                  .help = "w4655"});
-  here.in(1).add({.kind = EWidget::eButton, .x = 403, .y = 83, .width = 50, .height = 50,
-                  .look = look(EHoopPositioningLook::BOBBIN_CHANGE), .help = "w4729", .action = eMoveToDefinedPosition,
-                  .text = kMoveToBobbinChange});
-  here.in(1).add({.kind = EWidget::eButton, .x = 403, .y = 25, .width = 50, .height = 50,
-                  .look = look(EHoopPositioningLook::CALIBRATE), .help = "w4978", .action = eCalibrate});
+  const builder::CRows bastingButton = dialog.add({.kind = EWidget::eValueButton, .x = 345, .y = 25, .width = 50,
+                                                   .height = 50, .look = look(EHoopPositioningLook::BASTING_BUTTON),
+                                                   .model = eBastingStitches,
+                                                   .options = builder::eContainer | builder::eLongPress});
+  const builder::CRows basting = bastingButton.add({.kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 48,
+                                                    .height = 48, .look = look(EHoopPositioningLook::PLAIN),
+                                                    .model = eBastingStitches, .options = builder::eContainer,
+                                                    .cards = builder::kCountCards});
+  basting.add({.kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING),
+               .help = "w4597"});
+  basting.add({.kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING),
+               .help = "w4597"});
+  basting.add({.kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING_HOOP),
+               .help = "w4655"});
+  dialog.add({.kind = EWidget::eButton, .x = 403, .y = 83, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::BOBBIN_CHANGE), .help = "w4729", .action = eMoveToDefinedPosition,
+              .text = kMoveToBobbinChange});
+  dialog.add({.kind = EWidget::eButton, .x = 403, .y = 25, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::CALIBRATE), .help = "w4978", .action = eCalibrate});
 }
 
 void appendNeedleCard(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t stitchOutDeck) {
   const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EHoopPositioningLook::DIALOG),
-            .options = builder::eContainer});
-  here.in(1).add({.kind = EWidget::eButton, .x = 3, .y = 99, .width = 53, .height = 88,
-                  .look = look(EHoopPositioningLook::SECURITY), .model = eSecurity, .shows = {stitchOutDeck, 0}});
-  here.in(1).add({.kind = EWidget::eList, .x = 75, .y = 20, .width = 326, .height = 130,
-                  .look = look(EHoopPositioningLook::PLAIN), .model = eNeedles, .options = builder::eContainer,
-                  .scrollStep = kNeedleRows, .key = kNeedleListKey});
+  const builder::CRows dialog = here.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+                                          .look = look(EHoopPositioningLook::DIALOG), .options = builder::eContainer});
+  dialog.add({.kind = EWidget::eButton, .x = 3, .y = 99, .width = 53, .height = 88,
+              .look = look(EHoopPositioningLook::SECURITY), .model = eSecurity, .shows = {stitchOutDeck, 0}});
+  const builder::CRows needles = dialog.add({.kind = EWidget::eList, .x = 75, .y = 20, .width = 326, .height = 130,
+                                             .look = look(EHoopPositioningLook::PLAIN), .model = eNeedles,
+                                             .options = builder::eContainer, .scrollStep = kNeedleRows,
+                                             .key = kNeedleListKey});
   for (const SNeedlePlace& needle : kNeedlePlaces) {
-    here.in(2).add({.kind = EWidget::eButton, .x = needle.x, .y = needle.y, .width = 60, .height = 60,
-                    .look = look(EHoopPositioningLook::NEEDLE)});
+    needles.add({.kind = EWidget::eButton, .x = needle.x, .y = needle.y, .width = 60, .height = 60,
+                 .look = look(EHoopPositioningLook::NEEDLE)});
   }
-  here.in(1).add({.kind = EWidget::eButton, .x = 410, .y = 25, .width = 50, .height = 50,
-                  .look = look(EHoopPositioningLook::LIST_BACK), .help = "w0326", .options = builder::eRepeat,
-                  .scrolls = {kNeedleListKey, false}});
-  here.in(1).add({.kind = EWidget::eButton, .x = 410, .y = 91, .width = 50, .height = 50,
-                  .look = look(EHoopPositioningLook::LIST_ON), .help = "w0219", .options = builder::eRepeat,
-                  .scrolls = {kNeedleListKey, true}});
-  here.in(1).add({.kind = EWidget::eList, .x = 75, .y = 171, .width = 390, .height = 75,
-                  .look = look(EHoopPositioningLook::PLATES), .model = eStitchPlates, .options = builder::eContainer,
-                  .scrollStep = kPlateRows});
+  dialog.add({.kind = EWidget::eButton, .x = 410, .y = 25, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::LIST_BACK), .help = "w0326", .options = builder::eRepeat,
+              .scrolls = {kNeedleListKey, false}});
+  dialog.add({.kind = EWidget::eButton, .x = 410, .y = 91, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::LIST_ON), .help = "w0219", .options = builder::eRepeat,
+              .scrolls = {kNeedleListKey, true}});
+  const builder::CRows plates = dialog.add({.kind = EWidget::eList, .x = 75, .y = 171, .width = 390, .height = 75,
+                                            .look = look(EHoopPositioningLook::PLATES), .model = eStitchPlates,
+                                            .options = builder::eContainer, .scrollStep = kPlateRows});
   for (const std::int16_t x : kPlates) {
-    here.in(2).add({.kind = EWidget::eButton, .x = x, .width = 70, .height = 70,
-                    .look = look(EHoopPositioningLook::PLATE)});
+    plates.add({.kind = EWidget::eButton, .x = x, .width = 70, .height = 70,
+                .look = look(EHoopPositioningLook::PLATE)});
   }
 }
 

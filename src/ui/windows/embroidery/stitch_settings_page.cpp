@@ -84,45 +84,46 @@ std::span<const SLook> stitchSettingsLooks() { return kLooks; }
 void appendStitchSettingsPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   const builder::CRows here(rows, depth);
   constexpr std::uint16_t kHeld = builder::eRepeat | builder::eNoWrap;
-  here.add({.kind = EWidget::ePanel, .x = 21, .y = 14, .width = 437, .height = 189,
-            .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
+  const builder::CRows box = here.add({.kind = EWidget::ePanel, .x = 21, .y = 14, .width = 437, .height = 189,
+                                       .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
   // Split stitches, and their length while they are on.
-  here.in(1).add({.kind = EWidget::ePanel, .x = 59, .y = 26, .width = 320, .height = 62,
-                  .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
-  here.in(2).add({.kind = EWidget::eCardDeck, .x = 72, .y = 2, .width = 246, .height = 58,
-                  .look = look(EStitchSettingsLook::PLAIN), .model = eSplitStitches, .options = builder::eContainer,
-                  .cards = builder::kCountCards});
-  here.in(3).add({.kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN)});
-  here.in(3).add({.kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN),
-                  .options = builder::eContainer});
-  here.in(4).add({.kind = EWidget::eValueButton, .x = 190, .y = 4, .width = 50, .height = 50,
-                  .look = look(EStitchSettingsLook::PLUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
-                  .step = kSplitLengthStep});
-  here.in(4).add({.kind = EWidget::ePanel, .x = 143, .y = 4, .width = 40, .height = 50,
-                  .look = look(EStitchSettingsLook::LENGTH_KNOB), .actions = kLengthKnob});
-  here.in(4).add({.kind = EWidget::eValueButton, .x = 86, .y = 4, .width = 50, .height = 50,
-                  .look = look(EStitchSettingsLook::MINUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
-                  .step = -kSplitLengthStep});
-  here.in(4).add({.kind = EWidget::eValueButton, .y = 4, .width = 70, .height = 50,
-                  .look = look(EStitchSettingsLook::LENGTH), .model = eSplitLength, .help = "w4744",
-                  .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  here.in(2).add({.kind = EWidget::eValueButton, .x = 5, .y = 6, .width = 60, .height = 50,
-                  .look = look(EStitchSettingsLook::SPLIT), .model = eSplitStitches, .help = "w4654"});
+  const builder::CRows split = box.add({.kind = EWidget::ePanel, .x = 59, .y = 26, .width = 320, .height = 62,
+                                        .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
+  const builder::CRows splitCards = split.add({.kind = EWidget::eCardDeck, .x = 72, .y = 2, .width = 246, .height = 58,
+                                               .look = look(EStitchSettingsLook::PLAIN), .model = eSplitStitches,
+                                               .options = builder::eContainer, .cards = builder::kCountCards});
+  splitCards.add({.kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN)});
+  const builder::CRows splitLength = splitCards.add({.kind = EWidget::ePanel, .width = 246, .height = 58,
+                                                     .look = look(EStitchSettingsLook::PLAIN),
+                                                     .options = builder::eContainer});
+  splitLength.add({.kind = EWidget::eValueButton, .x = 190, .y = 4, .width = 50, .height = 50,
+                   .look = look(EStitchSettingsLook::PLUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
+                   .step = kSplitLengthStep});
+  splitLength.add({.kind = EWidget::ePanel, .x = 143, .y = 4, .width = 40, .height = 50,
+                   .look = look(EStitchSettingsLook::LENGTH_KNOB), .actions = kLengthKnob});
+  splitLength.add({.kind = EWidget::eValueButton, .x = 86, .y = 4, .width = 50, .height = 50,
+                   .look = look(EStitchSettingsLook::MINUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
+                   .step = -kSplitLengthStep});
+  splitLength.add({.kind = EWidget::eValueButton, .y = 4, .width = 70, .height = 50,
+                   .look = look(EStitchSettingsLook::LENGTH), .model = eSplitLength, .help = "w4744",
+                   .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  split.add({.kind = EWidget::eValueButton, .x = 5, .y = 6, .width = 60, .height = 50,
+             .look = look(EStitchSettingsLook::SPLIT), .model = eSplitStitches, .help = "w4654"});
   // The density.
-  here.in(1).add({.kind = EWidget::ePanel, .x = 59, .y = 99, .width = 320, .height = 62,
-                  .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
-  here.in(2).add({.kind = EWidget::ePanel, .x = 5, .y = 6, .width = 60, .height = 50,
-                  .look = look(EStitchSettingsLook::DENSITY_ICON), .help = "w0154"});
-  here.in(2).add({.kind = EWidget::eValueButton, .x = 158, .y = 6, .width = 50, .height = 50,
-                  .look = look(EStitchSettingsLook::MINUS), .model = eDensity, .help = "w4724", .options = kHeld,
-                  .step = -kDensityStep});
-  here.in(2).add({.kind = EWidget::eValueButton, .x = 262, .y = 6, .width = 50, .height = 50,
-                  .look = look(EStitchSettingsLook::PLUS), .model = eDensity, .help = "w4724", .options = kHeld});
-  here.in(2).add({.kind = EWidget::ePanel, .x = 215, .y = 6, .width = 41, .height = 50,
-                  .look = look(EStitchSettingsLook::DENSITY_KNOB), .actions = kDensityKnob});
-  here.in(2).add({.kind = EWidget::eValueButton, .x = 72, .y = 6, .width = 70, .height = 50,
-                  .look = look(EStitchSettingsLook::DENSITY), .model = eDensity, .help = "w4744",
-                  .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  const builder::CRows density = box.add({.kind = EWidget::ePanel, .x = 59, .y = 99, .width = 320, .height = 62,
+                                          .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
+  density.add({.kind = EWidget::ePanel, .x = 5, .y = 6, .width = 60, .height = 50,
+               .look = look(EStitchSettingsLook::DENSITY_ICON), .help = "w0154"});
+  density.add({.kind = EWidget::eValueButton, .x = 158, .y = 6, .width = 50, .height = 50,
+               .look = look(EStitchSettingsLook::MINUS), .model = eDensity, .help = "w4724", .options = kHeld,
+               .step = -kDensityStep});
+  density.add({.kind = EWidget::eValueButton, .x = 262, .y = 6, .width = 50, .height = 50,
+               .look = look(EStitchSettingsLook::PLUS), .model = eDensity, .help = "w4724", .options = kHeld});
+  density.add({.kind = EWidget::ePanel, .x = 215, .y = 6, .width = 41, .height = 50,
+               .look = look(EStitchSettingsLook::DENSITY_KNOB), .actions = kDensityKnob});
+  density.add({.kind = EWidget::eValueButton, .x = 72, .y = 6, .width = 70, .height = 50,
+               .look = look(EStitchSettingsLook::DENSITY), .model = eDensity, .help = "w4744",
+               .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
   here.add({.kind = EWidget::eButton, .x = 400, .y = 212, .width = 70, .height = 50,
             .look = look(EStitchSettingsLook::CANCEL), .help = "w0266", .actions = kCancel});
   here.add({.kind = EWidget::eButton, .x = 325, .y = 212, .width = 70, .height = 50,
