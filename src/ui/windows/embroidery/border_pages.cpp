@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -129,12 +130,11 @@ constexpr std::array<const char*, 9> kPointNames{"0", "1", "2", "3", "4", "5", "
 
 // The attached hoop's picture in a deck on the hoop model, at the depth.
 void appendHoopDeck(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .width = 48, .height = 75,
-                  .look = look(EBorderLook::HOOP_DECK), .model = eHoop, .options = builder::eContainer,
-                  .cards = builder::kCountCards});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eCardDeck, .width = 48, .height = 75, .look = look(EBorderLook::HOOP_DECK), .model = eHoop,
+            .options = builder::eContainer, .cards = builder::kCountCards});
   for (const EBorderLook hoop : kHoops) {
-    rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::ePanel, .width = 48,
-                    .height = 75, .look = look(hoop)});
+    here.in(1).add({.kind = EWidget::ePanel, .width = 48, .height = 75, .look = look(hoop)});
   }
 }
 
@@ -146,72 +146,72 @@ std::span<const SLook> borderLooks() { return kLooks; }
 
 void appendBorderMoveFabricPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().help = "t129";
-  const auto at = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
-  add({.depth = depth, .kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36,
-       .look = look(EBorderLook::FORWARD), .help = "w4724", .action = eOK});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36,
-       .look = look(EBorderLook::LEAVE), .help = "w0266", .action = eEndlessFillHoop});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 134, .y = 2, .width = 168, .height = 267,
-       .look = look(EBorderLook::VIEW), .model = eDrawer, .options = builder::eContainer, .style = "self",
-       .kitStyle = kBorderFabricViewStyle});
-  add({.depth = at(1), .kind = EWidget::eCardDeck, .x = 64, .y = 99, .width = 38, .height = 83,
-       .look = look(EBorderLook::ARROW_DECK), .options = builder::eContainer, .cards = builder::kCountCards,
-       .autoAdvance = kBorderArrowTicks});
-  add({.depth = at(2), .kind = EWidget::ePanel, .width = 38, .height = 83, .look = look(EBorderLook::PLAIN),
-       .options = builder::eContainer});
-  add({.depth = at(3), .kind = EWidget::ePanel, .y = 44, .width = 38, .height = 36,
-       .look = look(EBorderLook::ARROW_LOW), .widgetId = 1});
-  add({.depth = at(2), .kind = EWidget::ePanel, .width = 38, .height = 83, .look = look(EBorderLook::PLAIN),
-       .options = builder::eContainer});
-  add({.depth = at(3), .kind = EWidget::ePanel, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_HIGH),
-       .widgetId = 1});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 5, .y = 2, .width = 48, .height = 75,
-       .look = look(EBorderLook::PLAIN), .help = "w0143", .options = builder::eContainer});
-  appendHoopDeck(rows, at(1));
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36, .look = look(EBorderLook::FORWARD),
+            .help = "w4724", .action = eOK});
+  here.add({.kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36, .look = look(EBorderLook::LEAVE),
+            .help = "w0266", .action = eEndlessFillHoop});
+  const builder::CRows view = here.add({.kind = EWidget::ePanel, .x = 134, .y = 2, .width = 168, .height = 267,
+                                        .look = look(EBorderLook::VIEW), .model = eDrawer,
+                                        .options = builder::eContainer, .style = "self",
+                                        .kitStyle = kBorderFabricViewStyle});
+  const builder::CRows arrows = view.add({.kind = EWidget::eCardDeck, .x = 64, .y = 99, .width = 38, .height = 83,
+                                          .look = look(EBorderLook::ARROW_DECK), .options = builder::eContainer,
+                                          .cards = builder::kCountCards, .autoAdvance = kBorderArrowTicks});
+  const builder::CRows low = arrows.add({.kind = EWidget::ePanel, .width = 38, .height = 83,
+                                         .look = look(EBorderLook::PLAIN), .options = builder::eContainer});
+  low.add({.kind = EWidget::ePanel, .y = 44, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_LOW),
+           .widgetId = 1});
+  const builder::CRows high = arrows.add({.kind = EWidget::ePanel, .width = 38, .height = 83,
+                                          .look = look(EBorderLook::PLAIN), .options = builder::eContainer});
+  high.add({.kind = EWidget::ePanel, .width = 38, .height = 36, .look = look(EBorderLook::ARROW_HIGH), .widgetId = 1});
+  const builder::CRows hoopField = here.add({.kind = EWidget::ePanel, .x = 5, .y = 2, .width = 48, .height = 75,
+                                             .look = look(EBorderLook::PLAIN), .help = "w0143",
+                                             .options = builder::eContainer});
+  appendHoopDeck(rows, hoopField.depth());
 }
 
 void appendBorderPlacePage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().help = "t129";
-  const auto at = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
-  add({.depth = depth, .kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36,
-       .look = look(EBorderLook::PLACE), .help = "w0315", .action = eEndlessFillHoop});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 5, .y = 2, .width = 168, .height = 267,
-       .look = look(EBorderLook::VIEW), .model = eDrawer, .style = "self", .kitStyle = kBorderWholeViewStyle});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 262, .y = 2, .width = 168, .height = 152,
-       .look = look(EBorderLook::ZOOM), .model = eDrawer, .value = 4.0f, .style = "self",
-       .kitStyle = kBorderZoomViewStyle, .actions = kSelectEndPoint});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36,
-       .look = look(EBorderLook::BACK), .help = "w4724", .action = eEscape});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 284, .y = 156, .width = 125, .height = 113,
-       .look = look(EBorderLook::REFERENCE_FIELD), .help = "w4724", .options = builder::eContainer});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36, .look = look(EBorderLook::PLACE),
+            .help = "w0315", .action = eEndlessFillHoop});
+  here.add({.kind = EWidget::ePanel, .x = 5, .y = 2, .width = 168, .height = 267, .look = look(EBorderLook::VIEW),
+            .model = eDrawer, .style = "self", .kitStyle = kBorderWholeViewStyle});
+  here.add({.kind = EWidget::ePanel, .x = 262, .y = 2, .width = 168, .height = 152, .look = look(EBorderLook::ZOOM),
+            .model = eDrawer, .value = 4.0f, .style = "self", .kitStyle = kBorderZoomViewStyle,
+            .actions = kSelectEndPoint});
+  here.add({.kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36, .look = look(EBorderLook::BACK),
+            .help = "w4724", .action = eEscape});
+  const builder::CRows references = here.add({.kind = EWidget::ePanel, .x = 284, .y = 156, .width = 125, .height = 113,
+                                              .look = look(EBorderLook::REFERENCE_FIELD), .help = "w4724",
+                                              .options = builder::eContainer});
   for (const SReference& reference : kReferences) {
-    add({.depth = at(1), .kind = EWidget::eButton, .x = reference.x, .y = reference.y, .width = 38, .height = 36,
-         .look = look(reference.look), .model = eReferencePoint0 + reference.point,
-         .help = reference.point == 0 ? "w4724" : nullptr, .action = eSelectReferencePoint,
-         .text = kPointNames[static_cast<std::size_t>(reference.point)]});
+    references.add({.kind = EWidget::eButton, .x = reference.x, .y = reference.y, .width = 38, .height = 36,
+                    .look = look(reference.look), .model = eReferencePoint0 + reference.point,
+                    .help = reference.point == 0 ? "w4724" : nullptr, .action = eSelectReferencePoint,
+                    .text = kPointNames[static_cast<std::size_t>(reference.point)]});
   }
-  add({.depth = depth, .kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 83, .height = 156,
-       .look = look(EBorderLook::PLAIN), .model = eNoHoop, .options = builder::eContainer,
-       .cards = builder::kCountCards});
-  add({.depth = at(1), .kind = EWidget::ePanel, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
-       .options = builder::eContainer});
-  add({.depth = at(2), .kind = EWidget::eValueButton, .y = 1, .width = 38, .height = 56,
-       .look = look(EBorderLook::POSITION_X), .model = eHorizontalPosition, .help = "w0429", .style = "reset",
-       .actions = kKnob1Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
-  add({.depth = at(2), .kind = EWidget::eValueButton, .y = 58, .width = 38, .height = 56,
-       .look = look(EBorderLook::POSITION_Y), .model = eVerticalPosition, .help = "w0429", .style = "reset",
-       .actions = kKnob2Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
-  add({.depth = at(2), .kind = EWidget::ePanel, .y = 116, .width = 38, .height = 36,
-       .look = look(EBorderLook::MOVE_HOOP)});
-  add({.depth = at(2), .kind = EWidget::ePanel, .x = 43, .y = 116, .width = 38, .height = 36,
-       .look = look(EBorderLook::ARROW_RIGHT)});
-  add({.depth = at(1), .kind = EWidget::ePanel, .width = 83, .height = 156, .look = look(EBorderLook::PLAIN),
-       .options = builder::eContainer});
-  add({.depth = at(2), .kind = EWidget::ePanel, .y = 78, .width = 48, .height = 75, .look = look(EBorderLook::PLAIN),
-       .help = "w0143", .options = builder::eContainer});
-  appendHoopDeck(rows, at(3));
+  const builder::CRows noHoop = here.add({.kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 83, .height = 156,
+                                          .look = look(EBorderLook::PLAIN), .model = eNoHoop,
+                                          .options = builder::eContainer, .cards = builder::kCountCards});
+  const builder::CRows position = noHoop.add({.kind = EWidget::ePanel, .width = 83, .height = 156,
+                                              .look = look(EBorderLook::PLAIN), .options = builder::eContainer});
+  position.add({.kind = EWidget::eValueButton, .y = 1, .width = 38, .height = 56, .look = look(EBorderLook::POSITION_X),
+                .model = eHorizontalPosition, .help = "w0429", .style = "reset", .actions = kKnob1Moves,
+                .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
+  position.add({.kind = EWidget::eValueButton, .y = 58, .width = 38, .height = 56,
+                .look = look(EBorderLook::POSITION_Y), .model = eVerticalPosition, .help = "w0429", .style = "reset",
+                .actions = kKnob2Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
+  position.add({.kind = EWidget::ePanel, .y = 116, .width = 38, .height = 36, .look = look(EBorderLook::MOVE_HOOP)});
+  position.add({.kind = EWidget::ePanel, .x = 43, .y = 116, .width = 38, .height = 36,
+                .look = look(EBorderLook::ARROW_RIGHT)});
+  const builder::CRows hoopCard = noHoop.add({.kind = EWidget::ePanel, .width = 83, .height = 156,
+                                              .look = look(EBorderLook::PLAIN), .options = builder::eContainer});
+  const builder::CRows hoopField = hoopCard.add({.kind = EWidget::ePanel, .y = 78, .width = 48, .height = 75,
+                                                 .look = look(EBorderLook::PLAIN), .help = "w0143",
+                                                 .options = builder::eContainer});
+  appendHoopDeck(rows, hoopField.depth());
 }
 
 }  // namespace UICMirel1::embroidery

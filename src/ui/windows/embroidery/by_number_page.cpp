@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -56,38 +57,36 @@ std::span<const SLook> byNumberLooks() { return kLooks; }
 
 void appendDigitKeys(std::vector<SWidget>& rows, std::uint8_t depth, const SDigitGrid& grid, const SLook* keyLook,
                      std::int32_t action) {
+  const builder::CRows here(rows, depth);
   for (std::size_t key = 0; key < kDigits.size(); ++key) {
     // The 0 alone on the fourth row, under the 8.
     const bool zero = key + 1 == kDigits.size();
     const auto column = static_cast<std::int16_t>(zero ? 1 : key % kKeysAcross);
     const auto line = static_cast<std::int16_t>(key / kKeysAcross);
-    rows.push_back({.depth = depth, .kind = EWidget::eButton,
-                    .x = static_cast<std::int16_t>(grid.x + column * grid.across),
-                    .y = static_cast<std::int16_t>(grid.y + line * grid.down), .width = grid.width,
-                    .height = grid.height, .look = keyLook, .action = action, .text = kDigits[key]});
+    here.add({.kind = EWidget::eButton, .x = static_cast<std::int16_t>(grid.x + column * grid.across),
+              .y = static_cast<std::int16_t>(grid.y + line * grid.down), .width = grid.width, .height = grid.height,
+              .look = keyLook, .action = action, .text = kDigits[key]});
   }
 }
 
 void appendByNumberPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 196, .y = 19, .width = 165, .height = 236,
-                  .look = plainLook(), .options = builder::eContainer});
-  const std::uint8_t pad = deeper(depth, 1);
-  rows.push_back({.depth = pad, .kind = EWidget::eButton, .x = 112, .width = 50, .height = 42,
-                  .look = look(EByNumberLook::BACKSPACE), .help = "w4606", .action = eDesignNumberBackSpace,
-                  .options = builder::eRepeat});
-  appendDigitKeys(rows, pad, {0, 49, 56, 47, 50, 42}, look(EByNumberLook::DIGIT), eDesignNumberKey);
-  rows.push_back({.depth = pad, .kind = EWidget::ePanel, .width = 110, .height = 45,
-                  .look = look(EByNumberLook::DISPLAY_FRAME)});
-  rows.push_back({.depth = pad, .kind = EWidget::eButton, .width = 106, .height = 42, .look = look(EByNumberLook::DISPLAY),
-                  .model = eDesignNumber, .help = "w4651", .action = eDesignNumberClear, .actions = kClearOnShow});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 15, .y = 21, .width = 168, .height = 181,
-                  .look = look(EByNumberLook::PREVIEW), .model = eSelectedDesign});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 358, .y = 212, .width = 50, .height = 50,
-                  .look = look(EByNumberLook::BUTTON_OK), .help = "w0315", .action = eDesignNumberFinished});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 423, .y = 212, .width = 50, .height = 50,
-                  .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .action = eEscape});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 13, .y = 212, .width = 50, .height = 50,
-                  .look = look(EByNumberLook::ICON)});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::ePanel, .x = 196, .y = 19, .width = 165, .height = 236, .look = plainLook(),
+            .options = builder::eContainer});
+  const builder::CRows pad = here.in(1);
+  pad.add({.kind = EWidget::eButton, .x = 112, .width = 50, .height = 42, .look = look(EByNumberLook::BACKSPACE),
+           .help = "w4606", .action = eDesignNumberBackSpace, .options = builder::eRepeat});
+  appendDigitKeys(rows, pad.depth(), {0, 49, 56, 47, 50, 42}, look(EByNumberLook::DIGIT), eDesignNumberKey);
+  pad.add({.kind = EWidget::ePanel, .width = 110, .height = 45, .look = look(EByNumberLook::DISPLAY_FRAME)});
+  pad.add({.kind = EWidget::eButton, .width = 106, .height = 42, .look = look(EByNumberLook::DISPLAY),
+           .model = eDesignNumber, .help = "w4651", .action = eDesignNumberClear, .actions = kClearOnShow});
+  here.add({.kind = EWidget::ePanel, .x = 15, .y = 21, .width = 168, .height = 181,
+            .look = look(EByNumberLook::PREVIEW), .model = eSelectedDesign});
+  here.add({.kind = EWidget::eButton, .x = 358, .y = 212, .width = 50, .height = 50,
+            .look = look(EByNumberLook::BUTTON_OK), .help = "w0315", .action = eDesignNumberFinished});
+  here.add({.kind = EWidget::eButton, .x = 423, .y = 212, .width = 50, .height = 50,
+            .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .action = eEscape});
+  here.add({.kind = EWidget::ePanel, .x = 13, .y = 212, .width = 50, .height = 50, .look = look(EByNumberLook::ICON)});
 }
 
 }  // namespace UICMirel1::embroidery

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/device_browser.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
@@ -39,7 +40,7 @@ const SLook& deleteLook(EDeleteLook which) { return kLooks[static_cast<std::size
 std::span<const SLook> deleteLooks() { return kLooks; }
 
 SWidget waitPagePanel() {
-  return {.depth = 6, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EDeleteLook::HOURGLASS),
+  return {.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EDeleteLook::HOURGLASS),
           .value = static_cast<float>(kWaitPage)};
 }
 
@@ -54,17 +55,16 @@ void appendDeletePage(std::vector<SWidget>& rows, std::uint8_t depth) {
 }
 
 void appendSavingPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 178, .y = 87, .width = 125, .height = 113,
-                  .look = look(EDeleteLook::BOX), .model = eDrawer, .help = "w0408", .value = kBoxViewMode,
-                  .style = "_box", .kitStyle = kBoxView});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 245, .y = 26, .width = 50, .height = 50,
-                  .look = look(EDeleteLook::HOURGLASS)});
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = 191, .y = 26, .width = 50, .height = 50,
-                  .look = plainLook(), .options = builder::eContainer, .cards = builder::kCountCards,
-                  .selectionMode = UIF::CUIFCardDeck::eByIndex, .autoAdvance = kStoreBlinkTicks});
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .width = 50, .height = 50,
-                  .look = look(EDeleteLook::STORE)});
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .width = 50, .height = 50, .look = plainLook()});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::ePanel, .x = 178, .y = 87, .width = 125, .height = 113, .look = look(EDeleteLook::BOX),
+            .model = eDrawer, .help = "w0408", .value = kBoxViewMode, .style = "_box", .kitStyle = kBoxView});
+  here.add({.kind = EWidget::ePanel, .x = 245, .y = 26, .width = 50, .height = 50,
+            .look = look(EDeleteLook::HOURGLASS)});
+  here.add({.kind = EWidget::eCardDeck, .x = 191, .y = 26, .width = 50, .height = 50, .look = plainLook(),
+            .options = builder::eContainer, .cards = builder::kCountCards, .selectionMode = UIF::CUIFCardDeck::eByIndex,
+            .autoAdvance = kStoreBlinkTicks});
+  here.in(1).add({.kind = EWidget::ePanel, .width = 50, .height = 50, .look = look(EDeleteLook::STORE)});
+  here.in(1).add({.kind = EWidget::ePanel, .width = 50, .height = 50, .look = plainLook()});
 }
 
 }  // namespace UICMirel1::embroidery

@@ -42,7 +42,7 @@ inline constexpr std::int32_t kDeleteListKey = 600;
 // The ticks the store icon shows and hides.
 inline constexpr std::int32_t kStoreBlinkTicks = 13;
 
-// The wait page's panel, at the depth of the main deck's cards.
+// The wait page's panel, a card of the main deck.
 builder::SWidget waitPagePanel();
 // The pages' widgets below their panels, at the given depth.
 void appendDeletePage(std::vector<builder::SWidget>& rows, std::uint8_t depth);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -70,56 +71,62 @@ const SLook& browserLook(EBrowserLook which) { return kLooks[static_cast<std::si
 std::span<const SLook> browserLooks() { return kLooks; }
 
 void appendFolderUp(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::eValueButton, .x = 212, .y = 5, .width = 50, .height = 50,
-                  .look = look(ESelectionLook::BUTTONFOLDERUP), .model = eGoToParent, .help = "w0116"});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eValueButton, .x = 212, .y = 5, .width = 50, .height = 50,
+            .look = look(ESelectionLook::BUTTONFOLDERUP), .model = eGoToParent, .help = "w0116"});
 }
 
 void appendDeviceTabs(std::vector<SWidget>& rows, std::uint8_t depth, std::uint16_t width) {
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 5, .y = 5, .width = width, .height = 50,
-                  .look = plainLook(), .options = builder::eContainer});
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::eButton, .width = 100, .height = 50,
-                  .look = look(ESelectionLook::DEVICE_MACHINE), .model = eMachineDevice, .help = "w0102",
-                  .action = eOpenMachine});
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::eButton, .x = 103, .width = 100, .height = 50,
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::ePanel, .x = 5, .y = 5, .width = width, .height = 50, .look = plainLook(),
+            .options = builder::eContainer});
+  here.in(1).add({.kind = EWidget::eButton, .width = 100, .height = 50, .look = look(ESelectionLook::DEVICE_MACHINE),
+                  .model = eMachineDevice, .help = "w0102", .action = eOpenMachine});
+  here.in(1).add({.kind = EWidget::eButton, .x = 103, .width = 100, .height = 50,
                   .look = look(ESelectionLook::DEVICE_MEMORYSTICK), .model = eStickDevice, .help = "w4501",
                   .action = eOpenStick});
 }
 
 SWidget& appendBrowserList(std::vector<SWidget>& rows, std::uint8_t depth, std::uint16_t width, std::uint16_t height,
                            std::int32_t step, std::int32_t key) {
-  rows.push_back({.depth = depth, .kind = EWidget::eList, .x = 5, .y = 63, .width = width, .height = height,
-                  .look = look(ESelectionLook::FRAMED), .model = eCatalog, .help = "w4724",
-                  .options = builder::eContainer, .scrollStep = step, .key = key});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eList, .x = 5, .y = 63, .width = width, .height = height,
+            .look = look(ESelectionLook::FRAMED), .model = eCatalog, .help = "w4724", .options = builder::eContainer,
+            .scrollStep = step, .key = key});
   return rows.back();
 }
 
 void appendBrowserTile(std::vector<SWidget>& rows, std::uint8_t depth, std::pair<std::int16_t, std::int16_t> at,
                        EBrowserLook which) {
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::eButton, .x = at.first, .y = at.second, .width = 100,
-                  .height = 100, .look = &browserLook(which), .value = kTileBeep});
+  const builder::CRows here(rows, depth);
+  here.in(1).add({.kind = EWidget::eButton, .x = at.first, .y = at.second, .width = 100, .height = 100,
+                  .look = &browserLook(which), .value = kTileBeep});
 }
 
 void appendBrowserArrows(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t list) {
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 63, .width = 50, .height = 50,
-                  .look = look(ESelectionLook::SCROLLUP), .help = "w0117", .options = builder::eRepeat,
-                  .scrolls = {list, false}});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 137, .width = 50, .height = 50,
-                  .look = look(ESelectionLook::SCROLLDOWN), .help = "w0118", .options = builder::eRepeat,
-                  .scrolls = {list, true}});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 63, .width = 50, .height = 50,
+            .look = look(ESelectionLook::SCROLLUP), .help = "w0117", .options = builder::eRepeat,
+            .scrolls = {list, false}});
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 137, .width = 50, .height = 50,
+            .look = look(ESelectionLook::SCROLLDOWN), .help = "w0118", .options = builder::eRepeat,
+            .scrolls = {list, true}});
 }
 
 void appendBrowserCancel(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t action) {
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 217, .width = 50, .height = 50,
-                  .look = look(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .action = action});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 217, .width = 50, .height = 50,
+            .look = look(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .action = action});
 }
 
 void appendStorageGauge(std::vector<SWidget>& rows, std::uint8_t depth, std::int16_t x, EBrowserLook bar) {
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = x, .y = 11, .width = 104, .height = 36,
-                  .look = &browserLook(EBrowserLook::GAUGE), .options = builder::eContainer});
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .x = 32, .y = 9, .width = 68, .height = 19,
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::ePanel, .x = x, .y = 11, .width = 104, .height = 36,
+            .look = &browserLook(EBrowserLook::GAUGE), .options = builder::eContainer});
+  here.in(1).add({.kind = EWidget::ePanel, .x = 32, .y = 9, .width = 68, .height = 19,
                   .look = &browserLook(EBrowserLook::GAUGE_FIELD)});
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::eBarGraph, .x = 32, .y = 8, .width = 68, .height = 20,
-                  .look = &browserLook(bar), .model = eStorageUsage});
+  here.in(1).add({.kind = EWidget::eBarGraph, .x = 32, .y = 8, .width = 68, .height = 20, .look = &browserLook(bar),
+                  .model = eStorageUsage});
 }
 
 }  // namespace UICMirel1::embroidery

@@ -1,6 +1,7 @@
 #include "ui/windows/embroidery/eby_frame.h"
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/border_pages.h"
 #include "ui/windows/embroidery/by_number_page.h"
 #include "ui/windows/embroidery/delete_pages.h"
@@ -31,76 +32,72 @@ namespace {
 using builder::EWidget;
 using builder::SWidget;
 
-SWidget screen(std::uint8_t depth, float value = 0.0f) {
-  return {.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272,
+SWidget screen(float value = 0.0f) {
+  return {.kind = EWidget::ePanel, .width = 480, .height = 272,
           .look = &frameLook(EFrameLook::PLAIN), .value = value, .options = builder::eContainer};
 }
-SWidget screenDeck(std::uint8_t depth, std::int32_t model, std::int32_t key,
+SWidget screenDeck(std::int32_t model, std::int32_t key,
                    std::int32_t mode = UIF::CUIFCardDeck::eByIndex) {
-  return {.depth = depth, .kind = EWidget::eCardDeck, .width = 480, .height = 272,
+  return {.kind = EWidget::eCardDeck, .width = 480, .height = 272,
           .look = &frameLook(EFrameLook::PLAIN), .model = model, .options = builder::eContainer,
           .cards = builder::kCountCards, .selectionMode = mode, .key = key};
+}
+
+// The panel of a page of the main deck: a plain screen of the page's number,
+// the dialog's look on the notices, or the page's own panel.
+SWidget pagePanel(std::int32_t number) {
+  if (isLayerPage(number)) return layerPagePanel(number);
+  if (number == kWaitPage) return waitPagePanel();
+  if (number == kFolderPage) return folderPagePanel();
+  SWidget made = screen(static_cast<float>(number));
+  if (number == kPositionCheckPage || number == kBeginSecuredPage || number == kDesignFinishedPage) {
+    made.look = &noticeLook(ENoticeLook::DIALOG);
+  }
+  if (isStitchCheckPage(number)) made.look = stitchCheckPageLook(number);
+  return made;
 }
 
 }  // namespace
 
 std::vector<SWidget> embroideryWindowRows() {
   std::vector<SWidget> rows;
-  SWidget root = screen(0);
+  SWidget root = screen();
   root.look = &frameLook(EFrameLook::SWGBACKGROUND);
   root.style = "_background";
-  rows.push_back(root);
-  rows.push_back(screenDeck(1, eSetupActive, eSetupDeck));
-  rows.push_back(screen(2));
-  rows.push_back(screenDeck(3, eTutorialActive, eTutorialDeck));
-  rows.push_back(screen(4));
-  rows.push_back(screenDeck(5, eControl, eMainDeck, UIF::CUIFCardDeck::eByCardValue));
+  const builder::CRows screens = builder::CRows(rows, 0).add(root).add(screenDeck(eSetupActive, eSetupDeck));
+  const builder::CRows tutorial = screens.add(screen()).add(screenDeck(eTutorialActive, eTutorialDeck));
+  const builder::CRows pages =
+      tutorial.add(screen()).add(screenDeck(eControl, eMainDeck, UIF::CUIFCardDeck::eByCardValue));
   for (const std::int32_t number : kPageNumbers) {
-    rows.push_back(screen(6, static_cast<float>(number)));
-    if (number == 0) appendSelectionPage(rows, 7);
-    if (number == kStitchOutPage) appendStitchOutPage(rows, 7);
-    if (number == kRunningPage) appendRunningPage(rows, 7);
-    if (number == kStartPromptPage) appendStartPrompt(rows, 7);
-    if (number == kNoHoopPage) appendNoHoopPage(rows, 7);
-    if (number == kDetectHoopPage) appendDetectHoopPage(rows, 7);
-    if (number == kPositionCheckPage) {
-      rows.back().look = &noticeLook(ENoticeLook::DIALOG);
-      appendPositionCheckPage(rows, 7);
-    }
-    if (isStitchCheckPage(number)) {
-      rows.back().look = stitchCheckPageLook(number);
-      appendStitchCheckPage(rows, 7, number);
-    }
-    if (isLayerPage(number)) {
-      rows.back() = layerPagePanel(number);
-      appendLayerPage(rows, 7, number);
-    }
-    if (number == kThreadTensionPage) appendThreadTensionPage(rows, 7);
-    if (number == kEditPage) appendEditPage(rows, 7);
-    if (number == kSkipStitchesPage) appendSkipStitchesPage(rows, 7);
-    if (number == kStitchSettingsPage) appendStitchSettingsPage(rows, 7);
-    if (number == kEndlessPage) appendEndlessPage(rows, 7);
-    if (number == kBorderMoveFabricPage) appendBorderMoveFabricPage(rows, 7);
-    if (number == kBorderPlacePage) appendBorderPlacePage(rows, 7);
-    if (number == kByNumberPage) appendByNumberPage(rows, 7);
-    if (number == kSavePage) appendSavePage(rows, 7);
-    if (number == kThreadChartPage) appendThreadChartPage(rows, 7);
-    if (number == kDeletePage) appendDeletePage(rows, 7);
-    if (number == kSavingPage) appendSavingPage(rows, 7);
-    if (number == kWaitPage) rows.back() = waitPagePanel();
-    if (number == kFolderPage) {
-      rows.back() = folderPagePanel();
-      appendFolderPage(rows, 7);
-    }
-    if (number == kDeletionPage) appendDeletionPage(rows, 7);
-    if (number == kBeginSecuredPage || number == kDesignFinishedPage) {
-      rows.back().look = &noticeLook(ENoticeLook::DIALOG);
-      if (number == kBeginSecuredPage) appendBeginSecured(rows, 7);
-      if (number == kDesignFinishedPage) appendDesignFinished(rows, 7);
-    }
+    const std::uint8_t on = pages.add(pagePanel(number)).depth();
+    if (number == 0) appendSelectionPage(rows, on);
+    if (number == kStitchOutPage) appendStitchOutPage(rows, on);
+    if (number == kRunningPage) appendRunningPage(rows, on);
+    if (number == kStartPromptPage) appendStartPrompt(rows, on);
+    if (number == kNoHoopPage) appendNoHoopPage(rows, on);
+    if (number == kDetectHoopPage) appendDetectHoopPage(rows, on);
+    if (number == kPositionCheckPage) appendPositionCheckPage(rows, on);
+    if (isStitchCheckPage(number)) appendStitchCheckPage(rows, on, number);
+    if (isLayerPage(number)) appendLayerPage(rows, on, number);
+    if (number == kThreadTensionPage) appendThreadTensionPage(rows, on);
+    if (number == kEditPage) appendEditPage(rows, on);
+    if (number == kSkipStitchesPage) appendSkipStitchesPage(rows, on);
+    if (number == kStitchSettingsPage) appendStitchSettingsPage(rows, on);
+    if (number == kEndlessPage) appendEndlessPage(rows, on);
+    if (number == kBorderMoveFabricPage) appendBorderMoveFabricPage(rows, on);
+    if (number == kBorderPlacePage) appendBorderPlacePage(rows, on);
+    if (number == kByNumberPage) appendByNumberPage(rows, on);
+    if (number == kSavePage) appendSavePage(rows, on);
+    if (number == kThreadChartPage) appendThreadChartPage(rows, on);
+    if (number == kDeletePage) appendDeletePage(rows, on);
+    if (number == kSavingPage) appendSavingPage(rows, on);
+    if (number == kFolderPage) appendFolderPage(rows, on);
+    if (number == kDeletionPage) appendDeletionPage(rows, on);
+    if (number == kBeginSecuredPage) appendBeginSecured(rows, on);
+    if (number == kDesignFinishedPage) appendDesignFinished(rows, on);
   }
-  appendTutorialPage(rows, 4);
-  rows.push_back(setupCoverRow(2));
+  appendTutorialPage(rows, tutorial.depth());
+  screens.add(setupCoverRow());
   return rows;
 }
 

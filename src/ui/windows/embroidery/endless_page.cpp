@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -127,56 +128,57 @@ std::span<const SLook> endlessLooks() { return kLooks; }
 void appendEndlessPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().help = "t129";
   rows.back().actions = kInitOnShow;
-  const auto at = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
+  const builder::CRows here(rows, depth);
   constexpr std::uint16_t kHeld = builder::eRepeat | builder::eNoWrap;
-  add({.depth = depth, .kind = EWidget::eValueButton, .x = 307, .y = 2, .width = 38, .height = 36,
-       .look = look(EEndlessLook::MINUS), .model = eRepeatCount, .help = "w4724", .options = kHeld, .step = -1.0f});
-  add({.depth = depth, .kind = EWidget::eValueButton, .x = 437, .y = 2, .width = 38, .height = 36,
-       .look = look(EEndlessLook::PLUS), .model = eRepeatCount, .help = "w4724", .options = kHeld});
-  add({.depth = depth, .kind = EWidget::eValueButton, .x = 307, .y = 41, .width = 38, .height = 36,
-       .look = look(EEndlessLook::MINUS), .model = eRepeatGap, .help = "w4724", .options = kHeld, .step = -1.0f});
-  add({.depth = depth, .kind = EWidget::eValueButton, .x = 437, .y = 41, .width = 38, .height = 36,
-       .look = look(EEndlessLook::PLUS), .model = eRepeatGap, .help = "w4724", .options = kHeld});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 64, .y = 2, .width = 196, .height = 267,
-       .look = look(EEndlessLook::PREVIEW), .model = eFillHoopPreview, .style = "self",
-       .kitStyle = kEndlessPreviewStyle});
-  add({.depth = depth, .kind = EWidget::eValueButton, .x = 350, .y = 2, .width = 82, .height = 36,
-       .look = look(EEndlessLook::RESET), .model = eRepeatCount, .help = "w4623", .options = builder::eContainer,
-       .style = "reset", .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 2, .width = 35, .height = 36, .look = look(EEndlessLook::COUNT),
-       .model = eRepeatCount});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36,
-       .look = look(EEndlessLook::COUNT_KNOB), .actions = kCountKnob});
-  add({.depth = depth, .kind = EWidget::eValueButton, .x = 350, .y = 41, .width = 82, .height = 36,
-       .look = look(EEndlessLook::RESET), .model = eRepeatGap, .help = "w4624", .options = builder::eContainer,
-       .style = "reset", .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36,
-       .look = look(EEndlessLook::GAP_KNOB), .model = eRepeatGap, .actions = kGapKnob});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 2, .width = 39, .height = 36, .look = look(EEndlessLook::GAP),
-       .model = eRepeatGapText});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 5, .y = 2, .width = 48, .height = 75,
-       .look = look(EEndlessLook::HOOP_BUTTON), .model = eHoop, .help = "w0143", .action = eSelectHoop,
-       .options = builder::eContainer});
-  add({.depth = at(1), .kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 46, .height = 73,
-       .look = look(EEndlessLook::HOOP_DECK), .model = eHoop, .options = builder::eContainer,
-       .cards = builder::kCountCards});
+  here.add({.kind = EWidget::eValueButton, .x = 307, .y = 2, .width = 38, .height = 36,
+            .look = look(EEndlessLook::MINUS), .model = eRepeatCount, .help = "w4724", .options = kHeld,
+            .step = -1.0f});
+  here.add({.kind = EWidget::eValueButton, .x = 437, .y = 2, .width = 38, .height = 36,
+            .look = look(EEndlessLook::PLUS), .model = eRepeatCount, .help = "w4724", .options = kHeld});
+  here.add({.kind = EWidget::eValueButton, .x = 307, .y = 41, .width = 38, .height = 36,
+            .look = look(EEndlessLook::MINUS), .model = eRepeatGap, .help = "w4724", .options = kHeld, .step = -1.0f});
+  here.add({.kind = EWidget::eValueButton, .x = 437, .y = 41, .width = 38, .height = 36,
+            .look = look(EEndlessLook::PLUS), .model = eRepeatGap, .help = "w4724", .options = kHeld});
+  here.add({.kind = EWidget::eButton, .x = 64, .y = 2, .width = 196, .height = 267, .look = look(EEndlessLook::PREVIEW),
+            .model = eFillHoopPreview, .style = "self", .kitStyle = kEndlessPreviewStyle});
+  const builder::CRows countReset = here.add({.kind = EWidget::eValueButton, .x = 350, .y = 2, .width = 82,
+                                              .height = 36, .look = look(EEndlessLook::RESET), .model = eRepeatCount,
+                                              .help = "w4623", .options = builder::eContainer, .style = "reset",
+                                              .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  countReset.add({.kind = EWidget::ePanel, .x = 2, .width = 35, .height = 36, .look = look(EEndlessLook::COUNT),
+                  .model = eRepeatCount});
+  countReset.add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::COUNT_KNOB),
+                  .actions = kCountKnob});
+  const builder::CRows gapReset = here.add({.kind = EWidget::eValueButton, .x = 350, .y = 41, .width = 82, .height = 36,
+                                            .look = look(EEndlessLook::RESET), .model = eRepeatGap, .help = "w4624",
+                                            .options = builder::eContainer, .style = "reset",
+                                            .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  gapReset.add({.kind = EWidget::ePanel, .x = 42, .width = 38, .height = 36, .look = look(EEndlessLook::GAP_KNOB),
+                .model = eRepeatGap, .actions = kGapKnob});
+  gapReset.add({.kind = EWidget::ePanel, .x = 2, .width = 39, .height = 36, .look = look(EEndlessLook::GAP),
+                .model = eRepeatGapText});
+  const builder::CRows hoopButton = here.add({.kind = EWidget::eButton, .x = 5, .y = 2, .width = 48, .height = 75,
+                                              .look = look(EEndlessLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
+                                              .action = eSelectHoop, .options = builder::eContainer});
+  const builder::CRows hoops = hoopButton.add({.kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 46, .height = 73,
+                                               .look = look(EEndlessLook::HOOP_DECK), .model = eHoop,
+                                               .options = builder::eContainer, .cards = builder::kCountCards});
   for (const EEndlessLook hoop : kHoops) {
-    add({.depth = at(2), .kind = EWidget::ePanel, .width = 46, .height = 73, .look = look(hoop)});
+    hoops.add({.kind = EWidget::ePanel, .width = 46, .height = 73, .look = look(hoop)});
   }
-  add({.depth = depth, .kind = EWidget::eValueButton, .x = 350, .y = 79, .width = 82, .height = 36,
-       .look = look(EEndlessLook::FIT), .model = eRepeatFit, .help = "w4625"});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 415, .y = 233, .width = 60, .height = 36,
-       .look = look(EEndlessLook::ESCAPE), .help = "w0266", .action = eEscape});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 350, .y = 233, .width = 60, .height = 36,
-       .look = look(EEndlessLook::OK), .help = "w0315", .actions = kApply});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 350, .y = 118, .width = 125, .height = 113,
-       .look = look(EEndlessLook::MARKER_FIELD), .options = builder::eContainer});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 29, .y = 27, .width = 67, .height = 59,
-       .look = look(EEndlessLook::DESIGN), .help = "w4724", .style = "_transparent"});
+  here.add({.kind = EWidget::eValueButton, .x = 350, .y = 79, .width = 82, .height = 36,
+            .look = look(EEndlessLook::FIT), .model = eRepeatFit, .help = "w4625"});
+  here.add({.kind = EWidget::eButton, .x = 415, .y = 233, .width = 60, .height = 36, .look = look(EEndlessLook::ESCAPE),
+            .help = "w0266", .action = eEscape});
+  here.add({.kind = EWidget::eButton, .x = 350, .y = 233, .width = 60, .height = 36, .look = look(EEndlessLook::OK),
+            .help = "w0315", .actions = kApply});
+  const builder::CRows markers = here.add({.kind = EWidget::ePanel, .x = 350, .y = 118, .width = 125, .height = 113,
+                                           .look = look(EEndlessLook::MARKER_FIELD), .options = builder::eContainer});
+  markers.add({.kind = EWidget::ePanel, .x = 29, .y = 27, .width = 67, .height = 59, .look = look(EEndlessLook::DESIGN),
+               .help = "w4724", .style = "_transparent"});
   for (const SMarker& marker : kMarkers) {
-    add({.depth = at(1), .kind = EWidget::eValueButton, .x = marker.x, .y = marker.y, .width = 38, .height = 36,
-         .look = look(marker.look), .model = marker.model, .help = "w4656"});
+    markers.add({.kind = EWidget::eValueButton, .x = marker.x, .y = marker.y, .width = 38, .height = 36,
+                 .look = look(marker.look), .model = marker.model, .help = "w4656"});
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/device_browser.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
@@ -54,30 +55,30 @@ const SLook& folderLook(EFolderLook which) { return kLooks[static_cast<std::size
 std::span<const SLook> folderLooks() { return kLooks; }
 
 SWidget folderPagePanel() {
-  return {.depth = 6, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EFolderLook::TABFOLDER),
+  return {.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EFolderLook::TABFOLDER),
           .value = static_cast<float>(kFolderPage), .options = builder::eContainer};
 }
 
 void appendFolderPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  const builder::CRows here(rows, depth);
   const auto large = [&](std::int16_t y, const char* help, EFolderLook which, std::span<const SAction> then) {
-    rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 328, .y = y, .width = 74, .height = 60,
-                    .look = look(which), .help = help, .action = eEditDesign, .value = kLargeButtonBeep,
-                    .actions = then});
+    here.add({.kind = EWidget::eButton, .x = 328, .y = y, .width = 74, .height = 60, .look = look(which), .help = help,
+              .action = eEditDesign, .value = kLargeButtonBeep, .actions = then});
   };
   large(7, "w0351", EFolderLook::NEW_DESIGN, kNewDesign);
   large(73, "w4972", EFolderLook::SAVE_DESIGN, kSaveDesign);
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 55, .y = 1, .width = 260, .height = 270,
-                  .look = &layerLook(ELayerLook::DESIGN), .model = eDrawer, .kitStyle = kFolderView,
-                  .actions = kDesignActions});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54,
-                  .look = &layerLook(ELayerLook::EDIT), .help = "w0134", .action = eEditDesign});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 425, .y = 11, .width = 54, .height = 54,
-                  .look = &stitchOutLook(EStitchOutLook::FOLDER), .help = "w4971"});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
-                  .look = &stitchOutLook(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402",
-                  .action = eShowStopLayerPage});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
-                  .look = &layerLook(ELayerLook::STITCH_OUT), .help = "w0182", .action = eStitchOut});
+  here.add({.kind = EWidget::ePanel, .x = 55, .y = 1, .width = 260, .height = 270,
+            .look = &layerLook(ELayerLook::DESIGN), .model = eDrawer, .kitStyle = kFolderView,
+            .actions = kDesignActions});
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54,
+            .look = &layerLook(ELayerLook::EDIT), .help = "w0134", .action = eEditDesign});
+  here.add({.kind = EWidget::ePanel, .x = 425, .y = 11, .width = 54, .height = 54,
+            .look = &stitchOutLook(EStitchOutLook::FOLDER), .help = "w4971"});
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
+            .look = &stitchOutLook(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402",
+            .action = eShowStopLayerPage});
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
+            .look = &layerLook(ELayerLook::STITCH_OUT), .help = "w0182", .action = eStitchOut});
   large(139, "w4973", EFolderLook::DELETE_DESIGN, kDeleteDesign);
 }
 

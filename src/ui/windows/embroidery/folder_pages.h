@@ -45,7 +45,7 @@ inline constexpr std::int32_t kDeletionPage = 4;
 // The key of the deletion page's list.
 inline constexpr std::int32_t kDeletionListKey = 400;
 
-// The folder page's panel, at the depth of the main deck's cards.
+// The folder page's panel, a card of the main deck.
 builder::SWidget folderPagePanel();
 // The pages' widgets below their panels, at the given depth.
 void appendFolderPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -44,22 +45,22 @@ const SLook& hoopCheckLook(EHoopCheckLook which) { return kLooks[static_cast<std
 std::span<const SLook> hoopCheckLooks() { return kLooks; }
 
 void appendNoHoopPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 24, .y = 51, .width = 437, .height = 46,
-                  .look = look(EHoopCheckLook::NO_MODULE)});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 5, .y = 105, .width = 470, .height = 46,
-                  .look = look(EHoopCheckLook::ATTACH_MODULE)});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::ePanel, .x = 24, .y = 51, .width = 437, .height = 46,
+            .look = look(EHoopCheckLook::NO_MODULE)});
+  here.add({.kind = EWidget::ePanel, .x = 5, .y = 105, .width = 470, .height = 46,
+            .look = look(EHoopCheckLook::ATTACH_MODULE)});
 }
 
 void appendDetectHoopPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const auto card = static_cast<std::uint8_t>(depth + 1);
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = 108, .y = 6, .width = 267, .height = 260,
-                  .look = plain(), .options = builder::eContainer, .cards = builder::kCountCards,
-                  .autoAdvance = kDetectionStepTicks});
+  const builder::CRows here(rows, depth);
+  const builder::CRows card = here.in(1);
+  here.add({.kind = EWidget::eCardDeck, .x = 108, .y = 6, .width = 267, .height = 260, .look = plain(),
+            .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = kDetectionStepTicks});
   for (const auto& [y, hoop] : kDetection) {
-    rows.push_back({.depth = card, .kind = EWidget::ePanel, .width = 267, .height = 260, .look = plain(),
-                    .options = builder::eContainer});
-    rows.push_back({.depth = static_cast<std::uint8_t>(card + 1), .kind = EWidget::ePanel, .x = 69, .y = y,
-                    .width = 130, .height = 150, .look = look(hoop), .widgetId = 1});
+    card.add({.kind = EWidget::ePanel, .width = 267, .height = 260, .look = plain(), .options = builder::eContainer});
+    card.in(1).add({.kind = EWidget::ePanel, .x = 69, .y = y, .width = 130, .height = 150, .look = look(hoop),
+                    .widgetId = 1});
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "system/tcsi/assertion.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/hoop_positioning_pages.h"
@@ -121,30 +122,33 @@ UIF::IUIFBitmapProvider* hoopDialogPicture(const char* name) {
 
 std::vector<SWidget> hoopDialogRows() {
   std::vector<SWidget> rows;
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
-  add({.depth = 0, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EHoopDialogLook::BACKGROUND),
-       .options = builder::eContainer, .style = "_wallpaper"});
-  add({.depth = 1, .kind = EWidget::eList, .x = 5, .y = 2, .width = 473, .height = 192,
-       .look = look(EHoopDialogLook::LIST), .model = eHoop, .help = "w4724",
-       .options = builder::eContainer | builder::eFixedRows, .scrollStep = 1, .style = "list"});
+  const builder::CRows window(rows, 0);
+  const builder::CRows background = window.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+                                                .look = look(EHoopDialogLook::BACKGROUND),
+                                                .options = builder::eContainer, .style = "_wallpaper"});
+  const builder::CRows hoops = background.add({.kind = EWidget::eList, .x = 5, .y = 2, .width = 473, .height = 192,
+                                               .look = look(EHoopDialogLook::LIST), .model = eHoop, .help = "w4724",
+                                               .options = builder::eContainer | builder::eFixedRows, .scrollStep = 1,
+                                               .style = "list"});
   for (const SHoopButton& hoop : kHoops) {
-    add({.depth = 2, .kind = EWidget::eButton, .x = hoop.x, .y = hoop.y, .width = hoop.width, .height = hoop.height,
-         .look = look(hoop.button), .action = eClose, .options = builder::eContainer});
-    add({.depth = 3, .kind = EWidget::ePanel, .x = hoop.fieldX, .y = hoop.fieldY, .width = hoop.fieldWidth,
-         .height = 16, .look = look(hoop.field)});
+    const builder::CRows button = hoops.add({.kind = EWidget::eButton, .x = hoop.x, .y = hoop.y, .width = hoop.width,
+                                             .height = hoop.height, .look = look(hoop.button), .action = eClose,
+                                             .options = builder::eContainer});
+    button.add({.kind = EWidget::ePanel, .x = hoop.fieldX, .y = hoop.fieldY, .width = hoop.fieldWidth, .height = 16,
+                .look = look(hoop.field)});
   }
-  add({.depth = 1, .kind = EWidget::ePanel, .y = 230, .width = 480, .height = 42, .look = look(EHoopDialogLook::BAR),
-       .options = builder::eContainer, .style = "_dialogbar"});
-  add({.depth = 2, .kind = EWidget::ePanel, .width = 480, .height = 1, .look = look(EHoopDialogLook::SEPARATOR),
-       .style = "_delemiter"});
-  add({.depth = 2, .kind = EWidget::eButton, .x = 5, .y = 3, .width = 82, .height = 36,
-       .look = look(EHoopDialogLook::PARK), .help = "w4728", .action = eMoveToDefinedPosition, .text = kParkModule,
-       .style = "default"});
-  add({.depth = 2, .kind = EWidget::eButton, .x = 415, .y = 3, .width = 60, .height = 36,
-       .look = look(EHoopDialogLook::ESCAPE), .help = "w0266", .action = eClose, .style = "default"});
-  add({.depth = 2, .kind = EWidget::eButton, .x = 91, .y = 3, .width = 82, .height = 36,
-       .look = look(EHoopDialogLook::BOBBIN_CHANGE), .help = "w4729", .action = eMoveToDefinedPosition,
-       .text = kMoveToBobbinChange, .style = "default"});
+  const builder::CRows bar = background.add({.kind = EWidget::ePanel, .y = 230, .width = 480, .height = 42,
+                                             .look = look(EHoopDialogLook::BAR), .options = builder::eContainer,
+                                             .style = "_dialogbar"});
+  bar.add({.kind = EWidget::ePanel, .width = 480, .height = 1, .look = look(EHoopDialogLook::SEPARATOR),
+           .style = "_delemiter"});
+  bar.add({.kind = EWidget::eButton, .x = 5, .y = 3, .width = 82, .height = 36, .look = look(EHoopDialogLook::PARK),
+           .help = "w4728", .action = eMoveToDefinedPosition, .text = kParkModule, .style = "default"});
+  bar.add({.kind = EWidget::eButton, .x = 415, .y = 3, .width = 60, .height = 36, .look = look(EHoopDialogLook::ESCAPE),
+           .help = "w0266", .action = eClose, .style = "default"});
+  bar.add({.kind = EWidget::eButton, .x = 91, .y = 3, .width = 82, .height = 36,
+           .look = look(EHoopDialogLook::BOBBIN_CHANGE), .help = "w4729", .action = eMoveToDefinedPosition,
+           .text = kMoveToBobbinChange, .style = "default"});
   return rows;
 }
 

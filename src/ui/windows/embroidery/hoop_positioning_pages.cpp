@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -114,84 +115,85 @@ const SLook& hoopPositioningLook(EHoopPositioningLook which) { return kLooks[sta
 std::span<const SLook> hoopPositioningLooks() { return kLooks; }
 
 void appendHoopPositioningCard(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t stitchOutDeck) {
-  const auto at = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
-  add({.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272,
-       .look = look(EHoopPositioningLook::DIALOG), .options = builder::eContainer});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 87, .y = 12, .width = 169, .height = 247,
-       .look = look(EHoopPositioningLook::VIEW), .model = eDrawer, .value = kHoopPositioningViewMode,
-       .kitStyle = kHoopPositioningView});
-  add({.depth = at(1), .kind = EWidget::eCardDeck, .x = 246, .y = 31, .width = 150, .height = 150,
-       .look = look(EHoopPositioningLook::PLAIN), .options = builder::eContainer, .cards = builder::kCountCards,
-       .key = kMoveDeckKey});
-  add({.depth = at(2), .kind = EWidget::ePanel, .width = 150, .height = 150, .look = look(EHoopPositioningLook::PLAIN),
-       .options = builder::eContainer});
-  add({.depth = at(3), .kind = EWidget::eButton, .x = 99, .y = 52, .width = 50, .height = 50,
-       .look = look(EHoopPositioningLook::MOVE_HOOP), .help = "w0415", .shows = {kMoveDeckKey, 1}});
-  add({.depth = at(2), .kind = EWidget::ePanel, .width = 150, .height = 150,
-       .look = look(EHoopPositioningLook::CALLOUT), .options = builder::eContainer});
-  add({.depth = at(3), .kind = EWidget::eValueButton, .x = 12, .y = 12, .width = 60, .height = 60,
-       .look = look(EHoopPositioningLook::POSITION_X), .model = eHorizontalPosition, .help = "w0429",
-       .actions = kKnob1Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
-  add({.depth = at(3), .kind = EWidget::eValueButton, .x = 12, .y = 80, .width = 60, .height = 60,
-       .look = look(EHoopPositioningLook::POSITION_Y), .model = eVerticalPosition, .help = "w0429",
-       .actions = kKnob2Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
-  add({.depth = at(3), .kind = EWidget::eButton, .x = 99, .y = 52, .width = 50, .height = 50,
-       .look = look(EHoopPositioningLook::MOVE_HOOP_OPEN), .help = "w0415", .shows = {kMoveDeckKey, 0}});
-  add({.depth = at(1), .kind = EWidget::eButton, .x = 403, .y = 141, .width = 50, .height = 50,
-       .look = look(EHoopPositioningLook::CENTRE), .help = "w0135", .action = eMoveToDefinedPosition,
-       .text = kMoveToCentre});
-  add({.depth = at(1), .kind = EWidget::eButton, .x = 1, .y = 98, .width = 55, .height = 98,
-       .look = look(EHoopPositioningLook::ESCAPE), .help = "w4861", .actions = kCheckStitchPosition,
-       .shows = {stitchOutDeck, 0}});
-  add({.depth = at(1), .kind = EWidget::eValueButton, .x = 36, .y = 10, .width = 95, .height = 36,
-       .look = look(EHoopPositioningLook::ENDURANCE), .model = eEnduranceTest, .help = "w4657"});
+  const builder::CRows here(rows, depth);
+  const builder::CRows dialog = here.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+                                          .look = look(EHoopPositioningLook::DIALOG), .options = builder::eContainer});
+  dialog.add({.kind = EWidget::ePanel, .x = 87, .y = 12, .width = 169, .height = 247,
+              .look = look(EHoopPositioningLook::VIEW), .model = eDrawer, .value = kHoopPositioningViewMode,
+              .kitStyle = kHoopPositioningView});
+  const builder::CRows move = dialog.add({.kind = EWidget::eCardDeck, .x = 246, .y = 31, .width = 150, .height = 150,
+                                          .look = look(EHoopPositioningLook::PLAIN), .options = builder::eContainer,
+                                          .cards = builder::kCountCards, .key = kMoveDeckKey});
+  const builder::CRows closed = move.add({.kind = EWidget::ePanel, .width = 150, .height = 150,
+                                          .look = look(EHoopPositioningLook::PLAIN), .options = builder::eContainer});
+  closed.add({.kind = EWidget::eButton, .x = 99, .y = 52, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::MOVE_HOOP), .help = "w0415", .shows = {kMoveDeckKey, 1}});
+  const builder::CRows open = move.add({.kind = EWidget::ePanel, .width = 150, .height = 150,
+                                        .look = look(EHoopPositioningLook::CALLOUT), .options = builder::eContainer});
+  open.add({.kind = EWidget::eValueButton, .x = 12, .y = 12, .width = 60, .height = 60,
+            .look = look(EHoopPositioningLook::POSITION_X), .model = eHorizontalPosition, .help = "w0429",
+            .actions = kKnob1Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
+  open.add({.kind = EWidget::eValueButton, .x = 12, .y = 80, .width = 60, .height = 60,
+            .look = look(EHoopPositioningLook::POSITION_Y), .model = eVerticalPosition, .help = "w0429",
+            .actions = kKnob2Moves, .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
+  open.add({.kind = EWidget::eButton, .x = 99, .y = 52, .width = 50, .height = 50,
+            .look = look(EHoopPositioningLook::MOVE_HOOP_OPEN), .help = "w0415", .shows = {kMoveDeckKey, 0}});
+  dialog.add({.kind = EWidget::eButton, .x = 403, .y = 141, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::CENTRE), .help = "w0135", .action = eMoveToDefinedPosition,
+              .text = kMoveToCentre});
+  dialog.add({.kind = EWidget::eButton, .x = 1, .y = 98, .width = 55, .height = 98,
+              .look = look(EHoopPositioningLook::ESCAPE), .help = "w4861", .actions = kCheckStitchPosition,
+              .shows = {stitchOutDeck, 0}});
+  dialog.add({.kind = EWidget::eValueButton, .x = 36, .y = 10, .width = 95, .height = 36,
+              .look = look(EHoopPositioningLook::ENDURANCE), .model = eEnduranceTest, .help = "w4657"});
   // Basting: none, around the design (one picture), along the hoop.
-  add({.depth = at(1), .kind = EWidget::eValueButton, .x = 345, .y = 25, .width = 50, .height = 50,
-       .look = look(EHoopPositioningLook::BASTING_BUTTON), .model = eBastingStitches,
-       .options = builder::eContainer | builder::eLongPress});
-  add({.depth = at(2), .kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 48, .height = 48,
-       .look = look(EHoopPositioningLook::PLAIN), .model = eBastingStitches, .options = builder::eContainer,
-       .cards = builder::kCountCards});
-  add({.depth = at(3), .kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING),
-       .help = "w4597"});
-  add({.depth = at(3), .kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING),
-       .help = "w4597"});
-  add({.depth = at(3), .kind = EWidget::ePanel, .width = 48, .height = 48,
-       .look = look(EHoopPositioningLook::BASTING_HOOP), .help = "w4655"});
-  add({.depth = at(1), .kind = EWidget::eButton, .x = 403, .y = 83, .width = 50, .height = 50,
-       .look = look(EHoopPositioningLook::BOBBIN_CHANGE), .help = "w4729", .action = eMoveToDefinedPosition,
-       .text = kMoveToBobbinChange});
-  add({.depth = at(1), .kind = EWidget::eButton, .x = 403, .y = 25, .width = 50, .height = 50,
-       .look = look(EHoopPositioningLook::CALIBRATE), .help = "w4978", .action = eCalibrate});
+  const builder::CRows bastingButton = dialog.add({.kind = EWidget::eValueButton, .x = 345, .y = 25, .width = 50,
+                                                   .height = 50, .look = look(EHoopPositioningLook::BASTING_BUTTON),
+                                                   .model = eBastingStitches,
+                                                   .options = builder::eContainer | builder::eLongPress});
+  const builder::CRows basting = bastingButton.add({.kind = EWidget::eCardDeck, .x = 1, .y = 1, .width = 48,
+                                                    .height = 48, .look = look(EHoopPositioningLook::PLAIN),
+                                                    .model = eBastingStitches, .options = builder::eContainer,
+                                                    .cards = builder::kCountCards});
+  basting.add({.kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING),
+               .help = "w4597"});
+  basting.add({.kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING),
+               .help = "w4597"});
+  basting.add({.kind = EWidget::ePanel, .width = 48, .height = 48, .look = look(EHoopPositioningLook::BASTING_HOOP),
+               .help = "w4655"});
+  dialog.add({.kind = EWidget::eButton, .x = 403, .y = 83, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::BOBBIN_CHANGE), .help = "w4729", .action = eMoveToDefinedPosition,
+              .text = kMoveToBobbinChange});
+  dialog.add({.kind = EWidget::eButton, .x = 403, .y = 25, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::CALIBRATE), .help = "w4978", .action = eCalibrate});
 }
 
 void appendNeedleCard(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t stitchOutDeck) {
-  const auto at = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
-  add({.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272,
-       .look = look(EHoopPositioningLook::DIALOG), .options = builder::eContainer});
-  add({.depth = at(1), .kind = EWidget::eButton, .x = 3, .y = 99, .width = 53, .height = 88,
-       .look = look(EHoopPositioningLook::SECURITY), .model = eSecurity, .shows = {stitchOutDeck, 0}});
-  add({.depth = at(1), .kind = EWidget::eList, .x = 75, .y = 20, .width = 326, .height = 130,
-       .look = look(EHoopPositioningLook::PLAIN), .model = eNeedles, .options = builder::eContainer,
-       .scrollStep = kNeedleRows, .key = kNeedleListKey});
+  const builder::CRows here(rows, depth);
+  const builder::CRows dialog = here.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+                                          .look = look(EHoopPositioningLook::DIALOG), .options = builder::eContainer});
+  dialog.add({.kind = EWidget::eButton, .x = 3, .y = 99, .width = 53, .height = 88,
+              .look = look(EHoopPositioningLook::SECURITY), .model = eSecurity, .shows = {stitchOutDeck, 0}});
+  const builder::CRows needles = dialog.add({.kind = EWidget::eList, .x = 75, .y = 20, .width = 326, .height = 130,
+                                             .look = look(EHoopPositioningLook::PLAIN), .model = eNeedles,
+                                             .options = builder::eContainer, .scrollStep = kNeedleRows,
+                                             .key = kNeedleListKey});
   for (const SNeedlePlace& needle : kNeedlePlaces) {
-    add({.depth = at(2), .kind = EWidget::eButton, .x = needle.x, .y = needle.y, .width = 60, .height = 60,
-         .look = look(EHoopPositioningLook::NEEDLE)});
+    needles.add({.kind = EWidget::eButton, .x = needle.x, .y = needle.y, .width = 60, .height = 60,
+                 .look = look(EHoopPositioningLook::NEEDLE)});
   }
-  add({.depth = at(1), .kind = EWidget::eButton, .x = 410, .y = 25, .width = 50, .height = 50,
-       .look = look(EHoopPositioningLook::LIST_BACK), .help = "w0326", .options = builder::eRepeat,
-       .scrolls = {kNeedleListKey, false}});
-  add({.depth = at(1), .kind = EWidget::eButton, .x = 410, .y = 91, .width = 50, .height = 50,
-       .look = look(EHoopPositioningLook::LIST_ON), .help = "w0219", .options = builder::eRepeat,
-       .scrolls = {kNeedleListKey, true}});
-  add({.depth = at(1), .kind = EWidget::eList, .x = 75, .y = 171, .width = 390, .height = 75,
-       .look = look(EHoopPositioningLook::PLATES), .model = eStitchPlates, .options = builder::eContainer,
-       .scrollStep = kPlateRows});
+  dialog.add({.kind = EWidget::eButton, .x = 410, .y = 25, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::LIST_BACK), .help = "w0326", .options = builder::eRepeat,
+              .scrolls = {kNeedleListKey, false}});
+  dialog.add({.kind = EWidget::eButton, .x = 410, .y = 91, .width = 50, .height = 50,
+              .look = look(EHoopPositioningLook::LIST_ON), .help = "w0219", .options = builder::eRepeat,
+              .scrolls = {kNeedleListKey, true}});
+  const builder::CRows plates = dialog.add({.kind = EWidget::eList, .x = 75, .y = 171, .width = 390, .height = 75,
+                                            .look = look(EHoopPositioningLook::PLATES), .model = eStitchPlates,
+                                            .options = builder::eContainer, .scrollStep = kPlateRows});
   for (const std::int16_t x : kPlates) {
-    add({.depth = at(2), .kind = EWidget::eButton, .x = x, .width = 70, .height = 70,
-         .look = look(EHoopPositioningLook::PLATE)});
+    plates.add({.kind = EWidget::eButton, .x = x, .width = 70, .height = 70,
+                .look = look(EHoopPositioningLook::PLATE)});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -67,45 +68,43 @@ constexpr std::int16_t kLayerRowHeight = 54;
 constexpr std::int32_t kKindCrystalSS6 = 6;
 
 void appendLayers(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54,
-                  .look = look(ELayerLook::EDIT), .help = "w0134", .action = eEditDesign});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
-                  .look = look(ELayerLook::STITCH_OUT), .help = "w0182", .action = eStitchOut});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
-                  .look = &stitchOutLook(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402"});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 371, .y = 78, .width = 50, .height = 50,
-                  .look = &selectionLook(ESelectionLook::SCROLLUP), .help = "w0117", .options = builder::eRepeat,
-                  .scrolls = {kLayerListKey, false}});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 371, .y = 144, .width = 50, .height = 50,
-                  .look = &selectionLook(ESelectionLook::SCROLLDOWN), .help = "w0118", .options = builder::eRepeat,
-                  .scrolls = {kLayerListKey, true}});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54,
-                  .look = &stitchOutLook(EStitchOutLook::FOLDER), .help = "w4971", .action = eShowFolderPage});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 371, .y = 3, .width = 50, .height = 50,
-                  .look = look(ELayerLook::THREAD_CHART), .help = "w0125", .action = eShowThreadChartPage});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .width = 171, .height = 214, .look = look(ELayerLook::DESIGN),
-                  .model = eDrawer, .value = kAllDesigns, .style = "self", .kitStyle = kLayersView,
-                  .actions = kDesignActions});
-  rows.push_back({.depth = depth, .kind = EWidget::eList, .x = 172, .y = 1, .width = 195, .height = 270,
-                  .look = plainLook(), .model = eStopLayer, .options = builder::eContainer, .scrollStep = kLayerRows,
-                  .key = kLayerListKey});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54, .look = look(ELayerLook::EDIT),
+            .help = "w0134", .action = eEditDesign});
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
+            .look = look(ELayerLook::STITCH_OUT), .help = "w0182", .action = eStitchOut});
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
+            .look = &stitchOutLook(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402"});
+  here.add({.kind = EWidget::eButton, .x = 371, .y = 78, .width = 50, .height = 50,
+            .look = &selectionLook(ESelectionLook::SCROLLUP), .help = "w0117", .options = builder::eRepeat,
+            .scrolls = {kLayerListKey, false}});
+  here.add({.kind = EWidget::eButton, .x = 371, .y = 144, .width = 50, .height = 50,
+            .look = &selectionLook(ESelectionLook::SCROLLDOWN), .help = "w0118", .options = builder::eRepeat,
+            .scrolls = {kLayerListKey, true}});
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54,
+            .look = &stitchOutLook(EStitchOutLook::FOLDER), .help = "w4971", .action = eShowFolderPage});
+  here.add({.kind = EWidget::eButton, .x = 371, .y = 3, .width = 50, .height = 50,
+            .look = look(ELayerLook::THREAD_CHART), .help = "w0125", .action = eShowThreadChartPage});
+  here.add({.kind = EWidget::eButton, .width = 171, .height = 214, .look = look(ELayerLook::DESIGN), .model = eDrawer,
+            .value = kAllDesigns, .style = "self", .kitStyle = kLayersView, .actions = kDesignActions});
+  here.add({.kind = EWidget::eList, .x = 172, .y = 1, .width = 195, .height = 270, .look = plainLook(),
+            .model = eStopLayer, .options = builder::eContainer, .scrollStep = kLayerRows, .key = kLayerListKey});
   for (std::int32_t row = 0; row < kLayerRows; ++row) {
-    rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::eButton,
-                    .y = static_cast<std::int16_t>(row * kLayerRowHeight), .width = 195, .height = 54,
-                    .look = look(ELayerLook::LAYER)});
+    here.in(1).add({.kind = EWidget::eButton, .y = static_cast<std::int16_t>(row * kLayerRowHeight), .width = 195,
+                    .height = 54, .look = look(ELayerLook::LAYER)});
   }
-  rows.push_back({.depth = depth, .kind = EWidget::eValueButton, .x = 7, .y = 217, .width = 50, .height = 50,
-                  .look = &stitchOutLook(EStitchOutLook::LAYER_BACK), .model = eStopLayer, .help = "w0195",
-                  .options = builder::eNoWrap | builder::eRepeat, .step = -1.0f});
-  rows.push_back({.depth = depth, .kind = EWidget::eValueButton, .x = 113, .y = 217, .width = 50, .height = 50,
-                  .look = &stitchOutLook(EStitchOutLook::LAYER_ON), .model = eStopLayer, .help = "w0196",
-                  .options = builder::eNoWrap | builder::eRepeat});
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = 55, .y = 217, .width = 60, .height = 50,
-                  .look = plainLook(), .model = eStopLayerKind, .options = builder::eContainer,
-                  .cards = builder::kCountCards, .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  here.add({.kind = EWidget::eValueButton, .x = 7, .y = 217, .width = 50, .height = 50,
+            .look = &stitchOutLook(EStitchOutLook::LAYER_BACK), .model = eStopLayer, .help = "w0195",
+            .options = builder::eNoWrap | builder::eRepeat, .step = -1.0f});
+  here.add({.kind = EWidget::eValueButton, .x = 113, .y = 217, .width = 50, .height = 50,
+            .look = &stitchOutLook(EStitchOutLook::LAYER_ON), .model = eStopLayer, .help = "w0196",
+            .options = builder::eNoWrap | builder::eRepeat});
+  here.add({.kind = EWidget::eCardDeck, .x = 55, .y = 217, .width = 60, .height = 50, .look = plainLook(),
+            .model = eStopLayerKind, .options = builder::eContainer, .cards = builder::kCountCards,
+            .selectionMode = UIF::CUIFCardDeck::eByCardValue});
   for (std::size_t kind = 0; kind < kStopLayerKinds; ++kind) {
     const SLook* picture = kind == kKindCrystalSS6 ? look(ELayerLook::KIND_CRYSTAL_SS6) : &stopLayerKindLook(kind);
-    rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .width = 60, .height = 50, .look = picture,
+    here.in(1).add({.kind = EWidget::ePanel, .width = 60, .height = 50, .look = picture,
                     .value = static_cast<float>(kind)});
   }
 }
@@ -120,7 +119,7 @@ bool isLayerPage(std::int32_t page) { return page == kLayerFinishedPage || page 
 
 SWidget layerPagePanel(std::int32_t page) {
   const bool layers = page == kLayersPage;
-  return {.depth = 6, .kind = EWidget::ePanel, .width = 480, .height = 272,
+  return {.kind = EWidget::ePanel, .width = 480, .height = 272,
           .look = look(layers ? ELayerLook::TABCOLOR : ELayerLook::LAYER_FINISHED), .value = static_cast<float>(page),
           .options = layers ? builder::eContainer : builder::eNoOption};
 }

@@ -46,7 +46,7 @@ inline constexpr std::int32_t kLayersPage = 30;
 inline constexpr std::int32_t kLayerListKey = 300;
 
 bool isLayerPage(std::int32_t page);
-// The page's panel, at the depth of the main deck's cards.
+// The page's panel, a card of the main deck.
 builder::SWidget layerPagePanel(std::int32_t page);
 // The page's widgets below its panel, at the given depth.
 void appendLayerPage(std::vector<builder::SWidget>& rows, std::uint8_t depth, std::int32_t page);

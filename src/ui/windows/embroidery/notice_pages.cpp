@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -40,7 +41,6 @@ const std::array<SLook, 8> kLooks{{
 
 const SLook* look(ENoticeLook which) { return &noticeLook(which); }
 const SLook* plain() { return &frameLook(EFrameLook::PLAIN); }
-std::uint8_t below(std::uint8_t depth, int levels) { return static_cast<std::uint8_t>(depth + levels); }
 
 // The start prompt's lamps: the pointer's deck switches key 3's light off
 // as it shows and leaves the start key's on as it goes; its cards and the
@@ -55,53 +55,52 @@ const SLook& noticeLook(ENoticeLook which) { return kLooks[static_cast<std::size
 
 std::span<const SLook> noticeLooks() { return kLooks; }
 
-SWidget designView(std::uint8_t depth, SPlaced at, std::uint32_t view) {
-  return {.depth = depth, .kind = EWidget::ePanel, .x = at.x, .y = at.y, .width = at.width, .height = at.height,
+SWidget designView(SPlaced at, std::uint32_t view) {
+  return {.kind = EWidget::ePanel, .x = at.x, .y = at.y, .width = at.width, .height = at.height,
           .look = &stitchOutLook(EStitchOutLook::VIEW), .model = eDrawer, .kitStyle = view};
 }
 
 void appendBlinking(std::vector<SWidget>& rows, std::uint8_t depth, SPlaced at, std::int32_t ticks,
                     const SLook* sign) {
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = at.x, .y = at.y, .width = at.width,
-                  .height = at.height, .look = plain(), .options = builder::eContainer,
-                  .cards = builder::kCountCards, .autoAdvance = ticks});
-  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = at.width, .height = at.height,
-                  .look = sign});
-  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = at.width, .height = at.height,
-                  .look = plain()});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eCardDeck, .x = at.x, .y = at.y, .width = at.width, .height = at.height, .look = plain(),
+            .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = ticks});
+  here.in(1).add({.kind = EWidget::ePanel, .width = at.width, .height = at.height, .look = sign});
+  here.in(1).add({.kind = EWidget::ePanel, .width = at.width, .height = at.height, .look = plain()});
 }
 
 void appendStartPrompt(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .width = 480, .height = 272,
-                  .look = look(ENoticeLook::HEAD_BUTTONS), .help = "w4861", .action = eEscape,
-                  .options = builder::eContainer, .style = "self"});
-  rows.push_back({.depth = below(depth, 1), .kind = EWidget::eCardDeck, .x = 201, .y = 101, .width = 50, .height = 67,
-                  .look = plain(), .options = builder::eContainer, .cards = builder::kCountCards,
-                  .autoAdvance = 16, .actions = kPointerDeckLamps});
-  rows.push_back({.depth = below(depth, 2), .kind = EWidget::ePanel, .width = 50, .height = 67,
-                  .look = look(ENoticeLook::FINGER), .actions = kLampOn});
-  rows.push_back({.depth = below(depth, 2), .kind = EWidget::ePanel, .width = 50, .height = 67, .look = plain(),
-                  .actions = kLampOff});
-  rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .x = 9, .y = 125, .width = 42, .height = 42,
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .width = 480, .height = 272, .look = look(ENoticeLook::HEAD_BUTTONS),
+            .help = "w4861", .action = eEscape, .options = builder::eContainer, .style = "self"});
+  here.in(1).add({.kind = EWidget::eCardDeck, .x = 201, .y = 101, .width = 50, .height = 67, .look = plain(),
+                  .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = 16,
+                  .actions = kPointerDeckLamps});
+  here.in(2).add({.kind = EWidget::ePanel, .width = 50, .height = 67, .look = look(ENoticeLook::FINGER),
+                  .actions = kLampOn});
+  here.in(2).add({.kind = EWidget::ePanel, .width = 50, .height = 67, .look = plain(), .actions = kLampOff});
+  here.in(1).add({.kind = EWidget::ePanel, .x = 9, .y = 125, .width = 42, .height = 42,
                   .look = look(ENoticeLook::START_KEY), .actions = kLampOn});
 }
 
 void appendBeginSecured(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 5, .y = 93, .width = 52, .height = 105,
-                  .look = look(ENoticeLook::ESCAPE), .help = "w4861", .action = eEscape});
-  SWidget view = designView(depth, {81, 10, 385, 250});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .x = 5, .y = 93, .width = 52, .height = 105, .look = look(ENoticeLook::ESCAPE),
+            .help = "w4861", .action = eEscape});
+  SWidget view = designView({81, 10, 385, 250});
   // The drawer's variant of this view.
   view.value = 4.0f;
   view.options = builder::eContainer;
-  rows.push_back(view);
-  appendBlinking(rows, below(depth, 1), {161, 106, 50, 50}, 15, look(ENoticeLook::SECURED_SIGN));
+  here.add(view);
+  appendBlinking(rows, here.in(1).depth(), {161, 106, 50, 50}, 15, look(ENoticeLook::SECURED_SIGN));
 }
 
 void appendDesignFinished(std::vector<SWidget>& rows, std::uint8_t depth) {
+  const builder::CRows here(rows, depth);
   appendBlinking(rows, depth, {4, 123, 50, 50}, 20, look(ENoticeLook::FINISHED_SIGN));
-  rows.push_back(designView(depth, {170, 13, 176, 244}));
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 5, .y = 96, .width = 50, .height = 106,
-                  .look = look(ENoticeLook::BARE_BUTTON), .help = "w4861", .action = eEscape});
+  here.add(designView({170, 13, 176, 244}));
+  here.add({.kind = EWidget::eButton, .x = 5, .y = 96, .width = 50, .height = 106,
+            .look = look(ENoticeLook::BARE_BUTTON), .help = "w4861", .action = eEscape});
 }
 
 }  // namespace UICMirel1::embroidery

@@ -53,7 +53,7 @@ inline constexpr const char* kLed4Off = "<LEDID>4</LEDID><Activate>0</Activate>"
 
 // The designs as the drawer draws them, with the drawer's text over them,
 // the view flags telling it what to draw.
-builder::SWidget designView(std::uint8_t depth, SPlaced at, std::uint32_t view = kStitchOutView);
+builder::SWidget designView(SPlaced at, std::uint32_t view = kStitchOutView);
 // A deck that blinks a sign: the sign's card, then an empty one, each for
 // the ticks of 50 ms, from the sign each time the deck shows.
 void appendBlinking(std::vector<builder::SWidget>& rows, std::uint8_t depth, SPlaced at, std::int32_t ticks,

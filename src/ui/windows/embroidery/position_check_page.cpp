@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -76,29 +77,29 @@ const SLook& positionCheckLook(EPositionCheckLook which) { return kLooks[static_
 std::span<const SLook> positionCheckLooks() { return kLooks; }
 
 void appendPositionCheckPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  SWidget outline = designView(depth, {138, 4, 147, 264});
+  const builder::CRows here(rows, depth);
+  SWidget outline = designView({138, 4, 147, 264});
   outline.text = kCheckOutlineView;
   outline.actions = kOutlineView;
-  rows.push_back(outline);
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .y = 102, .width = 60, .height = 86,
-                  .look = look(EPositionCheckLook::EDIT_TAB), .help = "w4861", .action = eEditDesign});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 308, .y = 74, .width = 50, .height = 50,
-                  .look = &selectionLook(ESelectionLook::SCROLLUP), .help = "w0326", .options = builder::eRepeat,
-                  .scrolls = {kPositionDesignsKey, true}});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 308, .y = 145, .width = 50, .height = 50,
-                  .look = &selectionLook(ESelectionLook::SCROLLDOWN), .help = "w0219", .options = builder::eRepeat,
-                  .scrolls = {kPositionDesignsKey, false}});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 36, .y = 7, .width = 52, .height = 58,
-                  .look = look(EPositionCheckLook::KNOBS), .actions = kKnobMoves});
+  here.add(outline);
+  here.add({.kind = EWidget::eButton, .y = 102, .width = 60, .height = 86, .look = look(EPositionCheckLook::EDIT_TAB),
+            .help = "w4861", .action = eEditDesign});
+  here.add({.kind = EWidget::eButton, .x = 308, .y = 74, .width = 50, .height = 50,
+            .look = &selectionLook(ESelectionLook::SCROLLUP), .help = "w0326", .options = builder::eRepeat,
+            .scrolls = {kPositionDesignsKey, true}});
+  here.add({.kind = EWidget::eButton, .x = 308, .y = 145, .width = 50, .height = 50,
+            .look = &selectionLook(ESelectionLook::SCROLLDOWN), .help = "w0219", .options = builder::eRepeat,
+            .scrolls = {kPositionDesignsKey, false}});
+  here.add({.kind = EWidget::ePanel, .x = 36, .y = 7, .width = 52, .height = 58,
+            .look = look(EPositionCheckLook::KNOBS), .actions = kKnobMoves});
   for (const SPoint& point : kPoints) {
-    rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = point.x, .y = point.y, .width = 50, .height = 50,
-                    .look = look(point.look), .help = point.help, .action = point.action});
+    here.add({.kind = EWidget::eButton, .x = point.x, .y = point.y, .width = 50, .height = 50, .look = look(point.look),
+              .help = point.help, .action = point.action});
   }
-  rows.push_back({.depth = depth, .kind = EWidget::eList, .x = 356, .y = 10, .width = 115, .height = 249,
-                  .look = plainLook(), .model = eNewDesignStack, .options = builder::eContainer, .scrollStep = 1,
-                  .key = kPositionDesignsKey});
+  here.add({.kind = EWidget::eList, .x = 356, .y = 10, .width = 115, .height = 249, .look = plainLook(),
+            .model = eNewDesignStack, .options = builder::eContainer, .scrollStep = 1, .key = kPositionDesignsKey});
   for (const std::int16_t y : kDesignRows) {
-    rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::eButton, .y = y, .width = 115, .height = 65,
+    here.in(1).add({.kind = EWidget::eButton, .y = y, .width = 115, .height = 65,
                     .look = look(EPositionCheckLook::DESIGN)});
   }
 }

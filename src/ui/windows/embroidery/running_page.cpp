@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -49,7 +50,6 @@ const std::array<SLook, 7> kLooks{{
 const SLook* look(ERunningLook which) { return &runningLook(which); }
 const SLook* shared(EStitchOutLook which) { return &stitchOutLook(which); }
 const SLook* plain() { return &frameLook(EFrameLook::PLAIN); }
-std::uint8_t below(std::uint8_t depth, int levels) { return static_cast<std::uint8_t>(depth + levels); }
 
 // The hoops that move fast in draft mode, by the hoop model's value.
 constexpr std::array<float, 2> kDraftHoops{3.0f, 4.0f};
@@ -61,40 +61,39 @@ const SLook& runningLook(ERunningLook which) { return kLooks[static_cast<std::si
 std::span<const SLook> runningLooks() { return kLooks; }
 
 void appendRunningPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .y = 212, .width = 480, .height = 60,
-                  .look = look(ERunningLook::BOTTOM_BAR)});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 5, .y = 5, .width = 470, .height = 200,
-                  .look = shared(EStitchOutLook::VIEW), .model = eDrawer, .kitStyle = kStitchOutView});
-  rows.push_back({.depth = depth, .kind = EWidget::eBarGraph, .x = 5, .y = 218, .width = 168, .height = 22,
-                  .look = look(ERunningLook::DESIGN_PROGRESS), .model = eTotalStitches});
-  rows.push_back({.depth = depth, .kind = EWidget::eBarGraph, .x = 5, .y = 245, .width = 168, .height = 22,
-                  .look = look(ERunningLook::LAYER_PROGRESS), .model = eLayerStitches});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 179, .y = 245, .width = 153, .height = 22,
-                  .look = look(ERunningLook::LAYER_TIME), .model = eLayerTimeLeft, .help = "w4984"});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 179, .y = 218, .width = 150, .height = 22,
-                  .look = look(ERunningLook::TOTAL_TIME), .model = eTotalTimeLeft, .help = "w4984"});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::ePanel, .y = 212, .width = 480, .height = 60, .look = look(ERunningLook::BOTTOM_BAR)});
+  here.add({.kind = EWidget::ePanel, .x = 5, .y = 5, .width = 470, .height = 200, .look = shared(EStitchOutLook::VIEW),
+            .model = eDrawer, .kitStyle = kStitchOutView});
+  here.add({.kind = EWidget::eBarGraph, .x = 5, .y = 218, .width = 168, .height = 22,
+            .look = look(ERunningLook::DESIGN_PROGRESS), .model = eTotalStitches});
+  here.add({.kind = EWidget::eBarGraph, .x = 5, .y = 245, .width = 168, .height = 22,
+            .look = look(ERunningLook::LAYER_PROGRESS), .model = eLayerStitches});
+  here.add({.kind = EWidget::ePanel, .x = 179, .y = 245, .width = 153, .height = 22,
+            .look = look(ERunningLook::LAYER_TIME), .model = eLayerTimeLeft, .help = "w4984"});
+  here.add({.kind = EWidget::ePanel, .x = 179, .y = 218, .width = 150, .height = 22,
+            .look = look(ERunningLook::TOTAL_TIME), .model = eTotalTimeLeft, .help = "w4984"});
   appendBobbinWarning(rows, depth, {425, 156, 50, 50}, {50, 50});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 370, .y = 217, .width = 50, .height = 50,
-                  .look = plain(), .model = eSeveralLayers, .help = "w0142", .options = builder::eContainer});
-  rows.push_back({.depth = below(depth, 1), .kind = EWidget::eValueButton, .width = 50, .height = 50,
-                  .look = shared(EStitchOutLook::MONOCHROME), .model = eMonochrome, .help = "w0142"});
-  rows.push_back({.depth = depth, .kind = EWidget::eValueButton, .x = 381, .y = 5, .width = 95, .height = 36,
-                  .look = look(ERunningLook::ENDURANCE_TEST), .model = eEnduranceTest, .help = "w4657"});
+  here.add({.kind = EWidget::ePanel, .x = 370, .y = 217, .width = 50, .height = 50, .look = plain(),
+            .model = eSeveralLayers, .help = "w0142", .options = builder::eContainer});
+  here.in(1).add({.kind = EWidget::eValueButton, .width = 50, .height = 50, .look = shared(EStitchOutLook::MONOCHROME),
+                  .model = eMonochrome, .help = "w0142"});
+  here.add({.kind = EWidget::eValueButton, .x = 381, .y = 5, .width = 95, .height = 36,
+            .look = look(ERunningLook::ENDURANCE_TEST), .model = eEnduranceTest, .help = "w4657"});
   // Draft mode: a card only for the two largest hoops, the same switch on
   // each (only the first with its help page).
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = 270, .y = 217, .width = 95, .height = 50,
-                  .look = plain(), .model = eHoop, .help = "w4780", .options = builder::eContainer,
-                  .cards = builder::kCountCards, .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  here.add({.kind = EWidget::eCardDeck, .x = 270, .y = 217, .width = 95, .height = 50, .look = plain(), .model = eHoop,
+            .help = "w4780", .options = builder::eContainer, .cards = builder::kCountCards,
+            .selectionMode = UIF::CUIFCardDeck::eByCardValue});
   for (const float hoop : kDraftHoops) {
-    rows.push_back({.depth = below(depth, 1), .kind = EWidget::ePanel, .width = 95, .height = 50, .look = plain(),
-                    .value = hoop, .options = builder::eContainer});
-    rows.push_back({.depth = below(depth, 2), .kind = EWidget::eValueButton, .width = 95, .height = 50,
-                    .look = look(ERunningLook::DRAFT_MODE), .model = eDraftMode,
-                    .help = hoop == kDraftHoops.front() ? "w4780" : nullptr, .style = "default"});
+    here.in(1).add({.kind = EWidget::ePanel, .width = 95, .height = 50, .look = plain(), .value = hoop,
+                    .options = builder::eContainer});
+    here.in(2).add({.kind = EWidget::eValueButton, .width = 95, .height = 50, .look = look(ERunningLook::DRAFT_MODE),
+                    .model = eDraftMode, .help = hoop == kDraftHoops.front() ? "w4780" : nullptr, .style = "default"});
   }
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 425, .y = 217, .width = 50, .height = 50,
-                  .look = shared(EStitchOutLook::THREAD_TENSION), .model = eThreadTension, .help = "w0129",
-                  .action = eAdjustThreadTension});
+  here.add({.kind = EWidget::eButton, .x = 425, .y = 217, .width = 50, .height = 50,
+            .look = shared(EStitchOutLook::THREAD_TENSION), .model = eThreadTension, .help = "w0129",
+            .action = eAdjustThreadTension});
 }
 
 }  // namespace UICMirel1::embroidery

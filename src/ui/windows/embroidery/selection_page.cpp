@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/device_browser.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
@@ -55,10 +56,10 @@ const SLook& selectionLook(ESelectionLook which) { return kLooks[static_cast<std
 std::span<const SLook> selectionLooks() { return kLooks; }
 
 void appendSelectionPage(std::vector<SWidget>& rows, std::uint8_t depth) {
+  const builder::CRows here(rows, depth);
   const auto button = [&](std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const char* help,
                           ESelectionLook which) -> SWidget& {
-    rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = x, .y = y, .width = w, .height = h,
-                    .look = look(which), .help = help});
+    here.add({.kind = EWidget::eButton, .x = x, .y = y, .width = w, .height = h, .look = look(which), .help = help});
     return rows.back();
   };
   {
@@ -72,23 +73,23 @@ void appendSelectionPage(std::vector<SWidget>& rows, std::uint8_t depth) {
     on.scrolls = {kDesignListKey, true};
   }
   button(425, 217, 50, 50, "w0266", ESelectionLook::BUTTON_CANCEL).action = eEscape;
-  rows.push_back({.depth = depth, .kind = EWidget::eList, .x = 5, .y = 63, .width = 413, .height = 207,
-                  .look = look(ESelectionLook::FRAMED), .model = eCatalog, .help = "w4724",
-                  .options = builder::eContainer, .scrollStep = kTilesShown, .key = kDesignListKey});
+  here.add({.kind = EWidget::eList, .x = 5, .y = 63, .width = 413, .height = 207, .look = look(ESelectionLook::FRAMED),
+            .model = eCatalog, .help = "w4724", .options = builder::eContainer, .scrollStep = kTilesShown,
+            .key = kDesignListKey});
   for (const auto& [x, y] : kBrowserTiles) {
-    rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::eButton, .x = x, .y = y,
-                    .width = 100, .height = 100, .look = look(ESelectionLook::BUTTONEBYBIG), .value = kTileBeep});
+    here.in(1).add({.kind = EWidget::eButton, .x = x, .y = y, .width = 100, .height = 100,
+                    .look = look(ESelectionLook::BUTTONEBYBIG), .value = kTileBeep});
   }
-  rows.push_back({.depth = depth, .kind = EWidget::eValueButton, .x = 212, .y = 5, .width = 50, .height = 50,
-                  .look = look(ESelectionLook::BUTTONFOLDERUP), .model = eGoToParent, .help = "w0116"});
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .x = 5, .y = 5, .width = 205, .height = 50,
-                  .look = &frameLook(EFrameLook::PLAIN), .options = builder::eContainer});
-  rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::eButton, .x = 0, .y = 0,
-                  .width = 100, .height = 50, .look = look(ESelectionLook::DEVICE_MACHINE), .model = eMachineDevice,
-                  .help = "w0102", .action = eOpenMachine});
-  rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::eButton, .x = 103, .y = 0,
-                  .width = 100, .height = 50, .look = look(ESelectionLook::DEVICE_MEMORYSTICK), .model = eStickDevice,
-                  .help = "w4501", .action = eOpenStick});
+  here.add({.kind = EWidget::eValueButton, .x = 212, .y = 5, .width = 50, .height = 50,
+            .look = look(ESelectionLook::BUTTONFOLDERUP), .model = eGoToParent, .help = "w0116"});
+  here.add({.kind = EWidget::ePanel, .x = 5, .y = 5, .width = 205, .height = 50, .look = &frameLook(EFrameLook::PLAIN),
+            .options = builder::eContainer});
+  here.in(1).add({.kind = EWidget::eButton, .x = 0, .y = 0, .width = 100, .height = 50,
+                  .look = look(ESelectionLook::DEVICE_MACHINE), .model = eMachineDevice, .help = "w0102",
+                  .action = eOpenMachine});
+  here.in(1).add({.kind = EWidget::eButton, .x = 103, .y = 0, .width = 100, .height = 50,
+                  .look = look(ESelectionLook::DEVICE_MEMORYSTICK), .model = eStickDevice, .help = "w4501",
+                  .action = eOpenStick});
   SWidget& remove = button(425, 5, 50, 50, "w0162", ESelectionLook::BUTTON_DELETE);
   remove.model = eDeletable;
   remove.action = eDeleteDesign;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -69,26 +70,26 @@ std::span<const SLook> skipStitchesLooks() { return kLooks; }
 void appendSkipStitchesPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().look = look(ESkipStitchesLook::DIALOG);
   rows.back().help = "w0133";
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
-  add({.depth = depth, .kind = EWidget::eBarGraph, .x = 60, .y = 210, .width = 170, .height = 22,
-       .look = look(ESkipStitchesLook::DESIGN_BAR), .model = eTotalStitches, .help = "w4985"});
-  add({.depth = depth, .kind = EWidget::eBarGraph, .x = 60, .y = 238, .width = 170, .height = 22,
-       .look = look(ESkipStitchesLook::LAYER_BAR), .model = eLayerStitches, .help = "w4986"});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 61, .y = 18, .width = 200, .height = 180,
-       .look = look(ESkipStitchesLook::VIEW), .model = eDrawer, .value = 2.0f, .style = "self",
-       .kitStyle = kSkipWholeView, .actions = kSelectStitch});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 265, .y = 18, .width = 200, .height = 180,
-       .look = look(ESkipStitchesLook::VIEW), .model = eDrawer, .value = 3.0f, .style = "self",
-       .kitStyle = kSkipCloseView, .actions = kSelectStitch});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 239, .y = 210, .width = 50, .height = 50,
-       .look = look(ESkipStitchesLook::BY_NUMBER), .help = "w4615", .action = eGoToUserStitch});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 1, .y = 98, .width = 53, .height = 98,
-       .look = look(ESkipStitchesLook::ESCAPE), .help = "w4861", .action = eEscape});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 369, .y = 210, .width = 70, .height = 50,
-       .look = look(ESkipStitchesLook::SKIPPED), .model = eSkippedStitches, .help = "w4744",
-       .action = eUndoSkipStitches, .actions = kSmallSkips});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 315, .y = 203, .width = 50, .height = 60,
-       .look = look(ESkipStitchesLook::KNOB), .actions = kLargeSkips});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eBarGraph, .x = 60, .y = 210, .width = 170, .height = 22,
+            .look = look(ESkipStitchesLook::DESIGN_BAR), .model = eTotalStitches, .help = "w4985"});
+  here.add({.kind = EWidget::eBarGraph, .x = 60, .y = 238, .width = 170, .height = 22,
+            .look = look(ESkipStitchesLook::LAYER_BAR), .model = eLayerStitches, .help = "w4986"});
+  here.add({.kind = EWidget::eButton, .x = 61, .y = 18, .width = 200, .height = 180,
+            .look = look(ESkipStitchesLook::VIEW), .model = eDrawer, .value = 2.0f, .style = "self",
+            .kitStyle = kSkipWholeView, .actions = kSelectStitch});
+  here.add({.kind = EWidget::eButton, .x = 265, .y = 18, .width = 200, .height = 180,
+            .look = look(ESkipStitchesLook::VIEW), .model = eDrawer, .value = 3.0f, .style = "self",
+            .kitStyle = kSkipCloseView, .actions = kSelectStitch});
+  here.add({.kind = EWidget::eButton, .x = 239, .y = 210, .width = 50, .height = 50,
+            .look = look(ESkipStitchesLook::BY_NUMBER), .help = "w4615", .action = eGoToUserStitch});
+  here.add({.kind = EWidget::eButton, .x = 1, .y = 98, .width = 53, .height = 98,
+            .look = look(ESkipStitchesLook::ESCAPE), .help = "w4861", .action = eEscape});
+  here.add({.kind = EWidget::eButton, .x = 369, .y = 210, .width = 70, .height = 50,
+            .look = look(ESkipStitchesLook::SKIPPED), .model = eSkippedStitches, .help = "w4744",
+            .action = eUndoSkipStitches, .actions = kSmallSkips});
+  here.add({.kind = EWidget::ePanel, .x = 315, .y = 203, .width = 50, .height = 60,
+            .look = look(ESkipStitchesLook::KNOB), .actions = kLargeSkips});
 }
 
 }  // namespace UICMirel1::embroidery

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -50,34 +51,38 @@ constexpr std::uint32_t kHoopFitView = 0x1B00;
 constexpr float kOutOfHoopVariant = 4.0f;
 
 void appendThreading(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 4, .y = 97, .width = 50, .height = 104,
-                  .look = look(EStitchCheckLook::CENTRE_HOOP), .help = "w4861", .action = eEscape});
-  rows.push_back(designView(depth, {73, 10, 369, 251}, kThreadingView));
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eButton, .x = 4, .y = 97, .width = 50, .height = 104,
+            .look = look(EStitchCheckLook::CENTRE_HOOP), .help = "w4861", .action = eEscape});
+  here.add(designView({73, 10, 369, 251}, kThreadingView));
 }
 
 void appendHoopFit(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back(designView(depth, {5, 3, 471, 200}, kHoopFitView));
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 423, .y = 217, .width = 50, .height = 50,
-                  .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .action = eEditDesign});
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 358, .y = 217, .width = 50, .height = 50,
-                  .look = look(EStitchCheckLook::BUTTON_OK), .help = "w0315", .action = eOK});
+  const builder::CRows here(rows, depth);
+  here.add(designView({5, 3, 471, 200}, kHoopFitView));
+  here.add({.kind = EWidget::eButton, .x = 423, .y = 217, .width = 50, .height = 50,
+            .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .action = eEditDesign});
+  here.add({.kind = EWidget::eButton, .x = 358, .y = 217, .width = 50, .height = 50,
+            .look = look(EStitchCheckLook::BUTTON_OK), .help = "w0315", .action = eOK});
   appendBlinking(rows, depth, {10, 216, 50, 50}, kCheckBlinkTicks, look(EStitchCheckLook::WARNING));
 }
 
 void appendRecalculation(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::eBarGraph, .x = 91, .y = 140, .width = 298, .height = 22,
-                  .look = look(EStitchCheckLook::PROGRESS), .model = eRecalculationProgress});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eBarGraph, .x = 91, .y = 140, .width = 298, .height = 22,
+            .look = look(EStitchCheckLook::PROGRESS), .model = eRecalculationProgress});
   appendBlinking(rows, depth, {215, 73, 50, 50}, kCheckBlinkTicks, look(EStitchCheckLook::HOURGLASS));
 }
 
 void appendOutOfHoop(std::vector<SWidget>& rows, std::uint8_t depth) {
-  SWidget view = designView(depth, {70, 11, 389, 250});
+  const builder::CRows here(rows, depth);
+  SWidget view = designView({70, 11, 389, 250});
   view.value = kOutOfHoopVariant;
   view.options = builder::eContainer;
-  rows.push_back(view);
+  here.add(view);
   appendBlinking(rows, deeper(depth, 1), {165, 102, 68, 56}, kOutOfHoopBlinkTicks, look(EStitchCheckLook::WARNING));
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = 5, .y = 91, .width = 50, .height = 108,
-                  .look = look(EStitchCheckLook::WARNING_BUTTON), .help = "w4861", .action = eOK});
+  here.add({.kind = EWidget::eButton, .x = 5, .y = 91, .width = 50, .height = 108,
+            .look = look(EStitchCheckLook::WARNING_BUTTON), .help = "w4861", .action = eOK});
 }
 
 }  // namespace

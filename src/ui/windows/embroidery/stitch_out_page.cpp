@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -173,123 +174,120 @@ std::span<const SLook> stitchOutLooks() { return kLooks; }
 const SLook& stopLayerKindLook(std::size_t kind) { return stitchOutLook(kKinds.at(kind)); }
 
 void appendBobbinWarning(std::vector<SWidget>& rows, std::uint8_t depth, SPlaced deck, SSize blink) {
-  const auto below = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = deck.x, .y = deck.y, .width = deck.width,
-                  .height = deck.height, .look = plain(), .model = eBobbinLow, .options = builder::eContainer,
-                  .cards = builder::kCountCards});
-  rows.push_back({.depth = below(1), .kind = EWidget::ePanel, .width = deck.width, .height = deck.height,
-                  .look = plain()});
-  rows.push_back({.depth = below(1), .kind = EWidget::ePanel, .width = deck.width, .height = deck.height,
-                  .look = plain(), .options = builder::eContainer});
-  rows.push_back({.depth = below(2), .kind = EWidget::eCardDeck, .width = blink.width, .height = blink.height,
-                  .look = plain(), .options = builder::eContainer, .cards = builder::kCountCards,
-                  .autoAdvance = kBobbinBlinkTicks});
-  rows.push_back({.depth = below(3), .kind = EWidget::ePanel, .width = blink.width, .height = blink.height,
-                  .look = plain()});
-  rows.push_back({.depth = below(3), .kind = EWidget::ePanel, .width = blink.width, .height = blink.height,
+  const builder::CRows here(rows, depth);
+  here.add({.kind = EWidget::eCardDeck, .x = deck.x, .y = deck.y, .width = deck.width, .height = deck.height,
+            .look = plain(), .model = eBobbinLow, .options = builder::eContainer, .cards = builder::kCountCards});
+  here.in(1).add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain()});
+  here.in(1).add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain(),
+                  .options = builder::eContainer});
+  here.in(2).add({.kind = EWidget::eCardDeck, .width = blink.width, .height = blink.height, .look = plain(),
+                  .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = kBobbinBlinkTicks});
+  here.in(3).add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height, .look = plain()});
+  here.in(3).add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height,
                   .look = look(EStitchOutLook::BOBBIN_LEVEL), .model = eBobbinLevel});
 }
 
 void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const auto at = [](int level) { return static_cast<std::uint8_t>(level); };
-  const auto add = [&](SWidget row) -> SWidget& {
-    rows.push_back(row);
-    return rows.back();
-  };
-  const std::uint8_t card = at(depth + 1);
-  const std::uint8_t on = at(depth + 2);
-  add({.depth = depth, .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plain(),
-       .options = builder::eContainer | builder::eFirstCardOnShow, .cards = builder::kCountCards,
-       .key = kStitchOutDeckKey});
-  add({.depth = card, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EStitchOutLook::TABSTITCH),
-       .value = static_cast<float>(kStitchOutPage), .options = builder::eContainer});
-  add({.depth = on, .kind = EWidget::ePanel, .x = 73, .y = 4, .width = 227, .height = 180,
-       .look = look(EStitchOutLook::VIEW), .model = eDrawer, .kitStyle = kStitchOutView});
-  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54,
-       .look = look(EStitchOutLook::EDIT), .help = "w0134", .action = eEditDesign});
-  appendBobbinWarning(rows, on, {54, 2, 38, 36}, {36, 35});
-  add({.depth = on, .kind = EWidget::eButton, .x = 364, .y = 58, .width = 50, .height = 50,
-       .look = look(EStitchOutLook::SKIP_STITCHES), .model = eSkippedStitches, .help = "w0133",
-       .action = eSkipStitches});
-  add({.depth = on, .kind = EWidget::eValueButton, .x = 364, .y = 111, .width = 50, .height = 50,
-       .look = look(EStitchOutLook::CUT_ON_TRIM), .model = eCutOnTrim, .help = "w4657"});
-  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
-       .look = look(EStitchOutLook::STITCH), .help = "w0182", .action = eStitchOut});
-  add({.depth = on, .kind = EWidget::eButton, .x = 364, .y = 5, .width = 50, .height = 50,
-       .look = look(EStitchOutLook::THREAD_TENSION), .model = eThreadTension, .help = "w0129",
-       .action = eAdjustThreadTension});
+  const builder::CRows here(rows, depth);
+  const builder::CRows cards = here.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plain(),
+                                          .options = builder::eContainer | builder::eFirstCardOnShow,
+                                          .cards = builder::kCountCards, .key = kStitchOutDeckKey});
+  const builder::CRows on = cards.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+                                       .look = look(EStitchOutLook::TABSTITCH),
+                                       .value = static_cast<float>(kStitchOutPage), .options = builder::eContainer});
+  on.add({.kind = EWidget::ePanel, .x = 73, .y = 4, .width = 227, .height = 180, .look = look(EStitchOutLook::VIEW),
+          .model = eDrawer, .kitStyle = kStitchOutView});
+  on.add({.kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54, .look = look(EStitchOutLook::EDIT),
+          .help = "w0134", .action = eEditDesign});
+  appendBobbinWarning(rows, on.depth(), {54, 2, 38, 36}, {36, 35});
+  on.add({.kind = EWidget::eButton, .x = 364, .y = 58, .width = 50, .height = 50,
+          .look = look(EStitchOutLook::SKIP_STITCHES), .model = eSkippedStitches, .help = "w0133",
+          .action = eSkipStitches});
+  on.add({.kind = EWidget::eValueButton, .x = 364, .y = 111, .width = 50, .height = 50,
+          .look = look(EStitchOutLook::CUT_ON_TRIM), .model = eCutOnTrim, .help = "w4657"});
+  on.add({.kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54, .look = look(EStitchOutLook::STITCH),
+          .help = "w0182", .action = eStitchOut});
+  on.add({.kind = EWidget::eButton, .x = 364, .y = 5, .width = 50, .height = 50,
+          .look = look(EStitchOutLook::THREAD_TENSION), .model = eThreadTension, .help = "w0129",
+          .action = eAdjustThreadTension});
   // The hoop button shows the attached hoop and opens the hoop positioning.
-  add({.depth = on, .kind = EWidget::eButton, .x = 3, .y = 3, .width = 68, .height = 100,
-       .look = look(EStitchOutLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
-       .options = builder::eStatusCleared, .shows = {kStitchOutDeckKey, 1}});
-  add({.depth = at(on + 1), .kind = EWidget::eCardDeck, .x = 2, .y = 2, .width = 64, .height = 96,
-       .look = look(EStitchOutLook::BARE_BUTTON), .model = eHoop, .options = builder::eStatusCleared,
-       .cards = builder::kCountCards});
+  const builder::CRows hoopButton = on.add({.kind = EWidget::eButton, .x = 3, .y = 3, .width = 68, .height = 100,
+                                            .look = look(EStitchOutLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
+                                            .options = builder::eStatusCleared, .shows = {kStitchOutDeckKey, 1}});
+  const builder::CRows hoops = hoopButton.add({.kind = EWidget::eCardDeck, .x = 2, .y = 2, .width = 64, .height = 96,
+                                               .look = look(EStitchOutLook::BARE_BUTTON), .model = eHoop,
+                                               .options = builder::eStatusCleared, .cards = builder::kCountCards});
   for (const EStitchOutLook hoop : kHoops) {
-    add({.depth = at(on + 2), .kind = EWidget::ePanel, .width = 64, .height = 96, .look = look(hoop)});
+    hoops.add({.kind = EWidget::ePanel, .width = 64, .height = 96, .look = look(hoop)});
   }
-  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
-       .look = look(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402",
-       .action = eShowStopLayerPage});
+  on.add({.kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
+          .look = look(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402",
+          .action = eShowStopLayerPage});
   // The stop layer stitched next: its number and its kind's picture.
-  add({.depth = on, .kind = EWidget::eList, .x = 68, .y = 214, .width = 235, .height = 54, .look = plain(),
-       .model = eStopLayer, .options = builder::eContainer, .scrollStep = 1});
-  add({.depth = at(on + 1), .kind = EWidget::eButton, .width = 235, .height = 54,
-       .look = look(EStitchOutLook::LAYER_ROW), .help = "w4983", .options = builder::eContainer});
-  add({.depth = at(on + 2), .kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 54, .height = 50, .look = plain(),
-       .model = eStopLayerKind, .options = builder::eContainer, .cards = builder::kCountCards,
-       .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  const builder::CRows stopLayer = on.add({.kind = EWidget::eList, .x = 68, .y = 214, .width = 235, .height = 54,
+                                           .look = plain(), .model = eStopLayer, .options = builder::eContainer,
+                                           .scrollStep = 1});
+  const builder::CRows layerRow = stopLayer.add({.kind = EWidget::eButton, .width = 235, .height = 54,
+                                                 .look = look(EStitchOutLook::LAYER_ROW), .help = "w4983",
+                                                 .options = builder::eContainer});
+  const builder::CRows kinds = layerRow.add({.kind = EWidget::eCardDeck, .x = 178, .y = 2, .width = 54, .height = 50,
+                                             .look = plain(), .model = eStopLayerKind, .options = builder::eContainer,
+                                             .cards = builder::kCountCards,
+                                             .selectionMode = UIF::CUIFCardDeck::eByCardValue});
   for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {
-    add({.depth = at(on + 3), .kind = EWidget::ePanel, .width = 54, .height = 50, .look = look(kKinds[kind]),
-         .value = static_cast<float>(kind)});
+    kinds.add({.kind = EWidget::ePanel, .width = 54, .height = 50, .look = look(kKinds[kind]),
+               .value = static_cast<float>(kind)});
   }
-  add({.depth = on, .kind = EWidget::eValueButton, .x = 16, .y = 217, .width = 50, .height = 50,
-       .look = look(EStitchOutLook::LAYER_BACK), .model = eStopLayer, .help = "w0195",
-       .options = builder::eNoWrap | builder::eRepeat, .step = -1.0f});
-  add({.depth = on, .kind = EWidget::eValueButton, .x = 306, .y = 217, .width = 50, .height = 50,
-       .look = look(EStitchOutLook::LAYER_ON), .model = eStopLayer, .help = "w0196",
-       .options = builder::eNoWrap | builder::eRepeat});
+  on.add({.kind = EWidget::eValueButton, .x = 16, .y = 217, .width = 50, .height = 50,
+          .look = look(EStitchOutLook::LAYER_BACK), .model = eStopLayer, .help = "w0195",
+          .options = builder::eNoWrap | builder::eRepeat, .step = -1.0f});
+  on.add({.kind = EWidget::eValueButton, .x = 306, .y = 217, .width = 50, .height = 50,
+          .look = look(EStitchOutLook::LAYER_ON), .model = eStopLayer, .help = "w0196",
+          .options = builder::eNoWrap | builder::eRepeat});
   // The start: in front of the stitch-out button, on the same place.
-  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
-       .look = look(EStitchOutLook::BARE_BUTTON), .help = "w4626", .action = eOK, .options = builder::eContainer});
-  add({.depth = at(on + 1), .kind = EWidget::eCardDeck, .width = 54, .height = 54, .look = plain(),
-       .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = 20});
-  add({.depth = at(on + 2), .kind = EWidget::ePanel, .width = 54, .height = 54, .look = look(EStitchOutLook::START)});
-  add({.depth = at(on + 2), .kind = EWidget::ePanel, .width = 54, .height = 54,
-       .look = look(EStitchOutLook::STITCHING)});
-  add({.depth = on, .kind = EWidget::ePanel, .x = 364, .y = 217, .width = 50, .height = 50, .look = plain(),
-       .model = eSeveralLayers, .help = "w0142", .options = builder::eContainer});
-  add({.depth = at(on + 1), .kind = EWidget::eValueButton, .width = 50, .height = 50,
-       .look = look(EStitchOutLook::MONOCHROME), .model = eMonochrome, .help = "w0142"});
-  add({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54,
-       .look = look(EStitchOutLook::FOLDER), .help = "w4971", .action = eShowFolderPage});
-  add({.depth = on, .kind = EWidget::ePanel, .x = 72, .y = 186, .width = 133, .height = 25,
-       .look = look(EStitchOutLook::TOTAL_TIME), .model = eTotalTimeLeft, .help = "w4984"});
-  add({.depth = on, .kind = EWidget::ePanel, .x = 191, .y = 186, .width = 131, .height = 25,
-       .look = look(EStitchOutLook::LAYER_TIME), .model = eLayerTimeLeft, .help = "w4984"});
-  add({.depth = on, .kind = EWidget::eButton, .x = 3, .y = 164, .width = 50, .height = 50,
-       .look = look(EStitchOutLook::SECURITY), .model = eSecurity, .help = "w0226",
-       .shows = {kStitchOutDeckKey, 2}});
+  const builder::CRows startButton = on.add({.kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
+                                             .look = look(EStitchOutLook::BARE_BUTTON), .help = "w4626", .action = eOK,
+                                             .options = builder::eContainer});
+  const builder::CRows start = startButton.add({.kind = EWidget::eCardDeck, .width = 54, .height = 54, .look = plain(),
+                                                .options = builder::eContainer, .cards = builder::kCountCards,
+                                                .autoAdvance = 20});
+  start.add({.kind = EWidget::ePanel, .width = 54, .height = 54, .look = look(EStitchOutLook::START)});
+  start.add({.kind = EWidget::ePanel, .width = 54, .height = 54, .look = look(EStitchOutLook::STITCHING)});
+  const builder::CRows severalLayers = on.add({.kind = EWidget::ePanel, .x = 364, .y = 217, .width = 50, .height = 50,
+                                               .look = plain(), .model = eSeveralLayers, .help = "w0142",
+                                               .options = builder::eContainer});
+  severalLayers.add({.kind = EWidget::eValueButton, .width = 50, .height = 50, .look = look(EStitchOutLook::MONOCHROME),
+                     .model = eMonochrome, .help = "w0142"});
+  on.add({.kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54, .look = look(EStitchOutLook::FOLDER),
+          .help = "w4971", .action = eShowFolderPage});
+  on.add({.kind = EWidget::ePanel, .x = 72, .y = 186, .width = 133, .height = 25,
+          .look = look(EStitchOutLook::TOTAL_TIME), .model = eTotalTimeLeft, .help = "w4984"});
+  on.add({.kind = EWidget::ePanel, .x = 191, .y = 186, .width = 131, .height = 25,
+          .look = look(EStitchOutLook::LAYER_TIME), .model = eLayerTimeLeft, .help = "w4984"});
+  on.add({.kind = EWidget::eButton, .x = 3, .y = 164, .width = 50, .height = 50, .look = look(EStitchOutLook::SECURITY),
+          .model = eSecurity, .help = "w0226", .shows = {kStitchOutDeckKey, 2}});
   // The presser foot: its picture, or in its place the list of feet.
-  add({.depth = on, .kind = EWidget::eCardDeck, .x = 1, .y = 103, .width = 332, .height = 68, .look = plain(),
-       .options = builder::eStatusCleared, .cards = builder::kCountCards, .key = kPresserFootDeckKey});
-  add({.depth = at(on + 1), .kind = EWidget::ePanel, .width = 332, .height = 68, .look = plain(),
-       .options = builder::eStatusCleared});
-  add({.depth = at(on + 2), .kind = EWidget::eButton, .x = 2, .y = 8, .width = 50, .height = 50,
-       .look = look(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
-       .shows = {kPresserFootDeckKey, 1}});
-  add({.depth = at(on + 1), .kind = EWidget::ePanel, .width = 332, .height = 68,
-       .look = look(EStitchOutLook::FOOT_CALLOUT), .options = builder::eContainer});
-  add({.depth = at(on + 2), .kind = EWidget::eList, .x = 5, .y = 8, .width = 268, .height = 53,
-       .look = look(EStitchOutLook::FOOT_LIST), .model = ePresserFeet, .options = builder::eStatusCleared});
+  const builder::CRows foot = on.add({.kind = EWidget::eCardDeck, .x = 1, .y = 103, .width = 332, .height = 68,
+                                      .look = plain(), .options = builder::eStatusCleared,
+                                      .cards = builder::kCountCards, .key = kPresserFootDeckKey});
+  foot.add({.kind = EWidget::ePanel, .width = 332, .height = 68, .look = plain(), .options = builder::eStatusCleared})
+      .add({.kind = EWidget::eButton, .x = 2, .y = 8, .width = 50, .height = 50,
+            .look = look(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
+            .shows = {kPresserFootDeckKey, 1}});
+  const builder::CRows callout = foot.add({.kind = EWidget::ePanel, .width = 332, .height = 68,
+                                           .look = look(EStitchOutLook::FOOT_CALLOUT), .options = builder::eContainer});
+  const builder::CRows feet = callout.add({.kind = EWidget::eList, .x = 5, .y = 8, .width = 268, .height = 53,
+                                           .look = look(EStitchOutLook::FOOT_LIST), .model = ePresserFeet,
+                                           .options = builder::eStatusCleared});
   for (const std::int16_t x : kFeet) {
-    add({.depth = at(on + 3), .kind = EWidget::eButton, .x = x, .width = 50, .height = 50,
-         .look = look(EStitchOutLook::FOOT), .shows = {kPresserFootDeckKey, 0}});
+    feet.add({.kind = EWidget::eButton, .x = x, .width = 50, .height = 50, .look = look(EStitchOutLook::FOOT),
+              .shows = {kPresserFootDeckKey, 0}});
   }
-  add({.depth = at(on + 2), .kind = EWidget::eButton, .x = 274, .y = 8, .width = 50, .height = 50,
-       .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .shows = {kPresserFootDeckKey, 0}});
-  appendHoopPositioningCard(rows, card, kStitchOutDeckKey);
-  appendNeedleCard(rows, card, kStitchOutDeckKey);
+  callout.add({.kind = EWidget::eButton, .x = 274, .y = 8, .width = 50, .height = 50,
+               .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266",
+               .shows = {kPresserFootDeckKey, 0}});
+  appendHoopPositioningCard(rows, cards.depth(), kStitchOutDeckKey);
+  appendNeedleCard(rows, cards.depth(), kStitchOutDeckKey);
 }
 
 }  // namespace UICMirel1::embroidery

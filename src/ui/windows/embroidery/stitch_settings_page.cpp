@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_parts.h"
 #include "ui/windows/embroidery/eby_pictures.h"
@@ -81,54 +82,54 @@ const SLook& stitchSettingsLook(EStitchSettingsLook which) { return kLooks[stati
 std::span<const SLook> stitchSettingsLooks() { return kLooks; }
 
 void appendStitchSettingsPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const auto at = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
+  const builder::CRows here(rows, depth);
   constexpr std::uint16_t kHeld = builder::eRepeat | builder::eNoWrap;
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 21, .y = 14, .width = 437, .height = 189,
-       .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
+  const builder::CRows box = here.add({.kind = EWidget::ePanel, .x = 21, .y = 14, .width = 437, .height = 189,
+                                       .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
   // Split stitches, and their length while they are on.
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 59, .y = 26, .width = 320, .height = 62,
-       .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
-  add({.depth = at(2), .kind = EWidget::eCardDeck, .x = 72, .y = 2, .width = 246, .height = 58,
-       .look = look(EStitchSettingsLook::PLAIN), .model = eSplitStitches, .options = builder::eContainer,
-       .cards = builder::kCountCards});
-  add({.depth = at(3), .kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN)});
-  add({.depth = at(3), .kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN),
-       .options = builder::eContainer});
-  add({.depth = at(4), .kind = EWidget::eValueButton, .x = 190, .y = 4, .width = 50, .height = 50,
-       .look = look(EStitchSettingsLook::PLUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
-       .step = kSplitLengthStep});
-  add({.depth = at(4), .kind = EWidget::ePanel, .x = 143, .y = 4, .width = 40, .height = 50,
-       .look = look(EStitchSettingsLook::LENGTH_KNOB), .actions = kLengthKnob});
-  add({.depth = at(4), .kind = EWidget::eValueButton, .x = 86, .y = 4, .width = 50, .height = 50,
-       .look = look(EStitchSettingsLook::MINUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
-       .step = -kSplitLengthStep});
-  add({.depth = at(4), .kind = EWidget::eValueButton, .y = 4, .width = 70, .height = 50,
-       .look = look(EStitchSettingsLook::LENGTH), .model = eSplitLength, .help = "w4744",
-       .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  add({.depth = at(2), .kind = EWidget::eValueButton, .x = 5, .y = 6, .width = 60, .height = 50,
-       .look = look(EStitchSettingsLook::SPLIT), .model = eSplitStitches, .help = "w4654"});
+  const builder::CRows split = box.add({.kind = EWidget::ePanel, .x = 59, .y = 26, .width = 320, .height = 62,
+                                        .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
+  const builder::CRows splitCards = split.add({.kind = EWidget::eCardDeck, .x = 72, .y = 2, .width = 246, .height = 58,
+                                               .look = look(EStitchSettingsLook::PLAIN), .model = eSplitStitches,
+                                               .options = builder::eContainer, .cards = builder::kCountCards});
+  splitCards.add({.kind = EWidget::ePanel, .width = 246, .height = 58, .look = look(EStitchSettingsLook::PLAIN)});
+  const builder::CRows splitLength = splitCards.add({.kind = EWidget::ePanel, .width = 246, .height = 58,
+                                                     .look = look(EStitchSettingsLook::PLAIN),
+                                                     .options = builder::eContainer});
+  splitLength.add({.kind = EWidget::eValueButton, .x = 190, .y = 4, .width = 50, .height = 50,
+                   .look = look(EStitchSettingsLook::PLUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
+                   .step = kSplitLengthStep});
+  splitLength.add({.kind = EWidget::ePanel, .x = 143, .y = 4, .width = 40, .height = 50,
+                   .look = look(EStitchSettingsLook::LENGTH_KNOB), .actions = kLengthKnob});
+  splitLength.add({.kind = EWidget::eValueButton, .x = 86, .y = 4, .width = 50, .height = 50,
+                   .look = look(EStitchSettingsLook::MINUS), .model = eSplitLength, .help = "w4724", .options = kHeld,
+                   .step = -kSplitLengthStep});
+  splitLength.add({.kind = EWidget::eValueButton, .y = 4, .width = 70, .height = 50,
+                   .look = look(EStitchSettingsLook::LENGTH), .model = eSplitLength, .help = "w4744",
+                   .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  split.add({.kind = EWidget::eValueButton, .x = 5, .y = 6, .width = 60, .height = 50,
+             .look = look(EStitchSettingsLook::SPLIT), .model = eSplitStitches, .help = "w4654"});
   // The density.
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 59, .y = 99, .width = 320, .height = 62,
-       .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
-  add({.depth = at(2), .kind = EWidget::ePanel, .x = 5, .y = 6, .width = 60, .height = 50,
-       .look = look(EStitchSettingsLook::DENSITY_ICON), .help = "w0154"});
-  add({.depth = at(2), .kind = EWidget::eValueButton, .x = 158, .y = 6, .width = 50, .height = 50,
-       .look = look(EStitchSettingsLook::MINUS), .model = eDensity, .help = "w4724", .options = kHeld,
-       .step = -kDensityStep});
-  add({.depth = at(2), .kind = EWidget::eValueButton, .x = 262, .y = 6, .width = 50, .height = 50,
-       .look = look(EStitchSettingsLook::PLUS), .model = eDensity, .help = "w4724", .options = kHeld});
-  add({.depth = at(2), .kind = EWidget::ePanel, .x = 215, .y = 6, .width = 41, .height = 50,
-       .look = look(EStitchSettingsLook::DENSITY_KNOB), .actions = kDensityKnob});
-  add({.depth = at(2), .kind = EWidget::eValueButton, .x = 72, .y = 6, .width = 70, .height = 50,
-       .look = look(EStitchSettingsLook::DENSITY), .model = eDensity, .help = "w4744",
-       .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 400, .y = 212, .width = 70, .height = 50,
-       .look = look(EStitchSettingsLook::CANCEL), .help = "w0266", .actions = kCancel});
-  add({.depth = depth, .kind = EWidget::eButton, .x = 325, .y = 212, .width = 70, .height = 50,
-       .look = look(EStitchSettingsLook::OK), .help = "w0315", .actions = kApply});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 22, .y = 212, .width = 50, .height = 50,
-       .look = look(EStitchSettingsLook::ICON)});
+  const builder::CRows density = box.add({.kind = EWidget::ePanel, .x = 59, .y = 99, .width = 320, .height = 62,
+                                          .look = look(EStitchSettingsLook::BOX), .options = builder::eContainer});
+  density.add({.kind = EWidget::ePanel, .x = 5, .y = 6, .width = 60, .height = 50,
+               .look = look(EStitchSettingsLook::DENSITY_ICON), .help = "w0154"});
+  density.add({.kind = EWidget::eValueButton, .x = 158, .y = 6, .width = 50, .height = 50,
+               .look = look(EStitchSettingsLook::MINUS), .model = eDensity, .help = "w4724", .options = kHeld,
+               .step = -kDensityStep});
+  density.add({.kind = EWidget::eValueButton, .x = 262, .y = 6, .width = 50, .height = 50,
+               .look = look(EStitchSettingsLook::PLUS), .model = eDensity, .help = "w4724", .options = kHeld});
+  density.add({.kind = EWidget::ePanel, .x = 215, .y = 6, .width = 41, .height = 50,
+               .look = look(EStitchSettingsLook::DENSITY_KNOB), .actions = kDensityKnob});
+  density.add({.kind = EWidget::eValueButton, .x = 72, .y = 6, .width = 70, .height = 50,
+               .look = look(EStitchSettingsLook::DENSITY), .model = eDensity, .help = "w4744",
+               .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  here.add({.kind = EWidget::eButton, .x = 400, .y = 212, .width = 70, .height = 50,
+            .look = look(EStitchSettingsLook::CANCEL), .help = "w0266", .actions = kCancel});
+  here.add({.kind = EWidget::eButton, .x = 325, .y = 212, .width = 70, .height = 50,
+            .look = look(EStitchSettingsLook::OK), .help = "w0315", .actions = kApply});
+  here.add({.kind = EWidget::ePanel, .x = 22, .y = 212, .width = 50, .height = 50,
+            .look = look(EStitchSettingsLook::ICON)});
 }
 
 }  // namespace UICMirel1::embroidery

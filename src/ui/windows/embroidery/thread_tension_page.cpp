@@ -4,6 +4,7 @@
 
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -121,70 +122,75 @@ std::span<const SLook> threadTensionLooks() { return kLooks; }
 void appendThreadTensionPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   rows.back().look = look(EThreadTensionLook::DIALOG);
   rows.back().help = "w0129";
-  const auto at = [depth](int levels) { return static_cast<std::uint8_t>(depth + levels); };
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
+  const builder::CRows here(rows, depth);
   // The debug panel, shown only in the hidden debug mode.
-  add({.depth = depth, .kind = EWidget::ePanel, .y = 1, .width = 146, .height = 93,
-       .look = look(EThreadTensionLook::DEBUG), .model = eDebugVisible, .options = builder::eContainer});
-  add({.depth = at(1), .kind = EWidget::eList, .x = 2, .y = 15, .width = 143, .height = 17,
-       .look = look(EThreadTensionLook::DEBUG_LIST), .model = eTensionObservables, .options = builder::eContainer,
-       .scrollStep = 1});
-  add({.depth = at(2), .kind = EWidget::eButton, .width = 143, .height = 17,
-       .look = look(EThreadTensionLook::DEBUG_ROW), .style = "self"});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 1, .y = 54, .width = 144, .height = 17,
-       .look = look(EThreadTensionLook::SETUP_OFFSET), .model = eTensionOffset});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 1, .y = 73, .width = 144, .height = 17,
-       .look = look(EThreadTensionLook::SERVICE_OFFSET), .model = eServiceOffset});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 1, .y = 35, .width = 144, .height = 17,
-       .look = look(EThreadTensionLook::APPLIED_TENSION), .model = eAppliedTension});
+  const builder::CRows debug = here.add({.kind = EWidget::ePanel, .y = 1, .width = 146, .height = 93,
+                                         .look = look(EThreadTensionLook::DEBUG), .model = eDebugVisible,
+                                         .options = builder::eContainer});
+  const builder::CRows debugList = debug.add({.kind = EWidget::eList, .x = 2, .y = 15, .width = 143, .height = 17,
+                                              .look = look(EThreadTensionLook::DEBUG_LIST),
+                                              .model = eTensionObservables, .options = builder::eContainer,
+                                              .scrollStep = 1});
+  debugList.add({.kind = EWidget::eButton, .width = 143, .height = 17, .look = look(EThreadTensionLook::DEBUG_ROW),
+                 .style = "self"});
+  debug.add({.kind = EWidget::ePanel, .x = 1, .y = 54, .width = 144, .height = 17,
+             .look = look(EThreadTensionLook::SETUP_OFFSET), .model = eTensionOffset});
+  debug.add({.kind = EWidget::ePanel, .x = 1, .y = 73, .width = 144, .height = 17,
+             .look = look(EThreadTensionLook::SERVICE_OFFSET), .model = eServiceOffset});
+  debug.add({.kind = EWidget::ePanel, .x = 1, .y = 35, .width = 144, .height = 17,
+             .look = look(EThreadTensionLook::APPLIED_TENSION), .model = eAppliedTension});
   // The way back, with the tension icon.
-  add({.depth = depth, .kind = EWidget::eButton, .x = 1, .y = 92, .width = 55, .height = 85,
-       .look = look(EThreadTensionLook::BARE), .help = "w4861", .action = eEscape, .options = builder::eContainer});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 3, .y = 26, .width = 50, .height = 50,
-       .look = look(EThreadTensionLook::ICON)});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 368, .y = 107, .width = 53, .height = 54,
-       .look = look(EThreadTensionLook::KNOB), .model = eThreadTension, .actions = kTensionKnobs});
-  add({.depth = depth, .kind = EWidget::eValueButton, .x = 370, .y = 39, .width = 50, .height = 50,
-       .look = look(EThreadTensionLook::UP), .model = eThreadTension, .options = builder::eRepeat | builder::eNoWrap,
-       .step = kTensionStep});
-  add({.depth = depth, .kind = EWidget::eValueButton, .x = 370, .y = 182, .width = 50, .height = 50,
-       .look = look(EThreadTensionLook::DOWN), .model = eThreadTension, .options = builder::eRepeat | builder::eNoWrap,
-       .step = -kTensionStep});
+  const builder::CRows back = here.add({.kind = EWidget::eButton, .x = 1, .y = 92, .width = 55, .height = 85,
+                                        .look = look(EThreadTensionLook::BARE), .help = "w4861", .action = eEscape,
+                                        .options = builder::eContainer});
+  back.add({.kind = EWidget::ePanel, .x = 3, .y = 26, .width = 50, .height = 50,
+            .look = look(EThreadTensionLook::ICON)});
+  here.add({.kind = EWidget::ePanel, .x = 368, .y = 107, .width = 53, .height = 54,
+            .look = look(EThreadTensionLook::KNOB), .model = eThreadTension, .actions = kTensionKnobs});
+  here.add({.kind = EWidget::eValueButton, .x = 370, .y = 39, .width = 50, .height = 50,
+            .look = look(EThreadTensionLook::UP), .model = eThreadTension,
+            .options = builder::eRepeat | builder::eNoWrap, .step = kTensionStep});
+  here.add({.kind = EWidget::eValueButton, .x = 370, .y = 182, .width = 50, .height = 50,
+            .look = look(EThreadTensionLook::DOWN), .model = eThreadTension,
+            .options = builder::eRepeat | builder::eNoWrap, .step = -kTensionStep});
   // The tension's picture by its distance from the default.
-  add({.depth = depth, .kind = EWidget::eCardDeck, .x = 100, .y = 101, .width = 104, .height = 74,
-       .look = look(EThreadTensionLook::PLAIN), .model = eTensionDeviation, .options = builder::eContainer,
-       .cards = builder::kCountCards, .selectionMode = UIF::CUIFCardDeck::eProportional});
+  const builder::CRows deviation = here.add({.kind = EWidget::eCardDeck, .x = 100, .y = 101, .width = 104, .height = 74,
+                                             .look = look(EThreadTensionLook::PLAIN), .model = eTensionDeviation,
+                                             .options = builder::eContainer, .cards = builder::kCountCards,
+                                             .selectionMode = UIF::CUIFCardDeck::eProportional});
   for (const EThreadTensionLook card : kCards) {
-    add({.depth = at(1), .kind = EWidget::ePanel, .width = 104, .height = 74, .look = look(card)});
+    deviation.add({.kind = EWidget::ePanel, .width = 104, .height = 74, .look = look(card)});
   }
   // The setup's offset, while it is off its default.
-  add({.depth = depth, .kind = EWidget::eCardDeck, .x = 100, .y = 187, .width = 100, .height = 62,
-       .look = look(EThreadTensionLook::PLAIN), .model = eTensionOffsetShown, .options = builder::eContainer,
-       .cards = builder::kCountCards});
-  add({.depth = at(1), .kind = EWidget::ePanel, .width = 100, .height = 62, .look = look(EThreadTensionLook::PLAIN)});
-  add({.depth = at(1), .kind = EWidget::ePanel, .width = 100, .height = 62, .look = look(EThreadTensionLook::PLAIN),
-       .options = builder::eContainer});
-  add({.depth = at(2), .kind = EWidget::ePanel, .y = 2, .width = 100, .height = 57,
-       .look = look(EThreadTensionLook::OFFSET), .model = eTensionOffset});
+  const builder::CRows offsetShown = here.add({.kind = EWidget::eCardDeck, .x = 100, .y = 187, .width = 100,
+                                               .height = 62, .look = look(EThreadTensionLook::PLAIN),
+                                               .model = eTensionOffsetShown, .options = builder::eContainer,
+                                               .cards = builder::kCountCards});
+  offsetShown.add({.kind = EWidget::ePanel, .width = 100, .height = 62, .look = look(EThreadTensionLook::PLAIN)});
+  const builder::CRows offset = offsetShown.add({.kind = EWidget::ePanel, .width = 100, .height = 62,
+                                                 .look = look(EThreadTensionLook::PLAIN),
+                                                 .options = builder::eContainer});
+  offset.add({.kind = EWidget::ePanel, .y = 2, .width = 100, .height = 57, .look = look(EThreadTensionLook::OFFSET),
+              .model = eTensionOffset});
   // The scale with the default and the value, which moves the callout.
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 302, .y = 25, .width = 50, .height = 220,
-       .look = look(EThreadTensionLook::SCALE), .options = builder::eContainer});
-  add({.depth = at(1), .kind = EWidget::eBarGraph, .x = 25, .y = 22, .width = 2, .height = 175,
-       .look = look(EThreadTensionLook::DEFAULT_BAR), .model = eThreadTension, .options = builder::eShowDefault});
-  add({.depth = at(1), .kind = EWidget::eBarGraph, .x = 22, .y = 22, .width = 3, .height = 175,
-       .look = look(EThreadTensionLook::VALUE_BAR), .model = eThreadTension, .knobId = kTensionCalloutId});
-  add({.depth = depth, .kind = EWidget::ePanel, .x = 223, .y = 106, .width = 128, .height = 64,
-       .look = look(EThreadTensionLook::CALLOUT), .model = eThreadTension, .options = builder::eContainer,
-       .widgetId = kTensionCalloutId});
-  add({.depth = at(1), .kind = EWidget::eValueButton, .x = 7, .y = 6, .width = 59, .height = 51,
-       .look = look(EThreadTensionLook::CALLOUT_VALUE), .model = eThreadTension, .help = "w4744",
-       .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
-  add({.depth = at(1), .kind = EWidget::ePanel, .x = 86, .y = 14, .width = 36, .height = 36,
-       .look = look(EThreadTensionLook::INDICATOR), .widgetId = kTensionCalloutId});
+  const builder::CRows scale = here.add({.kind = EWidget::ePanel, .x = 302, .y = 25, .width = 50, .height = 220,
+                                         .look = look(EThreadTensionLook::SCALE), .options = builder::eContainer});
+  scale.add({.kind = EWidget::eBarGraph, .x = 25, .y = 22, .width = 2, .height = 175,
+             .look = look(EThreadTensionLook::DEFAULT_BAR), .model = eThreadTension, .options = builder::eShowDefault});
+  scale.add({.kind = EWidget::eBarGraph, .x = 22, .y = 22, .width = 3, .height = 175,
+             .look = look(EThreadTensionLook::VALUE_BAR), .model = eThreadTension, .knobId = kTensionCalloutId});
+  const builder::CRows callout = here.add({.kind = EWidget::ePanel, .x = 223, .y = 106, .width = 128, .height = 64,
+                                           .look = look(EThreadTensionLook::CALLOUT), .model = eThreadTension,
+                                           .options = builder::eContainer, .widgetId = kTensionCalloutId});
+  callout.add({.kind = EWidget::eValueButton, .x = 7, .y = 6, .width = 59, .height = 51,
+               .look = look(EThreadTensionLook::CALLOUT_VALUE), .model = eThreadTension, .help = "w4744",
+               .buttonMode = UIF::CUIFValueButton::eModeResetDefault});
+  callout.add({.kind = EWidget::ePanel, .x = 86, .y = 14, .width = 36, .height = 36,
+               .look = look(EThreadTensionLook::INDICATOR), .widgetId = kTensionCalloutId});
   // The slider a drag sets the tension with.
-  add({.depth = depth, .kind = EWidget::eBarGraph, .x = 301, .y = 44, .width = 52, .height = 182,
-       .look = look(EThreadTensionLook::BARE), .model = eThreadTension,
-       .options = builder::eDraggable | builder::eSlider});
+  here.add({.kind = EWidget::eBarGraph, .x = 301, .y = 44, .width = 52, .height = 182,
+            .look = look(EThreadTensionLook::BARE), .model = eThreadTension,
+            .options = builder::eDraggable | builder::eSlider});
 }
 
 }  // namespace UICMirel1::embroidery

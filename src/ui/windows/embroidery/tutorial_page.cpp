@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_frame.h"
 #include "ui/windows/embroidery/eby_looks.h"
@@ -52,31 +53,30 @@ const SLook& tutorialLook(ETutorialLook which) { return kLooks[static_cast<std::
 std::span<const SLook> tutorialLooks() { return kLooks; }
 
 void appendTutorialPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const auto at = [depth](int levels) { return deeper(depth, levels); };
-  const auto add = [&rows](SWidget row) { rows.push_back(row); };
-  add({.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
-       .options = builder::eContainer});
-  add({.depth = at(1), .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
-       .options = kHourglassFirst, .cards = builder::kCountCards, .autoAdvance = 1, .key = kTutorialCardsKey});
-  add({.depth = at(2), .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::BUSY)});
-  add({.depth = at(2), .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
-       .options = builder::eContainer});
-  add({.depth = at(3), .kind = EWidget::ePanel, .width = 425, .height = 272, .look = look(ETutorialLook::WHITE),
-       .options = builder::eContainer});
-  add({.depth = at(4), .kind = EWidget::eHtmlPanel, .width = 425, .height = 272, .look = plainLook(),
-       .text = kTutorialText, .key = kTutorialTextKey, .actions = kTextKnobs});
-  add({.depth = at(3), .kind = EWidget::eButton, .x = 428, .y = 212, .width = 50, .height = 60,
-       .look = look(ETutorialLook::LEAVE), .help = "w0266", .shows = {eTutorialDeck, 0}});
-  add({.depth = at(3), .kind = EWidget::ePanel, .x = 428, .y = 8, .width = 50, .height = 62,
-       .look = look(ETutorialLook::KNOB)});
-  add({.depth = at(3), .kind = EWidget::eButton, .x = 428, .y = 78, .width = 50, .height = 55,
-       .look = look(ETutorialLook::PREVIOUS), .options = builder::eRepeat, .history = {kTutorialTextKey, false}});
-  add({.depth = at(3), .kind = EWidget::eButton, .x = 428, .y = 138, .width = 50, .height = 55,
-       .look = look(ETutorialLook::NEXT), .options = builder::eRepeat, .history = {kTutorialTextKey, true}});
+  const builder::CRows here(rows, depth);
+  const builder::CRows page = here.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
+                                        .options = builder::eContainer});
+  const builder::CRows cards = page.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
+                                         .options = kHourglassFirst, .cards = builder::kCountCards, .autoAdvance = 1,
+                                         .key = kTutorialCardsKey});
+  cards.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::BUSY)});
+  const builder::CRows text = cards.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
+                                         .options = builder::eContainer});
+  const builder::CRows white = text.add({.kind = EWidget::ePanel, .width = 425, .height = 272,
+                                         .look = look(ETutorialLook::WHITE), .options = builder::eContainer});
+  white.add({.kind = EWidget::eHtmlPanel, .width = 425, .height = 272, .look = plainLook(), .text = kTutorialText,
+             .key = kTutorialTextKey, .actions = kTextKnobs});
+  text.add({.kind = EWidget::eButton, .x = 428, .y = 212, .width = 50, .height = 60, .look = look(ETutorialLook::LEAVE),
+            .help = "w0266", .shows = {eTutorialDeck, 0}});
+  text.add({.kind = EWidget::ePanel, .x = 428, .y = 8, .width = 50, .height = 62, .look = look(ETutorialLook::KNOB)});
+  text.add({.kind = EWidget::eButton, .x = 428, .y = 78, .width = 50, .height = 55,
+            .look = look(ETutorialLook::PREVIOUS), .options = builder::eRepeat, .history = {kTutorialTextKey, false}});
+  text.add({.kind = EWidget::eButton, .x = 428, .y = 138, .width = 50, .height = 55, .look = look(ETutorialLook::NEXT),
+            .options = builder::eRepeat, .history = {kTutorialTextKey, true}});
 }
 
-SWidget setupCoverRow(std::uint8_t depth) {
-  return {.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::SETUP_COVER)};
+SWidget setupCoverRow() {
+  return {.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(ETutorialLook::SETUP_COVER)};
 }
 
 }  // namespace UICMirel1::embroidery

@@ -48,7 +48,7 @@ inline constexpr float kTutorialKnob2Step = 40.0f;
 
 // Appends the tutorial page (a card of the tutorial deck) at the depth.
 void appendTutorialPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
-// The setup cover's row (a card of the setup deck) at the depth.
-builder::SWidget setupCoverRow(std::uint8_t depth);
+// The setup cover's row (a card of the setup deck).
+builder::SWidget setupCoverRow();
 
 }  // namespace UICMirel1::embroidery

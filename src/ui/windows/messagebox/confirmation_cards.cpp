@@ -1,5 +1,6 @@
 #include "ui/windows/messagebox/confirmation_cards.h"
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/messagebox/msg_box_looks.h"
 
 namespace UICMirel1::msgbox {
@@ -45,9 +46,8 @@ constexpr std::uint16_t kArrowId = 1;
 constexpr std::uint16_t kLidId = 2;
 constexpr std::uint16_t kPencilId = 1;
 
-SWidget frame(std::uint8_t depth, std::uint16_t width, std::uint16_t height) {
-  return {.depth = depth,
-          .kind = EWidget::ePanel,
+SWidget frame(std::uint16_t width, std::uint16_t height) {
+  return {.kind = EWidget::ePanel,
           .width = width,
           .height = height,
           .look = &kPlainLook,
@@ -55,72 +55,71 @@ SWidget frame(std::uint8_t depth, std::uint16_t width, std::uint16_t height) {
 }
 
 void appendDeleteAnimation(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const auto onDeck = static_cast<std::uint8_t>(depth + 1);
-  const auto onFrame = static_cast<std::uint8_t>(depth + 2);
-  rows.push_back({.depth = depth,
-                  .kind = EWidget::eCardDeck,
-                  .x = kDeleteAnimationX,
-                  .y = kDeleteAnimationY,
-                  .width = 111,
-                  .height = 79,
-                  .look = &kPlainLook,
-                  .options = builder::eStatusCleared,
-                  .cards = static_cast<std::int32_t>(kArrowPlaces.size()),
-                  .autoAdvance = kDeletePeriod});
+  const builder::CRows here(rows, depth);
+  const builder::CRows onDeck = here.in(1);
+  const builder::CRows onFrame = here.in(2);
+  here.add({.kind = EWidget::eCardDeck,
+            .x = kDeleteAnimationX,
+            .y = kDeleteAnimationY,
+            .width = 111,
+            .height = 79,
+            .look = &kPlainLook,
+            .options = builder::eStatusCleared,
+            .cards = static_cast<std::int32_t>(kArrowPlaces.size()),
+            .autoAdvance = kDeletePeriod});
   for (std::size_t i = 0; i < kArrowPlaces.size(); ++i) {
-    rows.push_back(frame(onDeck, 111, 79));
-    rows.push_back({.depth = onFrame, .kind = EWidget::ePanel, .x = kArrowPlaces[i].x, .y = kArrowPlaces[i].y,
-                    .width = 29, .height = 14, .look = &kArrowLook, .widgetId = kArrowId});
-    rows.push_back({.depth = onFrame, .kind = EWidget::ePanel, .x = 50, .y = 29, .width = 52, .height = 47,
-                    .look = &kTrashCanLook});
-    rows.push_back({.depth = onFrame, .kind = EWidget::ePanel, .x = kLidPlaces[i].x, .y = kLidPlaces[i].y,
-                    .width = 52, .height = 19, .look = &kLidLook, .widgetId = kLidId});
+    onDeck.add(frame(111, 79));
+    onFrame.add({.kind = EWidget::ePanel, .x = kArrowPlaces[i].x, .y = kArrowPlaces[i].y, .width = 29, .height = 14,
+                 .look = &kArrowLook, .widgetId = kArrowId});
+    onFrame.add({.kind = EWidget::ePanel, .x = 50, .y = 29, .width = 52, .height = 47, .look = &kTrashCanLook});
+    onFrame.add({.kind = EWidget::ePanel, .x = kLidPlaces[i].x, .y = kLidPlaces[i].y, .width = 52, .height = 19,
+                 .look = &kLidLook, .widgetId = kLidId});
   }
 }
 
 void appendOverwriteAnimation(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const auto onDeck = static_cast<std::uint8_t>(depth + 1);
-  const auto onFrame = static_cast<std::uint8_t>(depth + 2);
-  rows.push_back({.depth = depth,
-                  .kind = EWidget::eCardDeck,
-                  .x = kOverwriteAnimationX,
-                  .y = kOverwriteAnimationY,
-                  .width = 238,
-                  .height = 104,
-                  .look = &kPlainLook,
-                  .options = builder::eStatusCleared,
-                  .cards = static_cast<std::int32_t>(kPencilPlaces.size()),
-                  .autoAdvance = kOverwritePeriod});
+  const builder::CRows here(rows, depth);
+  const builder::CRows onDeck = here.in(1);
+  const builder::CRows onFrame = here.in(2);
+  here.add({.kind = EWidget::eCardDeck,
+            .x = kOverwriteAnimationX,
+            .y = kOverwriteAnimationY,
+            .width = 238,
+            .height = 104,
+            .look = &kPlainLook,
+            .options = builder::eStatusCleared,
+            .cards = static_cast<std::int32_t>(kPencilPlaces.size()),
+            .autoAdvance = kOverwritePeriod});
   for (const SFramePlace& pencil : kPencilPlaces) {
-    rows.push_back(frame(onDeck, 238, 104));
-    rows.push_back({.depth = onFrame, .kind = EWidget::ePanel, .x = pencil.x, .y = pencil.y, .width = 50,
-                    .height = 50, .look = &kPencilLook, .widgetId = kPencilId});
+    onDeck.add(frame(238, 104));
+    onFrame.add({.kind = EWidget::ePanel, .x = pencil.x, .y = pencil.y, .width = 50, .height = 50, .look = &kPencilLook,
+                 .widgetId = kPencilId});
   }
 }
 
 }  // namespace
 
 void appendConfirmation(std::vector<SWidget>& rows, std::uint8_t cardDepth, std::int32_t kind) {
-  const auto inCard = static_cast<std::uint8_t>(cardDepth + 1);
-  const auto inPanel = static_cast<std::uint8_t>(cardDepth + 2);
+  const builder::CRows here(rows, cardDepth);
+  const builder::CRows inCard = here.in(1);
+  const builder::CRows inPanel = here.in(2);
   const bool deleting = kind == kDeleteKind;
-  rows.push_back(cardPanel(cardDepth, kind));
-  rows.push_back({.depth = inCard,
-                  .kind = EWidget::ePanel,
-                  .x = kPictureLeft,
-                  .y = kPictureTop,
-                  .width = 437,
-                  .height = 189,
-                  .look = deleting ? &kDeletePictureLook : &kOverwritePictureLook,
-                  .model = eMessageModel,
-                  .options = builder::eContainer});
+  here.add(cardPanel(kind));
+  inCard.add({.kind = EWidget::ePanel,
+              .x = kPictureLeft,
+              .y = kPictureTop,
+              .width = 437,
+              .height = 189,
+              .look = deleting ? &kDeletePictureLook : &kOverwritePictureLook,
+              .model = eMessageModel,
+              .options = builder::eContainer});
   if (deleting) {
-    appendDeleteAnimation(rows, inPanel);
+    appendDeleteAnimation(rows, inPanel.depth());
   } else {
-    appendOverwriteAnimation(rows, inPanel);
+    appendOverwriteAnimation(rows, inPanel.depth());
   }
-  rows.push_back(confirmButton(inCard, kRightButton, false));
-  rows.push_back(confirmButton(inCard, kLeftButton, true));
+  inCard.add(confirmButton(kRightButton, false));
+  inCard.add(confirmButton(kLeftButton, true));
 }
 
 }  // namespace UICMirel1::msgbox

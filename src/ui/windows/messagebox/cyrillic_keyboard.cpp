@@ -2,6 +2,7 @@
 
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/list.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/messagebox/msg_box_looks.h"
 
 namespace UICMirel1::msgbox {
@@ -82,54 +83,50 @@ std::int32_t pageCount(std::int32_t card) {
 }
 
 void appendPage(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t index) {
-  const auto onPage = static_cast<std::uint8_t>(depth + 1);
+  const builder::CRows here(rows, depth);
+  const builder::CRows onPage = here.in(1);
   const SPageParts& parts = kPageParts[static_cast<std::size_t>(index)];
-  rows.push_back(
-      {.depth = depth, .kind = EWidget::ePanel, .width = 800, .height = 280, .look = &kPlainLook, .options = builder::eContainer});
+  here.add({.kind = EWidget::ePanel, .width = 800, .height = 280, .look = &kPlainLook, .options = builder::eContainer});
   const TCyrillicGrid& grid = kCyrillicKeys[static_cast<std::size_t>(index)];
   for (std::int32_t row = 0; row < kCyrillicRows; ++row) {
     for (std::int32_t column = 0; column < kCyrillicColumns; ++column) {
       const char* text = grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
       if (text == nullptr) continue;
-      rows.push_back({.depth = onPage,
-                      .kind = EWidget::eButton,
-                      .x = cyrillicKeyX(column),
-                      .y = cyrillicKeyY(row),
-                      .width = kKeyWidth,
-                      .height = kKeyHeight,
-                      .look = &kCharacterKeyLook,
-                      .action = eAddText,
-                      .text = text});
+      onPage.add({.kind = EWidget::eButton,
+                  .x = cyrillicKeyX(column),
+                  .y = cyrillicKeyY(row),
+                  .width = kKeyWidth,
+                  .height = kKeyHeight,
+                  .look = &kCharacterKeyLook,
+                  .action = eAddText,
+                  .text = text});
     }
   }
-  rows.push_back({.depth = onPage,
-                  .kind = EWidget::eButton,
-                  .x = parts.spaceX,
-                  .y = parts.spaceY,
-                  .width = parts.spaceWidth,
-                  .height = kKeyHeight,
-                  .look = &kSpaceLook,
-                  .action = eAddText,
-                  .text = " "});
+  onPage.add({.kind = EWidget::eButton,
+              .x = parts.spaceX,
+              .y = parts.spaceY,
+              .width = parts.spaceWidth,
+              .height = kKeyHeight,
+              .look = &kSpaceLook,
+              .action = eAddText,
+              .text = " "});
   for (const bool previous : {true, false}) {
-    rows.push_back({.depth = onPage,
-                    .kind = EWidget::eButton,
-                    .x = previous ? kPreviousPageX : kNextPageX,
-                    .y = kPagingKeyY,
-                    .width = kKeyWidth,
-                    .height = kKeyHeight,
-                    .look = previous ? parts.previous : parts.next,
-                    .options = builder::eRepeat,
-                    .key = (previous ? eCyrillicPrevious : eCyrillicNext) + index});
+    onPage.add({.kind = EWidget::eButton,
+                .x = previous ? kPreviousPageX : kNextPageX,
+                .y = kPagingKeyY,
+                .width = kKeyWidth,
+                .height = kKeyHeight,
+                .look = previous ? parts.previous : parts.next,
+                .options = builder::eRepeat,
+                .key = (previous ? eCyrillicPrevious : eCyrillicNext) + index});
   }
-  rows.push_back({.depth = onPage,
-                  .kind = EWidget::ePanel,
-                  .x = parts.labelX,
-                  .y = parts.labelY,
-                  .width = 68,
-                  .height = 32,
-                  .look = &kPageLabelLook,
-                  .text = parts.label});
+  onPage.add({.kind = EWidget::ePanel,
+              .x = parts.labelX,
+              .y = parts.labelY,
+              .width = 68,
+              .height = 32,
+              .look = &kPageLabelLook,
+              .text = parts.label});
 }
 
 }  // namespace
@@ -167,43 +164,41 @@ const std::array<const char*, kCyrillicCards> kCyrillicModeLabels{"&#1040;&#1041
                                                                   "1,2,3", "@#"};
 
 void appendCyrillicKeyboard(std::vector<SWidget>& rows, std::uint8_t cardDepth) {
-  const auto inCard = static_cast<std::uint8_t>(cardDepth + 1);
-  const auto onDeck = static_cast<std::uint8_t>(cardDepth + 2);
-  const auto inMode = static_cast<std::uint8_t>(cardDepth + 3);
-  rows.push_back(cardPanel(cardDepth, kCyrillicKind));
-  rows.push_back({.depth = inCard,
-                  .kind = EWidget::eCardDeck,
-                  .y = kPageDeckTop,
-                  .width = 480,
-                  .height = 167,
-                  .look = &kDeckLook,
-                  .options = builder::eContainer,
-                  .cards = kCyrillicCards,
-                  .style = "list",
-                  .key = eCyrillicModeDeck});
+  const builder::CRows here(rows, cardDepth);
+  const builder::CRows inCard = here.in(1);
+  const builder::CRows onDeck = here.in(2);
+  const builder::CRows inMode = here.in(3);
+  here.add(cardPanel(kCyrillicKind));
+  inCard.add({.kind = EWidget::eCardDeck,
+              .y = kPageDeckTop,
+              .width = 480,
+              .height = 167,
+              .look = &kDeckLook,
+              .options = builder::eContainer,
+              .cards = kCyrillicCards,
+              .style = "list",
+              .key = eCyrillicModeDeck});
   std::int32_t index = 0;
   for (std::int32_t card = 0; card < kCyrillicCards; ++card) {
-    rows.push_back({.depth = onDeck,
-                    .kind = EWidget::ePanel,
-                    .width = 480,
-                    .height = 167,
-                    .look = &kPlainLook,
-                    .options = builder::eContainer});
+    onDeck.add({.kind = EWidget::ePanel,
+                .width = 480,
+                .height = 167,
+                .look = &kPlainLook,
+                .options = builder::eContainer});
     const std::int32_t pages = pageCount(card);
-    rows.push_back({.depth = inMode,
-                    .kind = EWidget::eCardDeck,
-                    .width = 800,
-                    .height = 280,
-                    .look = &kPlainLook,
-                    .options = builder::eContainer,
-                    .cards = pages,
-                    .key = eCyrillicPageDeck + index});
+    inMode.add({.kind = EWidget::eCardDeck,
+                .width = 800,
+                .height = 280,
+                .look = &kPlainLook,
+                .options = builder::eContainer,
+                .cards = pages,
+                .key = eCyrillicPageDeck + index});
     for (std::int32_t page = 0; page < pages; ++page, ++index) {
-      appendPage(rows, static_cast<std::uint8_t>(inMode + 1), index);
+      appendPage(rows, static_cast<std::uint8_t>(inMode.in(1).depth()), index);
     }
   }
-  appendKeyboardControls(rows, inCard);
-  appendPageList(rows, inCard, eCyrillicModeList, kCyrillicModeLabels, kModeHelp);
+  appendKeyboardControls(rows, inCard.depth());
+  appendPageList(rows, inCard.depth(), eCyrillicModeList, kCyrillicModeLabels, kModeHelp);
 }
 
 void bindCyrillicKeyboard(const builder::CWindowBuilder& built) {

@@ -1,5 +1,6 @@
 #include "ui/windows/messagebox/keypad_card.h"
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/messagebox/msg_box_looks.h"
 
 namespace UICMirel1::msgbox {
@@ -59,54 +60,50 @@ const std::array<SKeypadKey, 11> kKeypadKeys{{
 }};
 
 void appendKeypad(std::vector<SWidget>& rows, std::uint8_t cardDepth) {
-  const auto inCard = static_cast<std::uint8_t>(cardDepth + 1);
-  const auto onPad = static_cast<std::uint8_t>(cardDepth + 2);
-  rows.push_back(cardPanel(cardDepth, kKeypadKind));
-  rows.push_back(confirmButton(inCard, kRightButton, false));
-  rows.push_back(confirmButton(inCard, kLeftButton, true));
-  rows.push_back({.depth = inCard, .kind = EWidget::ePanel, .x = 7, .y = 212, .width = 50, .height = 50,
-                  .look = &kSymbolLook});
-  rows.push_back({.depth = inCard,
-                  .kind = EWidget::ePanel,
-                  .x = kKeypadLeft,
-                  .y = kKeypadTop,
-                  .width = 165,
-                  .height = 236,
-                  .look = &kPlainLook,
-                  .options = builder::eContainer});
+  const builder::CRows here(rows, cardDepth);
+  const builder::CRows inCard = here.in(1);
+  const builder::CRows onPad = here.in(2);
+  here.add(cardPanel(kKeypadKind));
+  inCard.add(confirmButton(kRightButton, false));
+  inCard.add(confirmButton(kLeftButton, true));
+  inCard.add({.kind = EWidget::ePanel, .x = 7, .y = 212, .width = 50, .height = 50, .look = &kSymbolLook});
+  inCard.add({.kind = EWidget::ePanel,
+              .x = kKeypadLeft,
+              .y = kKeypadTop,
+              .width = 165,
+              .height = 236,
+              .look = &kPlainLook,
+              .options = builder::eContainer});
   for (const SKeypadKey& key : kKeypadKeys) {
     const bool backSpace = key.digit == nullptr;
-    rows.push_back({.depth = onPad,
-                    .kind = EWidget::eButton,
-                    .x = key.x,
-                    .y = key.y,
-                    .width = kDigitWidth,
-                    .height = kDigitHeight,
-                    .look = backSpace ? &kKeypadBackSpaceLook : &kDigitLook,
-                    .help = backSpace ? "w4606" : nullptr,
-                    .action = backSpace ? eBackSpace : eAddText,
-                    .text = key.digit,
-                    .options = backSpace ? builder::eRepeat : builder::eNoOption});
+    onPad.add({.kind = EWidget::eButton,
+               .x = key.x,
+               .y = key.y,
+               .width = kDigitWidth,
+               .height = kDigitHeight,
+               .look = backSpace ? &kKeypadBackSpaceLook : &kDigitLook,
+               .help = backSpace ? "w4606" : nullptr,
+               .action = backSpace ? eBackSpace : eAddText,
+               .text = key.digit,
+               .options = backSpace ? builder::eRepeat : builder::eNoOption});
   }
-  rows.push_back({.depth = onPad, .kind = EWidget::ePanel, .width = 110, .height = 45, .look = &kDisplayFrameLook});
-  rows.push_back({.depth = onPad,
-                  .kind = EWidget::eButton,
-                  .x = kKeypadDisplayX,
-                  .y = kKeypadDisplayY,
-                  .width = 106,
-                  .height = 42,
-                  .look = &kDisplayLook,
-                  .model = eTextModel,
-                  .help = "w4651",
-                  .action = eClear});
-  rows.push_back({.depth = inCard,
-                  .kind = EWidget::ePanel,
-                  .x = 12,
-                  .y = 20,
-                  .width = 137,
-                  .height = 41,
-                  .look = &kKeypadMessageLook,
-                  .model = eMessageModel});
+  onPad.add({.kind = EWidget::ePanel, .width = 110, .height = 45, .look = &kDisplayFrameLook});
+  onPad.add({.kind = EWidget::eButton,
+             .x = kKeypadDisplayX,
+             .y = kKeypadDisplayY,
+             .width = 106,
+             .height = 42,
+             .look = &kDisplayLook,
+             .model = eTextModel,
+             .help = "w4651",
+             .action = eClear});
+  inCard.add({.kind = EWidget::ePanel,
+              .x = 12,
+              .y = 20,
+              .width = 137,
+              .height = 41,
+              .look = &kKeypadMessageLook,
+              .model = eMessageModel});
 }
 
 }  // namespace UICMirel1::msgbox

@@ -1,5 +1,7 @@
 #include "ui/windows/messagebox/latin_keyboard.h"
 
+#include "ui/windows/builder/row_writer.h"
+
 namespace UICMirel1::msgbox {
 
 namespace {
@@ -80,56 +82,53 @@ SKeyPlace latinKeyPlace(std::int32_t page, std::int32_t row, std::int32_t column
 }
 
 void appendLatinKeyboard(std::vector<SWidget>& rows, std::uint8_t cardDepth) {
-  const auto inCard = static_cast<std::uint8_t>(cardDepth + 1);
-  const auto onPage = static_cast<std::uint8_t>(cardDepth + 2);
-  const auto key = static_cast<std::uint8_t>(cardDepth + 3);
-  rows.push_back(cardPanel(cardDepth, kLatinKeyboardKind));
-  rows.push_back({.depth = inCard,
-                  .kind = EWidget::eCardDeck,
-                  .y = kPageDeckTop,
-                  .width = 480,
-                  .height = 167,
-                  .look = &kDeckLook,
-                  .options = builder::eContainer,
-                  .cards = kLatinPageCount,
-                  .key = eLatinPageDeck});
+  const builder::CRows here(rows, cardDepth);
+  const builder::CRows inCard = here.in(1);
+  const builder::CRows onPage = here.in(2);
+  const builder::CRows key = here.in(3);
+  here.add(cardPanel(kLatinKeyboardKind));
+  inCard.add({.kind = EWidget::eCardDeck,
+              .y = kPageDeckTop,
+              .width = 480,
+              .height = 167,
+              .look = &kDeckLook,
+              .options = builder::eContainer,
+              .cards = kLatinPageCount,
+              .key = eLatinPageDeck});
   for (std::int32_t page = 0; page < kLatinPageCount; ++page) {
-    rows.push_back({.depth = onPage,
-                    .kind = EWidget::ePanel,
-                    .width = 480,
-                    .height = 167,
-                    .look = &kPlainLook,
-                    .options = builder::eContainer});
+    onPage.add({.kind = EWidget::ePanel,
+                .width = 480,
+                .height = 167,
+                .look = &kPlainLook,
+                .options = builder::eContainer});
     const TKeyGrid& grid = kLatinPages[static_cast<std::size_t>(page)];
     for (std::int32_t row = 0; row < kKeyRows; ++row) {
       for (std::int32_t column = 0; column < kKeyColumns; ++column) {
         const char* text = grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         if (text == nullptr) continue;
         const SKeyPlace at = latinKeyPlace(page, row, column);
-        rows.push_back({.depth = key,
-                        .kind = EWidget::eButton,
-                        .x = at.x,
-                        .y = at.y,
-                        .width = kKeyWidth,
-                        .height = kKeyHeight,
-                        .look = &kKeyLook,
-                        .action = eAddText,
-                        .text = text});
+        key.add({.kind = EWidget::eButton,
+                 .x = at.x,
+                 .y = at.y,
+                 .width = kKeyWidth,
+                 .height = kKeyHeight,
+                 .look = &kKeyLook,
+                 .action = eAddText,
+                 .text = text});
       }
     }
-    rows.push_back({.depth = key,
-                    .kind = EWidget::eButton,
-                    .x = 178,
-                    .y = 126,
-                    .width = 125,
-                    .height = kKeyHeight,
-                    .look = &kSpaceLook,
-                    .help = "w4970",
-                    .action = eAddText,
-                    .text = kSpaceText});
+    key.add({.kind = EWidget::eButton,
+             .x = 178,
+             .y = 126,
+             .width = 125,
+             .height = kKeyHeight,
+             .look = &kSpaceLook,
+             .help = "w4970",
+             .action = eAddText,
+             .text = kSpaceText});
   }
-  appendKeyboardControls(rows, inCard);
-  appendPageList(rows, inCard, eLatinPageList, kLatinPageLabels, kPageHelp);
+  appendKeyboardControls(rows, inCard.depth());
+  appendPageList(rows, inCard.depth(), eLatinPageList, kLatinPageLabels, kPageHelp);
 }
 
 }  // namespace UICMirel1::msgbox

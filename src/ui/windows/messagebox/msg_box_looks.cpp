@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ui/windows/builder/row_writer.h"
+
 namespace UICMirel1::msgbox {
 
 namespace {
@@ -79,9 +81,8 @@ const builder::SLook kTextFieldLook{"text field", kTextField};
 const builder::SLook kBackSpaceLook{"backspace", kBackSpace};
 const builder::SLook kPageButtonLook{"page button", kPageButton};
 
-builder::SWidget cardPanel(std::uint8_t depth, std::int32_t kind) {
-  return {.depth = depth,
-          .kind = builder::EWidget::ePanel,
+builder::SWidget cardPanel(std::int32_t kind) {
+  return {.kind = builder::EWidget::ePanel,
           .width = 480,
           .height = 272,
           .look = &kPlainLook,
@@ -89,9 +90,8 @@ builder::SWidget cardPanel(std::uint8_t depth, std::int32_t kind) {
           .options = builder::eContainer};
 }
 
-builder::SWidget confirmButton(std::uint8_t depth, std::int16_t x, bool ok) {
-  return {.depth = depth,
-          .kind = builder::EWidget::eButton,
+builder::SWidget confirmButton(std::int16_t x, bool ok) {
+  return {.kind = builder::EWidget::eButton,
           .x = x,
           .y = kButtonTop,
           .width = 70,
@@ -102,49 +102,47 @@ builder::SWidget confirmButton(std::uint8_t depth, std::int16_t x, bool ok) {
 }
 
 void appendKeyboardControls(std::vector<builder::SWidget>& rows, std::uint8_t depth) {
+  const builder::CRows here(rows, depth);
   using builder::EWidget;
-  rows.push_back({.depth = depth,
-                  .kind = EWidget::eButton,
-                  .x = 13,
-                  .y = 4,
-                  .width = 403,
-                  .height = kKeyHeight,
-                  .look = &kTextFieldLook,
-                  .model = eTextModel,
-                  .help = "w4962",
-                  .action = eClear});
-  rows.push_back({.depth = depth,
-                  .kind = EWidget::eButton,
-                  .x = 421,
-                  .y = 4,
-                  .width = kKeyWidth,
-                  .height = kKeyHeight,
-                  .look = &kBackSpaceLook,
-                  .help = "w4963",
-                  .action = eBackSpace,
-                  .options = builder::eRepeat});
+  here.add({.kind = EWidget::eButton,
+            .x = 13,
+            .y = 4,
+            .width = 403,
+            .height = kKeyHeight,
+            .look = &kTextFieldLook,
+            .model = eTextModel,
+            .help = "w4962",
+            .action = eClear});
+  here.add({.kind = EWidget::eButton,
+            .x = 421,
+            .y = 4,
+            .width = kKeyWidth,
+            .height = kKeyHeight,
+            .look = &kBackSpaceLook,
+            .help = "w4963",
+            .action = eBackSpace,
+            .options = builder::eRepeat});
   for (const bool ok : {true, false}) {
-    builder::SWidget button = confirmButton(depth, ok ? 339 : 410, ok);
+    builder::SWidget button = confirmButton(ok ? 339 : 410, ok);
     button.y = kPageListTop;
-    rows.push_back(button);
+    here.add(button);
   }
 }
 
 void appendPageList(std::vector<builder::SWidget>& rows, std::uint8_t depth, std::int32_t key,
                     std::span<const char* const> labels, std::span<const char* const> help) {
-  rows.push_back({.depth = depth,
-                  .kind = builder::EWidget::eList,
-                  .x = kPageListLeft,
-                  .y = kPageListTop,
-                  .width = 329,
-                  .height = 52,
-                  .look = &kDeckLook,
-                  .options = builder::eContainer,
-                  .scrollStep = 1,
-                  .key = key});
+  const builder::CRows here(rows, depth);
+  here.add({.kind = builder::EWidget::eList,
+            .x = kPageListLeft,
+            .y = kPageListTop,
+            .width = 329,
+            .height = 52,
+            .look = &kDeckLook,
+            .options = builder::eContainer,
+            .scrollStep = 1,
+            .key = key});
   for (std::size_t page = 0; page < labels.size(); ++page) {
-    rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1),
-                    .kind = builder::EWidget::eButton,
+    here.in(1).add({.kind = builder::EWidget::eButton,
                     .x = static_cast<std::int16_t>(kPageButtonStep * static_cast<int>(page)),
                     .width = 50,
                     .height = 50,

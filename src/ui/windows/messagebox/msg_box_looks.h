@@ -85,9 +85,9 @@ inline constexpr std::int16_t kRightButton = 400;
 inline constexpr std::int16_t kLeftButton = 325;
 // The panel of a card over the whole screen, of widget value `kind`, with
 // the plain look.
-builder::SWidget cardPanel(std::uint8_t depth, std::int32_t kind);
+builder::SWidget cardPanel(std::int32_t kind);
 // OK (result 0) or Cancel (result 1), 70 x 50, at x on the bottom row.
-builder::SWidget confirmButton(std::uint8_t depth, std::int16_t x, bool ok);
+builder::SWidget confirmButton(std::int16_t x, bool ok);
 // A keyboard's controls around its pages, in the order they join the card:
 // the text field (a touch empties the text), the backspace key (repeating),
 // OK and Cancel at the bottom right.

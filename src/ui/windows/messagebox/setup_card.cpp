@@ -5,6 +5,7 @@
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/list.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/messagebox/msg_box_looks.h"
 
 namespace UICMirel1::msgbox {
@@ -63,106 +64,98 @@ constexpr SLook kThemeTileLook{"theme tile", kThemeTile};
 // The page's scroll buttons at the right edge, the upper one back.
 void appendScrollButtons(std::vector<SWidget>& rows, std::uint8_t depth, const char* style, std::int32_t backKey,
                          std::int32_t forwardKey) {
+  const builder::CRows here(rows, depth);
   for (const bool back : {true, false}) {
-    rows.push_back({.depth = depth,
-                    .kind = EWidget::eButton,
-                    .x = 410,
-                    .y = static_cast<std::int16_t>(back ? 46 : 123),
-                    .width = 70,
-                    .height = 50,
-                    .look = back ? &kScrollBackLook : &kScrollForwardLook,
-                    .help = back ? "w0326" : "w0219",
-                    .options = builder::eRepeat,
-                    .style = style,
-                    .key = back ? backKey : forwardKey});
+    here.add({.kind = EWidget::eButton,
+              .x = 410,
+              .y = static_cast<std::int16_t>(back ? 46 : 123),
+              .width = 70,
+              .height = 50,
+              .look = back ? &kScrollBackLook : &kScrollForwardLook,
+              .help = back ? "w0326" : "w0219",
+              .options = builder::eRepeat,
+              .style = style,
+              .key = back ? backKey : forwardKey});
   }
 }
 
 void appendLanguagePage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const auto onPage = static_cast<std::uint8_t>(depth + 1);
-  const auto inList = static_cast<std::uint8_t>(depth + 2);
-  rows.push_back({.depth = depth,
-                  .kind = EWidget::ePanel,
-                  .width = 480,
-                  .height = 272,
-                  .look = &kPlainLook,
-                  .options = builder::eContainer,
-                  .actions = kSaveOnHide});
-  rows.push_back({.depth = onPage,
-                  .kind = EWidget::eList,
-                  .x = kLanguageListLeft,
-                  .y = kLanguageListTop,
-                  .width = 386,
-                  .height = 193,
-                  .look = &kPlainLook,
-                  .model = eLanguagesModel,
-                  .help = "w4704",
-                  .options = builder::eContainer,
-                  .scrollStep = kLanguageRows,
-                  .key = eLanguageList});
+  const builder::CRows here(rows, depth);
+  const builder::CRows onPage = here.in(1);
+  const builder::CRows inList = here.in(2);
+  here.add({.kind = EWidget::ePanel,
+            .width = 480,
+            .height = 272,
+            .look = &kPlainLook,
+            .options = builder::eContainer,
+            .actions = kSaveOnHide});
+  onPage.add({.kind = EWidget::eList,
+              .x = kLanguageListLeft,
+              .y = kLanguageListTop,
+              .width = 386,
+              .height = 193,
+              .look = &kPlainLook,
+              .model = eLanguagesModel,
+              .help = "w4704",
+              .options = builder::eContainer,
+              .scrollStep = kLanguageRows,
+              .key = eLanguageList});
   for (std::int32_t row = 0; row < kLanguageRows; ++row) {
-    rows.push_back({.depth = inList,
-                    .kind = EWidget::eButton,
-                    .y = static_cast<std::int16_t>(kLanguageRowStep * row),
-                    .width = 384,
-                    .height = 42,
-                    .look = &kLanguageRowLook,
-                    .key = eLanguageRow + row});
+    inList.add({.kind = EWidget::eButton,
+                .y = static_cast<std::int16_t>(kLanguageRowStep * row),
+                .width = 384,
+                .height = 42,
+                .look = &kLanguageRowLook,
+                .key = eLanguageRow + row});
   }
-  appendScrollButtons(rows, onPage, "scroll", eLanguageBack, eLanguageForward);
-  rows.push_back({.depth = onPage, .kind = EWidget::ePanel, .x = 19, .y = 212, .width = 149, .height = 50,
-                  .look = &kLanguageSymbolLook});
-  rows.push_back({.depth = onPage,
-                  .kind = EWidget::eButton,
-                  .x = 410,
-                  .y = 212,
-                  .width = 70,
-                  .height = 50,
-                  .look = &kNextPageLook,
-                  .help = "w4938",
-                  .options = builder::eRepeat,
-                  .key = eLanguageNextPage});
+  appendScrollButtons(rows, onPage.depth(), "scroll", eLanguageBack, eLanguageForward);
+  onPage.add({.kind = EWidget::ePanel, .x = 19, .y = 212, .width = 149, .height = 50, .look = &kLanguageSymbolLook});
+  onPage.add({.kind = EWidget::eButton,
+              .x = 410,
+              .y = 212,
+              .width = 70,
+              .height = 50,
+              .look = &kNextPageLook,
+              .help = "w4938",
+              .options = builder::eRepeat,
+              .key = eLanguageNextPage});
 }
 
 void appendThemePage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const auto onPage = static_cast<std::uint8_t>(depth + 1);
-  const auto inList = static_cast<std::uint8_t>(depth + 2);
-  rows.push_back(
-      {.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = &kPlainLook, .options = builder::eContainer});
-  rows.push_back({.depth = onPage, .kind = EWidget::ePanel, .x = 10, .y = 212, .width = 50, .height = 50,
-                  .look = &kThemeSymbolLook});
-  rows.push_back({.depth = onPage,
-                  .kind = EWidget::eList,
-                  .x = kThemeListLeft,
-                  .y = kThemeListTop,
-                  .width = 315,
-                  .height = 230,
-                  .look = &kPlainLook,
-                  .model = eThemesModel,
-                  .help = "w4712",
-                  .options = builder::eContainer,
-                  .scrollStep = kThemeRows,
-                  .key = eThemeList});
+  const builder::CRows here(rows, depth);
+  const builder::CRows onPage = here.in(1);
+  const builder::CRows inList = here.in(2);
+  here.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = &kPlainLook, .options = builder::eContainer});
+  onPage.add({.kind = EWidget::ePanel, .x = 10, .y = 212, .width = 50, .height = 50, .look = &kThemeSymbolLook});
+  onPage.add({.kind = EWidget::eList,
+              .x = kThemeListLeft,
+              .y = kThemeListTop,
+              .width = 315,
+              .height = 230,
+              .look = &kPlainLook,
+              .model = eThemesModel,
+              .help = "w4712",
+              .options = builder::eContainer,
+              .scrollStep = kThemeRows,
+              .key = eThemeList});
   for (std::int32_t tile = 0; tile < kThemeRows; ++tile) {
-    rows.push_back({.depth = inList,
-                    .kind = EWidget::eButton,
-                    .x = static_cast<std::int16_t>(kThemeColumnStep * (tile % 4)),
-                    .y = static_cast<std::int16_t>(kThemeRowStep * (tile / 4)),
-                    .width = 70,
-                    .height = 70,
-                    .look = &kThemeTileLook});
+    inList.add({.kind = EWidget::eButton,
+                .x = static_cast<std::int16_t>(kThemeColumnStep * (tile % 4)),
+                .y = static_cast<std::int16_t>(kThemeRowStep * (tile / 4)),
+                .width = 70,
+                .height = 70,
+                .look = &kThemeTileLook});
   }
-  appendScrollButtons(rows, onPage, nullptr, eThemeBack, eThemeForward);
+  appendScrollButtons(rows, onPage.depth(), nullptr, eThemeBack, eThemeForward);
   // The close button looks like OK but answers 1.
-  rows.push_back({.depth = onPage,
-                  .kind = EWidget::eButton,
-                  .x = 410,
-                  .y = 212,
-                  .width = 70,
-                  .height = 50,
-                  .look = &kOkLook,
-                  .help = "w0266",
-                  .action = eConfirmCancel});
+  onPage.add({.kind = EWidget::eButton,
+              .x = 410,
+              .y = 212,
+              .width = 70,
+              .height = 50,
+              .look = &kOkLook,
+              .help = "w0266",
+              .action = eConfirmCancel});
 }
 
 template <class T>
@@ -178,11 +171,11 @@ UIF::CUIFActionSelectValue* showThemePage(UIF::CUIFValueModel* pages) {
 }  // namespace
 
 void appendSetup(std::vector<SWidget>& rows, std::uint8_t cardDepth) {
-  SWidget card = cardPanel(cardDepth, kSetupKind);
+  const builder::CRows here(rows, cardDepth);
+  SWidget card = cardPanel(kSetupKind);
   card.actions = kSaveOnHide;
-  rows.push_back(card);
-  rows.push_back({.depth = static_cast<std::uint8_t>(cardDepth + 1),
-                  .kind = EWidget::eCardDeck,
+  here.add(card);
+  here.in(1).add({.kind = EWidget::eCardDeck,
                   .width = 480,
                   .height = 272,
                   .look = &kPlainLook,

@@ -10,6 +10,7 @@
 #include "ui/framework/uif/list.h"
 #include "ui/main/uicmirel1/uicmirel1_trace.h"
 #include "ui/util/uicutil/small_actions.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/builder/window_builder.h"
 #include "ui/windows/messagebox/confirmation_cards.h"
 #include "ui/windows/messagebox/cyrillic_keyboard.h"
@@ -66,42 +67,40 @@ const std::array<SMessageCard, 7> kMessageCards{{
 }};
 
 void appendMessageCard(std::vector<SWidget>& rows, std::uint8_t depth, const SMessageCard& card) {
-  const auto inCard = static_cast<std::uint8_t>(depth + 1);
-  rows.push_back({.depth = depth,
-                  .kind = EWidget::ePanel,
-                  .width = 480,
-                  .height = 272,
-                  .look = card.cardLook,
-                  .value = static_cast<float>(card.kind),
-                  .options = builder::eContainer,
-                  .style = card.cardStyle});
-  rows.push_back({.depth = inCard,
-                  .kind = EWidget::ePanel,
-                  .x = card.x,
-                  .y = card.y,
-                  .width = card.width,
-                  .height = card.height,
-                  .look = card.panelLook,
-                  .model = eMessageModel});
+  const builder::CRows here(rows, depth);
+  const builder::CRows inCard = here.in(1);
+  here.add({.kind = EWidget::ePanel,
+            .width = 480,
+            .height = 272,
+            .look = card.cardLook,
+            .value = static_cast<float>(card.kind),
+            .options = builder::eContainer,
+            .style = card.cardStyle});
+  inCard.add({.kind = EWidget::ePanel,
+              .x = card.x,
+              .y = card.y,
+              .width = card.width,
+              .height = card.height,
+              .look = card.panelLook,
+              .model = eMessageModel});
   switch (card.buttons) {
     case EButtons::eOk:
-      rows.push_back(confirmButton(inCard, kRightButton, true));
+      inCard.add(confirmButton(kRightButton, true));
       break;
     case EButtons::eCancel:
-      rows.push_back(confirmButton(inCard, kRightButton, false));
+      inCard.add(confirmButton(kRightButton, false));
       break;
     case EButtons::eCancelAndOk:
-      rows.push_back(confirmButton(inCard, kRightButton, false));
-      rows.push_back(confirmButton(inCard, kLeftButton, true));
+      inCard.add(confirmButton(kRightButton, false));
+      inCard.add(confirmButton(kLeftButton, true));
       break;
     case EButtons::eTouch:
-      rows.push_back({.depth = inCard,
-                      .kind = EWidget::eButton,
-                      .width = 480,
-                      .height = 272,
-                      .look = &kPlainLook,
-                      .action = eConfirmOk,
-                      .style = "self"});
+      inCard.add({.kind = EWidget::eButton,
+                  .width = 480,
+                  .height = 272,
+                  .look = &kPlainLook,
+                  .action = eConfirmOk,
+                  .style = "self"});
       break;
     case EButtons::eNone:
       break;
@@ -137,23 +136,22 @@ void appendCard(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t kin
 
 std::vector<SWidget> windowRows() {
   std::vector<SWidget> rows;
-  rows.push_back({.depth = 0,
-                  .kind = EWidget::ePanel,
-                  .width = 480,
-                  .height = 272,
-                  .look = &kRootLook,
-                  .options = builder::eContainer,
-                  .style = "_background"});
-  rows.push_back({.depth = 1,
-                  .kind = EWidget::eCardDeck,
-                  .width = 480,
-                  .height = 272,
-                  .look = &kPlainLook,
-                  .model = eKindModel,
-                  .options = builder::eContainer,
-                  .cards = kLastKind + 1,
-                  .selectionMode = UIF::CUIFCardDeck::eByCardValue});
-  for (const std::int32_t kind : kBuildOrder) appendCard(rows, 2, kind);
+  const builder::CRows cards = builder::CRows(rows, 0)
+                                   .add({.kind = EWidget::ePanel,
+                                         .width = 480,
+                                         .height = 272,
+                                         .look = &kRootLook,
+                                         .options = builder::eContainer,
+                                         .style = "_background"})
+                                   .add({.kind = EWidget::eCardDeck,
+                                         .width = 480,
+                                         .height = 272,
+                                         .look = &kPlainLook,
+                                         .model = eKindModel,
+                                         .options = builder::eContainer,
+                                         .cards = kLastKind + 1,
+                                         .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  for (const std::int32_t kind : kBuildOrder) appendCard(rows, cards.depth(), kind);
   return rows;
 }
 

@@ -1,8 +1,8 @@
-// The way the service window's builder appends its rows: a row and the
-// rows one level below it (`CRows`), the looks of the window's look tables
-// by their enumerators, the dressers by name, and the controls that show a
-// menu card or ask for Idle on showing. The frame (svc_frame.cpp) and the
-// page builders of the groups use them alike.
+// The way the service window's builder appends its rows: the builder's row
+// writer with the window's words for them (`CRows`), the looks of the
+// window's look tables by their enumerators, the dressers by name, and the
+// controls that show a menu card or ask for Idle on showing. The frame
+// (svc_frame.cpp) and the page builders of the groups use them alike.
 //
 // Threads: none; the rows are made on the screen window thread.
 #pragma once
@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/builder/window_builder.h"
 #include "ui/windows/service/svc_adjust_looks.h"
 #include "ui/windows/service/svc_frame.h"
@@ -49,17 +49,12 @@ inline constexpr std::array<builder::SAction, 1> kCancels{{{builder::EOn::eClick
 inline constexpr std::array<builder::SAction, 2> kCancelsAndDrops{
     {{builder::EOn::eClick, eConfirmCancel}, {builder::EOn::eClick, eDiscardChanges}}};
 
-// Appends rows one level below the row it stands for.
-class CRows {
+// The window's row writer, with its words for a panel, a full card, a deck
+// on its card index and the buttons every page has.
+class CRows : public builder::CRowWriter<CRows> {
  public:
-  CRows(std::vector<builder::SWidget>& rows, std::uint8_t depth) : rows_(rows), depth_(depth) {}
+  using CRowWriter::CRowWriter;
 
-  // The row at this level; its children follow through the answer.
-  CRows add(builder::SWidget row) const {
-    row.depth = depth_;
-    rows_.push_back(row);
-    return {rows_, static_cast<std::uint8_t>(depth_ + 1)};
-  }
   CRows panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const builder::SLook* which,
               std::span<const builder::SAction> actions = {}) const {
     return add({.kind = builder::EWidget::ePanel, .x = x, .y = y, .width = w, .height = h, .look = which,
@@ -92,10 +87,6 @@ class CRows {
     (void)add({.kind = builder::EWidget::eButton, .x = 252, .y = y, .width = 60, .height = 41,
                .look = look(EFrameLook::NEXT_PAGE), .options = builder::eRepeat, .key = nextKey});
   }
-
- private:
-  std::vector<builder::SWidget>& rows_;
-  std::uint8_t depth_;
 };
 
 }  // namespace UICMirel1::service

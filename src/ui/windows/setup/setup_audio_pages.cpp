@@ -51,91 +51,93 @@ constexpr std::array<SAction, 2> kCalibrationPageActions{
 constexpr std::array<SAction, 1> kSavesWhenShown{{{EOn::eShow, eApplyAndSave}}};
 constexpr std::array<SAction, 1> kCalibratesWhenShown{{{EOn::eShow, eCalibrateButtonhole}}};
 
-SWidget valueButton(std::uint8_t depth, std::int16_t x, std::int16_t y, std::int32_t parameter, ESetupLook which,
+SWidget valueButton(std::int16_t x, std::int16_t y, std::int32_t parameter, ESetupLook which,
                     const char* help) {
-  return {.depth = depth, .kind = EWidget::eValueButton, .x = x, .y = y, .width = 60, .height = 60,
+  return {.kind = EWidget::eValueButton, .x = x, .y = y, .width = 60, .height = 60,
           .look = look(which), .model = setup::parameter(parameter), .help = help, .actions = kSavesOnRelease};
 }
 
-SWidget backOf(std::uint8_t depth, std::size_t index, const char* help) {
+SWidget backOf(std::size_t index, const char* help) {
   const SSetupCard& card = kSetupCards[index];
-  return opener(depth, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, help, eSetupDeck, 0);
+  return opener(card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, help, eSetupDeck, 0);
 }
 
 }  // namespace
 
 void appendAudioPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  SWidget page = panel(depth, L::dressDialog);
+  const CRows here(rows, depth);
+  SWidget page = panel(L::dressDialog);
   page.actions = kAudioPageActions;
-  rows.push_back(page);
-  rows.push_back(deck(depth + 1, 0));
-  rows.push_back(panel(depth + 2, L::dressPlain));
-  rows.push_back(deck(depth + 3, eAudioRowsDeck, parameter(PARI::VYX_AUDIO_OUTPUT_IS_ON), 134, 13, 334, 247));
-  rows.push_back(panel(depth + 4, L::dressPlain, 0, 0, 334, 247));
-  rows.push_back(panel(depth + 4, L::dressPlain, 0, 0, 334, 247));
+  here.add(page);
+  here.in(1).add(deck(0));
+  here.in(2).add(panel(L::dressPlain));
+  here.in(3).add(deck(eAudioRowsDeck, parameter(PARI::VYX_AUDIO_OUTPUT_IS_ON), 134, 13, 334, 247));
+  here.in(4).add(panel(L::dressPlain, 0, 0, 334, 247));
+  here.in(4).add(panel(L::dressPlain, 0, 0, 334, 247));
   for (const SBeepRow& beep : kBeepRows) {
-    SWidget row = panel(depth + 5, beep.rowLook, 0, beep.y, 326, beep.height);
+    SWidget row = panel(beep.rowLook, 0, beep.y, 326, beep.height);
     row.help = beep.help;
-    rows.push_back(row);
-    SWidget type = valueButton(depth + 6, 257, beep.buttonY, beep.parameter, beep.buttonLook, beep.help);
+    here.in(5).add(row);
+    SWidget type = valueButton(257, beep.buttonY, beep.parameter, beep.buttonLook, beep.help);
     type.value = kNoKeySound;
     type.options = beep.options;
-    rows.push_back(type);
+    here.in(6).add(type);
   }
-  rows.push_back(valueButton(depth + 3, 66, 107, PARI::VYX_AUDIO_OUTPUT_IS_ON, L::dressAudioToggle, "w4740"));
-  rows.push_back(backOf(depth + 3, kAudioCard, kBackHelp));
+  here.in(3).add(valueButton(66, 107, PARI::VYX_AUDIO_OUTPUT_IS_ON, L::dressAudioToggle, "w4740"));
+  here.in(3).add(backOf(kAudioCard, kBackHelp));
 }
 
 void appendTestScriptPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  SWidget page = panel(depth, L::dressPlain);
+  const CRows here(rows, depth);
+  SWidget page = panel(L::dressPlain);
   page.actions = kTestScriptPageActions;
-  rows.push_back(page);
-  SWidget escape = backOf(depth + 1, kTestScriptCard, nullptr);
+  here.add(page);
+  SWidget escape = backOf(kTestScriptCard, nullptr);
   escape.style = "esc";
-  rows.push_back(escape);
-  rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::eList, .x = 5, .y = 2,
-                  .width = 429, .height = 230, .look = look(L::dressPlain), .model = eTestScripts,
-                  .options = builder::eContainer, .scrollStep = kTestScriptRows, .style = "list",
+  here.in(1).add(escape);
+  here.in(1).add({.kind = EWidget::eList, .x = 5, .y = 2, .width = 429, .height = 230, .look = look(L::dressPlain),
+                  .model = eTestScripts, .options = builder::eContainer, .scrollStep = kTestScriptRows, .style = "list",
                   .key = eTestScriptList});
-  for (const std::int16_t y : kScriptRowY) rows.push_back(button(depth + 2, 0, y, 427, 36, L::dressListRowGrey, nullptr));
+  for (const std::int16_t y : kScriptRowY) here.in(2).add(button(0, y, 427, 36, L::dressListRowGrey, nullptr));
   for (const bool later : {false, true}) {
-    SWidget scroll = button(depth + 1, 437, later ? 118 : 79, 38, 36,
+    SWidget scroll = button(437, later ? 118 : 79, 38, 36,
                             later ? L::dressPinkScrollDown : L::dressPinkScrollUp, later ? "w0219" : "w0326");
     scroll.style = "scroll";
     scroll.options = builder::eRepeat;
     scroll.scrolls = {eTestScriptList, later};
-    rows.push_back(scroll);
+    here.in(1).add(scroll);
   }
-  rows.push_back(picture(depth + 1, L::dressTestScriptsCaption, 5, 233, 387, 36));
+  here.in(1).add(picture(L::dressTestScriptsCaption, 5, 233, 387, 36));
 }
 
 void appendCalibrationPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back(panel(depth, L::dressDialog));
-  rows.push_back(deck(depth + 1, 0));
-  SWidget content = panel(depth + 2, L::dressPlain);
+  const CRows here(rows, depth);
+  here.add(panel(L::dressDialog));
+  here.in(1).add(deck(0));
+  SWidget content = panel(L::dressPlain);
   content.help = "w4907";
   content.actions = kCalibrationPageActions;
-  rows.push_back(content);
-  rows.push_back(panel(depth + 3, L::dressRoundedPresserFoot3A, 111, 34, 310, 71));
-  rows.push_back(picture(depth + 4, L::dressPictureCalibrateButtonholeFoot, 63, 3, 242, 64));
+  here.in(2).add(content);
+  here.in(3).add(panel(L::dressRoundedPresserFoot3A, 111, 34, 310, 71));
+  here.in(4).add(picture(L::dressPictureCalibrateButtonholeFoot, 63, 3, 242, 64));
   for (const bool second : {false, true}) {
-    rows.push_back(panel(depth + 3, second ? L::dressCaptionB : L::dressCaptionA, second ? 331 : 111, 115, 90, 50));
-    SWidget sensitivity = picture(depth + 4, L::dressBlueValue, second ? 40 : 39, 0, 50, 50);
+    here.in(3).add(panel(second ? L::dressCaptionB : L::dressCaptionA, second ? 331 : 111, 115, 90, 50));
+    SWidget sensitivity = picture(L::dressBlueValue, second ? 40 : 39, 0, 50, 50);
     sensitivity.model =
         parameter(second ? PARI::SRC_CALIBRATION_LMS_SENSITIVITY_B : PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A);
-    rows.push_back(sensitivity);
+    here.in(4).add(sensitivity);
   }
-  rows.push_back(deck(depth + 3, eCalibrationStateDeck, eTestState, 111, 175, 310, 50));
+  here.in(3).add(deck(eCalibrationStateDeck, eTestState, 111, 175, 310, 50));
   for (std::size_t state = 0; state < kStateLooks.size(); ++state) {
-    SWidget card = picture(depth + 4, kStateLooks[state], 0, 0, 310, 50);
+    SWidget card = picture(kStateLooks[state], 0, 0, 310, 50);
     if (state == kPassed) card.actions = kSavesWhenShown;
-    rows.push_back(card);
+    here.in(4).add(card);
   }
-  SWidget startStop = picture(depth + 3, L::dressPictureButtonStartStop, 237, 115, 60, 50);
+  SWidget startStop = picture(L::dressPictureButtonStartStop, 237, 115, 60, 50);
   startStop.model = eTestStartStop;
   startStop.actions = kCalibratesWhenShown;
-  rows.push_back(startStop);
-  rows.push_back(backOf(depth + 3, kCalibrationCard, kBackHelp));
+  here.in(3).add(startStop);
+  here.in(3).add(backOf(kCalibrationCard, kBackHelp));
 }
 
 }  // namespace UICMirel1::setup

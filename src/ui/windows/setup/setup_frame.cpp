@@ -40,81 +40,80 @@ constexpr std::array<SAction, 1> kSavesWhenHidden{{{EOn::eHide, eApplyAndSave}}}
 constexpr std::array<SAction, 2> kTouchBackActions{{{EOn::eClick, eMarkCalibrationDone}, {EOn::eClick, eApplyAndSave}}};
 
 void appendMenu(std::vector<SWidget>& rows, std::uint8_t depth) {
-  SWidget menu = panel(depth, L::dressDialog);
+  const CRows here(rows, depth);
+  SWidget menu = panel(L::dressDialog);
   menu.actions = actionsOf(kCardActions[0]);
-  rows.push_back(menu);
+  here.add(menu);
   for (const SMenuTile& tile : kMenuTiles) {
-    rows.push_back(opener(depth + 1, tile.x, tile.y, 70, 70, tile.look, tile.help, eSetupDeck, tile.card));
+    here.in(1).add(opener(tile.x, tile.y, 70, 70, tile.look, tile.help, eSetupDeck, tile.card));
   }
-  SWidget back = button(depth + 1, 6, 112, 48, 63, L::dressPictureButtonAs1G, kBackHelp);
+  SWidget back = button(6, 112, 48, 63, L::dressPictureButtonAs1G, kBackHelp);
   back.action = eEnterPreviousRunMode;
-  rows.push_back(back);
+  here.in(1).add(back);
 }
 
 // The touch calibration page: its sub mode, the button that starts the
 // calibration and the back button, which marks the calibration as done even
 // when none ran.
 void appendTouchPage(std::vector<SWidget>& rows, std::uint8_t depth, const SSetupCard& card) {
-  SWidget page = panel(depth, L::dressDialog);
+  const CRows here(rows, depth);
+  SWidget page = panel(L::dressDialog);
   page.actions = actionsOf(kCardActions[kTouchCard]);
-  rows.push_back(page);
-  SWidget calibrate = button(depth + 1, 134, 83, 211, 113, L::dressTileTouchCalibration, "w4610");
+  here.add(page);
+  SWidget calibrate = button(134, 83, 211, 113, L::dressTileTouchCalibration, "w4610");
   calibrate.action = eCalibrateTouch;
-  rows.push_back(calibrate);
-  SWidget back = opener(depth + 1, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp,
+  here.in(1).add(calibrate);
+  SWidget back = opener(card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp,
                         eSetupDeck, 0);
   back.actions = kTouchBackActions;
-  rows.push_back(back);
+  here.in(1).add(back);
 }
 
 }  // namespace
 
 std::vector<SWidget> setupWindowRows() {
   std::vector<SWidget> rows;
-  SWidget root = panel(0, L::dressRootBackground);
+  SWidget root = panel(L::dressRootBackground);
   root.style = "_background";
   root.actions = kSavesWhenHidden;
-  rows.push_back(root);
-  rows.push_back(deck(1, ePageSetDeck));
-  rows.push_back(panel(2, L::dressPlain));
-  rows.push_back(deck(3, eEntryDeck, eEntryPage));
-  rows.push_back(panel(4, L::dressPlain));
-  rows.push_back(deck(5, eSetupDeck));
+  const CRows pageSets = CRows(rows, 0).add(root).add(deck(ePageSetDeck));
+  const CRows entries = pageSets.add(panel(L::dressPlain)).add(deck(eEntryDeck, eEntryPage));
+  const CRows cards = entries.add(panel(L::dressPlain)).add(deck(eSetupDeck));
   for (std::size_t card = 0; card < kSetupCards.size(); ++card) {
     if (card == 0) {
-      appendMenu(rows, 6);
+      appendMenu(rows, cards.depth());
     } else if (card == kDisplayCard) {
-      appendDisplayPage(rows, 6);
+      appendDisplayPage(rows, cards.depth());
     } else if (card == kTouchCard) {
-      appendTouchPage(rows, 6, kSetupCards[card]);
+      appendTouchPage(rows, cards.depth(), kSetupCards[card]);
     } else if (card == kSewingCard) {
-      appendSewingPages(rows, 6);
+      appendSewingPages(rows, cards.depth());
     } else if (card == kEmbroideryCard) {
-      appendEmbroideryPages(rows, 6);
+      appendEmbroideryPages(rows, cards.depth());
     } else if (card == kInfoCard) {
-      appendInfoPages(rows, 6);
+      appendInfoPages(rows, cards.depth());
     } else if (card == kResetCard) {
-      appendResetPages(rows, 6);
+      appendResetPages(rows, cards.depth());
     } else if (card == kAudioCard) {
-      appendAudioPage(rows, 6);
+      appendAudioPage(rows, cards.depth());
     } else if (card == kTestScriptCard) {
-      appendTestScriptPage(rows, 6);
+      appendTestScriptPage(rows, cards.depth());
     } else if (card == kCalibrationCard) {
-      appendCalibrationPage(rows, 6);
+      appendCalibrationPage(rows, cards.depth());
     } else if (card == kThemeCard) {
-      appendThemePage(rows, 6);
+      appendThemePage(rows, cards.depth());
     } else if (card == kMonitorCard) {
-      appendMonitorPage(rows, 6);
+      appendMonitorPage(rows, cards.depth());
     } else if (card == kBobbinWinderCard) {
-      appendBobbinWinderPage(rows, 6);
+      appendBobbinWinderPage(rows, cards.depth());
     } else if (card == kUpdateCard) {
       // The transfer pages follow it.
-      appendTransferPages(rows, 6);
+      appendTransferPages(rows, cards.depth());
     }
   }
-  appendStickTransferPage(rows, 4);
-  appendHomePage(rows, 4);
-  rows.push_back(panel(2, L::dressPictureHourglass));
+  appendStickTransferPage(rows, entries.depth());
+  appendHomePage(rows, entries.depth());
+  pageSets.add(panel(L::dressPictureHourglass));
   return rows;
 }
 

@@ -69,8 +69,8 @@ constexpr std::array<SAction, 1> kSaves{{{EOn::eClick, eApplyAndSave}}};
 constexpr std::array<SAction, 1> kSnapshotWhenShown{{{EOn::eShow, eTakeLogSnapshot}}};
 constexpr std::array<SAction, 1> kWritesLog{{{EOn::eClick, eWriteLogToStick}}};
 
-SWidget scroller(std::uint8_t depth, std::int16_t x, std::int16_t y, std::int32_t list, bool later) {
-  SWidget made = button(depth, x, y, 50, 50, later ? L::dressScrollDown : L::dressScrollUp, later ? "w0219" : "w0326");
+SWidget scroller(std::int16_t x, std::int16_t y, std::int32_t list, bool later) {
+  SWidget made = button(x, y, 50, 50, later ? L::dressScrollDown : L::dressScrollUp, later ? "w0219" : "w0326");
   made.options = builder::eRepeat;
   made.scrolls = {list, later};
   return made;
@@ -78,110 +78,117 @@ SWidget scroller(std::uint8_t depth, std::int16_t x, std::int16_t y, std::int32_
 
 // The page's bar up to its title: its frame and the page curl.
 void appendBar(std::vector<SWidget>& rows, std::uint8_t depth) {
-  SWidget bar = panel(depth, L::dressPlain, 0, 212, 480, 60);
+  const CRows here(rows, depth);
+  SWidget bar = panel(L::dressPlain, 0, 212, 480, 60);
   bar.style = "_dialogbar";
-  rows.push_back(bar);
-  rows.push_back(picture(depth + 1, L::dressPicturePageCurl, 426, 2, 50, 50));
+  here.add(bar);
+  here.in(1).add(picture(L::dressPicturePageCurl, 426, 2, 50, 50));
 }
 
 // The previous and next controls of the page: a button to the page beside,
 // or the disabled picture on the first and the last page.
 void appendTurns(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t page) {
+  const CRows here(rows, depth);
   if (page == eLanguagesPage) {
-    rows.push_back(picture(depth, L::dressPicturePreviousPageDisabled, 309, 0, 60, 50, "w4939"));
+    here.add(picture(L::dressPicturePreviousPageDisabled, 309, 0, 60, 50, "w4939"));
   } else {
-    SWidget previous = opener(depth, 309, 0, 60, 50, L::dressPreviousPage, "w4939", eInfoDeck, page - 1);
+    SWidget previous = opener(309, 0, 60, 50, L::dressPreviousPage, "w4939", eInfoDeck, page - 1);
     previous.options = builder::eRepeat;
-    rows.push_back(previous);
+    here.add(previous);
   }
   if (page == eLogPage) {
-    rows.push_back(picture(depth, L::dressPictureNextPageDisabled, 368, 0, 60, 50, "w4938"));
+    here.add(picture(L::dressPictureNextPageDisabled, 368, 0, 60, 50, "w4938"));
   } else {
-    SWidget next = opener(depth, 368, 0, 60, 50, L::dressNextPage, "w4938", eInfoDeck, page + 1);
+    SWidget next = opener(368, 0, 60, 50, L::dressNextPage, "w4938", eInfoDeck, page + 1);
     next.options = builder::eRepeat;
-    rows.push_back(next);
+    here.add(next);
   }
 }
 
 // The bar of a page with a title picture, and the back button.
 void appendFrame(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t page) {
+  const CRows here(rows, depth);
   appendBar(rows, depth);
   const STitle& title = kTitles[static_cast<std::size_t>(page)];
-  rows.push_back(picture(depth + 1, title.look, title.x, title.y, title.width, title.height));
+  here.in(1).add(picture(title.look, title.x, title.y, title.width, title.height));
   appendTurns(rows, depth + 1, page);
 }
 
 void appendBack(std::vector<SWidget>& rows, std::uint8_t depth) {
+  const CRows here(rows, depth);
   const SSetupCard& card = kSetupCards[kInfoCard];
   SWidget back =
-      opener(depth, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp, eSetupDeck, 0);
+      opener(card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp, eSetupDeck, 0);
   back.actions = kSaves;
-  rows.push_back(back);
+  here.add(back);
 }
 
 void appendLanguages(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back(panel(depth, L::dressPlain));
-  rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1), .kind = EWidget::eList, .x = 68, .y = 14,
-                  .width = 346, .height = 193, .look = look(L::dressPlain), .model = eLanguages, .help = "w4704",
-                  .options = builder::eContainer, .scrollStep = kLanguageRows, .key = eLanguageList});
+  const CRows here(rows, depth);
+  here.add(panel(L::dressPlain));
+  here.in(1).add({.kind = EWidget::eList, .x = 68, .y = 14, .width = 346, .height = 193, .look = look(L::dressPlain),
+                  .model = eLanguages, .help = "w4704", .options = builder::eContainer, .scrollStep = kLanguageRows,
+                  .key = eLanguageList});
   for (std::int16_t row = 0; row < kLanguageRows; ++row) {
-    SWidget language = button(depth + 2, 0, static_cast<std::int16_t>(48 * row), 340, 42, L::dressListRowWhite,
+    SWidget language = button(0, static_cast<std::int16_t>(48 * row), 340, 42, L::dressListRowWhite,
                               nullptr);
     language.actions = kSaves;
-    rows.push_back(language);
+    here.in(2).add(language);
   }
-  rows.push_back(scroller(depth + 1, 416, 51, eLanguageList, false));
-  rows.push_back(scroller(depth + 1, 416, 119, eLanguageList, true));
+  here.in(1).add(scroller(416, 51, eLanguageList, false));
+  here.in(1).add(scroller(416, 119, eLanguageList, true));
   appendFrame(rows, depth + 1, eLanguagesPage);
   appendBack(rows, depth + 1);
 }
 
 void appendMachine(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back(panel(depth, L::dressPlain));
-  rows.push_back(panel(depth + 1, L::dressPlain, 71, 18, 386, 186));
+  const CRows here(rows, depth);
+  here.add(panel(L::dressPlain));
+  here.in(1).add(panel(L::dressPlain, 71, 18, 386, 186));
   for (const SInfoRow& info : kInfoRows) {
-    SWidget shown = picture(depth + 2, info.look, info.x, info.y, info.width, 22);
+    SWidget shown = picture(info.look, info.x, info.y, info.width, 22);
     shown.model = parameter(info.parameter);
     shown.style = "_transparent";
-    rows.push_back(shown);
+    here.in(2).add(shown);
   }
   appendFrame(rows, depth + 1, eMachinePage);
   appendBack(rows, depth + 1);
 }
 
 void appendDealer(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back(panel(depth, L::dressPlain));
-  rows.push_back(panel(depth + 1, L::dressPlain, 74, 16, 385, 176));
+  const CRows here(rows, depth);
+  here.add(panel(L::dressPlain));
+  here.in(1).add(panel(L::dressPlain, 74, 16, 385, 176));
   for (std::size_t i = 0; i < kDealerFields.size(); ++i) {
     const SDealerField& field = kDealerFields[i];
-    SWidget line = button(depth + 2, 0, field.y, 384, 40, field.look, field.help);
+    SWidget line = button(0, field.y, 384, 40, field.look, field.help);
     line.model = parameter(field.parameter);
     line.actions = kEditsDealerField[i];
-    rows.push_back(line);
+    here.in(2).add(line);
   }
   appendFrame(rows, depth + 1, eDealerPage);
   appendBack(rows, depth + 1);
 }
 
 void appendLog(std::vector<SWidget>& rows, std::uint8_t depth) {
-  SWidget page = panel(depth, L::dressPlain);
+  const CRows here(rows, depth);
+  SWidget page = panel(L::dressPlain);
   page.actions = kSnapshotWhenShown;
-  rows.push_back(page);
-  SWidget hidden = panel(depth + 1, L::dressPlain, 67, 12, 400, 185);
+  here.add(page);
+  SWidget hidden = panel(L::dressPlain, 67, 12, 400, 185);
   hidden.model = eShownInHiddenMode;
-  rows.push_back(hidden);
-  rows.push_back({.depth = static_cast<std::uint8_t>(depth + 2), .kind = EWidget::eList, .width = 400, .height = 185,
-                  .look = look(L::dressPlain), .model = eTraceLog, .options = builder::eContainer,
-                  .scrollStep = kLogRows, .key = eLogList});
+  here.in(1).add(hidden);
+  here.in(2).add({.kind = EWidget::eList, .width = 400, .height = 185, .look = look(L::dressPlain), .model = eTraceLog,
+                  .options = builder::eContainer, .scrollStep = kLogRows, .key = eLogList});
   for (std::int16_t row = 0; row < kLogRows; ++row) {
-    rows.push_back(button(depth + 3, 0, static_cast<std::int16_t>(30 * row), 400, 30, L::dressListRowOrange, nullptr));
+    here.in(3).add(button(0, static_cast<std::int16_t>(30 * row), 400, 30, L::dressListRowOrange, nullptr));
   }
   appendBar(rows, depth + 1);
-  SWidget write = button(depth + 2, 32, 0, 125, 50, L::dressLogButton, "w4724");
+  SWidget write = button(32, 0, 125, 50, L::dressLogButton, "w4724");
   write.actions = kWritesLog;
-  rows.push_back(write);
-  rows.push_back(scroller(depth + 2, 169, 0, eLogList, false));
-  rows.push_back(scroller(depth + 2, 227, 0, eLogList, true));
+  here.in(2).add(write);
+  here.in(2).add(scroller(169, 0, eLogList, false));
+  here.in(2).add(scroller(227, 0, eLogList, true));
   appendTurns(rows, depth + 2, eLogPage);
   appendBack(rows, depth + 1);
 }
@@ -189,8 +196,9 @@ void appendLog(std::vector<SWidget>& rows, std::uint8_t depth) {
 }  // namespace
 
 void appendInfoPages(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back(panel(depth, L::dressDialog));
-  rows.push_back(deck(depth + 1, eInfoDeck));
+  const CRows here(rows, depth);
+  here.add(panel(L::dressDialog));
+  here.in(1).add(deck(eInfoDeck));
   appendLanguages(rows, depth + 2);
   appendMachine(rows, depth + 2);
   appendDealer(rows, depth + 2);

@@ -90,126 +90,133 @@ constexpr std::array<SAction, 1> kResets{{{EOn::eClick, eResetToFactory}}};
 constexpr std::array<SAction, 1> kRejects{{{EOn::eClick, eRejectFeetControls}}};
 
 void appendButtons(std::vector<SWidget>& rows, std::uint8_t depth, std::span<const SPageButton> buttons) {
+  const CRows here(rows, depth);
   for (const SPageButton& each : buttons) {
-    SWidget made = opener(depth, each.at.x, each.at.y, each.at.width, each.at.height, each.look, each.help,
+    SWidget made = opener(each.at.x, each.at.y, each.at.width, each.at.height, each.look, each.help,
                           eResetDeck, each.opens);
     made.model = each.model;
-    rows.push_back(made);
+    here.add(made);
   }
 }
 
-SWidget pageOpener(std::uint8_t depth, SRect at, ESetupLook which, const char* help, std::int32_t page) {
-  return opener(depth, at.x, at.y, at.width, at.height, which, help, eResetDeck, page);
+SWidget pageOpener(SRect at, ESetupLook which, const char* help, std::int32_t page) {
+  return opener(at.x, at.y, at.width, at.height, which, help, eResetDeck, page);
 }
 
 // The reset menu, the reset choices and the delete menu with the free
 // capacity of the design storage.
 void appendMenus(std::vector<SWidget>& rows, std::uint8_t depth, const SSetupCard& card) {
-  rows.push_back(panel(depth, L::dressDialog));
+  const CRows here(rows, depth);
+  here.add(panel(L::dressDialog));
   appendButtons(rows, depth + 1, kMenuButtons);
-  rows.push_back(opener(depth + 1, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp,
-                        eSetupDeck, 0));
+  here.in(1).add(opener(card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp, eSetupDeck,
+                        0));
 
-  rows.push_back(panel(depth, L::dressDialog));
+  here.add(panel(L::dressDialog));
   appendButtons(rows, depth + 1, kChoiceButtons);
-  rows.push_back(pageOpener(depth + 1, {card.backX, card.backY, card.backWidth, card.backHeight}, card.backLook,
-                            "w4710", eResetMenu));
+  here.in(1).add(pageOpener({card.backX, card.backY, card.backWidth, card.backHeight}, card.backLook, "w4710",
+                            eResetMenu));
 
-  rows.push_back(panel(depth, L::dressDialog));
+  here.add(panel(L::dressDialog));
   appendButtons(rows, depth + 1, kDeleteButtons);
-  rows.push_back(pageOpener(depth + 1, {4, 103, 50, 95}, L::dressPictureButtonEsc, kBackHelp, eResetMenu));
-  SWidget capacity = panel(depth + 1, L::dressFramedPictureFreeCapacity, 323, 8, 137, 36);
+  here.in(1).add(pageOpener({4, 103, 50, 95}, L::dressPictureButtonEsc, kBackHelp, eResetMenu));
+  SWidget capacity = panel(L::dressFramedPictureFreeCapacity, 323, 8, 137, 36);
   capacity.help = "w4950";
-  rows.push_back(capacity);
-  rows.push_back(picture(depth + 2, L::dressRedBlock, 32, 8, 100, 20));
-  rows.push_back({.depth = static_cast<std::uint8_t>(depth + 2), .kind = builder::EWidget::eBarGraph, .x = 32,
-                  .y = 8, .width = 100, .height = 20, .look = look(L::dressPercentBar), .model = eDesignStorageUsage});
+  here.in(1).add(capacity);
+  here.in(2).add(picture(L::dressRedBlock, 32, 8, 100, 20));
+  here.in(2).add({.kind = builder::EWidget::eBarGraph, .x = 32, .y = 8, .width = 100, .height = 20,
+                  .look = look(L::dressPercentBar), .model = eDesignStorageUsage});
 }
 
 // The trash can, its two frames taking turns.
 void appendTrashCan(std::vector<SWidget>& rows, std::uint8_t depth, SRect at) {
-  SWidget trash = deck(depth, 0, builder::kOwn, at.x, at.y, at.width, at.height);
+  const CRows here(rows, depth);
+  SWidget trash = deck(0, builder::kOwn, at.x, at.y, at.width, at.height);
   trash.autoAdvance = kTrashFrameTicks;
-  rows.push_back(trash);
+  here.add(trash);
   for (const STrashFrame& frame : kTrashFrames) {
-    rows.push_back(panel(depth + 1, L::dressPlain, 0, 0, 111, 79));
-    SWidget arrow = picture(depth + 2, L::dressPictureArrowSmallRight, frame.arrowX, 18, 29, 14);
+    here.in(1).add(panel(L::dressPlain, 0, 0, 111, 79));
+    SWidget arrow = picture(L::dressPictureArrowSmallRight, frame.arrowX, 18, 29, 14);
     arrow.widgetId = kArrowId;
-    rows.push_back(arrow);
-    rows.push_back(picture(depth + 2, L::dressPictureTrashcanOpened, 50, 29, 52, 47));
-    SWidget lid = picture(depth + 2, L::dressPictureTrashcanCap, 50, frame.lidY, 52, 19);
+    here.in(2).add(arrow);
+    here.in(2).add(picture(L::dressPictureTrashcanOpened, 50, 29, 52, 47));
+    SWidget lid = picture(L::dressPictureTrashcanCap, 50, frame.lidY, 52, 19);
     lid.widgetId = kLidId;
-    rows.push_back(lid);
+    here.in(2).add(lid);
   }
 }
 
 void appendDeletePage(std::vector<SWidget>& rows, std::uint8_t depth, std::size_t index) {
+  const CRows here(rows, depth);
   const SDeletePage& page = kDeletePages[index];
-  rows.push_back(panel(depth, L::dressPlain));
-  rows.push_back(panel(depth + 1, L::dressRoundedPanel, page.box.x, page.box.y, page.box.width, page.box.height));
-  SWidget question = picture(depth + 2, page.questionLook, page.question.x, page.question.y, page.question.width,
+  here.add(panel(L::dressPlain));
+  here.in(1).add(panel(L::dressRoundedPanel, page.box.x, page.box.y, page.box.width, page.box.height));
+  SWidget question = picture(page.questionLook, page.question.x, page.question.y, page.question.width,
                            page.question.height);
   question.model = page.count;
-  rows.push_back(question);
+  here.in(2).add(question);
   if (page.extra.width != 0) {
-    rows.push_back(picture(depth + 2, L::dressPictureMemoryStick, page.extra.x, page.extra.y, page.extra.width,
-                         page.extra.height));
+    here.in(2).add(picture(L::dressPictureMemoryStick, page.extra.x, page.extra.y, page.extra.width,
+                           page.extra.height));
   }
   appendTrashCan(rows, depth + 2, page.trash);
-  SWidget ok = pageOpener(depth + 1, {326, 210, 60, 50}, L::dressOkBusyButton, "w0315", eDeleteUserData);
+  SWidget ok = pageOpener({326, 210, 60, 50}, L::dressOkBusyButton, "w0315", eDeleteUserData);
   ok.actions = kDeletes[index];
-  const SWidget cancel = pageOpener(depth + 1, {402, 210, 60, 50}, L::dressPictureButtonCancel, "w0266",
+  const SWidget cancel = pageOpener({402, 210, 60, 50}, L::dressPictureButtonCancel, "w0266",
                                     eDeleteUserData);
-  rows.push_back(page.okFirst ? ok : cancel);
-  rows.push_back(page.okFirst ? cancel : ok);
-  rows.push_back(picture(depth + 1, L::dressPictureQuestionmark, 20, 210, 50, 50));
+  here.in(1).add(page.okFirst ? ok : cancel);
+  here.in(1).add(page.okFirst ? cancel : ok);
+  here.in(1).add(picture(L::dressPictureQuestionmark, 20, 210, 50, 50));
 }
 
 void appendResetPage(std::vector<SWidget>& rows, std::uint8_t depth, std::size_t index) {
-  SWidget page = panel(depth, L::dressPlain);
+  const CRows here(rows, depth);
+  SWidget page = panel(L::dressPlain);
   page.actions = kChoosesReset[index];
-  rows.push_back(page);
-  rows.push_back(picture(depth + 1, kResetPictures[index], 21, 21, 437, 160));
-  SWidget ok = pageOpener(depth + 1, {326, 210, 60, 50}, L::dressPictureButtonOk2, nullptr, eResetChoices);
+  here.add(page);
+  here.in(1).add(picture(kResetPictures[index], 21, 21, 437, 160));
+  SWidget ok = pageOpener({326, 210, 60, 50}, L::dressPictureButtonOk2, nullptr, eResetChoices);
   ok.actions = kResets;
-  rows.push_back(ok);
-  rows.push_back(pageOpener(depth + 1, {402, 210, 60, 50}, L::dressPictureButtonCancel, nullptr, eResetChoices));
-  rows.push_back(picture(depth + 1, L::dressPictureQuestionmark, 20, 210, 50, 50));
+  here.in(1).add(ok);
+  here.in(1).add(pageOpener({402, 210, 60, 50}, L::dressPictureButtonCancel, nullptr, eResetChoices));
+  here.in(1).add(picture(L::dressPictureQuestionmark, 20, 210, 50, 50));
 }
 
 // The wireless foot controls: its question and its bar of ok and esc.
 void appendFeetControlsPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  SWidget page = panel(depth, L::dressPlain);
+  const CRows here(rows, depth);
+  SWidget page = panel(L::dressPlain);
   page.actions = kChoosesReset[2];
-  rows.push_back(page);
-  SWidget box = picture(depth + 1, L::dressRoundedResetWfc, 21, 66, 437, 106);
+  here.add(page);
+  SWidget box = picture(L::dressRoundedResetWfc, 21, 66, 437, 106);
   box.style = "_box";
-  rows.push_back(box);
-  SWidget bar = panel(depth + 1, L::dressPlain, 0, 230, 480, 42);
+  here.in(1).add(box);
+  SWidget bar = panel(L::dressPlain, 0, 230, 480, 42);
   bar.style = "_dialogbar";
-  rows.push_back(bar);
-  SWidget line = picture(depth + 2, L::dressGreyRule, 0, 0, 480, 1);
+  here.in(1).add(bar);
+  SWidget line = picture(L::dressGreyRule, 0, 0, 480, 1);
   line.style = "_delemiter";
-  rows.push_back(line);
-  rows.push_back(picture(depth + 2, L::dressPictureQuestionmark2, 5, 3, 70, 36));
-  SWidget esc = pageOpener(depth + 2, {415, 3, 60, 36}, L::dressGreyEscButton, nullptr, eResetChoices);
+  here.in(2).add(line);
+  here.in(2).add(picture(L::dressPictureQuestionmark2, 5, 3, 70, 36));
+  SWidget esc = pageOpener({415, 3, 60, 36}, L::dressGreyEscButton, nullptr, eResetChoices);
   esc.style = "esc";
-  rows.push_back(esc);
-  SWidget ok = pageOpener(depth + 2, {350, 3, 60, 36}, L::dressGreyOkButton, nullptr, eResetChoices);
+  here.in(2).add(esc);
+  SWidget ok = pageOpener({350, 3, 60, 36}, L::dressGreyOkButton, nullptr, eResetChoices);
   ok.style = "ok";
   ok.actions = kRejects;
-  rows.push_back(ok);
+  here.in(2).add(ok);
 }
 
 }  // namespace
 
 void appendResetPages(std::vector<SWidget>& rows, std::uint8_t depth) {
-  SWidget card = panel(depth, L::dressPlain);
+  const CRows here(rows, depth);
+  SWidget card = panel(L::dressPlain);
   card.actions = kResetCardActions;
-  rows.push_back(card);
-  SWidget pages = deck(depth + 1, eResetDeck);
+  here.add(card);
+  SWidget pages = deck(eResetDeck);
   pages.options |= builder::eFirstCardOnShow;
-  rows.push_back(pages);
+  here.in(1).add(pages);
   appendMenus(rows, depth + 2, kSetupCards[kResetCard]);
   for (std::size_t i = 0; i < kDeletePages.size(); ++i) appendDeletePage(rows, depth + 2, i);
   for (std::size_t i = 0; i < kResetPictures.size(); ++i) appendResetPage(rows, depth + 2, i);

@@ -82,96 +82,96 @@ constexpr std::array<SAction, 2> kBackAfterFailed{{{EOn::eShow, eClickAfterFaile
 
 // The progress deck: a card per state.
 void appendProgress(std::vector<SWidget>& rows, std::uint8_t depth, const STransferPage& page) {
-  rows.push_back(deck(depth, page.key, eTestState, page.progressX, page.progressY, 40, 50));
-  const std::uint8_t card = depth + 1;
-  rows.push_back(panel(card, L::dressPlain, 0, 0, 40, 50));
-  SWidget starter = button(card + 1, 0, 0, 10, 10, L::dressPlain, nullptr);
+  const CRows here(rows, depth);
+  here.add(deck(page.key, eTestState, page.progressX, page.progressY, 40, 50));
+  const CRows card = here.in(1);
+  card.add(panel(L::dressPlain, 0, 0, 40, 50));
+  SWidget starter = button(0, 0, 10, 10, L::dressPlain, nullptr);
   starter.actions = kStartsLater;
-  rows.push_back(starter);
-  rows.push_back(picture(card, L::dressPictureHourglass, 0, 0, 40, 50));
-  rows.push_back(picture(card, L::dressPictureHourglass, 0, 0, 40, 50));
+  card.in(1).add(starter);
+  card.add(picture(L::dressPictureHourglass, 0, 0, 40, 50));
+  card.add(picture(L::dressPictureHourglass, 0, 0, 40, 50));
   for (const bool passed : {true, false}) {
-    rows.push_back(panel(card, passed ? L::dressPictureOk : L::dressPictureEsc, 0, 0, 40, 50));
-    SWidget back = opener(card + 1, 0, 0, 40, 50, L::dressPlain, nullptr, eSetupDeck, kUpdateCard);
+    card.add(panel(passed ? L::dressPictureOk : L::dressPictureEsc, 0, 0, 40, 50));
+    SWidget back = opener(0, 0, 40, 50, L::dressPlain, nullptr, eSetupDeck, kUpdateCard);
     back.actions = passed ? kBackAfterPassed : kBackAfterFailed;
-    rows.push_back(back);
+    card.in(1).add(back);
   }
 }
 
 // An item of a transfer page as its kind makes it.
-SWidget item(std::uint8_t depth, std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+SWidget item(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
              ESetupLook which, const char* help, EItem kind, std::int32_t opens, std::size_t card) {
   switch (kind) {
     case EItem::eOpener:
-      return opener(depth, x, y, width, height, which, help, eSetupDeck, opens);
+      return opener(x, y, width, height, which, help, eSetupDeck, opens);
     case EItem::eRunning: {
-      SWidget made = picture(depth, which, x, y, width, height, help);
+      SWidget made = picture(which, x, y, width, height, help);
       made.model = eTestStartStop;
       return made;
     }
     case EItem::eStartStop:
-      return {.depth = depth, .kind = EWidget::eValueButton, .x = x, .y = y, .width = width, .height = height,
+      return {.kind = EWidget::eValueButton, .x = x, .y = y, .width = width, .height = height,
               .look = look(which), .model = eTestStartStop, .help = help};
     case EItem::eOwnPage: {
-      SWidget made = {.depth = depth, .kind = EWidget::eValueButton, .x = x, .y = y, .width = width,
+      SWidget made = {.kind = EWidget::eValueButton, .x = x, .y = y, .width = width,
                       .height = height, .look = look(which), .help = help};
       made.shows = {eSetupDeck, static_cast<std::int32_t>(card)};
       return made;
     }
     case EItem::eNothing:
-      return button(depth, x, y, width, height, which, help);
+      return button(x, y, width, height, which, help);
     case EItem::ePicture:
       break;
   }
-  return picture(depth, which, x, y, width, height, help);
+  return picture(which, x, y, width, height, help);
 }
 
 void appendTransferPage(std::vector<SWidget>& rows, std::uint8_t depth, const STransferPage& page) {
-  SWidget made = panel(depth, L::dressDialog);
+  const CRows here(rows, depth);
+  SWidget made = panel(L::dressDialog);
   made.actions = subModeOf(page.card);
-  rows.push_back(made);
-  const std::uint8_t on = depth + 1;
+  here.add(made);
+  const CRows on = here.in(1);
   const SSetupCard& card = kSetupCards[page.card];
-  rows.push_back(opener(on, card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp,
-                        eSetupDeck, 0));
-  SWidget updateBox = panel(on, L::dressPlain, 62, 99, 200, 150);
+  on.add(opener(card.backX, card.backY, card.backWidth, card.backHeight, card.backLook, kBackHelp, eSetupDeck, 0));
+  SWidget updateBox = panel(L::dressPlain, 62, 99, 200, 150);
   updateBox.help = "w4789";
-  rows.push_back(updateBox);
-  rows.push_back(item(on + 1, 8, 32, 125, 75, L::dressTileUpdateSoftware, "w4709", page.update, kUpdateItemOpens,
-                      page.card));
-  if (page.progress == EProgress::eUpdateBox) appendProgress(rows, on + 1, page);
-  SWidget transferBox = panel(on, L::dressPlain, 266, 99, 200, 150);
+  on.add(updateBox);
+  on.in(1).add(item(8, 32, 125, 75, L::dressTileUpdateSoftware, "w4709", page.update, kUpdateItemOpens, page.card));
+  if (page.progress == EProgress::eUpdateBox) appendProgress(rows, on.in(1).depth(), page);
+  SWidget transferBox = panel(L::dressPlain, 266, 99, 200, 150);
   transferBox.help = "w4789";
-  rows.push_back(transferBox);
+  on.add(transferBox);
   const SWidget save =
-      item(on + 1, 6, 22, 150, 50, L::dressLargeSaveButton, nullptr, page.save, kSaveItemOpens, page.card);
+      item(6, 22, 150, 50, L::dressLargeSaveButton, nullptr, page.save, kSaveItemOpens, page.card);
   const SWidget restore =
-      item(on + 1, 6, 77, 150, 50, L::dressLargeRestoreButton, nullptr, page.restore, kRestoreItemOpens, page.card);
+      item(6, 77, 150, 50, L::dressLargeRestoreButton, nullptr, page.restore, kRestoreItemOpens, page.card);
   switch (page.progress) {
     case EProgress::eBeforeSave:
-      rows.push_back(restore);
-      appendProgress(rows, on + 1, page);
-      rows.push_back(save);
+      on.in(1).add(restore);
+      appendProgress(rows, on.in(1).depth(), page);
+      on.in(1).add(save);
       break;
     case EProgress::eBeforeRestore:
-      appendProgress(rows, on + 1, page);
-      rows.push_back(save);
-      rows.push_back(restore);
+      appendProgress(rows, on.in(1).depth(), page);
+      on.in(1).add(save);
+      on.in(1).add(restore);
       break;
     case EProgress::eUpdateBox:
-      rows.push_back(save);
-      rows.push_back(restore);
+      on.in(1).add(save);
+      on.in(1).add(restore);
       break;
     case EProgress::eNone:
-      rows.push_back(restore);
-      rows.push_back(save);
+      on.in(1).add(restore);
+      on.in(1).add(save);
       break;
   }
   for (const SVersionRow& version : kVersionRows) {
-    SWidget row = picture(on, version.look, 61, version.y, 384, 22);
+    SWidget row = picture(version.look, 61, version.y, 384, 22);
     row.model = parameter(version.parameter);
     row.style = "_transparent";
-    rows.push_back(row);
+    on.add(row);
   }
 }
 
@@ -187,33 +187,35 @@ void appendTransferPages(std::vector<SWidget>& rows, std::uint8_t depth) {
 }
 
 void appendStickTransferPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back(panel(depth, L::dressPlain));
-  rows.push_back(picture(depth + 1, L::dressPictureHourglass, 231, 66, 30, 43));
-  SWidget animation = deck(depth + 1, eTransferAnimation, builder::kOwn, 125, 120, 236, 73);
+  const CRows here(rows, depth);
+  here.add(panel(L::dressPlain));
+  here.in(1).add(picture(L::dressPictureHourglass, 231, 66, 30, 43));
+  SWidget animation = deck(eTransferAnimation, builder::kOwn, 125, 120, 236, 73);
   animation.autoAdvance = kTransferTicks;
-  rows.push_back(animation);
-  const std::uint8_t card = depth + 2;
+  here.in(1).add(animation);
+  const CRows card = here.in(2);
   for (const std::int16_t dotX : kDotX) {
-    rows.push_back(panel(card, L::dressPlain, 0, 0, 236, 73));
-    rows.push_back(picture(card + 1, L::dressPictureMemoryStick, 138, 14, 80, 43));
-    rows.push_back(picture(card + 1, L::dressPictureMachine, 37, 2, 60, 60));
-    rows.push_back(picture(card + 1, L::dressGreenRule, 89, 36, 62, 2));
-    rows.push_back(picture(card + 1, L::dressBlueDot, dotX, 32, 9, 9));
+    card.add(panel(L::dressPlain, 0, 0, 236, 73));
+    card.in(1).add(picture(L::dressPictureMemoryStick, 138, 14, 80, 43));
+    card.in(1).add(picture(L::dressPictureMachine, 37, 2, 60, 60));
+    card.in(1).add(picture(L::dressGreenRule, 89, 36, 62, 2));
+    card.in(1).add(picture(L::dressBlueDot, dotX, 32, 9, 9));
   }
 }
 
 void appendHomePage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back(panel(depth, L::dressDialog));
-  const std::uint8_t on = depth + 1;
-  SWidget sewing = button(on, 166, 91, 60, 90, L::dressTileSewSingleMode, "w4925");
+  const CRows here(rows, depth);
+  here.add(panel(L::dressDialog));
+  const CRows on = here.in(1);
+  SWidget sewing = button(166, 91, 60, 90, L::dressTileSewSingleMode, "w4925");
   sewing.action = eToSewing;
-  rows.push_back(sewing);
-  SWidget home = button(on, 7, 105, 47, 82, L::dressPictureButtonHome, kBackHelp);
+  on.add(sewing);
+  SWidget home = button(7, 105, 47, 82, L::dressPictureButtonHome, kBackHelp);
   home.action = eEnterPreviousRunMode;
-  rows.push_back(home);
-  SWidget embroidery = button(on, 267, 91, 60, 90, L::dressTileSelectEmbroidery, "w0100");
+  on.add(home);
+  SWidget embroidery = button(267, 91, 60, 90, L::dressTileSelectEmbroidery, "w0100");
   embroidery.action = eToEmbroidery;
-  rows.push_back(embroidery);
+  on.add(embroidery);
 }
 
 }  // namespace UICMirel1::setup

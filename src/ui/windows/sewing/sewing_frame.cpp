@@ -39,13 +39,13 @@ constexpr std::array<ELook, kPageCount> kPageLooks{
     ELook::SEWIDIALOG, ELook::SEWIDIALOG, ELook::SEWIDIALOG, ELook::SEWIDIALOG, ELook::SEWIDIALOG,
     ELook::SEWIDIALOG, ELook::PLAIN,      ELook::PLAIN,      ELook::PLAIN,      ELook::SEWIDIALOG};
 
-SWidget screen(std::uint8_t depth, ELook look) {
-  return {.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = &sewingLook(look),
+SWidget screen(ELook look) {
+  return {.kind = EWidget::ePanel, .width = 480, .height = 272, .look = &sewingLook(look),
           .options = builder::eContainer};
 }
-SWidget screenDeck(std::uint8_t depth, std::int32_t model, std::int32_t key) {
-  return {.depth = depth, .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = &sewingLook(ELook::PLAIN),
-          .model = model, .options = builder::eContainer, .cards = builder::kCountCards, .key = key};
+SWidget screenDeck(std::int32_t model, std::int32_t key) {
+  return {.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = &sewingLook(ELook::PLAIN), .model = model,
+          .options = builder::eContainer, .cards = builder::kCountCards, .key = key};
 }
 
 // The tutorial page: "sewing.htm" in an HTML panel that a white window clips,
@@ -74,29 +74,27 @@ void appendTutorialPage(std::vector<SWidget>& rows, std::uint8_t depth) {
 
 std::vector<SWidget> sewingWindowRows() {
   std::vector<SWidget> rows;
-  SWidget root = screen(0, ELook::SWGBACKGROUND);
+  SWidget root = screen(ELook::SWGBACKGROUND);
   root.style = "_background";
-  rows.push_back(root);
-  rows.push_back(screenDeck(1, eModelValue, eRootDeck));
-  rows.push_back(screen(2, ELook::PLAIN));
-  rows.push_back(screenDeck(3, eTutorialIsActive, eTutorialDeck));
-  rows.push_back(screen(4, ELook::PLAIN));
-  rows.push_back(screenDeck(5, builder::kOwn, ePageDeck));
+  const CRows screens = CRows(rows, 0).add(root).add(screenDeck(eModelValue, eRootDeck));
+  const CRows tutorial = screens.add(screen(ELook::PLAIN)).add(screenDeck(eTutorialIsActive, eTutorialDeck));
+  const CRows pages = tutorial.add(screen(ELook::PLAIN)).add(screenDeck(builder::kOwn, ePageDeck));
   for (std::int32_t page = 0; page < kPageCount; ++page) {
-    rows.push_back(screen(6, kPageLooks[static_cast<std::size_t>(page)]));
-    if (appendSettingPage(rows, page, 7) || appendMemoryPage(rows, page, 7) || page != 0) continue;
-    rows.push_back(screenDeck(7, builder::kOwn, eMainPageDeck));
-    rows.push_back(screen(8, ELook::PLAIN));
-    appendLeftPanel(rows, 9);
-    appendInfoControl(rows, 9);
-    appendMainPage(rows, 9);
-    rows.push_back(screen(8, ELook::SEWIDIALOG));
-    appendInformationPage(rows, 9);
+    const CRows card = pages.add(screen(kPageLooks[static_cast<std::size_t>(page)]));
+    if (appendSettingPage(rows, page, card.depth()) || appendMemoryPage(rows, page, card.depth()) || page != 0) {
+      continue;
+    }
+    const CRows mainPages = card.add(screenDeck(builder::kOwn, eMainPageDeck));
+    const CRows sewing = mainPages.add(screen(ELook::PLAIN));
+    appendLeftPanel(rows, sewing.depth());
+    appendInfoControl(rows, sewing.depth());
+    appendMainPage(rows, sewing.depth());
+    appendInformationPage(rows, mainPages.add(screen(ELook::SEWIDIALOG)).depth());
   }
-  appendTutorialPage(rows, 4);
+  appendTutorialPage(rows, tutorial.depth());
   // The busy card: the background with the hourglass, holding nothing.
-  rows.push_back({.depth = 2, .kind = EWidget::ePanel, .width = 480, .height = 272,
-                  .look = &sewingLook(ELook::SWGBACKGROUND_HOURGLASS), .style = "_background"});
+  screens.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+               .look = &sewingLook(ELook::SWGBACKGROUND_HOURGLASS), .style = "_background"});
   return rows;
 }
 

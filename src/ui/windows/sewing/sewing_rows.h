@@ -1,15 +1,15 @@
-// The sewing window's rows written as a tree: a writer appends a row at its
-// depth and answers the writer of the new row's children, so that each panel
-// of a page reads as the nesting it builds. Shared by every part of the
+// The sewing window's words for its rows, written as a tree through the
+// builder's row writer: its looks, its rectangles and the containers, decks
+// and placed widgets its pages are made of. Shared by every part of the
 // window that appends rows (the left information panel, the pages).
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/builder/window_builder.h"
 #include "ui/windows/sewing/sewing_looks.h"
 
@@ -29,13 +29,11 @@ struct SRect {
   bool there() const noexcept { return w != 0; }
 };
 
-// Appends rows at depths below the given one.
-class CRows {
+// The window's row writer, with its words for a plain container, a deck
+// that counts its cards and a widget at a rectangle.
+class CRows : public builder::CRowWriter<CRows> {
  public:
-  CRows(std::vector<builder::SWidget>& rows, std::uint8_t depth) : rows_(rows), depth_(depth) {}
-  CRows in() const { return {rows_, static_cast<std::uint8_t>(depth_ + 1)}; }
-  std::vector<builder::SWidget>& rows() const noexcept { return rows_; }
-  std::uint8_t depth() const noexcept { return depth_; }
+  using CRowWriter::CRowWriter;
 
   // A plain container of the given size at 0, 0.
   CRows container(std::uint16_t w, std::uint16_t h, ELook which = ELook::PLAIN, float value = 0.0f) const {
@@ -48,11 +46,6 @@ class CRows {
                 .look = look(ELook::PLAIN), .model = model, .options = builder::eContainer,
                 .cards = builder::kCountCards, .selectionMode = mode});
   }
-  CRows add(builder::SWidget row) const {
-    row.depth = depth_;
-    rows_.push_back(row);
-    return in();
-  }
   // A widget at the rectangle; nothing when the rectangle is not there.
   CRows at(const SRect& r, builder::SWidget row) const {
     if (!r.there()) return in();
@@ -62,10 +55,6 @@ class CRows {
     row.height = r.h;
     return add(row);
   }
-
- private:
-  std::vector<builder::SWidget>& rows_;
-  std::uint8_t depth_;
 };
 
 }  // namespace UICMirel1::sewing

@@ -8,6 +8,7 @@
 #include "system/symi/run_modes.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/sewing/sewing_parts.h"
 #include "ui/windows/stitchregulator/klv_looks.h"
 #include "ui/windows/stitchregulator/klv_parts.h"
@@ -64,17 +65,12 @@ constexpr std::array<SAction, 1> kToFreeHand{{{EOn::eClick, eToFreeHand}}};
 constexpr std::array<SAction, 1> kToRegulatorSewing{{{EOn::eClick, eToRegulatorSewing}}};
 constexpr std::array<SAction, 1> kSaveSettings{{{EOn::eClick, eSaveParameterSettings}}};
 
-// Appends rows one level below the row it stands for.
-class CRows {
+// The window's row writer, with its words for a plain panel and a deck
+// that counts its cards.
+class CRows : public builder::CRowWriter<CRows> {
  public:
-  CRows(std::vector<SWidget>& rows, std::uint8_t depth) : rows_(rows), depth_(depth) {}
+  using CRowWriter::CRowWriter;
 
-  // The row at this level; its children follow through the answer.
-  CRows add(SWidget row) const {
-    row.depth = depth_;
-    rows_.push_back(row);
-    return {rows_, static_cast<std::uint8_t>(depth_ + 1)};
-  }
   // A panel without a model of the given place and look.
   CRows panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, ELook which = ELook::PLAIN,
               float value = 0.0f) const {
@@ -86,10 +82,6 @@ class CRows {
     return add({.kind = EWidget::eCardDeck, .x = x, .y = y, .width = w, .height = h, .look = look(ELook::PLAIN),
                 .model = model, .cards = builder::kCountCards, .selectionMode = mode, .key = key});
   }
-
- private:
-  std::vector<SWidget>& rows_;
-  std::uint8_t depth_;
 };
 
 // The left information panel: three nested panels, the innermost with the
