@@ -2,6 +2,8 @@
 
 namespace UICMirel1::msgbox {
 
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::EWidget;
@@ -13,7 +15,7 @@ using builder::SWidget;
 
 // ---- looks ----
 
-constexpr std::array<SAspect, 2> kKey{{labelledFace(0, "BUTTONKEYBOARDNORMAL"), labelledFace(2, "BUTTONKEYBOARDNORMAL")}};
+constexpr std::array<SAspect, 2> kKey{{labelledFace(eNormal, "BUTTONKEYBOARDNORMAL"), labelledFace(eSelected, "BUTTONKEYBOARDNORMAL")}};
 constexpr SLook kKeyLook{"key", kKey};
 
 // ---- the key grid ----
