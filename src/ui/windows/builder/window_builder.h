@@ -109,6 +109,40 @@ constexpr SText text(SColour colour, std::int32_t font, SPlace at, const char* f
   return {true, at, colour, font, fixed};
 }
 
+// The widget states a look row names, the index of a visual aspect. A
+// pressed widget shows pressed even when it is selected; each state has its
+// disabled form one above it, which the widget derives from the enabled one
+// when a look does not set it. A button held under the finger shows its armed aspect when it
+// has one, else the selected one.
+enum EWidgetState : std::int32_t {
+  eNormal = 0,
+  eDisabled = 1,
+  eSelected = 2,
+  eSelectedDisabled = 3,
+  ePressed = 4,
+  ePressedDisabled = 5,
+  eArmed = 6,
+};
+
+// How an aspect draws its fill and frame colours. Every mode fills; the
+// frame is one pixel wide unless the mode says otherwise. The default frame
+// draws as the framed one, but a style that gives it leaves the widget's
+// mode, and context help covers the widget whole. The three bevels are
+// buttons' own; other widgets frame them as the default.
+enum EDrawMode : std::int32_t {
+  eDefaultFrame = 0,
+  eFlat = 1,
+  eFramed = 2,
+  eThickFrame = 3,
+  eRaised = 4,
+  // The raised bevel of a disabled button, flat and grey.
+  eRaisedDisabled = 5,
+  eSunken = 6,
+  // A one-pixel frame with its corners cut by two pixels.
+  eCutCorners = 7,
+  eEllipse = 8,
+};
+
 // The draw mode of an aspect that a look leaves as the widget made it (the
 // disabled states, which the widget derives from the normal and selected
 // ones).
@@ -120,8 +154,8 @@ inline constexpr const char* kModelPicture = "";
 // The aspect of one state. A look sets its colours, then its texts, then its
 // pictures.
 struct SAspect {
-  std::int32_t state = 0;
-  std::int32_t drawMode = 1;
+  std::int32_t state = eNormal;
+  std::int32_t drawMode = eFlat;
   SColour fill{};
   SColour frame{};
   const char* background = nullptr;

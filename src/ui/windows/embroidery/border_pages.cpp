@@ -10,6 +10,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr auto kGrey = rgba(192, 192, 192, 0);
@@ -23,49 +26,49 @@ constexpr SPlace kCorner{0, 1, 0, 1, false};
 // A raised grey button, sunken cyan while selected, with a picture or a
 // symbol over it.
 constexpr std::array<SAspect, 2> raisedPicture(const char* picture) {
-  return {{{.state = 0, .drawMode = 4, .fill = kGrey, .background = picture, .backgroundAt = kCentred},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .background = picture, .backgroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kGrey, .background = picture, .backgroundAt = kCentred},
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = picture, .backgroundAt = kCentred}}};
 }
 constexpr std::array<SAspect, 2> raisedSymbol(const char* symbol) {
-  return {{{.state = 0, .drawMode = 4, .fill = kGrey, .foreground = symbol, .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = symbol, .foregroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kGrey, .foreground = symbol, .foregroundAt = kCentred},
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .foreground = symbol, .foregroundAt = kCentred}}};
 }
 // A knob button: the knob low, the position as text above it, blue while
 // selected.
 constexpr std::array<SAspect, 3> knobButton(const char* knob) {
-  return {{{.state = 0, .drawMode = 4, .foreground = knob, .foregroundAt = kLow, .value = text(kBlack, 3, kTopTaken)},
-           {.state = 1, .drawMode = kKeep, .foreground = knob, .foregroundAt = kLow},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = knob, .foregroundAt = kLow,
+  return {{{.state = eNormal, .drawMode = eRaised, .foreground = knob, .foregroundAt = kLow, .value = text(kBlack, 3, kTopTaken)},
+           {.state = eDisabled, .drawMode = kKeep, .foreground = knob, .foregroundAt = kLow},
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .foreground = knob, .foregroundAt = kLow,
             .value = text(kBlue, 3, kTopTaken)}}};
 }
 
 // clang-format off
-constexpr std::array<SAspect, 1> kPLAIN{{{.state = 0, .drawMode = 1}}};
+constexpr std::array<SAspect, 1> kPLAIN{{{.state = eNormal, .drawMode = eFlat}}};
 constexpr std::array<SAspect, 2> kFORWARD = raisedPicture("NEXT_PAGE_ENABLED");
-constexpr std::array<SAspect, 2> kLEAVE{{{.state = 0, .drawMode = 4, .fill = kGrey, .background = "ESC", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 6, .fill = kCyan}}};
-constexpr std::array<SAspect, 1> kVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)}}};
-constexpr std::array<SAspect, 1> kARROW_DECK{{{.state = 0, .drawMode = 1, .fill = builder::kWhite}}};
+constexpr std::array<SAspect, 2> kLEAVE{{{.state = eNormal, .drawMode = eRaised, .fill = kGrey, .background = "ESC", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eSunken, .fill = kCyan}}};
+constexpr std::array<SAspect, 1> kVIEW{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 1> kARROW_DECK{{{.state = eNormal, .drawMode = eFlat, .fill = builder::kWhite}}};
 constexpr std::array<SAspect, 1> kARROW_LOW = picture("ARROW_UP_ENABLED");
 constexpr std::array<SAspect, 1> kARROW_HIGH = picture("ARROW_UP_ENABLED", kTop);
-constexpr std::array<SAspect, 2> kHOOP_DECK{{{.state = 0, .drawMode = 7, .fill = kCyan, .frame = rgba(98, 98, 98, 0)},
-    {.state = 4, .drawMode = 7, .fill = rgba(255, 0, 0, 0), .frame = rgba(98, 98, 98, 0)}}};
+constexpr std::array<SAspect, 2> kHOOP_DECK{{{.state = eNormal, .drawMode = eCutCorners, .fill = kCyan, .frame = rgba(98, 98, 98, 0)},
+    {.state = ePressed, .drawMode = eCutCorners, .fill = rgba(255, 0, 0, 0), .frame = rgba(98, 98, 98, 0)}}};
 constexpr std::array<SAspect, 1> kHOOP_SMALL = picture("SMALLHOOP_INFO", {1, 0, 2, 10, false});
 constexpr std::array<SAspect, 1> kHOOP_MIDDLE = picture("MIDDLEHOOP_INFO", {1, 0, 2, 4, false});
 constexpr std::array<SAspect, 1> kHOOP_OVAL = picture("OVALHOOP_INFO", {1, 0, 2, 4, false});
 constexpr std::array<SAspect, 1> kHOOP_VASTRIM = picture("VASTRIMHOOP_INFO", {1, 0, 2, 4, false});
 constexpr std::array<SAspect, 1> kHOOP_GRANDRIM = picture("GRANDRIMHOOP_INFO");
 constexpr std::array<SAspect, 2> kPLACE = raisedPicture("OK");
-constexpr std::array<SAspect, 1> kZOOM{{{.state = 0, .drawMode = 7, .fill = builder::kWhite, .frame = rgba(128, 128, 128, 0),
+constexpr std::array<SAspect, 1> kZOOM{{{.state = eNormal, .drawMode = eCutCorners, .fill = builder::kWhite, .frame = rgba(128, 128, 128, 0),
     .background = "ZOOM_IN", .backgroundAt = kCorner, .value = text(kBlack, 3, kCentred)}}};
 constexpr std::array<SAspect, 2> kBACK = raisedPicture("PREVIOUS_PAGE_ENABLED");
-constexpr std::array<SAspect, 1> kREFERENCE_FIELD{{{.state = 0, .drawMode = 1, .frame = kBlack}}};
+constexpr std::array<SAspect, 1> kREFERENCE_FIELD{{{.state = eNormal, .drawMode = eFlat, .frame = kBlack}}};
 constexpr std::array<SAspect, 2> kREFERENCE_BOTTOM = raisedSymbol("AS6-H9");
 constexpr std::array<SAspect, 2> kREFERENCE_RIGHT = raisedSymbol("AS6-H7");
 constexpr std::array<SAspect, 2> kREFERENCE_LEFT = raisedSymbol("AS6-H5");
 constexpr std::array<SAspect, 2> kREFERENCE_TOP = raisedSymbol("AS6-H3");
-constexpr std::array<SAspect, 2> kREFERENCE_AUTO{{{.state = 0, .drawMode = 4, .fill = kGrey, .label = text(kBlack, 4, {1, 0, 1, 0, true}, "Auto")},
-    {.state = 2, .drawMode = 6, .fill = kCyan, .label = text(kBlack, 4, {1, 0, 1, 0, true}, "Auto")}}};
+constexpr std::array<SAspect, 2> kREFERENCE_AUTO{{{.state = eNormal, .drawMode = eRaised, .fill = kGrey, .label = text(kBlack, 4, {1, 0, 1, 0, true}, "Auto")},
+    {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .label = text(kBlack, 4, {1, 0, 1, 0, true}, "Auto")}}};
 constexpr std::array<SAspect, 3> kPOSITION_X = knobButton("KNOBSTITCHWIDTH");
 constexpr std::array<SAspect, 3> kPOSITION_Y = knobButton("KNOBSTITCHLENGTH");
 constexpr std::array<SAspect, 1> kMOVE_HOOP = picture("MOVEHOOP");

@@ -11,23 +11,26 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr SPlace kKeyText{1, 0, 1, 0, true};
 
 // clang-format off
-constexpr std::array<SAspect, 2> kBACKSPACE{{{.state = 0, .drawMode = 1, .background = "BUTTONALPHABETNORMAL", .backgroundAt = kCentred, .foreground = "BACKSPACE", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONALPHABETSEL", .backgroundAt = kCentred, .foreground = "BACKSPACE", .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kDIGIT{{{.state = 0, .drawMode = 1, .background = "BUTTONALPHABETNORMAL", .backgroundAt = kCentred, .label = text(kBlack, 4, kKeyText)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONALPHABETSEL", .backgroundAt = kCentred, .label = text(kBlack, 4, kKeyText)}}};
+constexpr std::array<SAspect, 2> kBACKSPACE{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONALPHABETNORMAL", .backgroundAt = kCentred, .foreground = "BACKSPACE", .foregroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONALPHABETSEL", .backgroundAt = kCentred, .foreground = "BACKSPACE", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kDIGIT{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONALPHABETNORMAL", .backgroundAt = kCentred, .label = text(kBlack, 4, kKeyText)},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONALPHABETSEL", .backgroundAt = kCentred, .label = text(kBlack, 4, kKeyText)}}};
 constexpr std::array<SAspect, 1> kDISPLAY_FRAME = picture("FINDBYNUMBERSEL");
-constexpr std::array<SAspect, 2> kDISPLAY{{{.state = 0, .drawMode = 1, .value = text(kWhite, 4, kKeyText)},
-    {.state = 2, .drawMode = 1, .value = text(kWhite, 4, kKeyText)}}};
-constexpr std::array<SAspect, 1> kPREVIEW{{{.state = 0, .drawMode = 7, .fill = kWhite, .frame = rgba(105, 105, 105, 0),
+constexpr std::array<SAspect, 2> kDISPLAY{{{.state = eNormal, .drawMode = eFlat, .value = text(kWhite, 4, kKeyText)},
+    {.state = eSelected, .drawMode = eFlat, .value = text(kWhite, 4, kKeyText)}}};
+constexpr std::array<SAspect, 1> kPREVIEW{{{.state = eNormal, .drawMode = eCutCorners, .fill = kWhite, .frame = rgba(105, 105, 105, 0),
     .value = text(kBlack, 3, {2, 1, 0, 0, true})}}};
-constexpr std::array<SAspect, 2> kBUTTON_OK{{{.state = 0, .drawMode = 1, .background = "BUTTON_OK", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTON_OK", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kICON{{{.state = 0, .drawMode = 2, .background = "SELECTIONBYNUMBER", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBUTTON_OK{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTON_OK", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTON_OK", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kICON{{{.state = eNormal, .drawMode = eFramed, .background = "SELECTIONBYNUMBER", .backgroundAt = kCentred}}};
 // clang-format on
 
 const std::array<SLook, 7> kLooks{{

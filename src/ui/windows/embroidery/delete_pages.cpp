@@ -12,10 +12,13 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 // clang-format off
-constexpr std::array<SAspect, 1> kBOX{{{.state = 0, .drawMode = 7, .frame = rgba(128, 128, 128, 0),
+constexpr std::array<SAspect, 1> kBOX{{{.state = eNormal, .drawMode = eCutCorners, .frame = rgba(128, 128, 128, 0),
     .foreground = builder::kModelPicture, .foregroundAt = {1, 0, 0, 11, false}, .value = text(kBlack, 3, kCentred)}}};
 constexpr std::array<SAspect, 1> kHOURGLASS = picture("HOURGLASS_SMALL");
 constexpr std::array<SAspect, 1> kSTORE = picture("STORE");

@@ -11,6 +11,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 // The gauge's "%" and number, right of the bar's middle; both centred on
@@ -23,22 +26,22 @@ constexpr SColour kGreen = rgba(0, 255, 0, 0);
 
 // The deletion tiles: the number's font of the selected tile.
 constexpr std::array<SAspect, 5> deleteTile(std::int32_t selectedFont) {
-  return {{{.state = 0, .drawMode = 1, .background = "BUTTONEBYBIGDELETE", .backgroundAt = kCentred,
+  return {{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONEBYBIGDELETE", .backgroundAt = kCentred,
             .value = text(rgba(0, 0, 0, 76), 2, kTileNumber)},
-           {.state = 1, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = "BUTTONEBYBIGDELETE", .backgroundAt = kCentred,
+           {.state = eDisabled, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
+           {.state = eSelected, .drawMode = eFlat, .background = "BUTTONEBYBIGDELETE", .backgroundAt = kCentred,
             .value = text(rgba(0, 0, 0, 51), selectedFont, kTileNumber)},
-           {.state = 3, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
-           {.state = 4, .drawMode = 1, .background = "BUTTONEBYFOLDER", .backgroundAt = kCentred,
+           {.state = eSelectedDisabled, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
+           {.state = ePressed, .drawMode = eFlat, .background = "BUTTONEBYFOLDER", .backgroundAt = kCentred,
             .value = text(rgba(0, 0, 0, 76), 2, kFolderNumber)}}};
 }
 // The gauge's bar: the font of its number when not selected.
 constexpr std::array<SAspect, 3> gaugeBar(std::int32_t font) {
-  return {{{.state = 0, .drawMode = 2, .frame = kGaugeFrame, .label = text(kBlack, 3, kPercentSign, "%"),
+  return {{{.state = eNormal, .drawMode = eFramed, .frame = kGaugeFrame, .label = text(kBlack, 3, kPercentSign, "%"),
             .value = text(kBlack, font, kPercent)},
-           {.state = 2, .drawMode = 2, .fill = kGreen, .frame = kGreen, .label = text(kBlack, 3, kCentred, "%"),
+           {.state = eSelected, .drawMode = eFramed, .fill = kGreen, .frame = kGreen, .label = text(kBlack, 3, kCentred, "%"),
             .value = text(kBlack, 3, kCentred)},
-           {.state = 4, .drawMode = 7, .fill = rgba(255, 0, 0, 0), .frame = kGaugeFrame,
+           {.state = ePressed, .drawMode = eCutCorners, .fill = rgba(255, 0, 0, 0), .frame = kGaugeFrame,
             .label = text(kBlack, 3, kPressedPercentSign, "%"), .value = text(kBlack, 3, kPercent)}}};
 }
 
@@ -46,8 +49,8 @@ constexpr std::array<SAspect, 3> gaugeBar(std::int32_t font) {
 constexpr std::array<SAspect, 5> kDELETE_TILE = deleteTile(3);
 constexpr std::array<SAspect, 5> kDELETE_TILE_SMALL = deleteTile(2);
 constexpr std::array<SAspect, 3> kSAVE_TILE = tileAspects("BUTTONEBYBIGNORMAL", "BUTTONEBYBIGNORMAL");
-constexpr std::array<SAspect, 1> kGAUGE{{{.state = 0, .drawMode = 2, .background = "VYX_FREE_CAPACITY", .backgroundAt = {0, 0, 1, 0, false}}}};
-constexpr std::array<SAspect, 1> kGAUGE_FIELD{{{.state = 0, .drawMode = 2, .fill = rgba(255, 24, 0, 0)}}};
+constexpr std::array<SAspect, 1> kGAUGE{{{.state = eNormal, .drawMode = eFramed, .background = "VYX_FREE_CAPACITY", .backgroundAt = {0, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 1> kGAUGE_FIELD{{{.state = eNormal, .drawMode = eFramed, .fill = rgba(255, 24, 0, 0)}}};
 constexpr std::array<SAspect, 3> kGAUGE_BAR = gaugeBar(3);
 constexpr std::array<SAspect, 3> kGAUGE_BAR_SMALL = gaugeBar(2);
 // clang-format on

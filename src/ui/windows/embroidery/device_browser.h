@@ -26,6 +26,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 enum class EBrowserLook : std::uint8_t {
   // A tile of the deletion grids, and the one whose selected number is in
   // the smaller font.
@@ -51,11 +54,11 @@ inline constexpr builder::SPlace kFolderNumber{2, 1, 0, 24, false};
 // while selected with the number larger, and a folder (which its entry
 // reports as pressed) on the folder tile with the number lower down.
 constexpr std::array<builder::SAspect, 3> tileAspects(const char* normal, const char* selected) {
-  return {{{.state = 0, .drawMode = 1, .background = normal, .backgroundAt = builder::kCentred,
+  return {{{.state = eNormal, .drawMode = eFlat, .background = normal, .backgroundAt = builder::kCentred,
             .value = builder::text(builder::rgba(0, 0, 0, 76), 2, kTileNumber)},
-           {.state = 2, .drawMode = 1, .background = selected, .backgroundAt = builder::kCentred,
+           {.state = eSelected, .drawMode = eFlat, .background = selected, .backgroundAt = builder::kCentred,
             .value = builder::text(builder::rgba(0, 0, 0, 51), 3, kTileNumber)},
-           {.state = 4, .drawMode = 1, .background = "BUTTONEBYFOLDER", .backgroundAt = builder::kCentred,
+           {.state = ePressed, .drawMode = eFlat, .background = "BUTTONEBYFOLDER", .backgroundAt = builder::kCentred,
             .value = builder::text(builder::rgba(0, 0, 0, 76), 2, kFolderNumber)}}};
 }
 

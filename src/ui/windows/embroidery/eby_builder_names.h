@@ -25,17 +25,19 @@ using builder::kKeep;
 using builder::kWhite;
 using builder::rgba;
 using builder::text;
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
 
 // A picture alone, centred unless placed otherwise.
 constexpr std::array<SAspect, 1> picture(const char* name, SPlace at = kCentred) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = at}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .background = name, .backgroundAt = at}}};
 }
 // A symbol centred on the button's picture, normal and selected (the two
 // pictures may be the same).
 constexpr std::array<SAspect, 2> onButton(const char* normal, const char* selected, const char* symbol) {
-  return {{{.state = 0, .drawMode = 1, .background = normal, .backgroundAt = kCentred, .foreground = symbol,
+  return {{{.state = eNormal, .drawMode = eFlat, .background = normal, .backgroundAt = kCentred, .foreground = symbol,
             .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = selected, .backgroundAt = kCentred, .foreground = symbol,
+           {.state = eSelected, .drawMode = eFlat, .background = selected, .backgroundAt = kCentred, .foreground = symbol,
             .foregroundAt = kCentred}}};
 }
 

@@ -7,11 +7,14 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
-constexpr std::array<SAspect, 1> kSWGBACKGROUND{{{.state = 0, .drawMode = 1, .background = "SWGBACKGROUND",
+constexpr std::array<SAspect, 1> kSWGBACKGROUND{{{.state = eNormal, .drawMode = eFlat, .background = "SWGBACKGROUND",
                                                    .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kPLAIN{{{.state = 0, .drawMode = 1}}};
+constexpr std::array<SAspect, 1> kPLAIN{{{.state = eNormal, .drawMode = eFlat}}};
 
 const std::array<SLook, 2> kLooks{{
     {"SWGBACKGROUND", kSWGBACKGROUND, ebyPicture},

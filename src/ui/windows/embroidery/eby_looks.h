@@ -16,6 +16,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 enum class EFrameLook : std::uint8_t {
   // The full-screen background picture, drawn whole.
   SWGBACKGROUND,
@@ -33,10 +36,10 @@ constexpr std::uint8_t deeper(std::uint8_t depth, int levels) { return static_ca
 // selected and disabled): its picture centred, greyed while it cannot move.
 constexpr std::array<builder::SAspect, 4> arrowAspects(const char* enabled, const char* disabled) {
   constexpr builder::SPlace centre{1, 0, 1, 0, false};
-  return {{{.state = 0, .drawMode = 1, .foreground = enabled, .foregroundAt = centre},
-           {.state = 1, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = centre},
-           {.state = 2, .drawMode = 1, .foreground = enabled, .foregroundAt = centre},
-           {.state = 3, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = centre}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .foreground = enabled, .foregroundAt = centre},
+           {.state = eDisabled, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = centre},
+           {.state = eSelected, .drawMode = eFlat, .foreground = enabled, .foregroundAt = centre},
+           {.state = eSelectedDisabled, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = centre}}};
 }
 // Every frame look, in the order of `EFrameLook`.
 std::span<const builder::SLook> frameLooks();

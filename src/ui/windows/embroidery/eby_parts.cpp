@@ -1,5 +1,8 @@
 #include "ui/windows/embroidery/eby_parts.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -131,82 +134,282 @@ std::string presserFootNames() {
   return feet.getNames();
 }
 
+using Model = UIF::CUIFPresentationModel;
+using Action = UIF::IUIFActionCB;
+using Window = UICEby::CUICEbyWinMain;
+
+// The class whose getter a table row calls.
+template <class>
+struct SGetterOf;
+template <class Result, class Source>
+struct SGetterOf<Result (Source::*)()> {
+  using Owner = Source;
+};
+template <class Result, class Source>
+struct SGetterOf<Result (Source::*)() const> {
+  using Owner = Source;
+};
+template <class Result, class Source>
+struct SGetterOf<Result (Source::*)() noexcept> {
+  using Owner = Source;
+};
+template <class Result, class Source>
+struct SGetterOf<Result (Source::*)() const noexcept> {
+  using Owner = Source;
+};
+
+// What a getter answers, as the part the builder asks for.
+template <class Part, auto Getter>
+Part* got(typename SGetterOf<decltype(Getter)>::Owner& source) {
+  return (source.*Getter)();
+}
+
+// A part that a source hands out: the id that names it and how the source
+// answers it.
+template <class Source, class Part>
+struct SPartOf {
+  std::int32_t id;
+  Part* (*make)(Source&);
+};
+
+// The row of a table with the id, or none.
+template <class Row, std::size_t count>
+const Row* rowOf(const std::array<Row, count>& rows, std::int32_t id) {
+  const auto found = std::find_if(rows.begin(), rows.end(), [id](const Row& row) { return row.id == id; });
+  return found != rows.end() ? &*found : nullptr;
+}
+
+// The row's part from its source, none without a source.
+template <class Source, class Part>
+Part* madeBy(const SPartOf<Source, Part>& row, Source* source) {
+  return source != nullptr ? row.make(*source) : nullptr;
+}
+
+// ---- the models ----
+
+// The parameters that are models as they stand.
+struct SParameterModel {
+  std::int32_t id;
+  std::int32_t parameter;
+};
+constexpr std::array<SParameterModel, 11> kParameterModels{{
+    {eBobbinLevel, PARI::VYX_LOWER_BOBBIN_FILL_LEVEL},
+    {eCutOnTrim, PARI::EBY_CUT_ON_TRIM_FUNCTION},
+    {eThreadTension, PARI::EBY_THREAD_TENSION},
+    {eMonochrome, PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED},
+    {eEnduranceTest, PARI::EBY_ENDURANCE_TEST_IS_ACTIVE},
+    {eDraftMode, PARI::EBY_ENABLE_DRAFT_MODE},
+    {eTensionOffset, PARI::EBY_THREAD_TENSION_OFFSET},
+    {eServiceOffset, PARI::VYX_THREAD_TENSION_ADJUSTMENT},
+    {eAppliedTension, PARI::VYX_THREAD_TENSION},
+    {eMoveHoopWhileEditing, PARI::EBY_MOVE_HOOP_WHILE_EDITING},
+    {eCuttingTool, PARI::EBY_USE_CUTTING_TOOL},
+}};
+
+// The models the window hands out itself (some made on each call).
+constexpr std::array<SPartOf<Window, Model>, 11> kWindowModels{{
+    {eDrawer, got<Model, &Window::getDrawer>},
+    {eHoop, got<Model, &Window::getModelHoop>},
+    {eNewDesignStack, got<Model, &Window::createModelDesignStack>},
+    {eBastingStitches, got<Model, &Window::getModelAddBastingStitches>},
+    {eSecurity, got<Model, &Window::createModelSecuritySelected>},
+    {eDebugVisible, [](Window& window) -> Model* { return window.createCheatVisibleModel(); }},
+    {eSetupActive, got<Model, &Window::getModelSetupActive>},
+    {eTutorialActive, got<Model, &Window::getModelTutorialIsActive>},
+    {eControl, got<Model, &Window::getControl>},
+    {eCatalog, got<Model, &Window::getCatalog>},
+    {eDesignNumber, got<Model, &Window::getControlText>},
+}};
+
+using Control = UICEby::CUICEbyControlModel;
+constexpr std::array<SPartOf<Control, Model>, 6> kControlModels{{
+    {eSkippedStitches, got<Model, &Control::getModelSkipStitches>},
+    {eTotalTimeLeft, got<Model, &Control::getModelTotalRemainingStitchingTime>},
+    {eLayerTimeLeft, got<Model, &Control::getModelLayerRemainingStitchingTime>},
+    {eTotalStitches, got<Model, &Control::getModelTotalRemainingStitches>},
+    {eLayerStitches, got<Model, &Control::getModelLayerRemainingStitches>},
+    {eRecalculationProgress, got<Model, &Control::getModelRecalculateStitchesProgress>},
+}};
+
+using Designs = UICEby::CUICEbyCombinedDesign;
+constexpr std::array<SPartOf<Designs, Model>, 9> kDesignModels{{
+    {eStopLayerMode, got<Model, &Designs::getModelStopLayerMode>},
+    {eStopLayer, got<Model, &Designs::getModelStopLayerSelector>},
+    {eStopLayerKind, [](Designs& designs) -> Model* {
+       return designs.getModelStopLayerSelector()->getModelStopLayerType();
+     }},
+    {eSeveralLayers, got<Model, &Designs::getModelHasMultipleStopLayers>},
+    {eDesignWidth, got<Model, &Designs::getModelDesignWidth>},
+    {eDesignHeight, got<Model, &Designs::getModelDesignHeight>},
+    {eStitchingTime, got<Model, &Designs::getModelStitchingTime>},
+    {eCanDelete, got<Model, &Designs::getModelCanDeleteSelectedDesign>},
+    {eHoopPositionMode, got<Model, &Designs::getModelHoopPosMode>},
+}};
+
+// The models of one transformation of the selected design: its kind, and
+// whether a change applies at once or waits for the page's OK.
+struct STransformationModel {
+  std::int32_t id;
+  std::int32_t kind;
+  bool immediate;
+};
+constexpr std::array<STransformationModel, 11> kTransformationModels{{
+    {eHorizontalPosition, kSetX, true},
+    {eVerticalPosition, kSetY, true},
+    {eSplitStitches, kSplitStitchesKind, false},
+    {eSplitLength, kSplitLengthKind, false},
+    {eDensity, kDensityKind, false},
+    {eMirrorX, kMirrorX, true},
+    {eMirrorY, kMirrorY, true},
+    {eSize, kSetSize, true},
+    {eAngle, kSetAngle, true},
+    {eLetteringA, kSetLetteringA, true},
+    {eLetteringB, kSetLetteringB, true},
+}};
+
+using Endless = UICEby::CUICEbyEndlessEby;
+constexpr std::array<SPartOf<Endless, Model>, 4> kEndlessModels{{
+    {eRepeatCount, got<Model, &Endless::getModelRepeatCount>},
+    {eRepeatGap, got<Model, &Endless::getModelGap>},
+    {eRepeatFit, got<Model, &Endless::getModelFitHoop>},
+    {eFillHoopPreview, got<Model, &Endless::getModelFillHoop>},
+}};
+
+using Catalog = UICUtil::CUIStorageDeviceCatalog;
+constexpr std::array<SPartOf<Catalog, Model>, 7> kCatalogModels{{
+    {eGoToParent, got<Model, &Catalog::getModelDevice>},
+    {eMachineDevice, [](Catalog& catalog) -> Model* { return catalog.getModelDeviceState(kMachineDesigns); }},
+    {eStickDevice, [](Catalog& catalog) -> Model* { return catalog.getModelDeviceState(kMemoryStick); }},
+    {eDeletable, [](Catalog& catalog) -> Model* { return catalog.getModelFilterResult(deletableFilter()); }},
+    {eHasEntries, got<Model, &Catalog::getModelHasEntries>},
+    {eStorageUsage, got<Model, &Catalog::getModelStorageUsage>},
+    {eSelectedDesign, got<Model, &Catalog::getModelSelectedNode>},
+}};
+
+// ---- the actions ----
+
+// The actions the window hands out itself.
+constexpr std::array<SPartOf<Window, Action>, 22> kWindowActions{{
+    {eCheckCentre, got<Action, &Window::getActionCheckDesignCenter>},
+    {eCheckTopLeft, got<Action, &Window::getActionCheckDesignTopLeft>},
+    {eCheckTopRight, got<Action, &Window::getActionCheckDesignTopRight>},
+    {eCheckBottomLeft, got<Action, &Window::getActionCheckDesignBottomLeft>},
+    {eCheckBottomRight, got<Action, &Window::getActionCheckDesignBottomRight>},
+    {eCheckOutline, got<Action, &Window::getActionCheckDesignOutline>},
+    {eSelectHoop, got<Action, &Window::getActionSelectHoop>},
+    {eGoToUserStitch, got<Action, &Window::getActionGoToUserStitch>},
+    {eUndoSkipStitches, got<Action, &Window::getActionUndoSkipStitches>},
+    {eCalibrate, got<Action, &Window::getActionCalibrate>},
+    {eEscape, got<Action, &Window::getActionEscape>},
+    {eClose, [](Window& window) -> Action* { return window.getCloseAction(); }},
+    {eDeleteDesign, got<Action, &Window::getActionDeleteDesign>},
+    {eSelectByNumber, got<Action, &Window::getActionSelectDesignByNumber>},
+    {eEditDesign, got<Action, &Window::getActionEditDesign>},
+    {eSkipStitches, got<Action, &Window::getActionSkipStitches>},
+    {eStitchOut, got<Action, &Window::getActionStitchOut>},
+    {eAdjustThreadTension, got<Action, &Window::getActionAdjustThreadTension>},
+    {eOK, got<Action, &Window::getActionOK>},
+    {eEndlessFillHoop, got<Action, &Window::getActionEndlessFillHoop>},
+    {eNewDesign, got<Action, &Window::getActionNewDesign>},
+    {eSaveDesign, got<Action, &Window::getActionSaveDesign>},
+}};
+
+// The knob pushes that move or change the selected design: the knob, the
+// edit's kind and how far one turn takes it.
+struct SKnobMove {
+  std::int32_t id;
+  std::int32_t knob;
+  std::int32_t kind;
+  float perTurn;
+};
+constexpr std::array<SKnobMove, 6> kKnobMoves{{
+    {ePushMoveXKnob, kKnob1, kMoveX, kMovePerTurn},
+    {ePushMoveYKnob, kKnob2, kMoveY, kMovePerTurn},
+    {ePushScaleKnob, kKnob1, kScaleBy, kScalePerTurn},
+    {ePushRotateKnob, kKnob1, kTurnBy, kTurnPerTurn},
+    {ePushLetteringBKnob, kKnob1, kLetteringBBy, kMovePerTurn},
+    {ePushLetteringAKnob, kKnob2, kLetteringABy, kMovePerTurn},
+}};
+
+// The choices of the knobs' tool.
+struct SKnobTool {
+  std::int32_t id;
+  float tool;
+};
+constexpr std::array<SKnobTool, 5> kKnobTools{{
+    {eKnobToolMove, kToolMove},
+    {eKnobToolScale, kToolScale},
+    {eKnobToolRotate, kToolRotate},
+    {eKnobToolLettering, kToolLettering},
+    {eKnobToolNone, kNoTool},
+}};
+
+// The messages sent as they are: the message's class and its text form.
+struct SMessage {
+  std::int32_t id;
+  const char* message;
+  const char* text;
+};
+constexpr std::array<SMessage, 4> kMessages{{
+    {eStitchPositionToCheck, kViolatedMessage, kStitchPosition},
+    {eLed3Off, kLedMessage, kLed3Off},
+    {eLed4On, kLedMessage, kLed4On},
+    {eLed4Off, kLedMessage, kLed4Off},
+}};
+
+// The pages the control is sent to.
+struct SPage {
+  std::int32_t id;
+  std::int32_t page;
+};
+constexpr std::array<SPage, 3> kPages{{
+    {eShowStopLayerPage, kLayersPage},
+    {eShowFolderPage, kFolderPage},
+    {eShowThreadChartPage, kThreadChartPage},
+}};
+
+// The devices the catalog opens.
+struct SDevice {
+  std::int32_t id;
+  const char* name;
+};
+constexpr std::array<SDevice, 2> kDevices{{
+    {eOpenMachine, kMachineDesigns},
+    {eOpenStick, kMemoryStick},
+}};
+
 }  // namespace
 
 UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
-  UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
-  UICEby::CUICEbyControlModel* control = window_.getControl();
-  UICEby::CUICEbyCombinedDesign* designs = window_.getCombinedDesign();
+  if (const SParameterModel* row = rowOf(kParameterModels, id)) return window_.getParameter(row->parameter);
+  if (const STransformationModel* row = rowOf(kTransformationModels, id)) {
+    Designs* designs = window_.getCombinedDesign();
+    return designs != nullptr ? designs->createModelTransformation(row->kind, row->immediate) : nullptr;
+  }
+  if (const auto* row = rowOf(kWindowModels, id)) return row->make(window_);
+  if (const auto* row = rowOf(kControlModels, id)) return madeBy(*row, window_.getControl());
+  if (const auto* row = rowOf(kDesignModels, id)) return madeBy(*row, window_.getCombinedDesign());
+  if (const auto* row = rowOf(kEndlessModels, id)) return madeBy(*row, window_.getEndlessEmbroidery());
+  if (const auto* row = rowOf(kCatalogModels, id)) return madeBy(*row, window_.getCatalog());
+  // The models made anew, or found through a part of a part.
   UICEby::CUICEbyEndlessEby* endless = window_.getEndlessEmbroidery();
   switch (id) {
-    case eDrawer:
-      return window_.getDrawer();
     case eBobbinLow: {
       UICI::CUIParamAdapter* level = window_.getParameter(PARI::VYX_LOWER_BOBBIN_FILL_LEVEL);
       return level != nullptr ? new UIF::CUIFSelectedValueModel(level, false) : nullptr;
     }
-    case eBobbinLevel:
-      return window_.getParameter(PARI::VYX_LOWER_BOBBIN_FILL_LEVEL);
-    case eSkippedStitches:
-      return control != nullptr ? control->getModelSkipStitches() : nullptr;
-    case eCutOnTrim:
-      return window_.getParameter(PARI::EBY_CUT_ON_TRIM_FUNCTION);
-    case eThreadTension:
-      return window_.getParameter(PARI::EBY_THREAD_TENSION);
-    case eHoop:
-      return window_.getModelHoop();
-    case eStopLayerMode:
-      return designs != nullptr ? designs->getModelStopLayerMode() : nullptr;
-    case eStopLayer:
-      return designs != nullptr ? designs->getModelStopLayerSelector() : nullptr;
-    case eStopLayerKind:
-      return designs != nullptr ? designs->getModelStopLayerSelector()->getModelStopLayerType() : nullptr;
-    case eSeveralLayers:
-      return designs != nullptr ? designs->getModelHasMultipleStopLayers() : nullptr;
-    case eMonochrome:
-      return window_.getParameter(PARI::EBY_MONOCHROME_STITCHING_IS_ACTIVATED);
-    case eTotalTimeLeft:
-      return control != nullptr ? control->getModelTotalRemainingStitchingTime() : nullptr;
-    case eLayerTimeLeft:
-      return control != nullptr ? control->getModelLayerRemainingStitchingTime() : nullptr;
-    case eTotalStitches:
-      return control != nullptr ? control->getModelTotalRemainingStitches() : nullptr;
-    case eLayerStitches:
-      return control != nullptr ? control->getModelLayerRemainingStitches() : nullptr;
-    case eEnduranceTest:
-      return window_.getParameter(PARI::EBY_ENDURANCE_TEST_IS_ACTIVE);
-    case eDraftMode:
-      return window_.getParameter(PARI::EBY_ENABLE_DRAFT_MODE);
-    case eNewDesignStack:
-      return window_.createModelDesignStack();
-    case eRecalculationProgress:
-      return control != nullptr ? control->getModelRecalculateStitchesProgress() : nullptr;
     case ePresserFeet:
       return new UICUtil::CUIModelVectorParam(presserFootNames().c_str(), PARI::VYX_PRESSER_FOOT_NAME,
                                               kPresserFootPrefix, nullptr, nullptr);
     case ePresserFootPicture:
       return new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix,
                                                                        nullptr);
-    case eHorizontalPosition:
-    case eVerticalPosition:
-      return designs != nullptr ? designs->createModelTransformation(id == eHorizontalPosition ? kSetX : kSetY, true)
-                                : nullptr;
-    case eBastingStitches:
-      return window_.getModelAddBastingStitches();
-    case eSecurity:
-      return window_.createModelSecuritySelected();
     case eNeedles:
       return new UICUtil::CUIModelVectorParam(PARI::VYX_NEEDLE_AVAILABLE_NAMES, PARI::VYX_NEEDLE_NAME, "needle_",
                                               nullptr, nullptr);
     case eStitchPlates:
       return new UICUtil::CUIModelVectorParam(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES, PARI::VYX_STITCH_PLATE_NAME,
                                               "stitch_plate_", nullptr, nullptr);
-    case eTensionOffset:
-      return window_.getParameter(PARI::EBY_THREAD_TENSION_OFFSET);
-    case eServiceOffset:
-      return window_.getParameter(PARI::VYX_THREAD_TENSION_ADJUSTMENT);
-    case eAppliedTension:
-      return window_.getParameter(PARI::VYX_THREAD_TENSION);
     case eTensionDeviation: {
       UICI::CUIParamAdapter* tension = window_.getParameter(PARI::EBY_THREAD_TENSION);
       return tension != nullptr ? new UICUtil::CUIModelModifiedPercentage(tension, false) : nullptr;
@@ -217,29 +420,11 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
     }
     case eTensionObservables:
       return new UICUtil::CUIModelObservables(kTensionAxisPosition);
-    case eDebugVisible:
-      return window_.createCheatVisibleModel();
-    case eSplitStitches:
-    case eSplitLength:
-    case eDensity:
-      return designs != nullptr ? designs->createModelTransformation(
-                                      id == eSplitStitches ? kSplitStitchesKind
-                                                           : id == eSplitLength ? kSplitLengthKind : kDensityKind,
-                                      false)
-                                : nullptr;
-    case eRepeatCount:
-      return endless != nullptr ? endless->getModelRepeatCount() : nullptr;
-    case eRepeatGap:
-      return endless != nullptr ? endless->getModelGap() : nullptr;
     case eRepeatGapText:
       return endless != nullptr ? new UIF::CUIFNumericTextPresentationModel(
                                       new UIF::CUIFMultipliedValueModel(endless->getModelGap(), kTenthsOfMillimetre),
                                       "%.1f", kTenthsOfMillimetre)
                                 : nullptr;
-    case eRepeatFit:
-      return endless != nullptr ? endless->getModelFitHoop() : nullptr;
-    case eFillHoopPreview:
-      return endless != nullptr ? endless->getModelFillHoop() : nullptr;
     case eMarker1:
     case eMarker2:
     case eMarker3:
@@ -249,9 +434,10 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
     case eMarker7:
     case eMarker8:
       return endless != nullptr ? endless->getModelMarker(id - eMarker1 + 1) : nullptr;
-    case eNoHoop: {
+    case eNoHoop:
+    case eHoopMatches: {
       UIF::CUIFPresentationModel* hoop = window_.getModelHoop();
-      return hoop != nullptr ? new UIF::CUIFSelectedValueModel(hoop, true) : nullptr;
+      return hoop != nullptr ? new UIF::CUIFSelectedValueModel(hoop, id == eNoHoop) : nullptr;
     }
     case eEditZoom:
     case eRotatedZoom: {
@@ -262,70 +448,16 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
       UICEby::CUICEbyDrawer* drawer = window_.getDrawer();
       return drawer != nullptr ? drawer->getModelIsPanning(kEditView) : nullptr;
     }
-    case eDesignWidth:
-      return designs != nullptr ? designs->getModelDesignWidth() : nullptr;
-    case eDesignHeight:
-      return designs != nullptr ? designs->getModelDesignHeight() : nullptr;
-    case eStitchingTime:
-      return designs != nullptr ? designs->getModelStitchingTime() : nullptr;
     case eEditPresserFeet:
       return new UICUtil::CUIModelVectorParam(firstNames(presserFootNames(), kEditFeet).c_str(),
                                               PARI::VYX_PRESSER_FOOT_NAME, kPresserFootPrefix, nullptr, nullptr);
-    case eMirrorX:
-    case eMirrorY:
-    case eSize:
-    case eAngle:
-    case eLetteringA:
-    case eLetteringB: {
-      const std::int32_t kind = id == eMirrorX ? kMirrorX
-                                : id == eMirrorY ? kMirrorY
-                                : id == eSize    ? kSetSize
-                                : id == eAngle   ? kSetAngle
-                                : id == eLetteringA ? kSetLetteringA
-                                                    : kSetLetteringB;
-      return designs != nullptr ? designs->createModelTransformation(kind, true) : nullptr;
-    }
-    case eMoveState:
+    case eMoveState: {
+      Designs* designs = window_.getCombinedDesign();
       return designs != nullptr ? new UIF::CUIFMultipleSelectedPresentationModel(
                                       designs->createModelTransformation(kSetX, true),
                                       designs->createModelTransformation(kSetY, true))
                                 : nullptr;
-    case eCanDelete:
-      return designs != nullptr ? designs->getModelCanDeleteSelectedDesign() : nullptr;
-    case eHoopMatches: {
-      UIF::CUIFPresentationModel* hoop = window_.getModelHoop();
-      return hoop != nullptr ? new UIF::CUIFSelectedValueModel(hoop, false) : nullptr;
     }
-    case eHoopPositionMode:
-      return designs != nullptr ? designs->getModelHoopPosMode() : nullptr;
-    case eMoveHoopWhileEditing:
-      return window_.getParameter(PARI::EBY_MOVE_HOOP_WHILE_EDITING);
-    case eCuttingTool:
-      return window_.getParameter(PARI::EBY_USE_CUTTING_TOOL);
-    case eSetupActive:
-      return window_.getModelSetupActive();
-    case eTutorialActive:
-      return window_.getModelTutorialIsActive();
-    case eControl:
-      return window_.getControl();
-    case eCatalog:
-      return catalog;
-    case eGoToParent:
-      return catalog != nullptr ? catalog->getModelDevice() : nullptr;
-    case eMachineDevice:
-      return catalog != nullptr ? catalog->getModelDeviceState(kMachineDesigns) : nullptr;
-    case eStickDevice:
-      return catalog != nullptr ? catalog->getModelDeviceState(kMemoryStick) : nullptr;
-    case eDeletable:
-      return catalog != nullptr ? catalog->getModelFilterResult(deletableFilter()) : nullptr;
-    case eHasEntries:
-      return catalog != nullptr ? catalog->getModelHasEntries() : nullptr;
-    case eStorageUsage:
-      return catalog != nullptr ? catalog->getModelStorageUsage() : nullptr;
-    case eSelectedDesign:
-      return catalog != nullptr ? catalog->getModelSelectedNode() : nullptr;
-    case eDesignNumber:
-      return window_.getControlText();
     case eThreadCharts:
     case eChartName:
     case eThreads:
@@ -346,60 +478,36 @@ UIF::CUIFPresentationModel* CEbyParts::model(std::int32_t id) {
 }
 
 UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
-  UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
+  if (const auto* row = rowOf(kWindowActions, id)) return row->make(window_);
   UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
-  const auto moveBy = [&](std::int32_t knob, std::int32_t kind, float perTurn = kMovePerTurn) -> UIF::IUIFActionCB* {
-    UICI::IUIAction* move = knobs != nullptr ? window_.createActionTransformDesign(kind) : nullptr;
-    return move != nullptr ? knobs->createPushAction(knob, move, perTurn) : nullptr;
-  };
-  const auto knobTool = [&](float tool) -> UIF::IUIFActionCB* {
+  if (const SKnobMove* row = rowOf(kKnobMoves, id)) {
+    UICI::IUIAction* move = knobs != nullptr ? window_.createActionTransformDesign(row->kind) : nullptr;
+    return move != nullptr ? knobs->createPushAction(row->knob, move, row->perTurn) : nullptr;
+  }
+  if (const SKnobTool* row = rowOf(kKnobTools, id)) {
     UIF::CUIFValueModel* tools = window_.getIncrementKnobActions();
-    return tools != nullptr ? new UIF::CUIFActionSelectValue(tools, tool) : nullptr;
-  };
+    return tools != nullptr ? new UIF::CUIFActionSelectValue(tools, row->tool) : nullptr;
+  }
+  if (const SMessage* row = rowOf(kMessages, id)) return new UICUtil::CUIActionSendMsg(row->message, row->text);
+  if (const SPage* row = rowOf(kPages, id)) {
+    UIF::CUIFValueModel* page = window_.getControl();
+    return page != nullptr ? new UIF::CUIFActionSelectValue(page, static_cast<float>(row->page)) : nullptr;
+  }
+  if (const SDevice* row = rowOf(kDevices, id)) {
+    UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
+    return catalog != nullptr ? catalog->createActionOpenDevice(row->name, PARI::TParameterConstPtr()) : nullptr;
+  }
+  // The actions that take the row's text or make something of their own.
   UICEby::CUICEbyDrawer* drawer = window_.getDrawer();
   switch (id) {
     case eInitCheckOutline:
       return drawer != nullptr && text != nullptr ? drawer->createActionInitView(text) : nullptr;
     case eExitCheckOutline:
       return drawer != nullptr && text != nullptr ? drawer->createActionExitView(text) : nullptr;
-    case eCheckCentre:
-      return window_.getActionCheckDesignCenter();
-    case eCheckTopLeft:
-      return window_.getActionCheckDesignTopLeft();
-    case eCheckTopRight:
-      return window_.getActionCheckDesignTopRight();
-    case eCheckBottomLeft:
-      return window_.getActionCheckDesignBottomLeft();
-    case eCheckBottomRight:
-      return window_.getActionCheckDesignBottomRight();
-    case ePushMoveXKnob:
-      return moveBy(kKnob1, kMoveX);
-    case ePushMoveYKnob:
-      return moveBy(kKnob2, kMoveY);
-    case ePushScaleKnob:
-      return moveBy(kKnob1, kScaleBy, kScalePerTurn);
-    case ePushRotateKnob:
-      return moveBy(kKnob1, kTurnBy, kTurnPerTurn);
-    case ePushLetteringBKnob:
-      return moveBy(kKnob1, kLetteringBBy);
-    case ePushLetteringAKnob:
-      return moveBy(kKnob2, kLetteringABy);
-    case eKnobToolMove:
-      return knobTool(kToolMove);
-    case eKnobToolScale:
-      return knobTool(kToolScale);
-    case eKnobToolRotate:
-      return knobTool(kToolRotate);
-    case eKnobToolLettering:
-      return knobTool(kToolLettering);
-    case eKnobToolNone:
-      return knobTool(kNoTool);
     case eDeleteSelectedDesign: {
       UICEby::CUICEbyCombinedDesign* designs = window_.getCombinedDesign();
       return designs != nullptr ? designs->getActionDeleteSelectedDesign() : nullptr;
     }
-    case eCheckOutline:
-      return window_.getActionCheckDesignOutline();
     case ePushTensionKnob1:
     case ePushTensionKnob2: {
       UICI::CUIParamAdapter* tension = knobs != nullptr ? window_.getParameter(PARI::EBY_THREAD_TENSION) : nullptr;
@@ -450,57 +558,15 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
                                                                : endless->getModelGap(),
                                           0.0f, 1.0f);
     }
-    case eSelectHoop:
-      return window_.getActionSelectHoop();
-    case eGoToUserStitch:
-      return window_.getActionGoToUserStitch();
-    case eUndoSkipStitches:
-      return window_.getActionUndoSkipStitches();
     case ePopKnob1:
     case ePopKnob2:
       return knobs != nullptr ? knobs->createPopAction(id == ePopKnob1 ? kKnob1 : kKnob2) : nullptr;
     case eMoveToDefinedPosition:
       return text != nullptr ? new UICUtil::CUIActionSendMsg(kMoveMessage, text) : nullptr;
-    case eStitchPositionToCheck:
-      return new UICUtil::CUIActionSendMsg(kViolatedMessage, kStitchPosition);
-    case eCalibrate:
-      return window_.getActionCalibrate();
-    case eEscape:
-      return window_.getActionEscape();
-    case eClose:
-      return window_.getCloseAction();
-    case eOpenMachine:
-      return catalog != nullptr ? catalog->createActionOpenDevice(kMachineDesigns, PARI::TParameterConstPtr()) : nullptr;
-    case eOpenStick:
-      return catalog != nullptr ? catalog->createActionOpenDevice(kMemoryStick, PARI::TParameterConstPtr()) : nullptr;
-    case eDeleteDesign:
-      return window_.getActionDeleteDesign();
-    case eSelectByNumber:
-      return window_.getActionSelectDesignByNumber();
-    case eEditDesign:
-      return window_.getActionEditDesign();
-    case eSkipStitches:
-      return window_.getActionSkipStitches();
-    case eStitchOut:
-      return window_.getActionStitchOut();
-    case eAdjustThreadTension:
-      return window_.getActionAdjustThreadTension();
-    case eOK:
-      return window_.getActionOK();
-    case eEndlessFillHoop:
-      return window_.getActionEndlessFillHoop();
     case eSelectReferencePoint: {
       UICEby::CUICEbyEndlessEby* endless = window_.getEndlessEmbroidery();
       return endless != nullptr && text != nullptr ? endless->createActionSelectReferenceLinkPoint(std::atoi(text))
                                                    : nullptr;
-    }
-    case eShowStopLayerPage:
-    case eShowFolderPage:
-    case eShowThreadChartPage: {
-      UIF::CUIFValueModel* page = window_.getControl();
-      const std::int32_t number =
-          id == eShowStopLayerPage ? kLayersPage : id == eShowFolderPage ? kFolderPage : kThreadChartPage;
-      return page != nullptr ? new UIF::CUIFActionSelectValue(page, static_cast<float>(number)) : nullptr;
     }
     case eStopLayerModeOn:
     case eStopLayerModeOff: {
@@ -509,10 +575,6 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
                                                                  id == eStopLayerModeOn ? 1.0f : 0.0f)
                                 : nullptr;
     }
-    case eNewDesign:
-      return window_.getActionNewDesign();
-    case eSaveDesign:
-      return window_.getActionSaveDesign();
     case eDesignNumberKey:
     case eDesignNumberBackSpace:
     case eDesignNumberClear:
@@ -528,12 +590,6 @@ UIF::IUIFActionCB* CEbyParts::action(std::int32_t id, const char* text) {
       UICEby::CUICEbyThreadBrand* brand = window_.getThreadBrand();
       return brand != nullptr ? brand->getThreadList()->createActionMapAllDesignStopLayers() : nullptr;
     }
-    case eLed3Off:
-      return new UICUtil::CUIActionSendMsg(kLedMessage, kLed3Off);
-    case eLed4On:
-      return new UICUtil::CUIActionSendMsg(kLedMessage, kLed4On);
-    case eLed4Off:
-      return new UICUtil::CUIActionSendMsg(kLedMessage, kLed4Off);
     default:
       return nullptr;
   }

@@ -13,6 +13,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr std::array<SAspect, 2> hoopRow(const char* hoop) { return onButton("BUTTONHOOPNORMAL", "BUTTONHOOPSEL", hoop); }
@@ -26,9 +29,9 @@ constexpr std::array<SAspect, 2> kMOVE_WHILE_EDITING = onButton("BUTTONNORMAL", 
 constexpr std::array<SAspect, 2> kTRACE_OUTLINE = onButton("BUTTONNORMAL", "BUTTONNORMAL", "CHECKHOOP");
 constexpr std::array<SAspect, 2> kPARK = onButton("BUTTONNORMAL", "BUTTONSEL", "PARK_MODULE");
 // The smiley while needle and plate suit the embroidery, the warning else.
-constexpr std::array<SAspect, 2> kSTATUS{{{.state = 0, .drawMode = 1, .background = "SMILE", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 2> kSTATUS{{{.state = eNormal, .drawMode = eFlat, .background = "SMILE", .backgroundAt = kCentred,
      .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 1, .background = "SECURITY", .backgroundAt = kCentred, .value = text(kBlack, 3, kCentred)}}};
+    {.state = eSelected, .drawMode = eFlat, .background = "SECURITY", .backgroundAt = kCentred, .value = text(kBlack, 3, kCentred)}}};
 constexpr std::array<SAspect, 1> kSMILE = picture("SMILE");
 // clang-format on
 

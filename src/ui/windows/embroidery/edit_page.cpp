@@ -14,18 +14,21 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr std::array<SAspect, 2> symbolAlone(const char* symbol) {
-  return {{{.state = 0, .drawMode = 1, .foreground = symbol, .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .foreground = symbol, .foregroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .foreground = symbol, .foregroundAt = kCentred},
+           {.state = eSelected, .drawMode = eFlat, .foreground = symbol, .foregroundAt = kCentred}}};
 }
 // A picture at the left of a line with the model's text after it.
 // An item of the design's info row: its picture at the left, its value at
 // the right end of the whole item (the pictures are wider than the room
 // they would leave a value such as "40 mm" beside them).
 constexpr std::array<SAspect, 1> infoItem(std::int32_t drawMode, const char* name) {
-  return {{{.state = 0, .drawMode = drawMode, .background = name, .backgroundAt = {0, 0, 1, 0, false},
+  return {{{.state = eNormal, .drawMode = drawMode, .background = name, .backgroundAt = {0, 0, 1, 0, false},
             .value = text(kBlack, 3, {2, 2, 1, 0, true})}}};
 }
 
@@ -33,25 +36,25 @@ constexpr SPlace kLeft{0, 0, 1, 0, false};
 constexpr SPlace kNumber{0, 6, 2, 0, true};
 
 // clang-format off
-constexpr std::array<SAspect, 1> kTABEDIT{{{.state = 0, .drawMode = 1, .background = "EBYTABEDIT", .backgroundAt = {2, 0, 1, 0, false}}}};
-constexpr std::array<SAspect, 2> kVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 1, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 1> kTABEDIT{{{.state = eNormal, .drawMode = eFlat, .background = "EBYTABEDIT", .backgroundAt = {2, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 2> kVIEW{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)},
+    {.state = eSelected, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)}}};
 constexpr std::array<SAspect, 2> kEDIT = symbolAlone("EDIT");
 constexpr std::array<SAspect, 2> kSTITCH = symbolAlone("EBYSTITCH");
 // A design of the list: its number grey, black while selected, larger on
 // the alert while it is selected and changed.
-constexpr std::array<SAspect, 3> kDESIGN_ROW{{{.state = 0, .drawMode = 1, .background = "BUTTONSKEW", .backgroundAt = kLeft,
+constexpr std::array<SAspect, 3> kDESIGN_ROW{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONSKEW", .backgroundAt = kLeft,
      .value = text(rgba(0, 0, 0, 102), 2, kNumber)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSKEWSEL", .backgroundAt = kLeft, .value = text(kBlack, 2, kNumber)},
-    {.state = 4, .drawMode = 1, .background = "BUTTONSKEWALERTED", .backgroundAt = kLeft, .value = text(kBlack, 3, kNumber)}}};
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSKEWSEL", .backgroundAt = kLeft, .value = text(kBlack, 2, kNumber)},
+    {.state = ePressed, .drawMode = eFlat, .background = "BUTTONSKEWALERTED", .backgroundAt = kLeft, .value = text(kBlack, 3, kNumber)}}};
 constexpr std::array<SAspect, 2> kZOOM_OUT = onButton("BUTTONNORMAL", "BUTTONNORMAL", "ZOOM_OUT");
 constexpr std::array<SAspect, 2> kZOOM_IN = onButton("BUTTONNORMAL", "BUTTONNORMAL", "ZOOM_IN");
-constexpr std::array<SAspect, 1> kDESIGN_INFO{{{.state = 0, .drawMode = 1, .background = "DESIGNINFO", .backgroundAt = {1, 0, 0, 0, false}}}};
-constexpr std::array<SAspect, 1> kWIDTH = infoItem(1, "WIDTH");
-constexpr std::array<SAspect, 1> kHEIGHT = infoItem(2, "HEIGHT");
-constexpr std::array<SAspect, 1> kTIME = infoItem(2, "WATCH_SMALL");
+constexpr std::array<SAspect, 1> kDESIGN_INFO{{{.state = eNormal, .drawMode = eFlat, .background = "DESIGNINFO", .backgroundAt = {1, 0, 0, 0, false}}}};
+constexpr std::array<SAspect, 1> kWIDTH = infoItem(eFlat, "WIDTH");
+constexpr std::array<SAspect, 1> kHEIGHT = infoItem(eFramed, "HEIGHT");
+constexpr std::array<SAspect, 1> kTIME = infoItem(eFramed, "WATCH_SMALL");
 constexpr std::array<SAspect, 2> kPAN = onButton("BUTTONNORMAL", "BUTTONSEL", "ZOOM_IN_AND_PAN");
-constexpr std::array<SAspect, 1> kEDIT_FOOT_CALLOUT{{{.state = 0, .drawMode = 7, .background = "CALLOUTSELECTFOOT", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kEDIT_FOOT_CALLOUT{{{.state = eNormal, .drawMode = eCutCorners, .background = "CALLOUTSELECTFOOT", .backgroundAt = kCentred}}};
 // clang-format on
 
 const std::array<SLook, 13> kLooks{{

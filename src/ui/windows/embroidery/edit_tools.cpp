@@ -11,6 +11,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
@@ -19,34 +22,34 @@ constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 // selected.
 constexpr std::array<SAspect, 2> toolButton(const char* symbol) { return onButton("BUTTONNORMAL", "BUTTONSEL", symbol); }
 constexpr std::array<SAspect, 2> both(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .background = name, .backgroundAt = kCentred},
+           {.state = eSelected, .drawMode = eFlat, .background = name, .backgroundAt = kCentred}}};
 }
 // A fixed word on the plain button.
 constexpr std::array<SAspect, 2> word(const char* label) {
-  return {{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+  return {{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
             .label = text(kBlack, 3, kCentred, label)},
-           {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+           {.state = eSelected, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
             .label = text(kBlack, 3, kCentred, label)}}};
 }
 
 // clang-format off
-constexpr std::array<SAspect, 1> kFRAME{{{.state = 0, .drawMode = 1, .background = "EBYFUNCTIONFRAME", .backgroundAt = {0, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 1> kFRAME{{{.state = eNormal, .drawMode = eFlat, .background = "EBYFUNCTIONFRAME", .backgroundAt = {0, 0, 1, 0, false}}}};
 constexpr std::array<SAspect, 2> kMIRROR_X = toolButton("MIRRORLEFT-RIGHT");
 constexpr std::array<SAspect, 2> kMIRROR_Y = toolButton("MIRRORUP-DOWN");
 constexpr std::array<SAspect, 2> kMOVE = toolButton("MOVE");
 constexpr std::array<SAspect, 2> kSCALE = toolButton("SCALE");
 constexpr std::array<SAspect, 2> kROTATE = toolButton("ROTATE");
-constexpr std::array<SAspect, 2> kDELETE{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 2> kDELETE{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = "DELETE", .foregroundAt = kCentred, .value = text(kBlack, 3, kCentreTaken)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentred, .foreground = "DELETE",
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .backgroundAt = kCentred, .foreground = "DELETE",
      .foregroundAt = kCentred, .value = text(kBlack, 3, kCentreTaken)}}};
 constexpr std::array<SAspect, 2> kINFO_TAB = both("I_BIG");
 // A value back to its default: greyed while it is there.
-constexpr std::array<SAspect, 4> kRESET{{{.state = 0, .drawMode = 1, .value = text(kBlack, 4, kCentreTaken)},
-    {.state = 1, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONRESETVALUE", .backgroundAt = kCentred, .value = text(kBlack, 4, kCentreTaken)},
-    {.state = 3, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 4> kRESET{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 4, kCentreTaken)},
+    {.state = eDisabled, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONRESETVALUE", .backgroundAt = kCentred, .value = text(kBlack, 4, kCentreTaken)},
+    {.state = eSelectedDisabled, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 4> kKNOB1 = arrowAspects("KNOBSTITCHWIDTH", "KNOBSTITCHWIDTH");
 constexpr std::array<SAspect, 4> kKNOB2 = arrowAspects("KNOBSTITCHLENGTH", "KNOBSTITCHLENGTH");
 constexpr std::array<SAspect, 2> kCENTER = word("Center");

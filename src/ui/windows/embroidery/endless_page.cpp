@@ -10,6 +10,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr auto kGrey = rgba(192, 192, 192, 0);
@@ -20,44 +23,44 @@ constexpr SPlace kLeftTaken{0, 0, 1, 0, true};
 
 // A raised grey button, sunken cyan while selected, with a symbol.
 constexpr std::array<SAspect, 2> raised(const char* symbol) {
-  return {{{.state = 0, .drawMode = 4, .fill = kGrey, .foreground = symbol, .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = symbol, .foregroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kGrey, .foreground = symbol, .foregroundAt = kCentred},
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .foreground = symbol, .foregroundAt = kCentred}}};
 }
 // A value beside its picture, in bold blue.
 constexpr std::array<SAspect, 1> valueBeside(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kLeftTaken,
+  return {{{.state = eNormal, .drawMode = eFlat, .background = name, .backgroundAt = kLeftTaken,
             .value = text(kBlue, 4, kCentreTaken)}}};
 }
 
 // clang-format off
-constexpr std::array<SAspect, 1> kPLAIN{{{.state = 0, .drawMode = 1}}};
+constexpr std::array<SAspect, 1> kPLAIN{{{.state = eNormal, .drawMode = eFlat}}};
 constexpr std::array<SAspect, 2> kMINUS = raised("MINUS");
 constexpr std::array<SAspect, 2> kPLUS = raised("PLUS");
-constexpr std::array<SAspect, 2> kPREVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 1, .value = text(kBlack, 3, kCentred)}}};
-constexpr std::array<SAspect, 2> kRESET{{{.state = 0, .drawMode = 4, .fill = kGrey}, {.state = 2, .drawMode = 4, .fill = kGrey}}};
+constexpr std::array<SAspect, 2> kPREVIEW{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)},
+    {.state = eSelected, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kRESET{{{.state = eNormal, .drawMode = eRaised, .fill = kGrey}, {.state = eSelected, .drawMode = eRaised, .fill = kGrey}}};
 constexpr std::array<SAspect, 1> kCOUNT = valueBeside("EBY_ENDLESS_EMBROIDERY");
 constexpr std::array<SAspect, 1> kCOUNT_KNOB = picture("KNOBSTITCHWIDTH");
 constexpr std::array<SAspect, 1> kGAP_KNOB = picture("KNOBSTITCHLENGTH");
 constexpr std::array<SAspect, 1> kGAP = valueBeside("EBY_ENDLESS_GAPY");
-constexpr std::array<SAspect, 2> kHOOP_BUTTON{{{.state = 0, .drawMode = 4, .fill = kGrey}, {.state = 2, .drawMode = 6, .fill = kCyan}}};
-constexpr std::array<SAspect, 2> kHOOP_DECK{{{.state = 0, .drawMode = 1}, {.state = 2, .drawMode = 1, .fill = kCyan}}};
+constexpr std::array<SAspect, 2> kHOOP_BUTTON{{{.state = eNormal, .drawMode = eRaised, .fill = kGrey}, {.state = eSelected, .drawMode = eSunken, .fill = kCyan}}};
+constexpr std::array<SAspect, 2> kHOOP_DECK{{{.state = eNormal, .drawMode = eFlat}, {.state = eSelected, .drawMode = eFlat, .fill = kCyan}}};
 constexpr std::array<SAspect, 1> kHOOP_SMALL = picture("SMALLHOOP_INFO", {1, 0, 2, 10, false});
 constexpr std::array<SAspect, 1> kHOOP_MIDDLE = picture("MIDDLEHOOP_INFO", {1, 0, 2, 4, false});
 constexpr std::array<SAspect, 1> kHOOP_OVAL = picture("OVALHOOP_INFO", {1, 0, 2, 4, false});
 constexpr std::array<SAspect, 1> kHOOP_VASTRIM = picture("VASTRIMHOOP_INFO", {1, 0, 2, 4, false});
 constexpr std::array<SAspect, 1> kHOOP_GRANDRIM = picture("GRANDRIMHOOP_INFO");
-constexpr std::array<SAspect, 2> kFIT{{{.state = 0, .drawMode = 4, .fill = kGrey, .background = "OFF", .backgroundAt = {0, 3, 1, 0, true},
+constexpr std::array<SAspect, 2> kFIT{{{.state = eNormal, .drawMode = eRaised, .fill = kGrey, .background = "OFF", .backgroundAt = {0, 3, 1, 0, true},
      .foreground = "EBY_ENDLESS_FIT_HOOP", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 6, .fill = kCyan, .background = "ON", .backgroundAt = {0, 3, 1, 0, true},
+    {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = "ON", .backgroundAt = {0, 3, 1, 0, true},
      .foreground = "EBY_ENDLESS_FIT_HOOP", .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kESCAPE{{{.state = 0, .drawMode = 4, .fill = rgba(164, 164, 164, 0), .background = "ESC", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 6, .fill = kCyan, .background = "HOURGLASS_SMALL", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kOK{{{.state = 0, .drawMode = 4, .fill = rgba(164, 164, 164, 0), .background = "OK", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 6, .fill = kCyan, .background = "OK", .backgroundAt = kCentred, .foreground = "HOURGLASS_SMALL",
+constexpr std::array<SAspect, 2> kESCAPE{{{.state = eNormal, .drawMode = eRaised, .fill = rgba(164, 164, 164, 0), .background = "ESC", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = "HOURGLASS_SMALL", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kOK{{{.state = eNormal, .drawMode = eRaised, .fill = rgba(164, 164, 164, 0), .background = "OK", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = "OK", .backgroundAt = kCentred, .foreground = "HOURGLASS_SMALL",
      .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kMARKER_FIELD{{{.state = 0, .drawMode = 1, .frame = rgba(0, 0, 0, 0)}}};
-constexpr std::array<SAspect, 1> kDESIGN{{{.state = 0, .drawMode = 2, .fill = kGrey, .frame = rgba(128, 128, 128, 0)}}};
+constexpr std::array<SAspect, 1> kMARKER_FIELD{{{.state = eNormal, .drawMode = eFlat, .frame = rgba(0, 0, 0, 0)}}};
+constexpr std::array<SAspect, 1> kDESIGN{{{.state = eNormal, .drawMode = eFramed, .fill = kGrey, .frame = rgba(128, 128, 128, 0)}}};
 constexpr std::array<SAspect, 2> kMARKER_CORNER = raised("AS6-H3");
 constexpr std::array<SAspect, 2> kMARKER_RIGHT = raised("AS6-H7");
 constexpr std::array<SAspect, 2> kMARKER_BOTTOM = raised("AS6-H9");

@@ -13,16 +13,19 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 // A large button's picture, pressed or not.
 constexpr std::array<SAspect, 2> largeButton(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .background = name, .backgroundAt = kCentred},
+           {.state = eSelected, .drawMode = eFlat, .background = name, .backgroundAt = kCentred}}};
 }
 
 // clang-format off
-constexpr std::array<SAspect, 1> kTABFOLDER{{{.state = 0, .drawMode = 1, .background = "EBYTABFOLDER", .backgroundAt = {2, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 1> kTABFOLDER{{{.state = eNormal, .drawMode = eFlat, .background = "EBYTABFOLDER", .backgroundAt = {2, 0, 1, 0, false}}}};
 constexpr std::array<SAspect, 2> kNEW_DESIGN = largeButton("BUTTONFOLDERLOADEBYNEW");
 constexpr std::array<SAspect, 2> kSAVE_DESIGN = largeButton("BUTTONFOLDERSAVE");
 constexpr std::array<SAspect, 2> kDELETE_DESIGN = largeButton("BUTTONFOLDERDELETE");

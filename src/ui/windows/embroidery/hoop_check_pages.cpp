@@ -10,18 +10,21 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 
 // clang-format off
-constexpr std::array<SAspect, 1> kNO_MODULE{{{.state = 0, .drawMode = 1,
+constexpr std::array<SAspect, 1> kNO_MODULE{{{.state = eNormal, .drawMode = eFlat,
     .label = text(rgba(255, 0, 0, 0), 4, kCentreTaken, "No Module or Hoop attached!")}}};
-constexpr std::array<SAspect, 1> kATTACH_MODULE{{{.state = 0, .drawMode = 1,
+constexpr std::array<SAspect, 1> kATTACH_MODULE{{{.state = eNormal, .drawMode = eFlat,
     .label = text(rgba(0, 0, 0, 0), 4, kCentreTaken, "Please attach Module and Hoop and try again!")}}};
-constexpr std::array<SAspect, 1> kHOOP_DETECTING{{{.state = 0, .drawMode = 1, .background = "MIDDLEHOOP_BIG", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 1> kHOOP_DETECTING{{{.state = eNormal, .drawMode = eFlat, .background = "MIDDLEHOOP_BIG", .backgroundAt = kCentred,
     .foreground = "HOURGLASS_SMALL", .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kHOOP{{{.state = 0, .drawMode = 1, .background = "MIDDLEHOOP_BIG", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kHOOP{{{.state = eNormal, .drawMode = eFlat, .background = "MIDDLEHOOP_BIG", .backgroundAt = kCentred}}};
 // clang-format on
 
 const std::array<SLook, 4> kLooks{{

@@ -12,6 +12,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr const char* kSource = "uicmirel1/defaultconfig/cuiwinembroideryselecthoop";
@@ -24,26 +27,26 @@ constexpr SPlace kNameOnTop{1, 0, 0, 3, true};
 
 // A hoop button: raised grey, sunken cyan while it is the chosen hoop.
 constexpr std::array<SAspect, 2> hoopButton(const char* picture, const char* name) {
-  return {{{.state = 0, .drawMode = 4, .fill = kGrey, .background = picture, .backgroundAt = kCentred,
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kGrey, .background = picture, .backgroundAt = kCentred,
             .label = text(kBlack, 3, kNameOnTop, name)},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .background = picture, .backgroundAt = kCentred,
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = picture, .backgroundAt = kCentred,
             .label = text(kBlack, 3, kNameOnTop, name)}}};
 }
 // The hoop's size in its framed field.
 constexpr std::array<SAspect, 1> sizeField(const char* size) {
-  return {{{.state = 0, .drawMode = 1, .frame = kBlack, .label = text(kBlack, 3, kTextCentred, size)}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .frame = kBlack, .label = text(kBlack, 3, kTextCentred, size)}}};
 }
 // A button of the bar: its picture on a raised grey face, sunken cyan
 // while pressed.
 constexpr std::array<SAspect, 2> barButton(const char* picture) {
-  return {{{.state = 0, .drawMode = 4, .fill = kGrey, .background = picture, .backgroundAt = kCentred},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .background = picture, .backgroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kGrey, .background = picture, .backgroundAt = kCentred},
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = picture, .backgroundAt = kCentred}}};
 }
 
 // clang-format off
-constexpr std::array<SAspect, 1> kBACKGROUND{{{.state = 0, .drawMode = 1, .fill = rgba(255, 255, 0, 0),
+constexpr std::array<SAspect, 1> kBACKGROUND{{{.state = eNormal, .drawMode = eFlat, .fill = rgba(255, 255, 0, 0),
     .background = builder::kModelPicture, .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kLIST{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kTextCentred)}}};
+constexpr std::array<SAspect, 1> kLIST{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kTextCentred)}}};
 constexpr std::array<SAspect, 2> kHOOP_SMALL = hoopButton("SMALLHOOP", "Small");
 constexpr std::array<SAspect, 2> kHOOP_MEDIUM = hoopButton("MIDDLEHOOP", "Medium");
 constexpr std::array<SAspect, 2> kHOOP_LARGE_OVAL = hoopButton("LARGEHOOP", "Large Oval");
@@ -54,8 +57,8 @@ constexpr std::array<SAspect, 1> kSIZE_MEDIUM = sizeField("100x130");
 constexpr std::array<SAspect, 1> kSIZE_LARGE_OVAL = sizeField("145x255");
 constexpr std::array<SAspect, 1> kSIZE_VASTRIM = sizeField("150x400");
 constexpr std::array<SAspect, 1> kSIZE_GRANDRIM = sizeField("260x400");
-constexpr std::array<SAspect, 1> kBAR{{{.state = 0, .drawMode = 1}}};
-constexpr std::array<SAspect, 1> kSEPARATOR{{{.state = 0, .drawMode = 2, .fill = rgba(128, 128, 128, 0)}}};
+constexpr std::array<SAspect, 1> kBAR{{{.state = eNormal, .drawMode = eFlat}}};
+constexpr std::array<SAspect, 1> kSEPARATOR{{{.state = eNormal, .drawMode = eFramed, .fill = rgba(128, 128, 128, 0)}}};
 constexpr std::array<SAspect, 2> kPARK = barButton("PARK_MODULE");
 constexpr std::array<SAspect, 2> kESCAPE = barButton("ESC");
 constexpr std::array<SAspect, 2> kBOBBIN_CHANGE = barButton("EBY_MODULE_TO_BOBBIN_CHANGE_POSITION");

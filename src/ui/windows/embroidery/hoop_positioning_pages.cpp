@@ -11,6 +11,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr auto kBlue = rgba(0, 0, 255, 0);
@@ -19,53 +22,53 @@ constexpr SPlace kTopTaken{1, 0, 0, 0, true};
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 
 constexpr std::array<SAspect, 1> background(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .background = name, .backgroundAt = kCentred}}};
 }
 // A knob button: the knob's picture low, the position as text above it,
 // blue on the selected button while it is off its default.
 constexpr std::array<SAspect, 4> knobButton(const char* knob) {
-  return {{{.state = 0, .drawMode = 1, .foreground = knob, .foregroundAt = kLow, .value = text(kBlack, 3, kTopTaken)},
-           {.state = 1, .drawMode = kKeep, .foreground = knob, .foregroundAt = kLow},
-           {.state = 2, .drawMode = 1, .background = "BUTTON60SEL", .backgroundAt = kCentred, .foreground = knob,
+  return {{{.state = eNormal, .drawMode = eFlat, .foreground = knob, .foregroundAt = kLow, .value = text(kBlack, 3, kTopTaken)},
+           {.state = eDisabled, .drawMode = kKeep, .foreground = knob, .foregroundAt = kLow},
+           {.state = eSelected, .drawMode = eFlat, .background = "BUTTON60SEL", .backgroundAt = kCentred, .foreground = knob,
             .foregroundAt = kLow, .value = text(kBlue, 3, kTopTaken)},
-           {.state = 3, .drawMode = kKeep, .foreground = knob, .foregroundAt = kCentred}}};
+           {.state = eSelectedDisabled, .drawMode = kKeep, .foreground = knob, .foregroundAt = kCentred}}};
 }
 // A row of a list: the button's picture and the model's words over it.
 constexpr std::array<SAspect, 2> listRow(const char* normal, const char* selected, std::int32_t font, SPlace at) {
-  return {{{.state = 0, .drawMode = 1, .background = normal, .backgroundAt = kCentred, .value = text(kBlack, font, at)},
-           {.state = 2, .drawMode = 1, .background = selected, .backgroundAt = kCentred,
+  return {{{.state = eNormal, .drawMode = eFlat, .background = normal, .backgroundAt = kCentred, .value = text(kBlack, font, at)},
+           {.state = eSelected, .drawMode = eFlat, .background = selected, .backgroundAt = kCentred,
             .value = text(kBlack, font, at)}}};
 }
 
 // clang-format off
 constexpr std::array<SAspect, 1> kDIALOG = background("DIALOG");
-constexpr std::array<SAspect, 2> kVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 1, .value = text(kBlack, 3, kCentred)}}};
-constexpr std::array<SAspect, 1> kPLAIN{{{.state = 0, .drawMode = 1}}};
+constexpr std::array<SAspect, 2> kVIEW{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)},
+    {.state = eSelected, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 1> kPLAIN{{{.state = eNormal, .drawMode = eFlat}}};
 constexpr std::array<SAspect, 2> kMOVE_HOOP = onButton("BUTTONNORMAL", "BUTTONNORMAL", "MOVEHOOP");
 constexpr std::array<SAspect, 1> kCALLOUT = background("CALLOUTRELOCATEHOOP");
 constexpr std::array<SAspect, 4> kPOSITION_X = knobButton("KNOBSTITCHWIDTH");
 constexpr std::array<SAspect, 4> kPOSITION_Y = knobButton("KNOBSTITCHLENGTH");
 constexpr std::array<SAspect, 2> kMOVE_HOOP_OPEN = onButton("BUTTONSEL", "BUTTONSEL", "MOVEHOOP");
 constexpr std::array<SAspect, 2> kCENTRE = onButton("BUTTONNORMAL", "BUTTONSEL", "CENTERHOOPHORIZONTAL");
-constexpr std::array<SAspect, 2> kESCAPE{{{.state = 0, .drawMode = 1, .background = "ESC", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "ESC", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kENDURANCE{{{.state = 0, .drawMode = 4, .fill = rgba(192, 192, 192, 0),
+constexpr std::array<SAspect, 2> kESCAPE{{{.state = eNormal, .drawMode = eFlat, .background = "ESC", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "ESC", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kENDURANCE{{{.state = eNormal, .drawMode = eRaised, .fill = rgba(192, 192, 192, 0),
      .label = text(kBlack, 3, kCentred, "Endurance Test")},
-    {.state = 2, .drawMode = 6, .fill = rgba(128, 255, 255, 0), .label = text(kBlack, 4, kCentreTaken, "Endurance Test")}}};
-constexpr std::array<SAspect, 2> kBASTING_BUTTON{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentred}}};
+    {.state = eSelected, .drawMode = eSunken, .fill = rgba(128, 255, 255, 0), .label = text(kBlack, 4, kCentreTaken, "Endurance Test")}}};
+constexpr std::array<SAspect, 2> kBASTING_BUTTON{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kBASTING = background("EBYBASTING");
 constexpr std::array<SAspect, 1> kBASTING_HOOP = background("EBYBASTINGHOOP");
 constexpr std::array<SAspect, 2> kBOBBIN_CHANGE = onButton("BUTTONNORMAL", "BUTTONSEL", "EBY_MODULE_TO_BOBBIN_CHANGE_POSITION");
 constexpr std::array<SAspect, 2> kCALIBRATE = onButton("BUTTONNORMAL", "BUTTONSEL", "CALIBRATEHOOP");
-constexpr std::array<SAspect, 2> kSECURITY{{{.state = 0, .drawMode = 1, .background = "SECURITY", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 2> kSECURITY{{{.state = eNormal, .drawMode = eFlat, .background = "SECURITY", .backgroundAt = kCentred,
      .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 1, .background = "SECURITY", .backgroundAt = kCentred, .value = text(kBlack, 3, kCentred)}}};
+    {.state = eSelected, .drawMode = eFlat, .background = "SECURITY", .backgroundAt = kCentred, .value = text(kBlack, 3, kCentred)}}};
 constexpr std::array<SAspect, 2> kNEEDLE = listRow("BUTTON60NORMAL", "BUTTON60SEL", 3, kCentred);
 constexpr std::array<SAspect, 4> kLIST_BACK = arrowAspects("SCROLLUPENABLED", "SCROLLUPDISABLED");
 constexpr std::array<SAspect, 4> kLIST_ON = arrowAspects("SCROLLDOWNENABLED", "SCROLLDOWNDISABLED");
-constexpr std::array<SAspect, 2> kPLATES{{{.state = 0, .drawMode = 1}, {.state = 2, .drawMode = 1}}};
+constexpr std::array<SAspect, 2> kPLATES{{{.state = eNormal, .drawMode = eFlat}, {.state = eSelected, .drawMode = eFlat}}};
 constexpr std::array<SAspect, 2> kPLATE = listRow("BUTTON70NORMAL", "BUTTON70SEL", 4, kCentreTaken);
 // clang-format on
 

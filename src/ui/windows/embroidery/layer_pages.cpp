@@ -13,33 +13,36 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 // A symbol centred in the foreground, pressed or not.
 constexpr std::array<SAspect, 2> symbol(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .foreground = name, .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .foreground = name, .foregroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .foreground = name, .foregroundAt = kCentred},
+           {.state = eSelected, .drawMode = eFlat, .foreground = name, .foregroundAt = kCentred}}};
 }
 
 // clang-format off
-constexpr std::array<SAspect, 1> kLAYER_FINISHED{{{.state = 0, .drawMode = 1,
+constexpr std::array<SAspect, 1> kLAYER_FINISHED{{{.state = eNormal, .drawMode = eFlat,
     .label = text(kBlack, 3, kCentred, "Same as StitchOutStopped")}}};
-constexpr std::array<SAspect, 1> kTABCOLOR{{{.state = 0, .drawMode = 1, .background = "EBYTABCOLOR", .backgroundAt = {2, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 1> kTABCOLOR{{{.state = eNormal, .drawMode = eFlat, .background = "EBYTABCOLOR", .backgroundAt = {2, 0, 1, 0, false}}}};
 constexpr std::array<SAspect, 2> kEDIT = symbol("EDIT");
 constexpr std::array<SAspect, 2> kSTITCH_OUT = symbol("EBYSTITCH");
-constexpr std::array<SAspect, 2> kTHREAD_CHART{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 2> kTHREAD_CHART{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = "EBY_COLOR_BIG", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = "EBY_COLOR_BIG", .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kDESIGN{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 1, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kDESIGN{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)},
+    {.state = eSelected, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)}}};
 // The selected layer on yellow, its number bold.
-constexpr std::array<SAspect, 2> kLAYER{{{.state = 0, .drawMode = 1, .label = text(kBlack, 3, {0, 10, 1, 0, true}, "1"),
+constexpr std::array<SAspect, 2> kLAYER{{{.state = eNormal, .drawMode = eFlat, .label = text(kBlack, 3, {0, 10, 1, 0, true}, "1"),
      .value = text(kBlack, 2, {0, 8, 1, 0, false})},
-    {.state = 2, .drawMode = 7, .fill = rgba(255, 255, 0, 0), .label = text(kBlack, 4, {0, 5, 1, 0, true}, "1"),
+    {.state = eSelected, .drawMode = eCutCorners, .fill = rgba(255, 255, 0, 0), .label = text(kBlack, 4, {0, 5, 1, 0, true}, "1"),
      .value = text(kBlack, 2, {0, 8, 1, 0, false})}}};
 // The smallest crystal without the stitch-out page's dark field.
-constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS6{{{.state = 0, .drawMode = 1, .background = "CRYSTAL_SS6", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS6{{{.state = eNormal, .drawMode = eFlat, .background = "CRYSTAL_SS6", .backgroundAt = kCentred}}};
 // clang-format on
 
 const std::array<SLook, 8> kLooks{{

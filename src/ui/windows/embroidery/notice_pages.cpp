@@ -11,21 +11,24 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 // clang-format off
-constexpr std::array<SAspect, 2> kHEAD_BUTTONS{{{.state = 0, .drawMode = 1, .background = "DIALOG", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 2> kHEAD_BUTTONS{{{.state = eNormal, .drawMode = eFlat, .background = "DIALOG", .backgroundAt = kCentred,
      .foreground = "HEADBUTTONS", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1}}};
-constexpr std::array<SAspect, 1> kFINGER{{{.state = 0, .drawMode = 1, .background = "FINGERPOINTER", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kSTART_KEY{{{.state = 0, .drawMode = 1, .background = "SSU_START1", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kDIALOG{{{.state = 0, .drawMode = 1, .background = "DIALOG", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kESCAPE{{{.state = 0, .drawMode = 1, .background = "ESC", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "ESC", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kSECURED_SIGN{{{.state = 0, .drawMode = 1, .fill = rgba(255, 255, 255, 102),
+    {.state = eSelected, .drawMode = eFlat}}};
+constexpr std::array<SAspect, 1> kFINGER{{{.state = eNormal, .drawMode = eFlat, .background = "FINGERPOINTER", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kSTART_KEY{{{.state = eNormal, .drawMode = eFlat, .background = "SSU_START1", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kDIALOG{{{.state = eNormal, .drawMode = eFlat, .background = "DIALOG", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kESCAPE{{{.state = eNormal, .drawMode = eFlat, .background = "ESC", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "ESC", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kSECURED_SIGN{{{.state = eNormal, .drawMode = eFlat, .fill = rgba(255, 255, 255, 102),
      .background = "SRC_3C9", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kFINISHED_SIGN{{{.state = 0, .drawMode = 7, .background = "OK", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kBARE_BUTTON{{{.state = 0, .drawMode = 1}, {.state = 2, .drawMode = 1}}};
+constexpr std::array<SAspect, 1> kFINISHED_SIGN{{{.state = eNormal, .drawMode = eCutCorners, .background = "OK", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBARE_BUTTON{{{.state = eNormal, .drawMode = eFlat}, {.state = eSelected, .drawMode = eFlat}}};
 // clang-format on
 
 const std::array<SLook, 8> kLooks{{

@@ -12,24 +12,27 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 // clang-format off
-constexpr std::array<SAspect, 2> kEDIT_TAB{{{.state = 0, .drawMode = 1, .background = "CHECKHOOP", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "CHECKHOOP", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kKNOBS{{{.state = 0, .drawMode = 1, .foreground = "SW_KNOB_SL_KNOB", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .foreground = "SW_KNOB_SL_KNOB", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kEDIT_TAB{{{.state = eNormal, .drawMode = eFlat, .background = "CHECKHOOP", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "CHECKHOOP", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kKNOBS{{{.state = eNormal, .drawMode = eFlat, .foreground = "SW_KNOB_SL_KNOB", .foregroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .foreground = "SW_KNOB_SL_KNOB", .foregroundAt = kCentred}}};
 constexpr std::array<SAspect, 2> kCENTRE = onButton("BUTTONNORMAL", "BUTTONSEL", "MOVEHOOPTODESIGNCENTER");
 constexpr std::array<SAspect, 2> kTOP_LEFT = onButton("BUTTONNORMAL", "BUTTONNORMAL", "AS6-H2");
 constexpr std::array<SAspect, 2> kTOP_RIGHT = onButton("BUTTONNORMAL", "BUTTONNORMAL", "AS6-H4");
 constexpr std::array<SAspect, 2> kBOTTOM_LEFT = onButton("BUTTONNORMAL", "BUTTONNORMAL", "AS6-H8");
 constexpr std::array<SAspect, 2> kBOTTOM_RIGHT = onButton("BUTTONNORMAL", "BUTTONNORMAL", "AS6-H10");
 // The selected and the pressed design's number in the larger font.
-constexpr std::array<SAspect, 3> kDESIGN{{{.state = 0, .drawMode = 1, .background = "BUTTONSKEW", .backgroundAt = {0, 0, 1, 0, false},
+constexpr std::array<SAspect, 3> kDESIGN{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONSKEW", .backgroundAt = {0, 0, 1, 0, false},
      .value = text(kBlack, 2, {0, 6, 2, 0, true})},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSKEW", .backgroundAt = {0, 0, 1, 0, false},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSKEW", .backgroundAt = {0, 0, 1, 0, false},
      .value = text(kBlack, 3, {0, 6, 2, 0, true})},
-    {.state = 4, .drawMode = 1, .background = "BUTTONSKEW", .backgroundAt = {0, 0, 1, 0, false},
+    {.state = ePressed, .drawMode = eFlat, .background = "BUTTONSKEW", .backgroundAt = {0, 0, 1, 0, false},
      .value = text(kBlack, 3, {0, 6, 2, 0, true})}}};
 // clang-format on
 

@@ -12,28 +12,31 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr auto kSilver = rgba(192, 192, 192, 0);
 constexpr auto kCyan = rgba(128, 255, 255, 0);
 
 // clang-format off
-constexpr std::array<SAspect, 1> kBOTTOM_BAR{{{.state = 0, .drawMode = 1, .fill = rgba(220, 220, 230, 165)}}};
-constexpr std::array<SAspect, 2> kDESIGN_PROGRESS{{{.state = 0, .drawMode = 7, .frame = kSilver, .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 2, .fill = kSilver, .frame = kSilver, .value = text(kBlack, 3, kCentred)}}};
-constexpr std::array<SAspect, 2> kLAYER_PROGRESS{{{.state = 0, .drawMode = 7, .frame = rgba(105, 105, 105, 0), .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 2, .fill = kCyan, .frame = kCyan, .value = text(kBlack, 3, kCentred)}}};
-constexpr std::array<SAspect, 2> kENDURANCE_TEST{{{.state = 0, .drawMode = 4, .fill = kSilver, .label = text(kBlack, 3, kCentred, "Endurance Test")},
-    {.state = 2, .drawMode = 6, .fill = kCyan, .label = text(kBlack, 4, {1, 0, 1, 0, true}, "Endurance Test")}}};
-constexpr std::array<SAspect, 2> kDRAFT_MODE{{{.state = 0, .drawMode = 4, .fill = kSilver, .background = "EBY_MOVE_HOOP_FAST1", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 6, .fill = kCyan, .background = "EBY_MOVE_HOOP_FAST2", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kBOTTOM_BAR{{{.state = eNormal, .drawMode = eFlat, .fill = rgba(220, 220, 230, 165)}}};
+constexpr std::array<SAspect, 2> kDESIGN_PROGRESS{{{.state = eNormal, .drawMode = eCutCorners, .frame = kSilver, .value = text(kBlack, 3, kCentred)},
+    {.state = eSelected, .drawMode = eFramed, .fill = kSilver, .frame = kSilver, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kLAYER_PROGRESS{{{.state = eNormal, .drawMode = eCutCorners, .frame = rgba(105, 105, 105, 0), .value = text(kBlack, 3, kCentred)},
+    {.state = eSelected, .drawMode = eFramed, .fill = kCyan, .frame = kCyan, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kENDURANCE_TEST{{{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .label = text(kBlack, 3, kCentred, "Endurance Test")},
+    {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .label = text(kBlack, 4, {1, 0, 1, 0, true}, "Endurance Test")}}};
+constexpr std::array<SAspect, 2> kDRAFT_MODE{{{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .background = "EBY_MOVE_HOOP_FAST1", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = "EBY_MOVE_HOOP_FAST2", .backgroundAt = kCentred}}};
 // The times left in the medium font, the layer's marked by its colours
 // only: the draft-mode switch of the two largest hoops lies over the right
 // part of their panels, so that a time stands whole in the part left of it
 // (the watch of the design's time above it says what both are).
-constexpr std::array<SAspect, 1> kTOTAL_TIME{{{.state = 0, .drawMode = 2, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
+constexpr std::array<SAspect, 1> kTOTAL_TIME{{{.state = eNormal, .drawMode = eFramed, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
      .value = text(kBlack, 2, {0, 4, 1, 0, true})}}};
-constexpr std::array<SAspect, 1> kLAYER_TIME{{{.state = 0, .drawMode = 2, .foreground = "EBY_COLOR", .foregroundAt = {0, 3, 1, 0, true},
+constexpr std::array<SAspect, 1> kLAYER_TIME{{{.state = eNormal, .drawMode = eFramed, .foreground = "EBY_COLOR", .foregroundAt = {0, 3, 1, 0, true},
      .value = text(kBlack, 2, {0, 4, 1, 0, true})}}};
 // clang-format on
 

@@ -11,6 +11,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 // The design's picture (the drawer's) a little below the tile's middle.
@@ -18,11 +21,11 @@ constexpr SPlace kDesignPicture{1, 0, 0, 11, false};
 constexpr SText kDesignName = text(kBlack, 3, kCentred);
 
 // clang-format off
-constexpr std::array<SAspect, 2> kDESIGN_TILE{{{.state = 0, .drawMode = 1, .background = "BUTTONEBYBIGSAVE", .backgroundAt = {0, 0, 0, 0, false}, .value = kDesignName},
-    {.state = 2, .drawMode = 6, .fill = rgba(128, 255, 255, 0), .value = kDesignName}}};
-constexpr std::array<SAspect, 3> kDESIGN{{{.state = 0, .drawMode = 1, .foreground = builder::kModelPicture, .foregroundAt = kDesignPicture, .value = kDesignName},
-    {.state = 2, .drawMode = 1, .background = "BUTTONEBYBIGSEL", .backgroundAt = kCentred, .foreground = "HOURGLASS_SMALL", .foregroundAt = kCentred, .value = kDesignName},
-    {.state = 4, .drawMode = 7, .foreground = builder::kModelPicture, .foregroundAt = kDesignPicture, .value = kDesignName}}};
+constexpr std::array<SAspect, 2> kDESIGN_TILE{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONEBYBIGSAVE", .backgroundAt = {0, 0, 0, 0, false}, .value = kDesignName},
+    {.state = eSelected, .drawMode = eSunken, .fill = rgba(128, 255, 255, 0), .value = kDesignName}}};
+constexpr std::array<SAspect, 3> kDESIGN{{{.state = eNormal, .drawMode = eFlat, .foreground = builder::kModelPicture, .foregroundAt = kDesignPicture, .value = kDesignName},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONEBYBIGSEL", .backgroundAt = kCentred, .foreground = "HOURGLASS_SMALL", .foregroundAt = kCentred, .value = kDesignName},
+    {.state = ePressed, .drawMode = eCutCorners, .foreground = builder::kModelPicture, .foregroundAt = kDesignPicture, .value = kDesignName}}};
 constexpr std::array<SAspect, 1> kSTORE = picture("STORE", {0, 0, 1, 0, true});
 // clang-format on
 

@@ -11,27 +11,30 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 // clang-format off
 constexpr std::array<SAspect, 4> kSCROLLUP = arrowAspects("SCROLLUPENABLED", "SCROLLUPDISABLED");
 constexpr std::array<SAspect, 4> kSCROLLDOWN = arrowAspects("SCROLLDOWNENABLED", "SCROLLDOWNDISABLED");
-constexpr std::array<SAspect, 2> kBUTTON_CANCEL{{{.state = 0, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kFRAMED{{{.state = 0, .drawMode = 2}}};
+constexpr std::array<SAspect, 2> kBUTTON_CANCEL{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTON_CANCEL", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTON_CANCEL", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kFRAMED{{{.state = eNormal, .drawMode = eFramed}}};
 constexpr std::array<SAspect, 3> kBUTTONEBYBIG = tileAspects("BUTTONEBYBIGNORMAL", "BUTTONEBYBIGSEL");
-constexpr std::array<SAspect, 2> kBUTTONFOLDERUP{{{.state = 0, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONFOLDERUP", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kDEVICE_MACHINE{{{.state = 0, .drawMode = 1, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentred, .foreground = "MACHINE", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONDEVICESEL", .backgroundAt = kCentred, .foreground = "MACHINE", .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 4> kDEVICE_MEMORYSTICK{{{.state = 0, .drawMode = 1, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentred, .foreground = "MEMORYSTICK", .foregroundAt = kCentred},
-    {.state = 1, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONDEVICESEL", .backgroundAt = kCentred, .foreground = "MEMORYSTICK", .foregroundAt = kCentred},
-    {.state = 3, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kBUTTON_DELETE{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "DELETE", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "DELETE", .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kBUTTON_SELECTIONBYNUMBER{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBUTTONFOLDERUP{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONFOLDERUP", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONFOLDERUP", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kDEVICE_MACHINE{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentred, .foreground = "MACHINE", .foregroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONDEVICESEL", .backgroundAt = kCentred, .foreground = "MACHINE", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 4> kDEVICE_MEMORYSTICK{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONDEVICENORMAL", .backgroundAt = kCentred, .foreground = "MEMORYSTICK", .foregroundAt = kCentred},
+    {.state = eDisabled, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONDEVICESEL", .backgroundAt = kCentred, .foreground = "MEMORYSTICK", .foregroundAt = kCentred},
+    {.state = eSelectedDisabled, .drawMode = kKeep, .foreground = "OFF", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBUTTON_DELETE{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "DELETE", .foregroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "DELETE", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBUTTON_SELECTIONBYNUMBER{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = "SELECTIONBYNUMBER", .foregroundAt = kCentred}}};
 // clang-format on
 
 const std::array<SLook, 10> kLooks{{

@@ -9,19 +9,22 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 
 // A bar: the frame of its whole length, the part of its value filled.
 constexpr std::array<SAspect, 2> bar(builder::SColour frame, builder::SColour filled) {
-  return {{{.state = 0, .drawMode = 7, .frame = frame, .value = text(kBlack, 3, kCentred)},
-           {.state = 2, .drawMode = 2, .fill = filled, .frame = filled, .value = text(kBlack, 3, kCentred)}}};
+  return {{{.state = eNormal, .drawMode = eCutCorners, .frame = frame, .value = text(kBlack, 3, kCentred)},
+           {.state = eSelected, .drawMode = eFramed, .fill = filled, .frame = filled, .value = text(kBlack, 3, kCentred)}}};
 }
 constexpr std::array<SAspect, 2> twice(const char* normal, const char* selected, const char* symbol) {
-  return {{{.state = 0, .drawMode = 1, .background = normal, .backgroundAt = kCentred, .foreground = symbol,
+  return {{{.state = eNormal, .drawMode = eFlat, .background = normal, .backgroundAt = kCentred, .foreground = symbol,
             .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = selected, .backgroundAt = kCentred, .foreground = symbol,
+           {.state = eSelected, .drawMode = eFlat, .background = selected, .backgroundAt = kCentred, .foreground = symbol,
             .foregroundAt = kCentred}}};
 }
 
@@ -29,15 +32,15 @@ constexpr std::array<SAspect, 2> twice(const char* normal, const char* selected,
 constexpr std::array<SAspect, 1> kDIALOG = picture("DIALOG");
 constexpr std::array<SAspect, 2> kDESIGN_BAR = bar(rgba(192, 192, 192, 0), rgba(192, 192, 192, 0));
 constexpr std::array<SAspect, 2> kLAYER_BAR = bar(rgba(105, 105, 105, 0), rgba(128, 255, 255, 0));
-constexpr std::array<SAspect, 2> kVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 1, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kVIEW{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)},
+    {.state = eSelected, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)}}};
 constexpr std::array<SAspect, 2> kBY_NUMBER = twice("BUTTONNORMAL", "BUTTONSEL", "SELECTIONBYNUMBER");
-constexpr std::array<SAspect, 2> kESCAPE{{{.state = 0, .drawMode = 1, .background = "STITCHOFFSET", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "STITCHOFFSET", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 4> kSKIPPED{{{.state = 0, .drawMode = 1, .value = text(kBlack, 4, kCentreTaken)},
-    {.state = 1, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONRESETVALUE", .backgroundAt = kCentred, .value = text(kBlack, 4, kCentreTaken)},
-    {.state = 3, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kESCAPE{{{.state = eNormal, .drawMode = eFlat, .background = "STITCHOFFSET", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "STITCHOFFSET", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 4> kSKIPPED{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 4, kCentreTaken)},
+    {.state = eDisabled, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONRESETVALUE", .backgroundAt = kCentred, .value = text(kBlack, 4, kCentreTaken)},
+    {.state = eSelectedDisabled, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kKNOB = picture("SW_KNOB_SL_KNOB");
 // clang-format on
 

@@ -13,22 +13,25 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr auto kBlue = rgba(0, 0, 255, 0);
 
 // clang-format off
-constexpr std::array<SAspect, 1> kBOTTOM_BAR{{{.state = 0, .drawMode = 1, .background = "BOTTOMBAR", .backgroundAt = {1, 0, 2, 0, false}}}};
-constexpr std::array<SAspect, 2> kCENTRE_HOOP{{{.state = 0, .drawMode = 1, .background = "CENTERHOOPHORIZONTAL", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "CENTERHOOPHORIZONTAL", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kBUTTON_OK{{{.state = 0, .drawMode = 1, .background = "BUTTON_OK", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTON_OK", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kWARNING{{{.state = 0, .drawMode = 1, .background = "EXCLAMATION", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kPROGRESS{{{.state = 0, .drawMode = 2, .frame = rgba(0, 0, 0, 0)},
-    {.state = 2, .drawMode = 2, .fill = kBlue, .frame = kBlue, .value = text(kBlack, 3, kCentred)}}};
-constexpr std::array<SAspect, 1> kHOURGLASS{{{.state = 0, .drawMode = 1, .background = "HOURGLASS_SMALL", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kWARNING_BUTTON{{{.state = 0, .drawMode = 1, .background = "EXCLAMATION", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1}}};
+constexpr std::array<SAspect, 1> kBOTTOM_BAR{{{.state = eNormal, .drawMode = eFlat, .background = "BOTTOMBAR", .backgroundAt = {1, 0, 2, 0, false}}}};
+constexpr std::array<SAspect, 2> kCENTRE_HOOP{{{.state = eNormal, .drawMode = eFlat, .background = "CENTERHOOPHORIZONTAL", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "CENTERHOOPHORIZONTAL", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBUTTON_OK{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTON_OK", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTON_OK", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kWARNING{{{.state = eNormal, .drawMode = eFlat, .background = "EXCLAMATION", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kPROGRESS{{{.state = eNormal, .drawMode = eFramed, .frame = rgba(0, 0, 0, 0)},
+    {.state = eSelected, .drawMode = eFramed, .fill = kBlue, .frame = kBlue, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 1> kHOURGLASS{{{.state = eNormal, .drawMode = eFlat, .background = "HOURGLASS_SMALL", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kWARNING_BUTTON{{{.state = eNormal, .drawMode = eFlat, .background = "EXCLAMATION", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat}}};
 // clang-format on
 
 const std::array<SLook, 7> kLooks{{

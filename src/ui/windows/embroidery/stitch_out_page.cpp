@@ -13,6 +13,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::kHidden;
@@ -23,86 +26,86 @@ constexpr auto kRed = rgba(255, 0, 0, 0);
 // A button whose normal and selected states differ only in the button's
 // picture under the same symbol.
 constexpr std::array<SAspect, 2> symbolButton(const char* symbol) {
-  return {{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = symbol,
+  return {{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = symbol,
             .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentred, .foreground = symbol,
+           {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .backgroundAt = kCentred, .foreground = symbol,
             .foregroundAt = kCentred}}};
 }
 
 // clang-format off
-constexpr std::array<SAspect, 1> kTABSTITCH{{{.state = 0, .drawMode = 1, .background = "EBYTABSTITCH", .backgroundAt = {2, 0, 1, 0, false}}}};
-constexpr std::array<SAspect, 1> kVIEW{{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)}}};
-constexpr std::array<SAspect, 2> kEDIT{{{.state = 0, .drawMode = 1, .background = "EDIT", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "HOURGLASS_SMALL", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kBOBBIN_LEVEL{{{.state = 0, .drawMode = 1, .background = "LOWER_THREAD", .backgroundAt = {1, 0, 0, 0, false},
+constexpr std::array<SAspect, 1> kTABSTITCH{{{.state = eNormal, .drawMode = eFlat, .background = "EBYTABSTITCH", .backgroundAt = {2, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 1> kVIEW{{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)}}};
+constexpr std::array<SAspect, 2> kEDIT{{{.state = eNormal, .drawMode = eFlat, .background = "EDIT", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "HOURGLASS_SMALL", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBOBBIN_LEVEL{{{.state = eNormal, .drawMode = eFlat, .background = "LOWER_THREAD", .backgroundAt = {1, 0, 0, 0, false},
      .label = text(kBlack, 3, {2, 0, 2, 0, true}, "%"), .value = text(kBlack, 3, {1, 0, 2, 0, true})},
-    {.state = 4, .drawMode = 1, .background = "LOWER_THREAD", .backgroundAt = {1, 0, 0, 0, false},
+    {.state = ePressed, .drawMode = eFlat, .background = "LOWER_THREAD", .backgroundAt = {1, 0, 0, 0, false},
      .label = text(kBlack, 3, {2, 0, 2, 0, true}, "%"), .value = text(kRed, 4, {1, 0, 2, 0, true})}}};
 constexpr std::array<SAspect, 2> kSKIP_STITCHES = symbolButton("STITCHOFFSET");
 constexpr std::array<SAspect, 2> kCUT_ON_TRIM = symbolButton("EBY_CUT_ON_TRIM_FUNCTION");
-constexpr std::array<SAspect, 2> kSTITCH{{{.state = 0, .drawMode = 1},
-    {.state = 2, .drawMode = 1, .foreground = "EBYSTITCH", .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kTHREAD_TENSION{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 2> kSTITCH{{{.state = eNormal, .drawMode = eFlat},
+    {.state = eSelected, .drawMode = eFlat, .foreground = "EBYSTITCH", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kTHREAD_TENSION{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = "THREADTENSIONICON", .foregroundAt = {1, 0, 2, 4, false}, .value = text(kBlack, 3, {1, 0, 0, 1, true})},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentred,
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .backgroundAt = kCentred,
      .foreground = "THREADTENSIONICON", .foregroundAt = {1, 0, 2, 4, false}, .value = text(kBlack, 3, {1, 0, 0, 1, true})}}};
-constexpr std::array<SAspect, 2> kHOOP_BUTTON{{{.state = 0, .drawMode = 1, .background = "BUTTONHOOPNORMAL", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTONHOOPSEL", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kBARE_BUTTON{{{.state = 0, .drawMode = 1}, {.state = 2, .drawMode = 1}}};
+constexpr std::array<SAspect, 2> kHOOP_BUTTON{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONHOOPNORMAL", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONHOOPSEL", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kBARE_BUTTON{{{.state = eNormal, .drawMode = eFlat}, {.state = eSelected, .drawMode = eFlat}}};
 constexpr std::array<SAspect, 1> kHOOP_SMALL = picture("SMALLHOOP_INFO");
 constexpr std::array<SAspect, 1> kHOOP_MIDDLE = picture("MIDDLEHOOP_INFO");
 constexpr std::array<SAspect, 1> kHOOP_OVAL = picture("OVALHOOP_INFO");
 constexpr std::array<SAspect, 1> kHOOP_VASTRIM = picture("VASTRIMHOOP_INFO");
 constexpr std::array<SAspect, 1> kHOOP_GRANDRIM = picture("GRANDRIMHOOP_INFO");
-constexpr std::array<SAspect, 2> kSTOP_LAYERS{{{.state = 0, .drawMode = 1, .foreground = "EBY_BOBBIN", .foregroundAt = {2, 8, 1, 0, false},
+constexpr std::array<SAspect, 2> kSTOP_LAYERS{{{.state = eNormal, .drawMode = eFlat, .foreground = "EBY_BOBBIN", .foregroundAt = {2, 8, 1, 0, false},
      .value = text(kWhite, 3, {2, 26, 1, 0, false})},
-    {.state = 2, .drawMode = 1, .foreground = "EBY_BOBBIN", .foregroundAt = {2, 8, 1, 0, false},
+    {.state = eSelected, .drawMode = eFlat, .foreground = "EBY_BOBBIN", .foregroundAt = {2, 8, 1, 0, false},
      .value = text(kWhite, 3, {2, 26, 1, 0, false})}}};
-constexpr std::array<SAspect, 2> kLAYER_ROW{{{.state = 0, .drawMode = 1, .label = text(kBlack, 2, {0, 7, 1, 0, true}, "1"),
+constexpr std::array<SAspect, 2> kLAYER_ROW{{{.state = eNormal, .drawMode = eFlat, .label = text(kBlack, 2, {0, 7, 1, 0, true}, "1"),
      .value = text(kBlack, 2, {0, 10, 1, 0, false})},
-    {.state = 2, .drawMode = 1, .label = text(kBlack, 2, {0, 7, 1, 0, true}, "1"),
+    {.state = eSelected, .drawMode = eFlat, .label = text(kBlack, 2, {0, 7, 1, 0, true}, "1"),
      .value = text(kBlack, 2, {0, 10, 1, 0, false})}}};
-constexpr std::array<SAspect, 1> kKIND_THREAD{{{.state = 0, .drawMode = 1, .background = "EBY_BOBBIN", .backgroundAt = {0, 12, 1, 0, false}}}};
+constexpr std::array<SAspect, 1> kKIND_THREAD{{{.state = eNormal, .drawMode = eFlat, .background = "EBY_BOBBIN", .backgroundAt = {0, 12, 1, 0, false}}}};
 constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_1 = picture("CUTTING_TOOL_1");
 constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_2 = picture("CUTTING_TOOL_2");
 constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_3 = picture("CUTTING_TOOL_3");
 constexpr std::array<SAspect, 1> kKIND_CUTTING_TOOL_4 = picture("CUTTING_TOOL_4");
 constexpr std::array<SAspect, 1> kKIND_PAINT_PEN = picture("PIGMOPEN");
-constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS6{{{.state = 0, .drawMode = 1, .fill = rgba(0, 0, 0, 229), .background = "CRYSTAL_SS6", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS6{{{.state = eNormal, .drawMode = eFlat, .fill = rgba(0, 0, 0, 229), .background = "CRYSTAL_SS6", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS10 = picture("CRYSTAL_SS10");
 constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS12 = picture("CRYSTAL_SS12");
 constexpr std::array<SAspect, 1> kKIND_CRYSTAL_SS16 = picture("CRYSTAL_SS16");
 constexpr std::array<SAspect, 4> kLAYER_BACK = arrowAspects("SCROLLLEFTENABLED", "SCROLLLEFTDISABLED");
 // The pressed forms carry the arrow as their background.
-constexpr std::array<SAspect, 4> kLAYER_ON{{{.state = 0, .drawMode = 1, .foreground = "SCROLLRIGHTENABLED", .foregroundAt = kCentred},
-    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLRIGHTDISABLED", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "SCROLLRIGHTENABLED", .backgroundAt = kCentred},
-    {.state = 3, .drawMode = kKeep, .background = "SCROLLRIGHTDISABLED", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 4> kLAYER_ON{{{.state = eNormal, .drawMode = eFlat, .foreground = "SCROLLRIGHTENABLED", .foregroundAt = kCentred},
+    {.state = eDisabled, .drawMode = kKeep, .foreground = "SCROLLRIGHTDISABLED", .foregroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "SCROLLRIGHTENABLED", .backgroundAt = kCentred},
+    {.state = eSelectedDisabled, .drawMode = kKeep, .background = "SCROLLRIGHTDISABLED", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kSTART = picture("SSU_START1");
 constexpr std::array<SAspect, 1> kSTITCHING = picture("EBYSTITCH");
 constexpr std::array<SAspect, 2> kMONOCHROME = symbolButton("MONOCHROMEDESIGN");
-constexpr std::array<SAspect, 2> kFOLDER{{{.state = 0, .drawMode = 1, .foreground = "FOLDER", .foregroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .foreground = "FOLDER", .foregroundAt = kCentred}}};
-constexpr std::array<SAspect, 1> kTOTAL_TIME{{{.state = 0, .drawMode = 2, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
+constexpr std::array<SAspect, 2> kFOLDER{{{.state = eNormal, .drawMode = eFlat, .foreground = "FOLDER", .foregroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .foreground = "FOLDER", .foregroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kTOTAL_TIME{{{.state = eNormal, .drawMode = eFramed, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
      .value = text(kBlack, 3, {0, 4, 1, 0, true})}}};
-constexpr std::array<SAspect, 1> kLAYER_TIME{{{.state = 0, .drawMode = 2, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
+constexpr std::array<SAspect, 1> kLAYER_TIME{{{.state = eNormal, .drawMode = eFramed, .background = "WATCH_SMALL", .backgroundAt = {0, 0, 1, 0, true},
      .foreground = "EBY_COLOR", .foregroundAt = {0, 3, 1, 0, true}, .value = text(kBlack, 3, {0, 4, 1, 0, true})}}};
-constexpr std::array<SAspect, 2> kSECURITY{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 2> kSECURITY{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = "SECURITY", .foregroundAt = kCentred, .value = text(kBlack, 3, kCentred)},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .backgroundAt = kCentred,
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .backgroundAt = kCentred,
      .foreground = "SECURITY", .foregroundAt = kCentred, .value = text(kBlack, 3, kCentred)}}};
 // The fitted foot is the model's picture; without one a question mark.
-constexpr std::array<SAspect, 3> kPRESSER_FOOT{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 3> kPRESSER_FOOT{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = kModelPicture, .foregroundAt = kCentred, .label = text(kHidden, 3, {1, 0, 1, 0, true}, "?")},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = kModelPicture, .foregroundAt = kCentred, .label = text(kHidden, 3, {1, 0, 1, 0, true}, "?")},
-    {.state = 4, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+    {.state = ePressed, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .foreground = "PRESSERFOOT", .foregroundAt = kCentred, .label = text(kRed, 4, {2, 4, 0, 4, true}, "?")}}};
-constexpr std::array<SAspect, 1> kFOOT_CALLOUT{{{.state = 0, .drawMode = 7, .background = "CALLOUTSELECTFOOT2", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kFOOT_LIST{{{.state = 0, .drawMode = 7}, {.state = 2, .drawMode = 7, .frame = rgba(128, 128, 128, 0)}}};
-constexpr std::array<SAspect, 2> kFOOT{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+constexpr std::array<SAspect, 1> kFOOT_CALLOUT{{{.state = eNormal, .drawMode = eCutCorners, .background = "CALLOUTSELECTFOOT2", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kFOOT_LIST{{{.state = eNormal, .drawMode = eCutCorners}, {.state = eSelected, .drawMode = eCutCorners, .frame = rgba(128, 128, 128, 0)}}};
+constexpr std::array<SAspect, 2> kFOOT{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .value = text(kBlack, 4, {1, 0, 1, 0, true})},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred,
      .value = text(kBlack, 4, {1, 0, 1, 0, true})}}};
 // clang-format on
 

@@ -10,34 +10,37 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 
 // A button on its normal and selected pictures under one symbol.
 constexpr std::array<SAspect, 2> symbol(const char* selected, const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = name,
+  return {{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .backgroundAt = kCentred, .foreground = name,
             .foregroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = selected, .backgroundAt = kCentred, .foreground = name,
+           {.state = eSelected, .drawMode = eFlat, .background = selected, .backgroundAt = kCentred, .foreground = name,
             .foregroundAt = kCentred}}};
 }
 // A reset button: the value, on the reset picture while it is off its
 // default, greyed while it cannot change.
 constexpr std::array<SAspect, 4> reset(std::int32_t selectedFont, SPlace selectedAt) {
-  return {{{.state = 0, .drawMode = 1, .value = text(kBlack, 3, kCentred)},
-           {.state = 1, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = "BUTTONRESETVALUE", .backgroundAt = kCentred,
+  return {{{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kCentred)},
+           {.state = eDisabled, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
+           {.state = eSelected, .drawMode = eFlat, .background = "BUTTONRESETVALUE", .backgroundAt = kCentred,
             .value = text(kBlack, selectedFont, selectedAt)},
-           {.state = 3, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred}}};
+           {.state = eSelectedDisabled, .drawMode = kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred}}};
 }
 constexpr std::array<SAspect, 2> both(const char* name) {
-  return {{{.state = 0, .drawMode = 1, .background = name, .backgroundAt = kCentred},
-           {.state = 2, .drawMode = 1, .background = name, .backgroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .background = name, .backgroundAt = kCentred},
+           {.state = eSelected, .drawMode = eFlat, .background = name, .backgroundAt = kCentred}}};
 }
 
 // clang-format off
-constexpr std::array<SAspect, 1> kPLAIN{{{.state = 0, .drawMode = 1}}};
-constexpr std::array<SAspect, 1> kBOX{{{.state = 0, .drawMode = 7, .fill = rgba(255, 255, 255, 204), .frame = rgba(255, 255, 255, 153)}}};
+constexpr std::array<SAspect, 1> kPLAIN{{{.state = eNormal, .drawMode = eFlat}}};
+constexpr std::array<SAspect, 1> kBOX{{{.state = eNormal, .drawMode = eCutCorners, .fill = rgba(255, 255, 255, 204), .frame = rgba(255, 255, 255, 153)}}};
 constexpr std::array<SAspect, 2> kPLUS = symbol("BUTTONNORMAL", "PLUS");
 constexpr std::array<SAspect, 1> kLENGTH_KNOB = picture("KNOBSTITCHWIDTH");
 constexpr std::array<SAspect, 2> kMINUS = symbol("BUTTONNORMAL", "MINUS");

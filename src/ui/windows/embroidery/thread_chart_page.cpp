@@ -13,6 +13,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr SPlace kCentreShrunk{1, 0, 1, 0, true};
@@ -21,9 +24,9 @@ constexpr SColour kKeyGrey = rgba(220, 220, 220, 0);
 constexpr SColour kBlue = rgba(0, 0, 255, 0);
 // A key of the keypad: grey, cyan while pressed.
 constexpr std::array<SAspect, 2> key(SText label, SText value, const char* picture) {
-  return {{{.state = 0, .drawMode = 4, .fill = kKeyGrey, .background = picture, .backgroundAt = kCentred,
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kKeyGrey, .background = picture, .backgroundAt = kCentred,
             .label = label, .value = value},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .background = picture, .backgroundAt = kCentred,
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = picture, .backgroundAt = kCentred,
             .label = label, .value = value}}};
 }
 
@@ -31,16 +34,16 @@ constexpr std::array<SAspect, 2> key(SText label, SText value, const char* pictu
 constexpr std::array<SAspect, 1> kDIALOG = picture("DIALOG");
 // A thread, larger and after a ">" while selected (the normal state's ">"
 // has no colour, so it is not drawn).
-constexpr std::array<SAspect, 2> kTHREAD{{{.state = 0, .drawMode = 1, .label = text(builder::kHidden, 3, kCentreShrunk, ">"),
+constexpr std::array<SAspect, 2> kTHREAD{{{.state = eNormal, .drawMode = eFlat, .label = text(builder::kHidden, 3, kCentreShrunk, ">"),
      .value = text(kBlack, 3, {0, 27, 1, 0, true})},
-    {.state = 2, .drawMode = 7, .fill = kCyan, .label = text(kBlack, 4, {0, 7, 1, 0, false}, ">"),
+    {.state = eSelected, .drawMode = eCutCorners, .fill = kCyan, .label = text(kBlack, 4, {0, 7, 1, 0, false}, ">"),
      .value = text(kBlack, 4, {0, 27, 1, 0, true})}}};
-constexpr std::array<SAspect, 2> kCOLOUR{{{.state = 0, .drawMode = 1, .background = "EBY_COLOR_BIG", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "EBY_COLOR_BIG", .backgroundAt = kCentred}}};
-constexpr std::array<SAspect, 2> kCHART_NAME{{{.state = 0, .drawMode = 4, .fill = rgba(220, 220, 220, 153), .value = text(kBlack, 4, kCentreShrunk)},
-    {.state = 2, .drawMode = 4, .fill = rgba(220, 220, 220, 153), .value = text(kBlack, 4, kCentreShrunk)}}};
-constexpr std::array<SAspect, 1> kSEPARATOR{{{.state = 0, .drawMode = 7, .fill = rgba(255, 255, 255, 153)}}};
-constexpr std::array<SAspect, 1> kKEYPAD{{{.state = 0, .drawMode = 7, .fill = rgba(196, 196, 210, 51), .frame = rgba(255, 255, 255, 25)}}};
+constexpr std::array<SAspect, 2> kCOLOUR{{{.state = eNormal, .drawMode = eFlat, .background = "EBY_COLOR_BIG", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "EBY_COLOR_BIG", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 2> kCHART_NAME{{{.state = eNormal, .drawMode = eRaised, .fill = rgba(220, 220, 220, 153), .value = text(kBlack, 4, kCentreShrunk)},
+    {.state = eSelected, .drawMode = eRaised, .fill = rgba(220, 220, 220, 153), .value = text(kBlack, 4, kCentreShrunk)}}};
+constexpr std::array<SAspect, 1> kSEPARATOR{{{.state = eNormal, .drawMode = eCutCorners, .fill = rgba(255, 255, 255, 153)}}};
+constexpr std::array<SAspect, 1> kKEYPAD{{{.state = eNormal, .drawMode = eCutCorners, .fill = rgba(196, 196, 210, 51), .frame = rgba(255, 255, 255, 25)}}};
 constexpr std::array<SAspect, 2> kNUMBER = key({}, text(kBlue, 4, kCentreShrunk), nullptr);
 constexpr std::array<SAspect, 2> kBACKSPACE = key({}, {}, "BACKSPACE");
 constexpr std::array<SAspect, 2> kDIGIT = key(text(kBlack, 4, kCentreShrunk), {}, nullptr);

@@ -12,6 +12,9 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 constexpr auto kGrey = rgba(128, 128, 128, 0);
@@ -22,32 +25,32 @@ constexpr SPlace kCentreTaken{1, 0, 1, 0, true};
 
 // A framed line of the debug panel: its name and the model's value.
 constexpr std::array<SAspect, 1> debugLine(const char* name) {
-  return {{{.state = 0, .drawMode = 7, .frame = kGrey, .label = text(kBlack, 3, kLabelAt, name),
+  return {{{.state = eNormal, .drawMode = eCutCorners, .frame = kGrey, .label = text(kBlack, 3, kLabelAt, name),
             .value = text(kBlack, 3, kValueAt)}}};
 }
 // The normal and selected states alike.
 constexpr std::array<SAspect, 2> both(SAspect aspect) {
   SAspect selected = aspect;
-  selected.state = 2;
+  selected.state = eSelected;
   return {{aspect, selected}};
 }
 
 // clang-format off
 constexpr std::array<SAspect, 1> kDIALOG = picture("DIALOG");
-constexpr std::array<SAspect, 1> kDEBUG{{{.state = 0, .drawMode = 7, .fill = rgba(192, 192, 192, 0), .frame = kGrey,
+constexpr std::array<SAspect, 1> kDEBUG{{{.state = eNormal, .drawMode = eCutCorners, .fill = rgba(192, 192, 192, 0), .frame = kGrey,
     .label = text(kBlack, 3, {1, 0, 0, 0, true}, "Debug"), .value = text(kBlack, 3, kCentred)}}};
-constexpr std::array<SAspect, 1> kDEBUG_LIST{{{.state = 0, .drawMode = 7, .frame = kGrey}}};
-constexpr std::array<SAspect, 2> kDEBUG_ROW = both({.state = 0, .drawMode = 1, .value = text(kBlack, 3, kLabelAt)});
+constexpr std::array<SAspect, 1> kDEBUG_LIST{{{.state = eNormal, .drawMode = eCutCorners, .frame = kGrey}}};
+constexpr std::array<SAspect, 2> kDEBUG_ROW = both({.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 3, kLabelAt)});
 constexpr std::array<SAspect, 1> kSETUP_OFFSET = debugLine("Setup Offset:");
 constexpr std::array<SAspect, 1> kSERVICE_OFFSET = debugLine("Service Offset:");
 constexpr std::array<SAspect, 1> kAPPLIED_TENSION = debugLine("VYXTTension:");
-constexpr std::array<SAspect, 2> kBARE = both({.state = 0, .drawMode = 1});
+constexpr std::array<SAspect, 2> kBARE = both({.state = eNormal, .drawMode = eFlat});
 constexpr std::array<SAspect, 1> kICON = picture("THREADTENSIONICON");
-constexpr std::array<SAspect, 2> kKNOB = both({.state = 0, .drawMode = 1, .foreground = "SW_KNOB_SL_KNOB",
+constexpr std::array<SAspect, 2> kKNOB = both({.state = eNormal, .drawMode = eFlat, .foreground = "SW_KNOB_SL_KNOB",
     .foregroundAt = {2, 0, 0, 0, false}});
 constexpr std::array<SAspect, 4> kUP_ARROWS = arrowAspects("SCROLLUPENABLED", "SCROLLUPDISABLED");
 constexpr std::array<SAspect, 4> kDOWN_ARROWS = arrowAspects("SCROLLDOWNENABLED", "SCROLLDOWNDISABLED");
-constexpr std::array<SAspect, 1> kPLAIN{{{.state = 0, .drawMode = 1}}};
+constexpr std::array<SAspect, 1> kPLAIN{{{.state = eNormal, .drawMode = eFlat}}};
 constexpr std::array<SAspect, 1> kCARD8 = picture("THREAD_TENSION_CARD8");
 constexpr std::array<SAspect, 1> kCARD7 = picture("THREAD_TENSION_CARD7");
 constexpr std::array<SAspect, 1> kCARD6 = picture("THREAD_TENSION_CARD6");
@@ -57,16 +60,16 @@ constexpr std::array<SAspect, 1> kCARD3 = picture("THREAD_TENSION_CARD3");
 constexpr std::array<SAspect, 1> kCARD2 = picture("THREAD_TENSION_CARD2");
 constexpr std::array<SAspect, 1> kCARD1 = picture("THREAD_TENSION_CARD1");
 // The offset's field fills the panel: its value is written on it, centred.
-constexpr std::array<SAspect, 1> kOFFSET{{{.state = 0, .drawMode = 1, .background = "THREADTENSIONOFFSET",
+constexpr std::array<SAspect, 1> kOFFSET{{{.state = eNormal, .drawMode = eFlat, .background = "THREADTENSIONOFFSET",
     .backgroundAt = {0, 0, 1, 0, false}, .value = text(rgba(255, 255, 0, 0), 3, {1, 0, 1, 0, true})}}};
 constexpr std::array<SAspect, 1> kSCALE = picture("SLIDER_THREADTENSION");
-constexpr std::array<SAspect, 2> kDEFAULT_BAR{{{.state = 0, .drawMode = 2},
-    {.state = 2, .drawMode = 2, .fill = kWhiteFill, .frame = kWhiteFill}}};
-constexpr std::array<SAspect, 2> kVALUE_BAR{{{.state = 0, .drawMode = 2},
-    {.state = 2, .drawMode = 2, .fill = kWhiteFill, .frame = rgba(255, 255, 0, 0)}}};
-constexpr std::array<SAspect, 2> kCALLOUT{{{.state = 0, .drawMode = 1, .background = "CALLOUTRIGHT1", .backgroundAt = {0, 0, 1, 0, false}},
-    {.state = 2, .drawMode = 1, .background = "CALLOUTRIGHT1SEL", .backgroundAt = {0, 0, 1, 0, false}}}};
-constexpr std::array<SAspect, 2> kCALLOUT_VALUE = both({.state = 0, .drawMode = 1, .value = text(kBlack, 4, kCentreTaken)});
+constexpr std::array<SAspect, 2> kDEFAULT_BAR{{{.state = eNormal, .drawMode = eFramed},
+    {.state = eSelected, .drawMode = eFramed, .fill = kWhiteFill, .frame = kWhiteFill}}};
+constexpr std::array<SAspect, 2> kVALUE_BAR{{{.state = eNormal, .drawMode = eFramed},
+    {.state = eSelected, .drawMode = eFramed, .fill = kWhiteFill, .frame = rgba(255, 255, 0, 0)}}};
+constexpr std::array<SAspect, 2> kCALLOUT{{{.state = eNormal, .drawMode = eFlat, .background = "CALLOUTRIGHT1", .backgroundAt = {0, 0, 1, 0, false}},
+    {.state = eSelected, .drawMode = eFlat, .background = "CALLOUTRIGHT1SEL", .backgroundAt = {0, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 2> kCALLOUT_VALUE = both({.state = eNormal, .drawMode = eFlat, .value = text(kBlack, 4, kCentreTaken)});
 constexpr std::array<SAspect, 1> kINDICATOR = picture("SLIDER_INDICATOR_TRANSPARENT");
 // clang-format on
 

@@ -11,17 +11,20 @@
 
 namespace UICMirel1::embroidery {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 // clang-format off
 constexpr std::array<SAspect, 1> kBUSY = picture("HOURGLASS_SMALL");
-constexpr std::array<SAspect, 1> kWHITE{{{.state = 0, .drawMode = 1, .fill = rgba(255, 255, 255, 0)}}};
-constexpr std::array<SAspect, 2> kLEAVE{{{.state = 0, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred},
-    {.state = 2, .drawMode = 1, .background = "BUTTON_CANCEL", .backgroundAt = kCentred}}};
+constexpr std::array<SAspect, 1> kWHITE{{{.state = eNormal, .drawMode = eFlat, .fill = rgba(255, 255, 255, 0)}}};
+constexpr std::array<SAspect, 2> kLEAVE{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTON_CANCEL", .backgroundAt = kCentred},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTON_CANCEL", .backgroundAt = kCentred}}};
 constexpr std::array<SAspect, 1> kKNOB = picture("SW_KNOB_SL_KNOB");
 constexpr std::array<SAspect, 4> kPREVIOUS = arrowAspects("PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED");
 constexpr std::array<SAspect, 4> kNEXT = arrowAspects("NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED");
-constexpr std::array<SAspect, 1> kSETUP_COVER{{{.state = 0, .drawMode = 1, .foreground = "HOURGLASS_SMALL",
+constexpr std::array<SAspect, 1> kSETUP_COVER{{{.state = eNormal, .drawMode = eFlat, .foreground = "HOURGLASS_SMALL",
     .foregroundAt = kCentred}}};
 // clang-format on
 

@@ -5,6 +5,9 @@
 
 namespace UICMirel1::msgbox {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::EWidget;
@@ -19,8 +22,8 @@ using builder::SWidget;
 // The entry's name in blue near the top of the panel, its thumbnail below
 // (kind 7) or in the middle (kind 11).
 constexpr SAspect pictureFace(SPlace thumbnail) {
-  return {.state = 0,
-          .drawMode = 7,
+  return {.state = eNormal,
+          .drawMode = eCutCorners,
           .fill = rgba(255, 255, 255, 204),
           .frame = rgba(255, 255, 255, 153),
           .foreground = builder::kModelPicture,
@@ -29,10 +32,10 @@ constexpr SAspect pictureFace(SPlace thumbnail) {
 }
 constexpr std::array<SAspect, 1> kDeletePicture{{pictureFace(SPlace{1, 0, 0, 10, false})}};
 constexpr std::array<SAspect, 1> kOverwritePicture{{pictureFace(builder::kCentred)}};
-constexpr std::array<SAspect, 1> kArrow{{{.state = 0, .drawMode = 1, .background = "ARROW_SMALL_RIGHT"}}};
-constexpr std::array<SAspect, 1> kTrashCan{{{.state = 0, .drawMode = 1, .background = "TRASHCAN_OPENED"}}};
-constexpr std::array<SAspect, 1> kLid{{{.state = 0, .drawMode = 1, .background = "TRASHCAN_CAP"}}};
-constexpr std::array<SAspect, 1> kPencil{{{.state = 0, .drawMode = 1, .background = "EDIT"}}};
+constexpr std::array<SAspect, 1> kArrow{{{.state = eNormal, .drawMode = eFlat, .background = "ARROW_SMALL_RIGHT"}}};
+constexpr std::array<SAspect, 1> kTrashCan{{{.state = eNormal, .drawMode = eFlat, .background = "TRASHCAN_OPENED"}}};
+constexpr std::array<SAspect, 1> kLid{{{.state = eNormal, .drawMode = eFlat, .background = "TRASHCAN_CAP"}}};
+constexpr std::array<SAspect, 1> kPencil{{{.state = eNormal, .drawMode = eFlat, .background = "EDIT"}}};
 
 constexpr SLook kDeletePictureLook{"delete picture", kDeletePicture};
 constexpr SLook kOverwritePictureLook{"overwrite picture", kOverwritePicture};

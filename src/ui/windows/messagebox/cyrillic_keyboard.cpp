@@ -7,6 +7,9 @@
 
 namespace UICMirel1::msgbox {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::EWidget;
@@ -20,28 +23,28 @@ using builder::SWidget;
 
 constexpr const char* kKeyFace = "BUTTONKEYBOARDNORMAL";
 // Black letters in the default font; white while the key is held.
-constexpr std::array<SAspect, 2> kCharacterKey{{{.state = 0,
-                                                 .drawMode = 1,
+constexpr std::array<SAspect, 2> kCharacterKey{{{.state = eNormal,
+                                                 .drawMode = eFlat,
                                                  .background = kKeyFace,
                                                  .label = builder::text(kBlack, 3, builder::kCentred)},
-                                                {.state = 2,
-                                                 .drawMode = 1,
+                                                {.state = eSelected,
+                                                 .drawMode = eFlat,
                                                  .background = kKeyFace,
                                                  .label = builder::text(rgba(255, 255, 255, 0), 3, kTextCentred)}}};
 // A paging key: its arrow on the key; one that can be held shows nothing
 // while held.
 constexpr std::array<SAspect, 1> pagingFace(const char* arrow) {
-  return {{{.state = 0, .drawMode = 1, .background = kKeyFace, .foreground = arrow}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .background = kKeyFace, .foreground = arrow}}};
 }
 constexpr std::array<SAspect, 2> heldPagingFace(const char* arrow) {
-  return {{{.state = 0, .drawMode = 1, .background = kKeyFace, .foreground = arrow}, {.state = 6, .drawMode = 1}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .background = kKeyFace, .foreground = arrow}, {.state = eArmed, .drawMode = eFlat}}};
 }
 constexpr std::array<SAspect, 1> kFirstPagePrevious = pagingFace("ARROW_LEFT_DISABLED");
 constexpr std::array<SAspect, 2> kFirstPageNext = heldPagingFace("ARROW_RIGHT_ENABLED");
 constexpr std::array<SAspect, 2> kLastPagePrevious = heldPagingFace("ARROW_LEFT_ENABLED");
 constexpr std::array<SAspect, 1> kLastPageNext = pagingFace("ARROW_RIGHT_DISABLED");
-constexpr std::array<SAspect, 1> kPageLabel{{{.state = 0,
-                                              .drawMode = 1,
+constexpr std::array<SAspect, 1> kPageLabel{{{.state = eNormal,
+                                              .drawMode = eFlat,
                                               .label = builder::text(rgba(255, 255, 255, 51), 1, builder::kCentred)}}};
 
 constexpr SLook kCharacterKeyLook{"character key", kCharacterKey};

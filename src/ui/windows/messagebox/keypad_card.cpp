@@ -5,6 +5,9 @@
 
 namespace UICMirel1::msgbox {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::EWidget;
@@ -16,22 +19,22 @@ using builder::SWidget;
 
 // ---- looks ----
 
-constexpr std::array<SAspect, 1> kSymbol{{{.state = 0, .drawMode = 1, .background = "SELECTIONBYNUMBER"}}};
+constexpr std::array<SAspect, 1> kSymbol{{{.state = eNormal, .drawMode = eFlat, .background = "SELECTIONBYNUMBER"}}};
 // The message at the right edge of its panel, next to the display.
-constexpr std::array<SAspect, 1> kMessage{{{.state = 0,
-                                            .drawMode = 1,
+constexpr std::array<SAspect, 1> kMessage{{{.state = eNormal,
+                                            .drawMode = eFlat,
                                             .value = builder::text(kBlack, kTextFont, SPlace{2, 0, 1, 0, true})}}};
 constexpr std::array<SAspect, 2> kBackSpace{
-    {{.state = 0, .drawMode = 1, .background = "BUTTONALPHABETNORMAL", .foreground = "BACKSPACE"},
-     {.state = 2, .drawMode = 1, .background = "BUTTONALPHABETSEL", .foreground = "BACKSPACE"}}};
-constexpr std::array<SAspect, 2> kDigit{{labelledFace(0, "BUTTONALPHABETNORMAL"), labelledFace(2, "BUTTONALPHABETSEL")}};
-constexpr std::array<SAspect, 1> kDisplayFrame{{{.state = 0, .drawMode = 1, .background = "FINDBYNUMBERSEL"}}};
+    {{.state = eNormal, .drawMode = eFlat, .background = "BUTTONALPHABETNORMAL", .foreground = "BACKSPACE"},
+     {.state = eSelected, .drawMode = eFlat, .background = "BUTTONALPHABETSEL", .foreground = "BACKSPACE"}}};
+constexpr std::array<SAspect, 2> kDigit{{labelledFace(eNormal, "BUTTONALPHABETNORMAL"), labelledFace(eSelected, "BUTTONALPHABETSEL")}};
+constexpr std::array<SAspect, 1> kDisplayFrame{{{.state = eNormal, .drawMode = eFlat, .background = "FINDBYNUMBERSEL"}}};
 constexpr SAspect displayFace(std::int32_t state) {
   return {.state = state,
-          .drawMode = 1,
+          .drawMode = eFlat,
           .value = builder::text(rgba(255, 255, 255, 0), kTextFont, kTextCentred)};
 }
-constexpr std::array<SAspect, 2> kDisplay{{displayFace(0), displayFace(2)}};
+constexpr std::array<SAspect, 2> kDisplay{{displayFace(eNormal), displayFace(eSelected)}};
 
 constexpr SLook kSymbolLook{"symbol", kSymbol};
 constexpr SLook kKeypadMessageLook{"keypad message", kMessage};

@@ -4,6 +4,8 @@
 
 namespace UICMirel1::msgbox {
 
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::EWidget;
@@ -15,7 +17,7 @@ using builder::SWidget;
 
 // ---- looks ----
 
-constexpr std::array<SAspect, 2> kKey{{labelledFace(0, "BUTTONKEYBOARDNORMAL"), labelledFace(2, "BUTTONKEYBOARDNORMAL")}};
+constexpr std::array<SAspect, 2> kKey{{labelledFace(eNormal, "BUTTONKEYBOARDNORMAL"), labelledFace(eSelected, "BUTTONKEYBOARDNORMAL")}};
 constexpr SLook kKeyLook{"key", kKey};
 
 // ---- the key grid ----

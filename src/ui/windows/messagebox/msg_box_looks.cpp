@@ -6,6 +6,9 @@
 
 namespace UICMirel1::msgbox {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::rgba;
@@ -22,16 +25,16 @@ constexpr SColour kMessageFrame = rgba(255, 255, 255, 153);
 constexpr SPlace kSwitchPicture{0, 15, 1, 0, true};
 constexpr SPlace kSwitchText{0, 7, 1, 0, true};
 
-constexpr std::array<SAspect, 1> kRoot{{{.state = 0, .drawMode = 1, .background = "SWGBACKGROUND"}}};
-constexpr std::array<SAspect, 1> kPlain{{{.state = 0, .drawMode = 1}}};
-constexpr std::array<SAspect, 1> kMessage{{{.state = 0,
-                                            .drawMode = 7,
+constexpr std::array<SAspect, 1> kRoot{{{.state = eNormal, .drawMode = eFlat, .background = "SWGBACKGROUND"}}};
+constexpr std::array<SAspect, 1> kPlain{{{.state = eNormal, .drawMode = eFlat}}};
+constexpr std::array<SAspect, 1> kMessage{{{.state = eNormal,
+                                            .drawMode = eCutCorners,
                                             .fill = kMessageFill,
                                             .frame = kMessageFrame,
                                             .value = builder::text(kBlack, kTextFont, kTextCentred)}}};
 constexpr SAspect switchAspect(const char* picture) {
-  return {.state = 0,
-          .drawMode = 7,
+  return {.state = eNormal,
+          .drawMode = eCutCorners,
           .fill = kMessageFill,
           .frame = kMessageFrame,
           .background = picture,
@@ -41,28 +44,28 @@ constexpr SAspect switchAspect(const char* picture) {
 constexpr std::array<SAspect, 1> kOn{{switchAspect("ON")}};
 constexpr std::array<SAspect, 1> kOff{{switchAspect("OFF")}};
 // Only the alpha byte is given: the fill starts see-through.
-constexpr std::array<SAspect, 1> kFullScreenCard{{{.state = 0, .drawMode = 1, .fill = rgba(255, 255, 255, 0)}}};
+constexpr std::array<SAspect, 1> kFullScreenCard{{{.state = eNormal, .drawMode = eFlat, .fill = rgba(255, 255, 255, 0)}}};
 constexpr std::array<SAspect, 1> kFullScreenMessage{
-    {{.state = 0, .drawMode = 1, .value = builder::text(kBlack, kTextFont, kTextCentred)}}};
+    {{.state = eNormal, .drawMode = eFlat, .value = builder::text(kBlack, kTextFont, kTextCentred)}}};
 // A button's picture in the normal and the selected (held) state.
 constexpr std::array<SAspect, 2> buttonFace(const char* picture) {
-  return {{{.state = 0, .drawMode = 1, .background = picture}, {.state = 2, .drawMode = 1, .background = picture}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .background = picture}, {.state = eSelected, .drawMode = eFlat, .background = picture}}};
 }
 constexpr std::array<SAspect, 2> kOk = buttonFace("BUTTON_OK");
 constexpr std::array<SAspect, 2> kCancel = buttonFace("BUTTON_CANCEL");
-constexpr std::array<SAspect, 1> kDeck{{{.state = 0, .drawMode = 2}}};
+constexpr std::array<SAspect, 1> kDeck{{{.state = eNormal, .drawMode = eFramed}}};
 constexpr std::array<SAspect, 2> kSpace = buttonFace("BUTTONKEYBOARDSPACENORMAL");
 constexpr SAspect fieldFace(std::int32_t state) {
   return {.state = state,
-          .drawMode = 1,
+          .drawMode = eFlat,
           .background = "BUTTONKEYBOARDTEXT",
           .value = builder::text(rgba(255, 255, 255, 0), kTextFont, SPlace{0, 6, 1, 0, true})};
 }
-constexpr std::array<SAspect, 2> kTextField{{fieldFace(0), fieldFace(2)}};
+constexpr std::array<SAspect, 2> kTextField{{fieldFace(eNormal), fieldFace(eSelected)}};
 constexpr std::array<SAspect, 2> kBackSpace{
-    {{.state = 0, .drawMode = 1, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"},
-     {.state = 2, .drawMode = 1, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"}}};
-constexpr std::array<SAspect, 2> kPageButton{{labelledFace(0, "BUTTONNORMAL"), labelledFace(2, "BUTTONSEL2")}};
+    {{.state = eNormal, .drawMode = eFlat, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"},
+     {.state = eSelected, .drawMode = eFlat, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"}}};
+constexpr std::array<SAspect, 2> kPageButton{{labelledFace(eNormal, "BUTTONNORMAL"), labelledFace(eSelected, "BUTTONSEL2")}};
 
 }  // namespace
 

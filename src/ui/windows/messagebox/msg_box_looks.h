@@ -14,6 +14,8 @@
 
 namespace UICMirel1::msgbox {
 
+using enum builder::EDrawMode;
+
 // The box's models and actions, as the window hands them to the builder.
 enum EBoxPart : std::int32_t {
   // The kind's value model, which the outer deck follows.
@@ -46,7 +48,7 @@ inline constexpr builder::SPlace kTextCentred{1, 0, 1, 0, true};
 // font, centred.
 constexpr builder::SAspect labelledFace(std::int32_t state, const char* picture) {
   return {.state = state,
-          .drawMode = 1,
+          .drawMode = eFlat,
           .background = picture,
           .label = builder::text(kBlack, kTextFont, kTextCentred)};
 }

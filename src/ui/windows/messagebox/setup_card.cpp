@@ -10,6 +10,9 @@
 
 namespace UICMirel1::msgbox {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::EWidget;
@@ -31,24 +34,24 @@ constexpr SAspect languageRowFace(std::int32_t state, std::int32_t drawMode, std
           .foregroundAt = SPlace{0, 4, 1, 0, true},
           .value = builder::text(kBlack, kTextFont, builder::kCentred)};
 }
-constexpr std::array<SAspect, 2> kLanguageRow{{languageRowFace(0, 4, 229), languageRowFace(2, 6, 178)}};
+constexpr std::array<SAspect, 2> kLanguageRow{{languageRowFace(eNormal, eRaised, 229), languageRowFace(eSelected, eSunken, 178)}};
 // A button's picture in the normal and the selected state, and its greyed
 // one in the disabled forms of both (states 1 and 3).
 constexpr std::array<SAspect, 4> steppingFace(const char* enabled, const char* disabled) {
-  return {{{.state = 0, .drawMode = 1, .foreground = enabled},
-           {.state = 2, .drawMode = 1, .foreground = enabled},
-           {.state = 1, .drawMode = 1, .foreground = disabled},
-           {.state = 3, .drawMode = 1, .foreground = disabled}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .foreground = enabled},
+           {.state = eSelected, .drawMode = eFlat, .foreground = enabled},
+           {.state = eDisabled, .drawMode = eFlat, .foreground = disabled},
+           {.state = eSelectedDisabled, .drawMode = eFlat, .foreground = disabled}}};
 }
 constexpr std::array<SAspect, 4> kScrollBack = steppingFace("SCROLLUPENABLED", "SCROLLUPDISABLED");
 constexpr std::array<SAspect, 4> kScrollForward = steppingFace("SCROLLDOWNENABLED", "SCROLLDOWNDISABLED");
 constexpr std::array<SAspect, 4> kNextPage = steppingFace("NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED");
 constexpr std::array<SAspect, 1> kLanguageSymbol{
-    {{.state = 0, .drawMode = 1, .background = "LANGUAGES", .backgroundAt = SPlace{0, 0, 1, 0, false}}}};
-constexpr std::array<SAspect, 1> kThemeSymbol{{{.state = 0, .drawMode = 1, .background = "EBY_COLOR_BIG"}}};
+    {{.state = eNormal, .drawMode = eFlat, .background = "LANGUAGES", .backgroundAt = SPlace{0, 0, 1, 0, false}}}};
+constexpr std::array<SAspect, 1> kThemeSymbol{{{.state = eNormal, .drawMode = eFlat, .background = "EBY_COLOR_BIG"}}};
 constexpr std::array<SAspect, 2> kThemeTile{
-    {{.state = 0, .drawMode = 1, .background = "BUTTON70NORMAL", .foreground = builder::kModelPicture},
-     {.state = 2, .drawMode = 1, .background = "BUTTON70SEL2", .foreground = builder::kModelPicture}}};
+    {{.state = eNormal, .drawMode = eFlat, .background = "BUTTON70NORMAL", .foreground = builder::kModelPicture},
+     {.state = eSelected, .drawMode = eFlat, .background = "BUTTON70SEL2", .foreground = builder::kModelPicture}}};
 
 // Each time the panel leaves the view, the settings are asked to be saved.
 constexpr std::array<builder::SAction, 1> kSaveOnHide{{{builder::EOn::eHide, eSaveSettings}}};

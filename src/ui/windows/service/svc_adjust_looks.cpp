@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -25,24 +28,24 @@ constexpr auto updateStep(const char* line) { return textLine(line, 3, kBlack, {
 
 constexpr auto kTestSewingTitle = titleBar("6a Test Sewing");
 constexpr std::array<SAspect, 2> kTestSewingA{
-    {{.state = 0, .drawMode = 4, .fill = kYellow, .background = "AS5-A", .backgroundAt = kCentre,
+    {{.state = eNormal, .drawMode = eRaised, .fill = kYellow, .background = "AS5-A", .backgroundAt = kCentre,
       .label = builder::text(kMenuBlue, 4, kLetterAt, "a")},
-     {.state = 2, .drawMode = 6, .label = builder::text(kMenuBlue, 3, kCentreShrinking, "a")}}};
+     {.state = eSelected, .drawMode = eSunken, .label = builder::text(kMenuBlue, 3, kCentreShrinking, "a")}}};
 constexpr auto kButtonholeTitle = titleBar("6c Adjustments");
-constexpr auto kButtonholeCaption = captionBox("Buttonhole Calibration", 2);
-constexpr auto kMarkerA = captionBox("A", 2);
+constexpr auto kButtonholeCaption = captionBox("Buttonhole Calibration", eFramed);
+constexpr auto kMarkerA = captionBox("A", eFramed);
 constexpr std::array<SAspect, 1> kMarkerB{
-    {{.state = 0, .drawMode = 2, .label = builder::text(kBlack, 4, kCentreShrinking, "B")}}};
+    {{.state = eNormal, .drawMode = eFramed, .label = builder::text(kBlack, 4, kCentreShrinking, "B")}}};
 constexpr auto kFieldA = calibrationField("A =");
 constexpr auto kFieldB = calibrationField("B =");
-constexpr std::array<SAspect, 1> kFieldValue{{{.state = 0, .drawMode = 1, .value = builder::text(kBlue, 3, kCentreShrinking)}}};
-constexpr std::array<SAspect, 2> kSignalBar{{{.state = 0, .drawMode = 2, .fill = builder::rgba(255, 255, 128, 2)},
-                                             {.state = 2, .drawMode = 2, .fill = kGreen}}};
+constexpr std::array<SAspect, 1> kFieldValue{{{.state = eNormal, .drawMode = eFlat, .value = builder::text(kBlue, 3, kCentreShrinking)}}};
+constexpr std::array<SAspect, 2> kSignalBar{{{.state = eNormal, .drawMode = eFramed, .fill = builder::rgba(255, 255, 128, 2)},
+                                             {.state = eSelected, .drawMode = eFramed, .fill = kGreen}}};
 constexpr builder::SText kStartStopLetter = builder::text(kMenuBlue, 4, kLetterAt, "c");
 constexpr std::array<SAspect, 2> kStartStopTile{
-    {{.state = 0, .drawMode = 7, .fill = kYellow, .background = "STARTSTOPBUTTON", .backgroundAt = kCentre,
+    {{.state = eNormal, .drawMode = eCutCorners, .fill = kYellow, .background = "STARTSTOPBUTTON", .backgroundAt = kCentre,
       .label = kStartStopLetter},
-     {.state = 2, .drawMode = 7, .fill = kCyan, .background = "STARTSTOPBUTTON", .backgroundAt = kCentre,
+     {.state = eSelected, .drawMode = eCutCorners, .fill = kCyan, .background = "STARTSTOPBUTTON", .backgroundAt = kCentre,
       .label = kStartStopLetter}}};
 constexpr auto kCalibrationRunning = statusLine("running...", kBlack);
 constexpr auto kCalibrationStepping = statusLine("stepping...", kBlack);
@@ -53,7 +56,7 @@ constexpr auto kThreadCutterIcon = pageIcon("e", "AS4-J");
 constexpr auto kCutterPosition = readoutRow("Position:");
 constexpr auto kCutterTension = readoutRow("Thread tension:");
 constexpr std::array<SAspect, 1> kFeatureText{
-    {{.state = 0, .drawMode = 1, .fill = kPaleYellow, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
+    {{.state = eNormal, .drawMode = eFlat, .fill = kPaleYellow, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
 constexpr auto kPressCutter = instruction("Press Thread Cutter", kBlack);
 constexpr auto kCutterRunning = instruction("Running (Press Thread Cutter Button Again To Continue)", kBlack);
 constexpr auto kCutterNextStep = instruction("Press Thread Cutter for next Step", kBlack);
@@ -62,30 +65,30 @@ constexpr auto kCutterTestFailed = instruction("Test failed!", kRedFill);
 constexpr auto kStartStopCalibrationTitle = titleBar("6l Calibrate Start-Stop Unit");
 constexpr auto kStartStopCalibrationIcon = pageIcon("l", "SRC_4I");
 constexpr std::array<SAspect, 1> kMessageTile{
-    {{.state = 0, .drawMode = 7, .fill = kPaleYellow, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
+    {{.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
 constexpr auto kThreadTensionTitle = titleBar("6j Adjust Thread Tension");
 constexpr auto kThreadTensionIcon =
     iconValueButton({.letter = "j", .picture = "THREADTENSIONOFFSET", .selectedAlpha = 2});
 constexpr auto kBalanceTitle = titleBar("6b Balance Adjustment");
 constexpr auto kBalanceIcon = pageIcon("b", "AS5-B", kAtRight);
-constexpr std::array<SAspect, 1> kBalancePanel{{{.state = 0, .drawMode = 7, .frame = kGrey}}};
+constexpr std::array<SAspect, 1> kBalancePanel{{{.state = eNormal, .drawMode = eCutCorners, .frame = kGrey}}};
 constexpr auto kBalanceBar = valueBar(kGrey, kPaleCyan);
 constexpr auto kBalanceMark = markBar(builder::rgba(98, 98, 98, 0));
 constexpr std::array<SAspect, 2> kBalanceReset{
-    {{.state = 0, .drawMode = 4, .fill = kSilver, .background = "RESET", .backgroundAt = kCentre},
-     {.state = 2, .drawMode = 4, .fill = kSilver, .background = "RESET", .backgroundAt = kCentre}}};
+    {{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .background = "RESET", .backgroundAt = kCentre},
+     {.state = eSelected, .drawMode = eRaised, .fill = kSilver, .background = "RESET", .backgroundAt = kCentre}}};
 constexpr auto kBalanceLight = picturePanel("BALANCELIGHT", {1, 0, 0, 0, false});
 constexpr auto kFeedDogUp = picturePanel("FEEDDOGUP", {1, 0, 2, 0, false});
 constexpr builder::SText kListValue = builder::text(kBlack, 4, {2, 3, 0, 1, true});
 constexpr std::array<SAspect, 2> kBalanceListButton{
-    {{.state = 0, .drawMode = 4, .fill = builder::rgba(128, 128, 64, 0), .value = kListValue},
-     {.state = 2, .drawMode = 6, .fill = kPaleCyan, .value = kListValue}}};
+    {{.state = eNormal, .drawMode = eRaised, .fill = builder::rgba(128, 128, 64, 0), .value = kListValue},
+     {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .value = kListValue}}};
 constexpr auto kPermanentReverse = silverButton("SWG_PERMANENT_REVERSE");
-constexpr auto kLoading = captionBox("Loading stitch program...", 2);
+constexpr auto kLoading = captionBox("Loading stitch program...", eFramed);
 constexpr auto kFirmwareTitle = titleBar("6o KLV Firmware Update");
 constexpr auto kFirmwareIcon =
     iconValueButton({.letter = "o", .picture = "KLV_UPDA", .pictureAt = {0, 0, 1, 0, false}, .selectedAlpha = 2});
-constexpr std::array<SAspect, 1> kInstructionPanel{{{.state = 0, .drawMode = 2, .fill = kPaleYellow}}};
+constexpr std::array<SAspect, 1> kInstructionPanel{{{.state = eNormal, .drawMode = eFramed, .fill = kPaleYellow}}};
 constexpr auto kAttachFoot = updateStep("1) Attach the KLV Presser Foot");
 constexpr auto kPlugStick = updateStep("2) Plug the USB stick containing the update Files");
 constexpr auto kPressUpdate = updateStep("3) Press Button to update the KLV Foot Firmware");

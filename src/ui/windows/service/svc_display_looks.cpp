@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -14,21 +17,21 @@ using builder::SLook;
 
 constexpr auto kDisplayATitle = titleBar("2a Display");
 constexpr auto kDisplayAIcon = pageIcon("a", "AS2-A");
-constexpr auto kCalibrate = greenWhenSelected("Calibrate", 4, kYellow);
+constexpr auto kCalibrate = greenWhenSelected("Calibrate", eRaised, kYellow);
 constexpr auto kDisplayBTitle = titleBar("2b Display");
 constexpr auto kDisplayBIcon = pageIcon("b", "AS2-B");
 constexpr std::array<SAspect, 1> kBrightnessPanel{
-    {{.state = 0, .drawMode = 7, .frame = kBlack, .label = builder::text(kBlack, 4, {0, 6, 0, 2, true}, "Brightness")}}};
+    {{.state = eNormal, .drawMode = eCutCorners, .frame = kBlack, .label = builder::text(kBlack, 4, {0, 6, 0, 2, true}, "Brightness")}}};
 constexpr auto kBrightnessBar = valueBar(kBlack, kPaleCyan);
 constexpr auto kBrightnessMark = markBar(kBlack);
 constexpr auto kMinus = silverButton("MINUS");
 constexpr auto kPlus = silverButton("PLUS");
 constexpr builder::SText kDefaultText = builder::text(kBlack, 3, kCentre, "Default");
-constexpr std::array<SAspect, 2> kDefault{{{.state = 0, .drawMode = 4, .fill = kSilver, .label = kDefaultText},
-                                           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .label = kDefaultText}}};
+constexpr std::array<SAspect, 2> kDefault{{{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .label = kDefaultText},
+                                           {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .label = kDefaultText}}};
 constexpr auto kStitchWidthKnob = picturePanel("KNOBSTITCHWIDTH");
-constexpr std::array<SAspect, 1> kBlackPage{{{.state = 0, .drawMode = 2, .fill = kBlack, .frame = kBlack}}};
-constexpr std::array<SAspect, 1> kWhitePage{{{.state = 0, .drawMode = 2, .fill = kWhite, .frame = kWhite}}};
+constexpr std::array<SAspect, 1> kBlackPage{{{.state = eNormal, .drawMode = eFramed, .fill = kBlack, .frame = kBlack}}};
+constexpr std::array<SAspect, 1> kWhitePage{{{.state = eNormal, .drawMode = eFramed, .fill = kWhite, .frame = kWhite}}};
 
 const std::array<SLook, 14> kLooks{{
     {"DISPLAY_A_TITLE", kDisplayATitle, svcPicture},

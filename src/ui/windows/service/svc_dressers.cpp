@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -28,10 +31,10 @@ constexpr TAspects<2> badge(const char* letter, const char* picture, SPlace at =
 // A notice row: rounded pale yellow with its bold text centred; the
 // question's variant framed light grey with the text at the left.
 constexpr std::array<SAspect, 1> notice(const char* text) {
-  return {{{.state = 0, .drawMode = 7, .fill = kPaleYellow, .label = builder::text(kBlack, 4, kCentreShrinking, text)}}};
+  return {{{.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow, .label = builder::text(kBlack, 4, kCentreShrinking, text)}}};
 }
 constexpr std::array<SAspect, 1> question(const char* text) {
-  return {{{.state = 0, .drawMode = 2, .fill = builder::rgba(221, 221, 221, 0),
+  return {{{.state = eNormal, .drawMode = eFramed, .fill = builder::rgba(221, 221, 221, 0),
             .label = builder::text(kBlack, 4, kLeftOf(5), text)}}};
 }
 
@@ -39,8 +42,8 @@ constexpr std::array<SAspect, 1> question(const char* text) {
 // default font centred); selected, light cyan with the same text.
 constexpr std::array<SAspect, 2> confirm(const char* text, bool bold) {
   const SText label = bold ? builder::text(kBlack, 4, kLeftOf(7), text) : builder::text(kBlack, 3, kCentreNoShrink, text);
-  return {{{.state = 0, .drawMode = 4, .fill = kYellow, .label = label},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .label = label}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kYellow, .label = label},
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .label = label}}};
 }
 
 // A value row: rounded pale yellow, its name bold and the model's value bold
@@ -49,8 +52,8 @@ constexpr TAspects<2> valueRowLook(const char* name, bool selected) {
   TAspects<2> made;
   const SText label = builder::text(kBlack, 4, kLeftOf(15), name);
   const SText value = builder::text(kBlue, 4, kLeftOf(15));
-  made.rows[made.count++] = {.state = 0, .drawMode = 7, .fill = kPaleYellow, .label = label, .value = value};
-  if (selected) made.rows[made.count++] = {.state = 2, .drawMode = 7, .fill = kGreen, .label = label, .value = value};
+  made.rows[made.count++] = {.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow, .label = label, .value = value};
+  if (selected) made.rows[made.count++] = {.state = eSelected, .drawMode = eCutCorners, .fill = kGreen, .label = label, .value = value};
   return made;
 }
 
@@ -59,16 +62,16 @@ constexpr TAspects<2> valueRowLook(const char* name, bool selected) {
 // value centred in both states.
 constexpr std::array<SAspect, 2> indicator(const char* caption, bool withValue) {
   const SText value = withValue ? builder::text(kBlack, 3, kCentreNoShrink) : SText{};
-  return {{{.state = 0, .drawMode = 7, .fill = kPaleYellow, .foreground = "OFF", .foregroundAt = kLeftOf(6),
+  return {{{.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow, .foreground = "OFF", .foregroundAt = kLeftOf(6),
             .label = builder::text(kBlack, 4, kCentreShrinking, caption), .value = value},
-           {.state = 2, .drawMode = 7, .fill = kGreen, .frame = kGrey, .foreground = "ON", .foregroundAt = kLeftOf(6),
+           {.state = eSelected, .drawMode = eCutCorners, .fill = kGreen, .frame = kGrey, .foreground = "ON", .foregroundAt = kLeftOf(6),
             .label = builder::text(kBlack, 3, kCentreNoShrink, caption), .value = value}}};
 }
 
 // A hoop's picture: rounded, pale yellow (a hoop not in use) or green (the
 // hoop in use).
 constexpr std::array<SAspect, 1> hoop(const char* picture, builder::SColour fill) {
-  return {{{.state = 0, .drawMode = 7, .fill = fill, .background = picture, .backgroundAt = kCentre}}};
+  return {{{.state = eNormal, .drawMode = eCutCorners, .fill = fill, .background = picture, .backgroundAt = kCentre}}};
 }
 
 // A message line: its text bold at the left (or where given), no fill.
@@ -79,16 +82,16 @@ constexpr auto message(const char* text, builder::SColour colour = kBlack, SPlac
 // An arrow of the jog pad: yellow with its arrow; selected, light cyan
 // without it.
 constexpr std::array<SAspect, 2> arrow(const char* picture) {
-  return {{{.state = 0, .drawMode = 4, .fill = kYellow, .foreground = picture, .foregroundAt = kCentre},
-           {.state = 2, .drawMode = 6, .fill = kCyan}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kYellow, .foreground = picture, .foregroundAt = kCentre},
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan}}};
 }
 
 // A start/stop lamp: an ellipse of its colour framed black with the key;
 // selected, the light over it.
 constexpr std::array<SAspect, 2> startStopLamp(builder::SColour fill) {
-  return {{{.state = 0, .drawMode = 8, .fill = fill, .frame = kBlack, .background = "STARTSTOPBUTTON",
+  return {{{.state = eNormal, .drawMode = eEllipse, .fill = fill, .frame = kBlack, .background = "STARTSTOPBUTTON",
             .backgroundAt = kCentre},
-           {.state = 2, .drawMode = 8, .fill = fill, .frame = kBlack, .background = "LIGHT", .backgroundAt = kCentre}}};
+           {.state = eSelected, .drawMode = eEllipse, .fill = fill, .frame = kBlack, .background = "LIGHT", .backgroundAt = kCentre}}};
 }
 
 constexpr auto kBadge6g = badge("g", "VYX_RESET_SETTINGS");
@@ -107,9 +110,9 @@ constexpr auto kValueRowSignal = valueRowLook("Signal", true);
 constexpr auto kTitle3f = titleBar("3f Bobbin Winder Switch");
 constexpr auto kBadge3f = badge("f", "BOBBIN", kAtRight);
 constexpr std::array<SAspect, 2> kIndicatorLowerBobbin{
-    {{.state = 0, .drawMode = 7, .fill = kPaleYellow, .background = "OFF", .backgroundAt = kLeftOf(6),
+    {{.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow, .background = "OFF", .backgroundAt = kLeftOf(6),
       .foreground = "LOWER_BOBBIN", .foregroundAt = kCentre},
-     {.state = 2, .drawMode = 7, .fill = kGreen, .background = "ON", .backgroundAt = kLeftOf(6),
+     {.state = eSelected, .drawMode = eCutCorners, .fill = kGreen, .background = "ON", .backgroundAt = kLeftOf(6),
       .foreground = "LOWER_BOBBIN", .foregroundAt = kCentreShrinking}}};
 constexpr auto kTitlePresserFootPosition = titleBar("Presser Foot Position");
 constexpr auto kBadgePresserFootPosition = badge(nullptr, "XXX");
@@ -139,7 +142,7 @@ constexpr auto kMessageAttachOvalHoop =
     message("Please Attach The Oval Hoop And The Template Var. 01 (Orange).", kBlack, kCentreShrinking);
 constexpr auto kBadge7h = badge(nullptr, "AS6-H");
 constexpr std::array<SAspect, 1> kValueDisplay7h{
-    {{.state = 0, .drawMode = 1, .fill = kSilver, .value = builder::text(kBlack, 3, kCentreNoShrink)}}};
+    {{.state = eNormal, .drawMode = eFlat, .fill = kSilver, .value = builder::text(kBlack, 3, kCentreNoShrink)}}};
 constexpr auto kArrowH2 = arrow("AS6-H2");
 constexpr auto kArrowH3 = arrow("AS6-H3");
 constexpr auto kArrowH4 = arrow("AS6-H4");
@@ -149,12 +152,12 @@ constexpr auto kArrowH8 = arrow("AS6-H8");
 constexpr auto kArrowH9 = arrow("AS6-H9");
 constexpr auto kArrowH10 = arrow("AS6-H10");
 constexpr std::array<SAspect, 1> kPicture7hCentre{
-    {{.state = 0, .drawMode = 2, .background = "AS6-H", .backgroundAt = kCentre}}};
+    {{.state = eNormal, .drawMode = eFramed, .background = "AS6-H", .backgroundAt = kCentre}}};
 constexpr auto kTitle2f = titleBar("2f Keyboard Lights");
 constexpr auto kBadge2f = badge("f", "SRC_3C");
 constexpr std::array<SAspect, 2> kKeyboardLightPatternEnd{
-    {{.state = 0, .drawMode = 1, .background = "EXT_BUTTON_PATTERN_END", .backgroundAt = kCentre},
-     {.state = 2, .drawMode = 1, .background = "EXT_BUTTON_PATTERN_END", .backgroundAt = kCentre,
+    {{.state = eNormal, .drawMode = eFlat, .background = "EXT_BUTTON_PATTERN_END", .backgroundAt = kCentre},
+     {.state = eSelected, .drawMode = eFlat, .background = "EXT_BUTTON_PATTERN_END", .backgroundAt = kCentre,
       .foreground = "LIGHT", .foregroundAt = kCentre}}};
 constexpr auto kStartStopLampGreen = startStopLamp(kGreen);
 constexpr auto kStartStopLampRed = startStopLamp(kRedFill);
@@ -164,8 +167,8 @@ constexpr auto kTitle1gSave = titleBar("1g Save Customer Settings");
 constexpr auto kMessageInsertUsbStick = message("Insert USB Stick");
 constexpr auto kMessageSaving = message("Saving... Please wait!");
 constexpr auto kMessageSaved = message("Settings were successfully saved");
-constexpr std::array<SAspect, 2> kOkEscButton{{{.state = 0, .drawMode = 4, .background = "OK", .backgroundAt = kCentre},
-                                               {.state = 2, .drawMode = 6, .fill = kCyan, .background = "ESC",
+constexpr std::array<SAspect, 2> kOkEscButton{{{.state = eNormal, .drawMode = eRaised, .background = "OK", .backgroundAt = kCentre},
+                                               {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = "ESC",
                                                 .backgroundAt = kCentre}}};
 constexpr auto kMessageSaveFailed = message("Failed to save settings!", kRedFill);
 constexpr auto kConfirmSave = confirm("Insert USB Stick And Confirm Here To Save Customer Settings", true);
@@ -181,23 +184,23 @@ constexpr auto kBadge1gLoad = badge("g", "AS1-G");
 constexpr auto kTitle2g = titleBar("2g Light");
 constexpr auto kBadge2g = badge("g", "LIGHT");
 constexpr std::array<SAspect, 2> kLightToggle{
-    {{.state = 0, .drawMode = 4, .fill = kSilver, .background = "LIGHT", .backgroundAt = kCentre},
-     {.state = 2, .drawMode = 6, .fill = kCyan, .background = "LIGHT", .backgroundAt = kCentreShrinking}}};
+    {{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .background = "LIGHT", .backgroundAt = kCentre},
+     {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .background = "LIGHT", .backgroundAt = kCentreShrinking}}};
 constexpr auto kTitle3d = titleBar("3d Feed Dog Drop");
 constexpr auto kBadge3d = badge("d", "AS3-G", kAtRight);
 // Inverted: green with "ON" while the feed dog is down (the parameter is
 // false), pale yellow with "OFF" while it is up.
 constexpr std::array<SAspect, 2> kIndicatorFeedDogDrop{
-    {{.state = 0, .drawMode = 7, .fill = kGreen, .foreground = "ON", .foregroundAt = kLeftOf(4),
+    {{.state = eNormal, .drawMode = eCutCorners, .fill = kGreen, .foreground = "ON", .foregroundAt = kLeftOf(4),
       .label = builder::text(kBlack, 4, kCentreShrinking, "Feed Dog Drop")},
-     {.state = 2, .drawMode = 7, .fill = kPaleYellow, .frame = kGrey, .foreground = "OFF", .foregroundAt = kLeftOf(4),
+     {.state = eSelected, .drawMode = eCutCorners, .fill = kPaleYellow, .frame = kGrey, .foreground = "OFF", .foregroundAt = kLeftOf(4),
       .label = builder::text(kBlack, 3, kCentreNoShrink, "Feed Dog Drop")}}};
 constexpr auto kTitle3b = titleBar("3b Presser Foot Lever");
 constexpr auto kBadge3b = badge("b", "FOOTPRESS", kAtRight);
 constexpr std::array<SAspect, 2> kIndicatorPresserFootLever{
-    {{.state = 0, .drawMode = 2, .fill = kPaleYellow, .foreground = "OFF", .foregroundAt = kLeftOf(4),
+    {{.state = eNormal, .drawMode = eFramed, .fill = kPaleYellow, .foreground = "OFF", .foregroundAt = kLeftOf(4),
       .label = builder::text(kBlack, 4, kCentreShrinking, "Presser Foot Lever Up")},
-     {.state = 2, .drawMode = 2, .fill = kGreen, .frame = kGrey, .foreground = "ON", .foregroundAt = kLeftOf(4),
+     {.state = eSelected, .drawMode = eFramed, .fill = kGreen, .frame = kGrey, .foreground = "ON", .foregroundAt = kLeftOf(4),
       .label = builder::text(kBlack, 3, kCentreNoShrink, "Presser Foot Lever Up")}}};
 constexpr auto kLetterButton6d = iconValueButton({.letter = "d", .picture = "AS4-N", .selectedAlpha = 2, .pressed = true});
 constexpr auto kNotice6dToggleMagnet = notice("Toggle thread clamping magnet");

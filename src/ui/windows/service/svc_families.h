@@ -16,6 +16,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 inline constexpr builder::SPlace kCentre = builder::kCentred;
 inline constexpr builder::SColour kYellow = builder::rgba(255, 255, 0, 0);
 inline constexpr builder::SColour kGrey = builder::rgba(128, 128, 128, 0);
@@ -52,8 +55,8 @@ struct TAspects {
 // The page's title: state 0 only, a blue bar with the black bold title
 // centred.
 constexpr std::array<builder::SAspect, 1> titleBar(const char* title) {
-  return {{{.state = 0,
-            .drawMode = 2,
+  return {{{.state = eNormal,
+            .drawMode = eFramed,
             .fill = kTitleBlue,
             .label = builder::text(kBlack, 4, {1, 0, 1, 0, true}, title)}}};
 }
@@ -63,8 +66,8 @@ constexpr std::array<builder::SAspect, 1> titleBar(const char* title) {
 // and centred. One chapter shows its picture in front of the label.
 constexpr std::array<builder::SAspect, 2> chapterButton(const char* digit, const char* picture,
                                                         bool inFront = false) {
-  builder::SAspect normal{.state = 0,
-                          .drawMode = 4,
+  builder::SAspect normal{.state = eNormal,
+                          .drawMode = eRaised,
                           .fill = kYellow,
                           .label = builder::text(kMenuBlue, 4, {0, 7, 1, 0, true}, digit)};
   if (inFront) {
@@ -75,7 +78,7 @@ constexpr std::array<builder::SAspect, 2> chapterButton(const char* digit, const
     normal.backgroundAt = kCentre;
   }
   return {{normal,
-           {.state = 2, .drawMode = 6, .frame = kGrey, .label = builder::text(kBlack, 3, kCentre, digit)}}};
+           {.state = eSelected, .drawMode = eSunken, .frame = kGrey, .label = builder::text(kBlack, 3, kCentre, digit)}}};
 }
 
 // What varies between the lettered tiles of the chapter menus.
@@ -97,8 +100,8 @@ struct STile {
 // centred.
 constexpr TAspects<3> menuTile(const STile& tile) {
   TAspects<3> made;
-  builder::SAspect normal{.state = 0,
-                          .drawMode = 4,
+  builder::SAspect normal{.state = eNormal,
+                          .drawMode = eRaised,
                           .fill = kYellow,
                           .label = builder::text(kMenuBlue, 4, {0, tile.letterOffset, 0, 0, true}, tile.letter)};
   if (tile.picture != nullptr) {
@@ -106,12 +109,12 @@ constexpr TAspects<3> menuTile(const STile& tile) {
     normal.backgroundAt = tile.pictureAt;
   }
   made.rows[made.count++] = normal;
-  made.rows[made.count++] = {.state = 2,
-                             .drawMode = 6,
+  made.rows[made.count++] = {.state = eSelected,
+                             .drawMode = eSunken,
                              .frame = tile.selectedFrame,
                              .label = builder::text(kBlack, 3, kCentre, tile.letter)};
   if (tile.pressed) {
-    made.rows[made.count++] = {.state = 4, .drawMode = 4, .label = builder::text(kBlack, 3, kCentre, tile.letter)};
+    made.rows[made.count++] = {.state = ePressed, .drawMode = eRaised, .label = builder::text(kBlack, 3, kCentre, tile.letter)};
   }
   return made;
 }
@@ -119,8 +122,8 @@ constexpr TAspects<3> menuTile(const STile& tile) {
 // A row of a readout: framed grey, its label at the left and the model's
 // text after it, both black.
 constexpr std::array<builder::SAspect, 1> valueRow(const char* label) {
-  return {{{.state = 0,
-            .drawMode = 7,
+  return {{{.state = eNormal,
+            .drawMode = eCutCorners,
             .frame = kGrey,
             .label = builder::text(kBlack, 3, {0, 7, 1, 0, true}, label),
             .value = builder::text(kBlack, 3, {0, 15, 1, 0, true})}}};
@@ -129,12 +132,12 @@ constexpr std::array<builder::SAspect, 1> valueRow(const char* label) {
 // A button that is its picture: selected, filled cyan; `keepPicture` shows
 // the picture on the cyan too.
 constexpr std::array<builder::SAspect, 2> iconButton(const char* picture, bool keepPicture) {
-  builder::SAspect selected{.state = 2, .drawMode = 6, .fill = kCyan};
+  builder::SAspect selected{.state = eSelected, .drawMode = eSunken, .fill = kCyan};
   if (keepPicture) {
     selected.background = picture;
     selected.backgroundAt = kCentre;
   }
-  return {{{.state = 0, .drawMode = 4, .background = picture, .backgroundAt = kCentre}, selected}};
+  return {{{.state = eNormal, .drawMode = eRaised, .background = picture, .backgroundAt = kCentre}, selected}};
 }
 
 // A silver button of an arrow: selected, pale cyan; disabled (and, where
@@ -143,11 +146,11 @@ constexpr std::array<builder::SAspect, 2> iconButton(const char* picture, bool k
 // this order.
 constexpr TAspects<4> arrowButton(const char* enabled, const char* disabled, bool selectedDisabled) {
   TAspects<4> made;
-  made.rows[made.count++] = {.state = 0, .drawMode = 4, .fill = kSilver, .foreground = enabled, .foregroundAt = kCentre};
-  made.rows[made.count++] = {.state = 1, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentre};
-  made.rows[made.count++] = {.state = 2, .drawMode = 6, .fill = kPaleCyan, .foreground = enabled, .foregroundAt = kCentre};
+  made.rows[made.count++] = {.state = eNormal, .drawMode = eRaised, .fill = kSilver, .foreground = enabled, .foregroundAt = kCentre};
+  made.rows[made.count++] = {.state = eDisabled, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentre};
+  made.rows[made.count++] = {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .foreground = enabled, .foregroundAt = kCentre};
   if (selectedDisabled) {
-    made.rows[made.count++] = {.state = 3, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentre};
+    made.rows[made.count++] = {.state = eSelectedDisabled, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentre};
   }
   return made;
 }
@@ -157,9 +160,9 @@ constexpr TAspects<4> arrowButton(const char* enabled, const char* disabled, boo
 constexpr std::array<builder::SAspect, 2> stickButton(const char* what) {
   constexpr builder::SPlace kStickAt{0, 6, 1, 0, true};
   constexpr builder::SPlace kWhatAt{2, 9, 1, 0, false};
-  return {{{.state = 0, .drawMode = 4, .fill = kSilver, .background = "MEMORYSTICK", .backgroundAt = kStickAt,
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .background = "MEMORYSTICK", .backgroundAt = kStickAt,
             .foreground = what, .foregroundAt = kWhatAt},
-           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .background = "MEMORYSTICK", .backgroundAt = kStickAt,
+           {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .background = "MEMORYSTICK", .backgroundAt = kStickAt,
             .foreground = what, .foregroundAt = kWhatAt}}};
 }
 
@@ -167,17 +170,17 @@ constexpr std::array<builder::SAspect, 2> stickButton(const char* what) {
 // right when selected (pale cyan), the model's text blue after it.
 constexpr std::array<builder::SAspect, 2> personField(const char* icon) {
   constexpr builder::SText kValue = builder::text(builder::rgba(0, 0, 255, 0), 3, {0, 15, 1, 0, true});
-  return {{{.state = 0, .drawMode = 4, .fill = kSilver, .background = icon, .backgroundAt = {0, 7, 1, 0, true},
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .background = icon, .backgroundAt = {0, 7, 1, 0, true},
             .value = kValue},
-           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .background = icon, .backgroundAt = {0, 15, 1, 0, true},
+           {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .background = icon, .backgroundAt = {0, 15, 1, 0, true},
             .value = kValue}}};
 }
 
 // A yellow button with a bold black text centred; selected, cyan with the
 // text in the default font.
 constexpr std::array<builder::SAspect, 2> textButton(const char* text) {
-  return {{{.state = 0, .drawMode = 4, .fill = kYellow, .label = builder::text(kBlack, 4, {1, 0, 1, 0, true}, text)},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .label = builder::text(kBlack, 3, kCentre, text)}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kYellow, .label = builder::text(kBlack, 4, {1, 0, 1, 0, true}, text)},
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .label = builder::text(kBlack, 3, kCentre, text)}}};
 }
 
 // A page's icon: a menu tile's normal state drawn flat (draw mode 2), its
@@ -186,10 +189,10 @@ constexpr std::array<builder::SAspect, 2> textButton(const char* text) {
 constexpr TAspects<2> pageIcon(const char* letter, const char* picture, builder::SPlace pictureAt = kCentre,
                                bool pressed = false) {
   TAspects<2> made;
-  made.rows[made.count++] = {.state = 0, .drawMode = 2, .fill = kYellow, .background = picture,
+  made.rows[made.count++] = {.state = eNormal, .drawMode = eFramed, .fill = kYellow, .background = picture,
                              .backgroundAt = pictureAt, .label = builder::text(kMenuBlue, 4, kLetterAt, letter)};
   if (pressed) {
-    made.rows[made.count++] = {.state = 4, .drawMode = 4, .label = builder::text(kBlack, 3, kCentre, letter)};
+    made.rows[made.count++] = {.state = ePressed, .drawMode = eRaised, .label = builder::text(kBlack, 3, kCentre, letter)};
   }
   return made;
 }
@@ -211,12 +214,12 @@ struct SIconButton {
 constexpr TAspects<3> iconValueButton(const SIconButton& icon) {
   TAspects<3> made;
   const builder::SText letter = builder::text(kMenuBlue, 4, kLetterAt, icon.letter);
-  made.rows[made.count++] = {.state = 0, .drawMode = 4, .fill = kYellow, .background = icon.picture,
+  made.rows[made.count++] = {.state = eNormal, .drawMode = eRaised, .fill = kYellow, .background = icon.picture,
                              .backgroundAt = icon.pictureAt, .label = letter};
-  made.rows[made.count++] = {.state = 2, .drawMode = 6, .fill = builder::rgba(0, 255, 255, icon.selectedAlpha),
+  made.rows[made.count++] = {.state = eSelected, .drawMode = eSunken, .fill = builder::rgba(0, 255, 255, icon.selectedAlpha),
                              .background = icon.picture, .backgroundAt = icon.pictureAt, .label = letter};
   if (icon.pressed) {
-    made.rows[made.count++] = {.state = 4, .drawMode = 4, .label = builder::text(kBlack, 3, kCentre, icon.letter),
+    made.rows[made.count++] = {.state = ePressed, .drawMode = eRaised, .label = builder::text(kBlack, 3, kCentre, icon.letter),
                                .value = builder::text(kBlack, 3, kCentre)};
   }
   return made;
@@ -225,7 +228,7 @@ constexpr TAspects<3> iconValueButton(const SIconButton& icon) {
 // A line of text alone, no fill: status, instruction and caption lines.
 constexpr std::array<builder::SAspect, 1> textLine(const char* line, std::int32_t font, builder::SColour colour,
                                                    builder::SPlace at) {
-  return {{{.state = 0, .drawMode = 1, .label = builder::text(colour, font, at, line)}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .label = builder::text(colour, font, at, line)}}};
 }
 
 // A line of a status deck, bold at its right edge.
@@ -235,43 +238,43 @@ constexpr auto statusLine(const char* line, builder::SColour colour) {
 
 // A pale yellow box with its bold text centred: framed with cut corners
 // (draw mode 7) or flat (2).
-constexpr std::array<builder::SAspect, 1> captionBox(const char* caption, std::int32_t drawMode = 7) {
-  return {{{.state = 0, .drawMode = drawMode, .fill = kPaleYellow,
+constexpr std::array<builder::SAspect, 1> captionBox(const char* caption, std::int32_t drawMode = eCutCorners) {
+  return {{{.state = eNormal, .drawMode = drawMode, .fill = kPaleYellow,
             .label = builder::text(kBlack, 4, kCentreShrinking, caption)}}};
 }
 
 // A panel that is its picture.
 constexpr std::array<builder::SAspect, 1> picturePanel(const char* picture, builder::SPlace at = kCentre) {
-  return {{{.state = 0, .drawMode = 1, .background = picture, .backgroundAt = at}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .background = picture, .backgroundAt = at}}};
 }
 
 // A silver button of a picture in front; selected, pale cyan.
 constexpr std::array<builder::SAspect, 2> silverButton(const char* picture) {
-  return {{{.state = 0, .drawMode = 4, .fill = kSilver, .foreground = picture, .foregroundAt = kCentre},
-           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .foreground = picture, .foregroundAt = kCentre}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .foreground = picture, .foregroundAt = kCentre},
+           {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .foreground = picture, .foregroundAt = kCentre}}};
 }
 
 // A button with a bold text centred; selected, green with the text in the
 // default font.
 constexpr std::array<builder::SAspect, 2> greenWhenSelected(const char* caption, std::int32_t drawMode,
                                                             builder::SColour fill) {
-  return {{{.state = 0, .drawMode = drawMode, .fill = fill, .label = builder::text(kBlack, 4, kCentreShrinking, caption)},
-           {.state = 2, .drawMode = 6, .fill = kGreen, .label = builder::text(kBlack, 3, kCentre, caption)}}};
+  return {{{.state = eNormal, .drawMode = drawMode, .fill = fill, .label = builder::text(kBlack, 4, kCentreShrinking, caption)},
+           {.state = eSelected, .drawMode = eSunken, .fill = kGreen, .label = builder::text(kBlack, 3, kCentre, caption)}}};
 }
 
 // A bar of a value with the model's value centred on it: framed; selected,
 // filled and framed in one colour with the value in the default font.
 constexpr std::array<builder::SAspect, 2> valueBar(builder::SColour frame, builder::SColour selected) {
-  return {{{.state = 0, .drawMode = 2, .frame = frame, .value = builder::text(kBlack, 4, kCentreShrinking)},
-           {.state = 2, .drawMode = 2, .fill = selected, .frame = selected, .value = builder::text(kBlack, 3, kCentre)}}};
+  return {{{.state = eNormal, .drawMode = eFramed, .frame = frame, .value = builder::text(kBlack, 4, kCentreShrinking)},
+           {.state = eSelected, .drawMode = eFramed, .fill = selected, .frame = selected, .value = builder::text(kBlack, 3, kCentre)}}};
 }
 
 // The thin bar under a value bar: nothing of its own; selected, pale cyan
 // with a frame; pressed, pink with the model's value.
 constexpr std::array<builder::SAspect, 3> markBar(builder::SColour selectedFrame) {
-  return {{{.state = 0, .drawMode = 2},
-           {.state = 2, .drawMode = 2, .fill = kPaleCyan, .frame = selectedFrame},
-           {.state = 4, .drawMode = 2, .fill = builder::rgba(255, 128, 128, 0), .value = builder::text(kBlack, 3, kCentre)}}};
+  return {{{.state = eNormal, .drawMode = eFramed},
+           {.state = eSelected, .drawMode = eFramed, .fill = kPaleCyan, .frame = selectedFrame},
+           {.state = ePressed, .drawMode = eFramed, .fill = builder::rgba(255, 128, 128, 0), .value = builder::text(kBlack, 3, kCentre)}}};
 }
 
 // A two-state signal: pale yellow with "OFF" at its left; selected, green
@@ -279,8 +282,8 @@ constexpr std::array<builder::SAspect, 3> markBar(builder::SColour selectedFrame
 constexpr std::array<builder::SAspect, 2> indicatorRow(const char* caption, bool keepFont = false) {
   constexpr builder::SPlace kSignAt{0, 6, 1, 0, true};
   const builder::SText normal = builder::text(kBlack, 4, kCentreShrinking, caption);
-  return {{{.state = 0, .drawMode = 7, .fill = kPaleYellow, .foreground = "OFF", .foregroundAt = kSignAt, .label = normal},
-           {.state = 2, .drawMode = 7, .fill = kGreen, .foreground = "ON", .foregroundAt = kSignAt,
+  return {{{.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow, .foreground = "OFF", .foregroundAt = kSignAt, .label = normal},
+           {.state = eSelected, .drawMode = eCutCorners, .fill = kGreen, .foreground = "ON", .foregroundAt = kSignAt,
             .label = keepFont ? normal : builder::text(kBlack, 3, kCentre, caption)}}};
 }
 
@@ -288,14 +291,14 @@ constexpr std::array<builder::SAspect, 2> indicatorRow(const char* caption, bool
 // at the left; selected, green.
 constexpr std::array<builder::SAspect, 2> calibrationField(const char* name) {
   constexpr builder::SPlace kNameAt{0, 4, 1, 0, true};
-  return {{{.state = 0, .drawMode = 2, .fill = builder::rgba(255, 255, 128, 2), .label = builder::text(kBlack, 3, kNameAt, name)},
-           {.state = 2, .drawMode = 2, .fill = kGreen, .label = builder::text(kBlack, 3, kNameAt, name)}}};
+  return {{{.state = eNormal, .drawMode = eFramed, .fill = builder::rgba(255, 255, 128, 2), .label = builder::text(kBlack, 3, kNameAt, name)},
+           {.state = eSelected, .drawMode = eFramed, .fill = kGreen, .label = builder::text(kBlack, 3, kNameAt, name)}}};
 }
 
 // A pale yellow row of a name and the model's value after it, blue at the
 // right edge.
 constexpr std::array<builder::SAspect, 1> readoutRow(const char* name) {
-  return {{{.state = 0, .drawMode = 2, .fill = kPaleYellow, .label = builder::text(kBlack, 3, {0, 3, 1, 0, true}, name),
+  return {{{.state = eNormal, .drawMode = eFramed, .fill = kPaleYellow, .label = builder::text(kBlack, 3, {0, 3, 1, 0, true}, name),
             .value = builder::text(kBlue, 3, {2, 4, 1, 0, true})}}};
 }
 

@@ -7,15 +7,18 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
 using builder::SLook;
 
-constexpr std::array<SAspect, 1> kTopPanel{{{.state = 0, .drawMode = 1, .fill = kSilver}}};
-constexpr std::array<SAspect, 1> kPlain{{{.state = 0, .drawMode = 1}}};
-constexpr std::array<SAspect, 2> kEmptyTile{{{.state = 0, .drawMode = 4, .fill = kYellow},
-                                             {.state = 2, .drawMode = 6, .frame = kGrey}}};
+constexpr std::array<SAspect, 1> kTopPanel{{{.state = eNormal, .drawMode = eFlat, .fill = kSilver}}};
+constexpr std::array<SAspect, 1> kPlain{{{.state = eNormal, .drawMode = eFlat}}};
+constexpr std::array<SAspect, 2> kEmptyTile{{{.state = eNormal, .drawMode = eRaised, .fill = kYellow},
+                                             {.state = eSelected, .drawMode = eSunken, .frame = kGrey}}};
 constexpr auto kMenuTitle = titleBar("Service - Program");
 constexpr auto kChapter1 = chapterButton("1", "AS0-1", true);
 constexpr auto kChapter2 = chapterButton("2", "AS0-2");
@@ -31,25 +34,25 @@ constexpr auto kPreviousPage = arrowButton("PREVIOUS_PAGE_ENABLED", "PREVIOUS_PA
 constexpr auto kNextPage = arrowButton("NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED", true);
 
 constexpr std::array<SAspect, 2> kChapterDeck{
-    {{.state = 0, .drawMode = 1}, {.state = 4, .drawMode = 2, .fill = kRedFill, .frame = kBlack}}};
-constexpr std::array<SAspect, 3> kChapterMenu{{{.state = 0, .drawMode = 1},
-                                               {.state = 2, .drawMode = 2, .fill = kYellow, .frame = kBlack},
-                                               {.state = 4, .drawMode = 2, .fill = kRedFill, .frame = kBlack}}};
+    {{.state = eNormal, .drawMode = eFlat}, {.state = ePressed, .drawMode = eFramed, .fill = kRedFill, .frame = kBlack}}};
+constexpr std::array<SAspect, 3> kChapterMenu{{{.state = eNormal, .drawMode = eFlat},
+                                               {.state = eSelected, .drawMode = eFramed, .fill = kYellow, .frame = kBlack},
+                                               {.state = ePressed, .drawMode = eFramed, .fill = kRedFill, .frame = kBlack}}};
 
 // A button of its picture with the model's text over it; selected, cyan
 // without the picture and the text bold.
 constexpr std::array<SAspect, 2> textIconButton(const char* picture) {
-  return {{{.state = 0, .drawMode = 4, .background = picture, .backgroundAt = kCentre,
+  return {{{.state = eNormal, .drawMode = eRaised, .background = picture, .backgroundAt = kCentre,
             .value = builder::text(kBlack, 3, kCentre)},
-           {.state = 2, .drawMode = 6, .fill = kCyan, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
+           {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
 }
 
 constexpr auto kOk = iconButton("OK", false);
 constexpr auto kOkWithText = textIconButton("OK");
 constexpr auto kEscapeWithText = textIconButton("ESC");
-constexpr std::array<SAspect, 1> kStatusPanel{{{.state = 0, .drawMode = 1, .value = builder::text(kBlack, 3, kCentre)}}};
+constexpr std::array<SAspect, 1> kStatusPanel{{{.state = eNormal, .drawMode = eFlat, .value = builder::text(kBlack, 3, kCentre)}}};
 constexpr std::array<SAspect, 1> kMessageLine{
-    {{.state = 0, .drawMode = 1, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
+    {{.state = eNormal, .drawMode = eFlat, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
 
 const std::array<SLook, 22> kLooks{{
     {"TOP_PANEL", kTopPanel, svcPicture},

@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -20,19 +23,19 @@ constexpr auto kServiceInfoTitle = titleBar("1 Service Info");
 constexpr auto kSaveSettings = textButton("Save the customer settings");
 constexpr auto kLoadSettings = textButton("Load the customer settings");
 constexpr std::array<SAspect, 1> kSaveLoadTile{
-    {{.state = 0, .drawMode = 2, .fill = kYellow, .background = "STORE", .backgroundAt = kCentre,
+    {{.state = eNormal, .drawMode = eFramed, .fill = kYellow, .background = "STORE", .backgroundAt = kCentre,
       .label = builder::text(kMenuBlue, 4, {0, 7, 0, 0, true}, "g")}}};
 constexpr auto kSaveLoadTitle = titleBar("1g Save- Load Settings");
 constexpr SText kTraceText = builder::text(kBlack, 3, {0, 3, 1, 0, true});
 constexpr std::array<SAspect, 3> kTraceRow{
-    {{.state = 0, .drawMode = 2, .fill = kSilver, .frame = kBlack, .value = kTraceText},
-     {.state = 2, .drawMode = 2, .fill = builder::rgba(255, 128, 0, 0), .frame = kBlack, .value = kTraceText},
-     {.state = 4, .drawMode = 2, .fill = kRedFill, .frame = kBlack, .value = kTraceText}}};
+    {{.state = eNormal, .drawMode = eFramed, .fill = kSilver, .frame = kBlack, .value = kTraceText},
+     {.state = eSelected, .drawMode = eFramed, .fill = builder::rgba(255, 128, 0, 0), .frame = kBlack, .value = kTraceText},
+     {.state = ePressed, .drawMode = eFramed, .fill = kRedFill, .frame = kBlack, .value = kTraceText}}};
 constexpr auto kTraceScrollUp = arrowButton("SCROLLUP", "SCROLL_UP_DISABLED", false);
 constexpr auto kTraceScrollDown = arrowButton("SCROLLDOWN", "SCROLL_DOWN_DISABLED", false);
 constexpr auto kTraceToStick = stickButton("STORE");
 constexpr auto kDealerTitle = titleBar("1i) Dealer Information");
-constexpr std::array<SAspect, 1> kPersonIcon{{{.state = 0, .drawMode = 1, .background = "AS1-I", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kPersonIcon{{{.state = eNormal, .drawMode = eFlat, .background = "AS1-I", .backgroundAt = kCentre}}};
 constexpr auto kDealerFromStick = stickButton("FOLDER_SMALL");
 constexpr auto kFirstName = personField("DEALERFIRSTNAME");
 constexpr auto kLastName = personField("DEALERLASTNAME");
@@ -41,12 +44,12 @@ constexpr auto kMobile = personField("DEALERMOBILENUMBER");
 constexpr auto kCustomerTitle = titleBar("1h) Customer Information");
 constexpr SText kResetLabel = builder::text(kBlack, 3, {0, 4, 1, 0, true}, "Reset Language: ");
 constexpr SText kResetValue = builder::text(kBlack, 3, {0, 7, 1, 0, true});
-constexpr std::array<SAspect, 2> kResetLanguage{{{.state = 0, .drawMode = 4, .label = kResetLabel, .value = kResetValue},
-                                                 {.state = 2, .drawMode = 6, .label = kResetLabel, .value = kResetValue}}};
+constexpr std::array<SAspect, 2> kResetLanguage{{{.state = eNormal, .drawMode = eRaised, .label = kResetLabel, .value = kResetValue},
+                                                 {.state = eSelected, .drawMode = eSunken, .label = kResetLabel, .value = kResetValue}}};
 constexpr auto kInformationTitle = titleBar("1a) Information");
 constexpr std::array<SAspect, 1> kLanguageRow{
-    {{.state = 0,
-      .drawMode = 7,
+    {{.state = eNormal,
+      .drawMode = eCutCorners,
       .frame = kGrey,
       .label = builder::text(kBlack, 3, {0, 15, 1, 0, true}, "Language:"),
       .value = builder::text(builder::rgba(0, 0, 255, 0), 3, {0, 15, 1, 0, true})}}};

@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -64,7 +67,7 @@ constexpr auto kServiceInfoD = menuTile({.letter = "d", .picture = "AS1-D"});
 constexpr auto kServiceInfoF = menuTile({.letter = "f", .picture = "AS1-F"});
 constexpr auto kServiceInfoH = menuTile({.letter = "h", .picture = "AS1-H"});
 
-constexpr std::array<SAspect, 1> kEmbroideryPage{{{.state = 0, .drawMode = 2}}};
+constexpr std::array<SAspect, 1> kEmbroideryPage{{{.state = eNormal, .drawMode = eFramed}}};
 constexpr auto kEmbroideryTitle = titleBar("7 Embroidery");
 constexpr auto kVersionTitle = titleBar("7a) Version");
 constexpr auto kOperationTimesTitle = titleBar("7a) Operation Times (Attach Module)");
@@ -75,41 +78,41 @@ constexpr auto kWorkingRow = valueRow("Time Working:");
 constexpr SText kPurchaseLabel = builder::text(kBlack, 3, {0, 15, 1, 0, true}, "Purchase Date [MMDDYYYY]");
 constexpr SText kPurchaseValue = builder::text(builder::rgba(0, 0, 255, 0), 3, {0, 15, 1, 0, true});
 constexpr std::array<SAspect, 2> kPurchaseDateRow{
-    {{.state = 0, .drawMode = 4, .fill = kYellow, .label = kPurchaseLabel, .value = kPurchaseValue},
-     {.state = 2, .drawMode = 6, .fill = kPaleCyan, .label = kPurchaseLabel, .value = kPurchaseValue}}};
+    {{.state = eNormal, .drawMode = eRaised, .fill = kYellow, .label = kPurchaseLabel, .value = kPurchaseValue},
+     {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .label = kPurchaseLabel, .value = kPurchaseValue}}};
 constexpr auto kDisplayTitle = titleBar("2 Display");
-constexpr std::array<SAspect, 1> kRedBar{{{.state = 0, .drawMode = 2, .fill = kRedFill}}};
-constexpr std::array<SAspect, 1> kGreenBar{{{.state = 0, .drawMode = 2, .fill = kGreen}}};
-constexpr std::array<SAspect, 1> kBlueBar{{{.state = 0, .drawMode = 2, .fill = builder::rgba(0, 0, 255, 0)}}};
+constexpr std::array<SAspect, 1> kRedBar{{{.state = eNormal, .drawMode = eFramed, .fill = kRedFill}}};
+constexpr std::array<SAspect, 1> kGreenBar{{{.state = eNormal, .drawMode = eFramed, .fill = kGreen}}};
+constexpr std::array<SAspect, 1> kBlueBar{{{.state = eNormal, .drawMode = eFramed, .fill = builder::rgba(0, 0, 255, 0)}}};
 constexpr auto kSignalsTitle = titleBar("4 Signals");
-constexpr std::array<SAspect, 1> kAdjustmentsPage{{{.state = 0, .drawMode = 2, .fill = kSilver}}};
+constexpr std::array<SAspect, 1> kAdjustmentsPage{{{.state = eNormal, .drawMode = eFramed, .fill = kSilver}}};
 constexpr auto kAdjustmentsTitle = titleBar("6 Adjustments");
 constexpr std::array<SAspect, 3> kBlankTile{
-    {{.state = 0, .drawMode = 4, .fill = kYellow}, {.state = 2, .drawMode = 6}, {.state = 4, .drawMode = 4}}};
+    {{.state = eNormal, .drawMode = eRaised, .fill = kYellow}, {.state = eSelected, .drawMode = eSunken}, {.state = ePressed, .drawMode = eRaised}}};
 constexpr std::array<SAspect, 2> kLogTile{
-    {{.state = 0, .drawMode = 4, .fill = kYellow, .label = builder::text(kMenuBlue, 4, {0, 7, 0, 0, true}, "j")},
-     {.state = 2, .drawMode = 6, .label = builder::text(kGreen, 4, {0, 7, 0, 0, true}, "j")}}};
+    {{.state = eNormal, .drawMode = eRaised, .fill = kYellow, .label = builder::text(kMenuBlue, 4, {0, 7, 0, 0, true}, "j")},
+     {.state = eSelected, .drawMode = eSunken, .label = builder::text(kGreen, 4, {0, 7, 0, 0, true}, "j")}}};
 constexpr std::array<SAspect, 1> kLogLabel{
-    {{.state = 0, .drawMode = 1, .label = builder::text(kBlack, 4, {1, 0, 1, 0, true}, "Log")}}};
+    {{.state = eNormal, .drawMode = eFlat, .label = builder::text(kBlack, 4, {1, 0, 1, 0, true}, "Log")}}};
 
 // A tile of "3 Sensors": translucent silver over the page's picture, its
 // letter blue; selected, framed grey with the fill given (or none).
 constexpr std::array<SAspect, 2> sensorTile(const char* letter, const char* picture, builder::SPlace at,
                                             builder::SColour selectedFill) {
-  return {{{.state = 0, .drawMode = 4, .fill = builder::rgba(192, 192, 192, 102), .background = picture,
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = builder::rgba(192, 192, 192, 102), .background = picture,
             .backgroundAt = at, .label = builder::text(kMenuBlue, 4, {0, 7, 0, 0, true}, letter)},
-           {.state = 2, .drawMode = 6, .fill = selectedFill, .frame = kGrey, .label = builder::text(kBlack, 3, kCentre, letter)}}};
+           {.state = eSelected, .drawMode = eSunken, .fill = selectedFill, .frame = kGrey, .label = builder::text(kBlack, 3, kCentre, letter)}}};
 }
 // A tile of "5 Motors": translucent silver, its letter 3 pixels from the
 // left; selected, nothing but the letter black and centred.
 constexpr std::array<SAspect, 2> motorTile(const char* letter, const char* picture) {
-  return {{{.state = 0, .drawMode = 4, .fill = builder::rgba(192, 192, 192, 102), .background = picture,
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = builder::rgba(192, 192, 192, 102), .background = picture,
             .backgroundAt = kCentre, .label = builder::text(kMenuBlue, 4, {0, 3, 0, 0, true}, letter)},
-           {.state = 2, .drawMode = 6, .label = builder::text(kBlack, 3, kCentre, letter)}}};
+           {.state = eSelected, .drawMode = eSunken, .label = builder::text(kBlack, 3, kCentre, letter)}}};
 }
 
 constexpr std::array<SAspect, 1> kSensorsPage{
-    {{.state = 0, .drawMode = 1, .fill = kWhite, .background = "SENSOR1", .backgroundAt = {1, 0, 2, 0, false}}}};
+    {{.state = eNormal, .drawMode = eFlat, .fill = kWhite, .background = "SENSOR1", .backgroundAt = {1, 0, 2, 0, false}}}};
 constexpr auto kSensorsTitle = titleBar("3 Sensors");
 constexpr auto kSensorsA = sensorTile("a", "SENSOR_LOWER_SWIVEL", kAtRight, kYellow);
 constexpr auto kSensorsB = sensorTile("b", "FOOTPRESS", kAtRight, kYellow);

@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -15,7 +18,7 @@ using builder::SLook;
 // A readout of the start-stop unit: its name at the top, the model's value
 // at the bottom, both centred.
 constexpr std::array<SAspect, 1> unitReadout(const char* name) {
-  return {{{.state = 0, .drawMode = 2, .fill = kPaleYellow, .label = builder::text(kBlack, 4, {1, 0, 0, 2, true}, name),
+  return {{{.state = eNormal, .drawMode = eFramed, .fill = kPaleYellow, .label = builder::text(kBlack, 4, {1, 0, 0, 2, true}, name),
             .value = builder::text(kBlack, 4, {1, 0, 2, 2, true})}}};
 }
 
@@ -26,7 +29,7 @@ constexpr auto stepper(const char* letter, const char* picture, builder::SPlace 
 
 constexpr auto kStartStopTitle = titleBar("6m Start/Stop Unit");
 constexpr std::array<SAspect, 1> kStartStopPrompt{
-    {{.state = 0, .drawMode = 2, .fill = kPaleYellow, .background = "SRC_3C6", .backgroundAt = {0, 7, 1, 0, true},
+    {{.state = eNormal, .drawMode = eFramed, .fill = kPaleYellow, .background = "SRC_3C6", .backgroundAt = {0, 7, 1, 0, true},
       .label = builder::text(kBlack, 4, kCentreShrinking, "Press Start And Move The SSU Button")}}};
 constexpr auto kWatt = unitReadout("Watt");
 constexpr auto kSpeed = unitReadout("S.P.M");

@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -16,9 +19,9 @@ using builder::SLook;
 // with the text 8 pixels further on.
 constexpr std::array<SAspect, 2> numberedEntry(const char* label) {
   constexpr builder::SPlace kLabelAt{0, 7, 1, 0, true};
-  return {{{.state = 0, .drawMode = 4, .fill = kYellow, .label = builder::text(kBlack, 3, kLabelAt, label),
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kYellow, .label = builder::text(kBlack, 3, kLabelAt, label),
             .value = builder::text(kBlack, 3, {0, 7, 1, 0, true})},
-           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .label = builder::text(kBlack, 3, kLabelAt, label),
+           {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .label = builder::text(kBlack, 3, kLabelAt, label),
             .value = builder::text(kBlack, 3, {0, 15, 1, 0, true})}}};
 }
 

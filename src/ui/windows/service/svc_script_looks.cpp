@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::kModelPicture;
@@ -20,34 +23,34 @@ constexpr builder::SPlace kRowTextAt{0, 7, 1, 0, true};
 // A pink scroll button with its arrow at `at`.
 constexpr std::array<SAspect, 3> scrollButton(const char* enabled, const char* disabled, builder::SPlace at) {
   constexpr builder::SColour kPink = builder::rgba(255, 153, 187, 0);
-  return {{{.state = 0, .drawMode = 4, .fill = kPink, .foreground = enabled, .foregroundAt = at},
-           {.state = 1, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = at},
-           {.state = 2, .drawMode = 6, .fill = kPaleCyan, .foreground = enabled, .foregroundAt = at}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = kPink, .foreground = enabled, .foregroundAt = at},
+           {.state = eDisabled, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = at},
+           {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .foreground = enabled, .foregroundAt = at}}};
 }
 
-constexpr std::array<SAspect, 1> kScriptPage{{{.state = 0, .drawMode = 1, .fill = kYellow}}};
+constexpr std::array<SAspect, 1> kScriptPage{{{.state = eNormal, .drawMode = eFlat, .fill = kYellow}}};
 constexpr std::array<SAspect, 2> kScriptEscape{
-    {{.state = 0, .drawMode = 4, .fill = builder::rgba(164, 164, 164, 0), .background = "ESC", .backgroundAt = kCentre},
-     {.state = 2, .drawMode = 6, .fill = kPaleCyan}}};
+    {{.state = eNormal, .drawMode = eRaised, .fill = builder::rgba(164, 164, 164, 0), .background = "ESC", .backgroundAt = kCentre},
+     {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan}}};
 constexpr std::array<SAspect, 3> kScriptRow{
-    {{.state = 0, .drawMode = 4, .fill = kSilver, .foreground = kModelPicture, .foregroundAt = kModelPictureAt,
+    {{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .foreground = kModelPicture, .foregroundAt = kModelPictureAt,
       .value = builder::text(kBlack, 4, kRowTextAt)},
-     {.state = 2, .drawMode = 6, .fill = kCyan, .foreground = kModelPicture, .foregroundAt = kModelPictureAt,
+     {.state = eSelected, .drawMode = eSunken, .fill = kCyan, .foreground = kModelPicture, .foregroundAt = kModelPictureAt,
       .value = builder::text(kBlue, 4, kRowTextAt)},
-     {.state = 4, .drawMode = 4, .fill = kGreen, .foreground = kModelPicture, .foregroundAt = kModelPictureAt,
+     {.state = ePressed, .drawMode = eRaised, .fill = kGreen, .foreground = kModelPicture, .foregroundAt = kModelPictureAt,
       .value = builder::text(kBlack, 4, kRowTextAt)}}};
 constexpr auto kScriptScrollUp = scrollButton("SCROLLUP", "SCROLL_UP_DISABLED", {1, 0, 0, 13, false});
 constexpr auto kScriptScrollDown = scrollButton("SCROLLDOWN", "SCROLL_DOWN_DISABLED", {1, 0, 2, 13, false});
 constexpr auto kScriptsCaption = textLine("servicescripts.zip", 4, kBlack, {0, 0, 1, 0, true});
 constexpr auto kStandardScriptsCaption = textLine("servicescriptsstandard.zip", 4, kBlack, {0, 0, 1, 0, true});
 constexpr std::array<SAspect, 1> kSelectedScript{
-    {{.state = 0, .drawMode = 2, .fill = kSilver, .frame = kBlack, .foreground = kModelPicture,
+    {{.state = eNormal, .drawMode = eFramed, .fill = kSilver, .frame = kBlack, .foreground = kModelPicture,
       .foregroundAt = kModelPictureAt, .value = builder::text(kBlack, 4, kCentreShrinking)}}};
 constexpr std::array<SAspect, 2> kScriptValueButton{
-    {{.state = 0, .drawMode = 4, .fill = kSilver, .background = kModelPicture, .backgroundAt = kCentre},
-     {.state = 2, .drawMode = 6, .fill = kPaleCyan, .background = kModelPicture, .backgroundAt = kCentre}}};
+    {{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .background = kModelPicture, .backgroundAt = kCentre},
+     {.state = eSelected, .drawMode = eSunken, .fill = kPaleCyan, .background = kModelPicture, .backgroundAt = kCentre}}};
 constexpr std::array<SAspect, 1> kNotImplemented{
-    {{.state = 0, .drawMode = 1, .fill = kSilver,
+    {{.state = eNormal, .drawMode = eFlat, .fill = kSilver,
       .label = builder::text(kRedFill, 4, kCentreShrinking, "Not Yet Implemented!")}}};
 
 const std::array<SLook, 10> kLooks{{

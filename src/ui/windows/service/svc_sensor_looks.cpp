@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -17,7 +20,7 @@ constexpr builder::SColour kSensorWindow = builder::rgba(41, 228, 250, 0);
 // A value under its name: pale yellow, the name at the top, the model's
 // value blue and bold at the bottom.
 constexpr std::array<SAspect, 1> valueTile(const char* name) {
-  return {{{.state = 0, .drawMode = 2, .fill = kPaleYellow, .label = builder::text(kBlack, 3, {1, 0, 0, 6, true}, name),
+  return {{{.state = eNormal, .drawMode = eFramed, .fill = kPaleYellow, .label = builder::text(kBlack, 3, {1, 0, 0, 6, true}, name),
             .value = builder::text(kBlue, 4, {1, 0, 2, 4, true})}}};
 }
 
@@ -28,16 +31,16 @@ constexpr builder::SPlace kSignAt{0, 6, 1, 0, true};
 constexpr auto kFreeArmTitle = titleBar("7b Embroidery Free Arm");
 constexpr auto kFreeArmIcon = iconValueButton({.letter = "b", .picture = "AS6-B"});
 constexpr std::array<SAspect, 2> kFreeArmAttached{
-    {{.state = 0, .drawMode = 7, .fill = kPaleYellow, .foreground = "OFF", .foregroundAt = kSignAt,
+    {{.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow, .foreground = "OFF", .foregroundAt = kSignAt,
       .label = kFreeArmLabel, .value = kFreeArmValue},
-     {.state = 2, .drawMode = 7, .fill = kGreen, .frame = kGrey, .foreground = "ON", .foregroundAt = kSignAt,
+     {.state = eSelected, .drawMode = eCutCorners, .fill = kGreen, .frame = kGrey, .foreground = "ON", .foregroundAt = kSignAt,
       .label = kFreeArmLabel, .value = kFreeArmValue}}};
 constexpr auto kLowerBobbinTitle = titleBar("3c Lower Bobbin");
 constexpr auto kLowerBobbinIcon = pageIcon("c", "BOBBIN", kAtRight);
 constexpr auto kSignalA = indicatorRow("Signal A");
 constexpr auto kSignalB = indicatorRow("Signal B");
 constexpr auto kSignalC = indicatorRow("Signal C");
-constexpr std::array<SAspect, 1> kBq{{{.state = 0, .drawMode = 7, .fill = kPaleYellow,
+constexpr std::array<SAspect, 1> kBq{{{.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow,
                                        .label = builder::text(kBlack, 4, {0, 7, 1, 0, true}, "BQ:"),
                                        .value = builder::text(kBlue, 4, kCentreShrinking)}}};
 constexpr auto kUpperThreadTitle = titleBar("3e Upper Thread");
@@ -48,7 +51,7 @@ constexpr auto kKlvSensorIcon = iconValueButton({.letter = "g", .picture = "SRC_
 constexpr auto kXPosition = valueTile("X-Pos");
 constexpr auto kYPosition = valueTile("Y-Pos");
 constexpr auto kSurface = valueTile("Surface");
-constexpr std::array<SAspect, 1> kDirection{{{.state = 0, .drawMode = 2, .fill = kPaleYellow,
+constexpr std::array<SAspect, 1> kDirection{{{.state = eNormal, .drawMode = eFramed, .fill = kPaleYellow,
                                               .label = builder::text(kBlack, 3, {0, 3, 0, 2, false}, "Direction"),
                                               .value = builder::text(kBlue, 4, {0, 7, 0, 23, true})}}};
 constexpr auto kMoveFabric = statusLine("Move fabric", kBlack);
@@ -56,13 +59,13 @@ constexpr auto kTestSuccessful = statusLine("Test successful", kDarkGreen);
 constexpr auto kTestFailed = statusLine("Test failed!", kRedFill);
 constexpr auto kOpticalFootTitle = titleBar("4l Optical Foot Sensor");
 constexpr auto kOpticalFootIcon = pageIcon("l", "OPTIC");
-constexpr std::array<SAspect, 1> kFootStem{{{.state = 0, .drawMode = 2, .fill = kYellow, .frame = kPaleYellow}}};
-constexpr std::array<SAspect, 1> kFootBody{{{.state = 0, .drawMode = 8, .fill = kYellow, .frame = kPaleYellow}}};
+constexpr std::array<SAspect, 1> kFootStem{{{.state = eNormal, .drawMode = eFramed, .fill = kYellow, .frame = kPaleYellow}}};
+constexpr std::array<SAspect, 1> kFootBody{{{.state = eNormal, .drawMode = eEllipse, .fill = kYellow, .frame = kPaleYellow}}};
 constexpr std::array<SAspect, 1> kLitWindow{
-    {{.state = 0, .drawMode = 8, .fill = kSensorWindow, .frame = kBlack, .background = "LIGHT", .backgroundAt = kCentre}}};
-constexpr std::array<SAspect, 1> kOrangeMark{{{.state = 0, .drawMode = 2, .fill = builder::rgba(255, 128, 0, 0)}}};
-constexpr std::array<SAspect, 1> kGreenMark{{{.state = 0, .drawMode = 2, .fill = builder::rgba(0, 174, 87, 0)}}};
-constexpr std::array<SAspect, 1> kDarkWindow{{{.state = 0, .drawMode = 8, .fill = kSensorWindow, .frame = kBlack}}};
+    {{.state = eNormal, .drawMode = eEllipse, .fill = kSensorWindow, .frame = kBlack, .background = "LIGHT", .backgroundAt = kCentre}}};
+constexpr std::array<SAspect, 1> kOrangeMark{{{.state = eNormal, .drawMode = eFramed, .fill = builder::rgba(255, 128, 0, 0)}}};
+constexpr std::array<SAspect, 1> kGreenMark{{{.state = eNormal, .drawMode = eFramed, .fill = builder::rgba(0, 174, 87, 0)}}};
+constexpr std::array<SAspect, 1> kDarkWindow{{{.state = eNormal, .drawMode = eEllipse, .fill = kSensorWindow, .frame = kBlack}}};
 constexpr auto kFootInterfaceTitle = titleBar("4m Presser Foot Interface");
 constexpr auto kFootInterfaceIcon = pageIcon("m", "AS3U", kCentre, true);
 constexpr auto kFootInterface = indicatorRow("KLV Presser Foot Interface", true);

@@ -7,6 +7,9 @@
 
 namespace UICMirel1::service {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -16,8 +19,8 @@ using builder::SLook;
 // a grey frame and "ON" at its right.
 constexpr std::array<SAspect, 2> signalLamp(const char* name) {
   constexpr builder::SPlace kNameAt{0, 4, 1, 0, true};
-  return {{{.state = 0, .drawMode = 7, .fill = kPaleYellow, .label = builder::text(kBlack, 4, kNameAt, name)},
-           {.state = 2, .drawMode = 2, .fill = kGreen, .frame = kGrey, .foreground = "ON",
+  return {{{.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow, .label = builder::text(kBlack, 4, kNameAt, name)},
+           {.state = eSelected, .drawMode = eFramed, .fill = kGreen, .frame = kGrey, .foreground = "ON",
             .foregroundAt = {2, 2, 1, 0, true}, .label = builder::text(kBlack, 3, kNameAt, name)}}};
 }
 
@@ -25,9 +28,9 @@ constexpr std::array<SAspect, 2> signalLamp(const char* name) {
 // normal state with "OFF" in the top left corner in place of the key;
 // selected, green with a black frame and the model's text over the key.
 constexpr std::array<SAspect, 3> keyTile(const char* key) {
-  return {{{.state = 0, .drawMode = 8, .fill = kYellow, .background = key, .backgroundAt = kCentre},
-           {.state = 1, .drawMode = builder::kKeep, .background = "OFF", .backgroundAt = {0, 0, 0, 0, false}},
-           {.state = 2, .drawMode = 8, .fill = kGreen, .frame = kBlack, .background = key, .backgroundAt = kCentre,
+  return {{{.state = eNormal, .drawMode = eEllipse, .fill = kYellow, .background = key, .backgroundAt = kCentre},
+           {.state = eDisabled, .drawMode = builder::kKeep, .background = "OFF", .backgroundAt = {0, 0, 0, 0, false}},
+           {.state = eSelected, .drawMode = eEllipse, .fill = kGreen, .frame = kBlack, .background = key, .backgroundAt = kCentre,
             .value = builder::text(kBlack, 3, kCentre)}}};
 }
 
@@ -37,11 +40,11 @@ constexpr auto kSignal2 = signalLamp("Signal 2");
 constexpr auto kSignal3 = signalLamp("Signal 3");
 constexpr auto kSignal4 = signalLamp("Signal 4");
 constexpr auto kSignal5 = signalLamp("Signal 5");
-constexpr std::array<SAspect, 1> kPosition{{{.state = 0, .drawMode = 7, .fill = kPaleYellow,
+constexpr std::array<SAspect, 1> kPosition{{{.state = eNormal, .drawMode = eCutCorners, .fill = kPaleYellow,
                                              .label = builder::text(kBlack, 4, {0, 3, 1, 0, true}, "Position:"),
                                              .value = builder::text(kBlue, 4, {2, 6, 1, 0, true})}}};
 constexpr std::array<SAspect, 1> kSignalsSensorsIcon{
-    {{.state = 0, .drawMode = 2, .fill = kYellow, .background = "AS3-E", .backgroundAt = {2, 7, 1, 0, false},
+    {{.state = eNormal, .drawMode = eFramed, .fill = kYellow, .background = "AS3-E", .backgroundAt = {2, 7, 1, 0, false},
       .label = builder::text(kMenuBlue, 4, {0, 3, 0, 0, true}, "h")}}};
 constexpr auto kButtonsTitle = titleBar("4b Buttons");
 constexpr auto kButtonsIcon = pageIcon("b", "SRC_3C");
@@ -57,20 +60,20 @@ constexpr auto kStartStopUnitIcon = pageIcon("c", "SRC_3D");
 constexpr auto kSliderBar = valueBar(kBlack, builder::rgba(255, 255, 128, 2));
 constexpr auto kKnobsTitle = titleBar("4a Signals");
 constexpr auto kKnobsIcon = pageIcon("a", "SRC_3B");
-constexpr std::array<SAspect, 2> kKnobBar{{{.state = 0, .drawMode = 2, .frame = kBlack},
-                                           {.state = 2, .drawMode = 2, .fill = kCyan, .frame = kCyan}}};
+constexpr std::array<SAspect, 2> kKnobBar{{{.state = eNormal, .drawMode = eFramed, .frame = kBlack},
+                                           {.state = eSelected, .drawMode = eFramed, .fill = kCyan, .frame = kCyan}}};
 constexpr auto kStitchLengthKnob = picturePanel("KNOBSTITCHLENGTH");
 constexpr auto kSpeakerTitle = titleBar("4i Speaker");
 constexpr auto kSpeakerIcon = pageIcon("i", "AUDIO_ON");
-constexpr auto kSpeakerStart = greenWhenSelected("Start Speaker Test", 4, kYellow);
-constexpr auto kSpeakerStop = greenWhenSelected("Stop Speaker Test", 6, kPaleCyan);
+constexpr auto kSpeakerStart = greenWhenSelected("Start Speaker Test", eRaised, kYellow);
+constexpr auto kSpeakerStop = greenWhenSelected("Stop Speaker Test", eSunken, kPaleCyan);
 constexpr auto kFootControlTitle = titleBar("4d Foot Control");
 constexpr auto kFootControlIcon = pageIcon("d", "AS3-D");
 constexpr builder::SText kPedalValue = builder::text(kBlack, 3, kCentre);
 constexpr std::array<SAspect, 3> kFootPedal{
-    {{.state = 0, .drawMode = 2, .fill = kPaleYellow, .background = "AS3-D1", .backgroundAt = kCentre, .value = kPedalValue},
-     {.state = 2, .drawMode = 2, .fill = kCyan, .background = "AS3-D1", .backgroundAt = kCentre, .value = kPedalValue},
-     {.state = 4, .drawMode = 4, .value = kPedalValue}}};
+    {{.state = eNormal, .drawMode = eFramed, .fill = kPaleYellow, .background = "AS3-D1", .backgroundAt = kCentre, .value = kPedalValue},
+     {.state = eSelected, .drawMode = eFramed, .fill = kCyan, .background = "AS3-D1", .backgroundAt = kCentre, .value = kPedalValue},
+     {.state = ePressed, .drawMode = eRaised, .value = kPedalValue}}};
 constexpr auto kUsbTitle = titleBar("4j USB Host Interface");
 constexpr auto kUsbIcon = iconValueButton({.letter = "j", .picture = "AS5-J", .pressed = true});
 

@@ -21,20 +21,14 @@ using builder::kWhite;
 using builder::SAspect;
 using builder::SColour;
 using builder::SPlace;
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
 
 // The fonts by the kit's numbers.
 inline constexpr std::int32_t kSmall = 1;
 inline constexpr std::int32_t kMedium = 2;
 inline constexpr std::int32_t kDefault = 3;
 inline constexpr std::int32_t kBold = 4;
-
-// The draw modes.
-inline constexpr std::int32_t kFlat = 1;
-inline constexpr std::int32_t kFramed = 2;
-inline constexpr std::int32_t kRaised = 4;
-inline constexpr std::int32_t kSunken = 6;
-inline constexpr std::int32_t kRounded = 7;
-inline constexpr std::int32_t kEllipse = 8;
 
 // White at a transparency (the colour's top byte).
 constexpr SColour whiteAt(std::uint8_t transparency) { return builder::rgba(255, 255, 255, transparency); }
@@ -56,36 +50,36 @@ inline constexpr SPlace kTop{1, 0, 0, 0, false};
 
 // A panel that is its picture: the normal state only.
 constexpr std::array<SAspect, 1> picturePanel(const char* picture, SPlace at = kCentred,
-                                              std::int32_t drawMode = kFlat) {
-  return {{{.state = 0, .drawMode = drawMode, .background = picture, .backgroundAt = at}}};
+                                              std::int32_t drawMode = eFlat) {
+  return {{{.state = eNormal, .drawMode = drawMode, .background = picture, .backgroundAt = at}}};
 }
 
 // The normal and the selected state alike.
 constexpr std::array<SAspect, 2> alike(SAspect look) {
   SAspect normal = look;
-  normal.state = 0;
+  normal.state = eNormal;
   SAspect selected = look;
-  selected.state = 2;
+  selected.state = eSelected;
   return {{normal, selected}};
 }
 
 // A button that is its picture in both states.
 constexpr std::array<SAspect, 2> pictureButton(const char* picture) {
-  return alike({.drawMode = kFlat, .background = picture, .backgroundAt = kCentred});
+  return alike({.drawMode = eFlat, .background = picture, .backgroundAt = kCentred});
 }
 
 // A tile: a frame picture behind and an icon in front, both centred, in
 // each state its own; a null icon leaves the foreground alone, the empty
 // name to the model's picture.
 constexpr std::array<SAspect, 2> tile(const char* normalFrame, const char* normalIcon, const char* selectedFrame,
-                                      const char* selectedIcon, std::int32_t drawMode = kFlat) {
-  return {{{.state = 0, .drawMode = drawMode, .background = normalFrame, .backgroundAt = kCentred,
+                                      const char* selectedIcon, std::int32_t drawMode = eFlat) {
+  return {{{.state = eNormal, .drawMode = drawMode, .background = normalFrame, .backgroundAt = kCentred,
             .foreground = normalIcon, .foregroundAt = kCentred},
-           {.state = 2, .drawMode = drawMode, .background = selectedFrame, .backgroundAt = kCentred,
+           {.state = eSelected, .drawMode = drawMode, .background = selectedFrame, .backgroundAt = kCentred,
             .foreground = selectedIcon, .foregroundAt = kCentred}}};
 }
 // A tile that looks the same selected.
-constexpr std::array<SAspect, 2> sameTile(const char* frame, const char* icon, std::int32_t drawMode = kFlat) {
+constexpr std::array<SAspect, 2> sameTile(const char* frame, const char* icon, std::int32_t drawMode = eFlat) {
   return tile(frame, icon, frame, icon, drawMode);
 }
 // A switch on the small button frame: selected, the frame of the selected
@@ -95,28 +89,28 @@ constexpr std::array<SAspect, 2> toggle(const char* icon) { return tile("BUTTONN
 // An arrow: the enabled arrow in the normal and selected states, the
 // disabled one in the states derived from them, which keep their draw mode.
 constexpr std::array<SAspect, 4> arrow(const char* enabled, const char* disabled) {
-  return {{{.state = 0, .drawMode = kFlat, .foreground = enabled, .foregroundAt = kCentred},
-           {.state = 1, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentred},
-           {.state = 2, .drawMode = kFlat, .foreground = enabled, .foregroundAt = kCentred},
-           {.state = 3, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentred}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .foreground = enabled, .foregroundAt = kCentred},
+           {.state = eDisabled, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentred},
+           {.state = eSelected, .drawMode = eFlat, .foreground = enabled, .foregroundAt = kCentred},
+           {.state = eSelectedDisabled, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentred}}};
 }
 // The arrow of a value button: no arrow at all while its model says
 // pressed.
 constexpr std::array<SAspect, 5> valueArrow(const char* enabled, const char* disabled) {
   const std::array<SAspect, 4> states = arrow(enabled, disabled);
-  return {{states[0], states[1], states[2], states[3], {.state = 4, .drawMode = kFlat}}};
+  return {{states[0], states[1], states[2], states[3], {.state = ePressed, .drawMode = eFlat}}};
 }
 
 // A label alone, a literal text.
 constexpr std::array<SAspect, 1> caption(const char* label, SPlace at = kCentred, SColour colour = kBlack) {
-  return {{{.state = 0, .drawMode = kFlat, .label = builder::text(colour, kBold, at, label)}}};
+  return {{{.state = eNormal, .drawMode = eFlat, .label = builder::text(colour, kBold, at, label)}}};
 }
 
 // The model's text at the left after a label at the left, framed; the
 // translucent white ones on the machine's information page.
 constexpr std::array<SAspect, 1> infoRow(const char* label, bool translucent) {
-  SAspect row{.state = 0,
-              .drawMode = kFramed,
+  SAspect row{.state = eNormal,
+              .drawMode = eFramed,
               .label = builder::text(kBlack, kSmall, leftBy(6, true), label),
               .value = builder::text(kBlack, kMedium, leftBy(6))};
   if (translucent) {
@@ -128,7 +122,7 @@ constexpr std::array<SAspect, 1> infoRow(const char* label, bool translucent) {
 
 // A raised button of a translucent white face, alike in both states.
 constexpr std::array<SAspect, 2> whiteFace(SAspect items) {
-  items.drawMode = kRaised;
+  items.drawMode = eRaised;
   items.fill = whiteAt(204);
   return alike(items);
 }
@@ -141,7 +135,7 @@ constexpr std::array<SAspect, 2> deleteButton(const char* what) {
 // The title of a delete page: the picture 50 pixels from the left edge and
 // the model's text white from that edge.
 constexpr std::array<SAspect, 1> deleteTitle(const char* picture) {
-  return {{{.state = 0, .drawMode = kFlat, .background = picture, .backgroundAt = leftBy(50),
+  return {{{.state = eNormal, .drawMode = eFlat, .background = picture, .backgroundAt = leftBy(50),
             .value = builder::text(kWhite, kBold, kLeft)}}};
 }
 
@@ -149,31 +143,31 @@ constexpr std::array<SAspect, 1> deleteTitle(const char* picture) {
 // blue after it; raised white, sunken light cyan when selected.
 constexpr std::array<SAspect, 2> dealerField(const char* icon) {
   constexpr builder::SText kValue = builder::text(kBlue, kDefault, leftBy(6));
-  return {{{.state = 0, .drawMode = kRaised, .fill = whiteAt(204), .background = icon,
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = whiteAt(204), .background = icon,
             .backgroundAt = leftBy(6, true), .value = kValue},
-           {.state = 2, .drawMode = kSunken, .fill = kLightCyan, .background = icon,
+           {.state = eSelected, .drawMode = eSunken, .fill = kLightCyan, .background = icon,
             .backgroundAt = leftBy(6, true), .value = kValue}}};
 }
 
 // A raised button of a fill with its picture; selected, sunken light cyan
 // without it.
 constexpr std::array<SAspect, 2> greyButton(SColour fill, const char* picture) {
-  return {{{.state = 0, .drawMode = kRaised, .fill = fill, .background = picture, .backgroundAt = kCentred},
-           {.state = 2, .drawMode = kSunken, .fill = kLightCyan}}};
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = fill, .background = picture, .backgroundAt = kCentred},
+           {.state = eSelected, .drawMode = eSunken, .fill = kLightCyan}}};
 }
 
 // A pink scroll button: disabled, the state derived from the normal one
 // with the disabled arrow; selected, sunken light cyan.
 constexpr std::array<SAspect, 3> pinkScroll(const char* enabled, const char* disabled) {
-  return {{{.state = 0, .drawMode = kRaised, .fill = builder::rgba(255, 153, 187, 0), .foreground = enabled,
+  return {{{.state = eNormal, .drawMode = eRaised, .fill = builder::rgba(255, 153, 187, 0), .foreground = enabled,
             .foregroundAt = kCentred},
-           {.state = 1, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentred},
-           {.state = 2, .drawMode = kSunken, .fill = kLightCyan, .foreground = enabled, .foregroundAt = kCentred}}};
+           {.state = eDisabled, .drawMode = builder::kKeep, .foreground = disabled, .foregroundAt = kCentred},
+           {.state = eSelected, .drawMode = eSunken, .fill = kLightCyan, .foreground = enabled, .foregroundAt = kCentred}}};
 }
 
 // A rounded translucent white panel with what the look adds.
 constexpr SAspect rounded(SAspect items) {
-  items.drawMode = kRounded;
+  items.drawMode = eCutCorners;
   if (!items.fill.set) items.fill = whiteAt(204);
   if (!items.frame.set) items.frame = whiteAt(153);
   return items;
@@ -181,8 +175,8 @@ constexpr SAspect rounded(SAspect items) {
 constexpr std::array<SAspect, 1> roundedPanel(SAspect items = {}) { return {{rounded(items)}}; }
 
 // A block of colour: framed in a fill (and a frame).
-constexpr std::array<SAspect, 1> block(SColour fill, SColour frame = {}, std::int32_t drawMode = kFramed) {
-  return {{{.state = 0, .drawMode = drawMode, .fill = fill, .frame = frame}}};
+constexpr std::array<SAspect, 1> block(SColour fill, SColour frame = {}, std::int32_t drawMode = eFramed) {
+  return {{{.state = eNormal, .drawMode = drawMode, .fill = fill, .frame = frame}}};
 }
 
 }  // namespace UICMirel1::setup

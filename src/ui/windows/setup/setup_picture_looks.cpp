@@ -8,20 +8,23 @@
 
 namespace UICMirel1::setup {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::kModelPicture;
 using builder::SLook;
 
-constexpr std::array<SAspect, 1> kPlain{{{.state = 0, .drawMode = kFlat}}};
-constexpr std::array<SAspect, 2> kPlainSelectable{{{.state = 0, .drawMode = kFlat}, {.state = 2, .drawMode = kFlat}}};
+constexpr std::array<SAspect, 1> kPlain{{{.state = eNormal, .drawMode = eFlat}}};
+constexpr std::array<SAspect, 2> kPlainSelectable{{{.state = eNormal, .drawMode = eFlat}, {.state = eSelected, .drawMode = eFlat}}};
 
 // A selected OK button shows only the hourglass.
 constexpr std::array<SAspect, 2> kOkBusyButton{
-    {{.state = 0, .drawMode = kFlat, .background = "BUTTON_OK", .backgroundAt = kCentred},
-     {.state = 2, .drawMode = kFlat, .foreground = "HOURGLASS_SMALL", .foregroundAt = kCentred}}};
+    {{.state = eNormal, .drawMode = eFlat, .background = "BUTTON_OK", .backgroundAt = kCentred},
+     {.state = eSelected, .drawMode = eFlat, .foreground = "HOURGLASS_SMALL", .foregroundAt = kCentred}}};
 // The big hoop button: its normal state only.
-constexpr std::array<SAspect, 1> kBigButtonAs6H{{{.state = 0, .drawMode = kFlat, .background = "BUTTONBIGNORMAL",
+constexpr std::array<SAspect, 1> kBigButtonAs6H{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONBIGNORMAL",
                                                    .backgroundAt = kCentred, .foreground = "AS6-H",
                                                    .foregroundAt = kCentred}}};
 constexpr auto kAudioToggle = tile("BUTTON60NORMAL", "AUDIO_OFF", "BUTTON60SEL", "AUDIO_ON");
@@ -43,14 +46,14 @@ constexpr auto dressPicturePatternEnd = picturePanel("EXT_BUTTON_PATTERN_END");
 constexpr auto dressPicturePlus3D = picturePanel("PLUS3D");
 constexpr auto dressPictureThreadCutter = picturePanel("EXT_BUTTON_THREADCUTTER");
 constexpr auto dressPicturePageCurl = picturePanel("PAGE_CURL");
-constexpr auto dressFramedPictureAs6H = picturePanel("AS6-H", kCentred, kFramed);
+constexpr auto dressFramedPictureAs6H = picturePanel("AS6-H", kCentred, eFramed);
 constexpr auto dressPictureOvalHoopInfo = picturePanel("OVALHOOP_INFO");
 constexpr auto dressPictureLanguages = picturePanel("LANGUAGES", kLeft);
 constexpr auto dressPicturePreviousPageDisabled = picturePanel("PREVIOUS_PAGE_DISABLED");
 constexpr auto dressPictureMachine = picturePanel("MACHINE");
 constexpr auto dressPictureDealerData = picturePanel("DEALERDATA");
 constexpr auto dressPictureNextPageDisabled = picturePanel("NEXT_PAGE_DISABLED");
-constexpr auto dressFramedPictureFreeCapacity = picturePanel("VYX_FREE_CAPACITY", kLeft, kFramed);
+constexpr auto dressFramedPictureFreeCapacity = picturePanel("VYX_FREE_CAPACITY", kLeft, eFramed);
 constexpr auto dressPictureArrowSmallRight = picturePanel("ARROW_SMALL_RIGHT");
 constexpr auto dressPictureTrashcanOpened = picturePanel("TRASHCAN_OPENED");
 constexpr auto dressPictureTrashcanCap = picturePanel("TRASHCAN_CAP");
@@ -115,8 +118,8 @@ constexpr auto dressAudioToggle = kAudioToggle;
 constexpr auto dressAudioToggle2 = kAudioToggle;
 constexpr auto dressEyeToggle = tile("BUTTON60NORMAL", "EYE_CLOSE", "BUTTON60SEL", "EYE_OPEN");
 constexpr auto dressColourTile = kColourTile;
-constexpr auto dressLargeRestoreButton = tile("BUTTONLARGENORMAL", "RESTORESETTINGSFROMUSB", "BUTTONLARGESEL", "RESTORESETTINGSFROMUSB", kFramed);
-constexpr auto dressLargeSaveButton = tile("BUTTONLARGENORMAL", "SAVESETTINGSTOUSB", "BUTTONLARGESEL", "SAVESETTINGSTOUSB", kFramed);
+constexpr auto dressLargeRestoreButton = tile("BUTTONLARGENORMAL", "RESTORESETTINGSFROMUSB", "BUTTONLARGESEL", "RESTORESETTINGSFROMUSB", eFramed);
+constexpr auto dressLargeSaveButton = tile("BUTTONLARGENORMAL", "SAVESETTINGSTOUSB", "BUTTONLARGESEL", "SAVESETTINGSTOUSB", eFramed);
 constexpr auto dressTileSewSingleMode = tile("BUTTON60_90NORMAL", "SELECTSEWSINGLEMODE", "BUTTON60_90SEL", "SELECTSEWSINGLEMODE");
 constexpr auto dressTileSelectEmbroidery = tile("BUTTON60_90NORMAL", "SELECTEBY", "BUTTON60_90SEL", "SELECTEBY");
 constexpr auto dressToggleFrame = kToggleFrame;

@@ -9,6 +9,9 @@
 
 namespace UICMirel1::setup {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::kModelPicture;
@@ -19,27 +22,27 @@ using builder::text;
 
 // Value texts and value buttons.
 constexpr std::array<SAspect, 1> dressValueText{
-    {{.state = 0, .drawMode = kFlat, .value = text(kBlack, kDefault, kCentred)}}};
+    {{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, kDefault, kCentred)}}};
 constexpr std::array<SAspect, 1> dressBlueValue{
-    {{.state = 0, .drawMode = kFlat, .value = text(kBlue, kDefault, kCentred)}}};
+    {{.state = eNormal, .drawMode = eFlat, .value = text(kBlue, kDefault, kCentred)}}};
 // Disabled: the undo picture behind the value.
 constexpr std::array<SAspect, 3> dressValueButtonSel{
-    {{.state = 0, .drawMode = kFlat, .value = text(kBlack, kDefault, kCentred)},
-     {.state = 1, .drawMode = builder::kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
-     {.state = 2, .drawMode = kFlat, .background = "BUTTONSEL", .backgroundAt = kCentred,
+    {{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, kDefault, kCentred)},
+     {.state = eDisabled, .drawMode = builder::kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred},
+     {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .backgroundAt = kCentred,
       .value = text(kBlack, kDefault, kCentred)}}};
 // Selected and disabled: the undo picture centred in place of the selected
 // frame at the top.
 constexpr std::array<SAspect, 3> dressValueButtonSelTop{
-    {{.state = 0, .drawMode = kFlat, .value = text(kBlack, kBold, kCentred)},
-     {.state = 2, .drawMode = kFlat, .background = "BUTTONSEL", .backgroundAt = kTop,
+    {{.state = eNormal, .drawMode = eFlat, .value = text(kBlack, kBold, kCentred)},
+     {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .backgroundAt = kTop,
       .value = text(kBlack, kBold, kCentred)},
-     {.state = 3, .drawMode = builder::kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred}}};
+     {.state = eSelectedDisabled, .drawMode = builder::kKeep, .background = "UNDODISABLED", .backgroundAt = kCentred}}};
 // Selected: the sound's number in the top right corner.
 constexpr std::array<SAspect, 2> dressAudioToggleValue{
-    {{.state = 0, .drawMode = kFlat, .background = "BUTTON60NORMAL", .backgroundAt = kCentred,
+    {{.state = eNormal, .drawMode = eFlat, .background = "BUTTON60NORMAL", .backgroundAt = kCentred,
       .foreground = "AUDIO_OFF", .foregroundAt = kCentred},
-     {.state = 2, .drawMode = kFlat, .background = "BUTTON60SEL", .backgroundAt = kCentred, .foreground = "AUDIO_ON",
+     {.state = eSelected, .drawMode = eFlat, .background = "BUTTON60SEL", .backgroundAt = kCentred, .foreground = "AUDIO_ON",
       .foregroundAt = kCentred, .value = text(kBlack, kDefault, {2, 2, 0, 2, false})}}};
 constexpr auto dressMyDesignsTitle = deleteTitle("EBY_DELETE_MY_DESIGNS");
 constexpr auto dressPersonalProgramTitle = deleteTitle("SWG_DELETE_PERSONAL_PROGRAM");
@@ -53,9 +56,9 @@ constexpr auto dressMessageCalibrationSuccessful = caption("Calibration successf
 constexpr auto dressMessageCalibrationFailed = caption("Calibration failed!", kCentred, kRed);
 // A field of the buttonhole calibration: green while selected.
 constexpr std::array<SAspect, 2> calibrationCaption(const char* label) {
-  return {{{.state = 0, .drawMode = kRounded, .fill = whiteAt(204), .frame = whiteAt(178),
+  return {{{.state = eNormal, .drawMode = eCutCorners, .fill = whiteAt(204), .frame = whiteAt(178),
             .label = text(kBlack, kDefault, leftBy(4), label)},
-           {.state = 2, .drawMode = kFramed, .fill = kGreen, .label = text(kBlack, kDefault, leftBy(4), label)}}};
+           {.state = eSelected, .drawMode = eFramed, .fill = kGreen, .label = text(kBlack, kDefault, leftBy(4), label)}}};
 }
 constexpr auto dressCaptionA = calibrationCaption("A =");
 constexpr auto dressCaptionB = calibrationCaption("B =");
@@ -95,14 +98,14 @@ constexpr auto dressDealerMobile = dealerField("DEALERMOBILENUMBER");
 
 // Other raised buttons.
 constexpr std::array<SAspect, 2> dressWelcomeTextButton{
-    {{.state = 0, .drawMode = kRaised, .fill = builder::rgba(223, 223, 223, 178),
+    {{.state = eNormal, .drawMode = eRaised, .fill = builder::rgba(223, 223, 223, 178),
       .value = text(kWhite, kBold, leftBy(12))},
-     {.state = 2, .drawMode = kRaised, .fill = builder::rgba(223, 223, 223, 102),
+     {.state = eSelected, .drawMode = eRaised, .fill = builder::rgba(223, 223, 223, 102),
       .value = text(kWhite, kBold, leftBy(12))}}};
 constexpr std::array<SAspect, 2> dressLogButton{
-    {{.state = 0, .drawMode = kRaised, .fill = kSilver, .background = "MEMORYSTICK", .backgroundAt = leftBy(6, true),
+    {{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .background = "MEMORYSTICK", .backgroundAt = leftBy(6, true),
       .label = text(kBlack, kBold, kCentred, "LOG")},
-     {.state = 2, .drawMode = kSunken, .fill = kLightCyan, .background = "MEMORYSTICK",
+     {.state = eSelected, .drawMode = eSunken, .fill = kLightCyan, .background = "MEMORYSTICK",
       .backgroundAt = leftBy(6, true), .label = text(kBlack, kBold, kCentred, "LOG")}}};
 constexpr auto dressGreyEscButton = greyButton(kSilver, "ESC");
 constexpr auto dressGreyOkButton = greyButton(kSilver, "OK");
@@ -114,23 +117,23 @@ constexpr auto dressPinkScrollDown = pinkScroll("SCROLLDOWN", "SCROLL_DOWN_DISAB
 // text.
 constexpr SPlace kRowPictureAt = leftBy(4, true);
 constexpr std::array<SAspect, 2> dressListRowWhite{
-    {{.state = 0, .drawMode = kRaised, .fill = whiteAt(229), .foreground = kModelPicture,
+    {{.state = eNormal, .drawMode = eRaised, .fill = whiteAt(229), .foreground = kModelPicture,
       .foregroundAt = kRowPictureAt, .value = text(kBlack, kBold, kCentred)},
-     {.state = 2, .drawMode = kSunken, .fill = whiteAt(178), .foreground = kModelPicture,
+     {.state = eSelected, .drawMode = eSunken, .fill = whiteAt(178), .foreground = kModelPicture,
       .foregroundAt = kRowPictureAt, .value = text(kBlue, kBold, kCentred)}}};
 constexpr std::array<SAspect, 3> dressListRowGrey{
-    {{.state = 0, .drawMode = kRaised, .fill = kSilver, .foreground = kModelPicture, .foregroundAt = kRowPictureAt,
+    {{.state = eNormal, .drawMode = eRaised, .fill = kSilver, .foreground = kModelPicture, .foregroundAt = kRowPictureAt,
       .value = text(kBlack, kBold, leftBy(7))},
-     {.state = 2, .drawMode = kSunken, .fill = kLightCyan, .foreground = kModelPicture, .foregroundAt = kRowPictureAt,
+     {.state = eSelected, .drawMode = eSunken, .fill = kLightCyan, .foreground = kModelPicture, .foregroundAt = kRowPictureAt,
       .value = text(kBlue, kBold, leftBy(7))},
-     {.state = 4, .drawMode = kRaised, .fill = kGreen, .foreground = kModelPicture, .foregroundAt = kRowPictureAt,
+     {.state = ePressed, .drawMode = eRaised, .fill = kGreen, .foreground = kModelPicture, .foregroundAt = kRowPictureAt,
       .value = text(kBlack, kBold, leftBy(7))}}};
 constexpr std::array<SAspect, 3> dressListRowOrange{
-    {{.state = 0, .drawMode = kFramed, .fill = whiteAt(204), .frame = whiteAt(178),
+    {{.state = eNormal, .drawMode = eFramed, .fill = whiteAt(204), .frame = whiteAt(178),
       .value = text(kBlack, kDefault, leftBy(3))},
-     {.state = 2, .drawMode = kFramed, .fill = builder::rgba(255, 128, 0, 0), .frame = kBlack,
+     {.state = eSelected, .drawMode = eFramed, .fill = builder::rgba(255, 128, 0, 0), .frame = kBlack,
       .value = text(kBlack, kDefault, leftBy(3))},
-     {.state = 4, .drawMode = kFramed, .fill = kRed, .frame = kBlack, .value = text(kBlack, kDefault, leftBy(3))}}};
+     {.state = ePressed, .drawMode = eFramed, .fill = kRed, .frame = kBlack, .value = text(kBlack, kDefault, leftBy(3))}}};
 
 // Rounded panels.
 constexpr SPlace kTopLeftBy10{0, 10, 0, 3, false};
@@ -139,7 +142,7 @@ constexpr auto dressRoundedResetSewing = roundedPanel({.background = "RESET_NAEH
 constexpr auto dressRoundedResetEmbroidery = roundedPanel({.background = "RESET_STICKEN", .backgroundAt = kCentred});
 constexpr auto dressRoundedResetAll = roundedPanel({.background = "RESET_ALL", .backgroundAt = kCentred});
 // No fill, an opaque dark frame.
-constexpr std::array<SAspect, 1> dressRoundedResetWfc{{{.state = 0, .drawMode = kRounded,
+constexpr std::array<SAspect, 1> dressRoundedResetWfc{{{.state = eNormal, .drawMode = eCutCorners,
                                                         .frame = builder::rgba(92, 92, 92, 0),
                                                         .background = "VYX_RESET_WFC", .backgroundAt = kCentred}}};
 constexpr auto dressRoundedSelectStitch = roundedPanel({.foreground = "SELECT_STITCH", .foregroundAt = kTopLeftBy10});
@@ -149,34 +152,34 @@ constexpr auto dressRoundedFabricMovedTooFast =
 constexpr auto dressRoundedPresserFoot3A =
     roundedPanel({.frame = whiteAt(178), .foreground = "PRESSER_FOOT_3A", .foregroundAt = leftBy(6)});
 constexpr std::array<SAspect, 2> dressRoundedTranslucent{
-    {rounded({.state = 0, .fill = whiteAt(242), .frame = whiteAt(204)}),
-     rounded({.state = 2, .fill = whiteAt(191), .frame = whiteAt(153)})}};
+    {rounded({.state = eNormal, .fill = whiteAt(242), .frame = whiteAt(204)}),
+     rounded({.state = eSelected, .fill = whiteAt(191), .frame = whiteAt(153)})}};
 
 // Colour blocks; the last draws nothing, as a flat look draws no frame.
 constexpr auto dressBlackDot = block(kBlack, kBlack);
 constexpr auto dressRedBlock = block(builder::rgba(255, 24, 0, 0));
 constexpr auto dressGreyRule = block(kGrey);
 constexpr auto dressGreenRule = block(kDarkGreen);
-constexpr auto dressBlueDot = block(kBlue, {}, kEllipse);
-constexpr auto dressBlackFrameDeck = block({}, kBlack, kFlat);
+constexpr auto dressBlueDot = block(kBlue, {}, eEllipse);
+constexpr auto dressBlackFrameDeck = block({}, kBlack, eFlat);
 
 // Bar graphs: the normal look is the whole bar, the selected one the part
 // of the value, the pressed one the bar while it is pressed.
 constexpr std::array<SAspect, 2> dressBarYellowFrame{
-    {{.state = 0, .drawMode = kFramed},
-     {.state = 2, .drawMode = kFramed, .fill = kWhite, .frame = builder::rgba(255, 255, 0, 0)}}};
+    {{.state = eNormal, .drawMode = eFramed},
+     {.state = eSelected, .drawMode = eFramed, .fill = kWhite, .frame = builder::rgba(255, 255, 0, 0)}}};
 constexpr std::array<SAspect, 3> dressBarGreyFrame{
-    {{.state = 0, .drawMode = kFramed},
-     {.state = 2, .drawMode = kFramed, .fill = kWhite, .frame = builder::rgba(223, 223, 223, 0)},
-     {.state = 4, .drawMode = kFramed, .fill = builder::rgba(255, 128, 128, 0), .value = text(kBlack, kDefault, kCentred)}}};
+    {{.state = eNormal, .drawMode = eFramed},
+     {.state = eSelected, .drawMode = eFramed, .fill = kWhite, .frame = builder::rgba(223, 223, 223, 0)},
+     {.state = ePressed, .drawMode = eFramed, .fill = builder::rgba(255, 128, 128, 0), .value = text(kBlack, kDefault, kCentred)}}};
 // The "%" placed first at the right, the value right-aligned before it.
 constexpr SColour kBarFrame = builder::rgba(128, 128, 128, 2);
 constexpr std::array<SAspect, 3> dressPercentBar{
-    {{.state = 0, .drawMode = kFramed, .frame = kBarFrame, .label = text(kBlack, kDefault, rightBy(35, true), "%"),
+    {{.state = eNormal, .drawMode = eFramed, .frame = kBarFrame, .label = text(kBlack, kDefault, rightBy(35, true), "%"),
       .value = text(kBlack, kDefault, rightBy(3))},
-     {.state = 2, .drawMode = kFramed, .fill = kGreen, .frame = kGreen, .label = text(kBlack, kDefault, kCentred, "%"),
+     {.state = eSelected, .drawMode = eFramed, .fill = kGreen, .frame = kGreen, .label = text(kBlack, kDefault, kCentred, "%"),
       .value = text(kBlack, kDefault, kCentred)},
-     {.state = 4, .drawMode = kRounded, .fill = kRed, .frame = kBarFrame,
+     {.state = ePressed, .drawMode = eCutCorners, .fill = kRed, .frame = kBarFrame,
       .label = text(kBlack, kDefault, rightBy(18, true), "%"), .value = text(kBlack, kDefault, rightBy(3))}}};
 
 #define SETUP_LOOK(name) SLook{#name, name, setupPicture}

@@ -10,6 +10,9 @@
 
 namespace UICMirel1::stitchregulator {
 
+using enum builder::EDrawMode;
+using enum builder::EWidgetState;
+
 namespace {
 
 using builder::SAspect;
@@ -45,52 +48,52 @@ constexpr std::array<const char*, 75> kProviders{
 constexpr SPlace kShrunk{1, 0, 1, 0, true};
 
 // clang-format off
-constexpr std::array<SAspect, 1> kFABRIC_FUSS_KLV{{{.state = 0, .drawMode = 1, .background = "FABRIC_FUSS_KLV", .backgroundAt = SPlace{1, 0, 0, 0, false}}}};
+constexpr std::array<SAspect, 1> kFABRIC_FUSS_KLV{{{.state = eNormal, .drawMode = eFlat, .background = "FABRIC_FUSS_KLV", .backgroundAt = SPlace{1, 0, 0, 0, false}}}};
 // State 0 in two steps round the disabled state, which copies it between.
-constexpr std::array<SAspect, 4> kBUTTONBIG_ROW{{{.state = 0, .drawMode = 1, .background = "BUTTONBIGNORMAL", .value = text(rgba(77, 77, 77, 0), 2, SPlace{2, 2, 0, 1, false})},
-    {.state = 1, .drawMode = kKeep, .background = "FORBIDDEN"},
-    {.state = 0, .drawMode = kKeep, .foreground = kModelPicture, .foregroundAt = SPlace{1, 0, 0, 27, false}},
-    {.state = 2, .drawMode = 1, .background = "BUTTONBIGSEL", .foreground = kModelPicture, .foregroundAt = SPlace{1, 0, 0, 28, false}, .value = text(kBlack, 2, SPlace{2, 2, 0, 2, false})}}};
-constexpr std::array<SAspect, 2> kBUTTON_KLV_ON{{{.state = 0, .drawMode = 1, .background = "BUTTONSEL", .label = text(kBlack, 4, kCentred, "KLV")},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kCentred, "KLV")}}};
-constexpr std::array<SAspect, 2> kBUTTON_KLV_OFF{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kShrunk, "KLV")},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .label = text(kBlack, 4, kShrunk, "KLV")}}};
-constexpr std::array<SAspect, 2> kBUTTON_MODE1{{{.state = 0, .drawMode = 1, .background = "BUTTONSEL", .label = text(kBlack, 4, kShrunk, "1")},
-    {.state = 2, .drawMode = 1, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kShrunk, "1")}}};
-constexpr std::array<SAspect, 2> kBUTTON_MODE2{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kShrunk, "2")},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .label = text(kBlack, 4, kShrunk, "2")}}};
+constexpr std::array<SAspect, 4> kBUTTONBIG_ROW{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONBIGNORMAL", .value = text(rgba(77, 77, 77, 0), 2, SPlace{2, 2, 0, 1, false})},
+    {.state = eDisabled, .drawMode = kKeep, .background = "FORBIDDEN"},
+    {.state = eNormal, .drawMode = kKeep, .foreground = kModelPicture, .foregroundAt = SPlace{1, 0, 0, 27, false}},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONBIGSEL", .foreground = kModelPicture, .foregroundAt = SPlace{1, 0, 0, 28, false}, .value = text(kBlack, 2, SPlace{2, 2, 0, 2, false})}}};
+constexpr std::array<SAspect, 2> kBUTTON_KLV_ON{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONSEL", .label = text(kBlack, 4, kCentred, "KLV")},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kCentred, "KLV")}}};
+constexpr std::array<SAspect, 2> kBUTTON_KLV_OFF{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kShrunk, "KLV")},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .label = text(kBlack, 4, kShrunk, "KLV")}}};
+constexpr std::array<SAspect, 2> kBUTTON_MODE1{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONSEL", .label = text(kBlack, 4, kShrunk, "1")},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kShrunk, "1")}}};
+constexpr std::array<SAspect, 2> kBUTTON_MODE2{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .label = text(kBlack, 4, kShrunk, "2")},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .label = text(kBlack, 4, kShrunk, "2")}}};
 // The stitch length on the regulator's light page: its value written on a
 // dark field, white (yellow while selected), as the value fields of the
 // sewing screen are, beside its picture.
 constexpr builder::SColour kValueField = rgba(43, 58, 85, 0);
 constexpr builder::SColour kValueFrame = rgba(31, 45, 68, 0);
 constexpr std::array<SAspect, 3> kSTITCHLENGTH_FIELD{{
-    {.state = 0, .drawMode = 0, .fill = kValueField, .frame = kValueFrame, .background = "STITCHLENGTHICON",
+    {.state = eNormal, .drawMode = eDefaultFrame, .fill = kValueField, .frame = kValueFrame, .background = "STITCHLENGTHICON",
      .backgroundAt = SPlace{0, 0, 1, 0, true}, .value = text(kWhite, 3, kCentred)},
-    {.state = 2, .drawMode = 0, .fill = kValueField, .frame = kValueFrame, .background = "STITCHLENGTHICON",
+    {.state = eSelected, .drawMode = eDefaultFrame, .fill = kValueField, .frame = kValueFrame, .background = "STITCHLENGTHICON",
      .backgroundAt = SPlace{0, 0, 1, 0, true}, .value = text(rgba(255, 255, 0, 0), 4, kCentred)},
-    {.state = 4, .drawMode = 0, .fill = kValueField, .frame = kValueFrame, .foreground = "LOCK",
+    {.state = ePressed, .drawMode = eDefaultFrame, .fill = kValueField, .frame = kValueFrame, .foreground = "LOCK",
      .foregroundAt = SPlace{1, 0, 0, 0, false}, .value = text(kWhite, 4, kCentred)}}};
-constexpr std::array<SAspect, 1> kFILL_WHITE_A153{{{.state = 0, .drawMode = 2, .fill = rgba(255, 255, 255, 153)}}};
-constexpr std::array<SAspect, 2> kBUTTON_AUDIO{{{.state = 0, .drawMode = 1, .background = "BUTTONNORMAL", .foreground = "AUDIO_OFF"},
-    {.state = 2, .drawMode = 1, .background = "BUTTONSEL", .foreground = "AUDIO_ON"}}};
-constexpr std::array<SAspect, 4> kSCROLLLEFT_PRESSABLE{{{.state = 0, .drawMode = 1, .foreground = "SCROLLLEFTENABLED"},
-    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLLEFTDISABLED"},
-    {.state = 2, .drawMode = 1, .foreground = "SCROLLLEFTENABLED"},
-    {.state = 4, .drawMode = 1}}};
-constexpr std::array<SAspect, 4> kSCROLLRIGHT_PRESSABLE{{{.state = 0, .drawMode = 1, .foreground = "SCROLLRIGHTENABLED"},
-    {.state = 1, .drawMode = kKeep, .foreground = "SCROLLRIGHTDISABLED"},
-    {.state = 2, .drawMode = 1, .foreground = "SCROLLRIGHTENABLED"},
-    {.state = 4, .drawMode = 1}}};
-constexpr std::array<SAspect, 2> kBUTTON60_VALUE_SHRINK{{{.state = 0, .drawMode = 1, .background = "BUTTON60NORMAL", .value = text(kBlack, 3, kShrunk)},
-    {.state = 2, .drawMode = 1, .background = "BUTTON60SEL", .value = text(kBlack, 3, kShrunk)}}};
-constexpr std::array<SAspect, 3> kBAR_WHITE_YELLOW_PINK_SHRINK{{{.state = 0, .drawMode = 2},
-    {.state = 2, .drawMode = 2, .fill = kWhite, .frame = rgba(255, 255, 0, 0)},
-    {.state = 4, .drawMode = 2, .fill = rgba(255, 128, 128, 0), .value = text(kBlack, 3, kShrunk)}}};
-constexpr std::array<SAspect, 3> kBAR_WHITE_PINK_SHRINK{{{.state = 0, .drawMode = 2},
-    {.state = 2, .drawMode = 2, .fill = kWhite, .frame = kWhite},
-    {.state = 4, .drawMode = 2, .fill = rgba(255, 128, 128, 0), .value = text(kBlack, 3, kShrunk)}}};
-constexpr std::array<SAspect, 1> kFILL_GREY238{{{.state = 0, .drawMode = 1, .fill = rgba(238, 238, 238, 0)}}};
+constexpr std::array<SAspect, 1> kFILL_WHITE_A153{{{.state = eNormal, .drawMode = eFramed, .fill = rgba(255, 255, 255, 153)}}};
+constexpr std::array<SAspect, 2> kBUTTON_AUDIO{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTONNORMAL", .foreground = "AUDIO_OFF"},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTONSEL", .foreground = "AUDIO_ON"}}};
+constexpr std::array<SAspect, 4> kSCROLLLEFT_PRESSABLE{{{.state = eNormal, .drawMode = eFlat, .foreground = "SCROLLLEFTENABLED"},
+    {.state = eDisabled, .drawMode = kKeep, .foreground = "SCROLLLEFTDISABLED"},
+    {.state = eSelected, .drawMode = eFlat, .foreground = "SCROLLLEFTENABLED"},
+    {.state = ePressed, .drawMode = eFlat}}};
+constexpr std::array<SAspect, 4> kSCROLLRIGHT_PRESSABLE{{{.state = eNormal, .drawMode = eFlat, .foreground = "SCROLLRIGHTENABLED"},
+    {.state = eDisabled, .drawMode = kKeep, .foreground = "SCROLLRIGHTDISABLED"},
+    {.state = eSelected, .drawMode = eFlat, .foreground = "SCROLLRIGHTENABLED"},
+    {.state = ePressed, .drawMode = eFlat}}};
+constexpr std::array<SAspect, 2> kBUTTON60_VALUE_SHRINK{{{.state = eNormal, .drawMode = eFlat, .background = "BUTTON60NORMAL", .value = text(kBlack, 3, kShrunk)},
+    {.state = eSelected, .drawMode = eFlat, .background = "BUTTON60SEL", .value = text(kBlack, 3, kShrunk)}}};
+constexpr std::array<SAspect, 3> kBAR_WHITE_YELLOW_PINK_SHRINK{{{.state = eNormal, .drawMode = eFramed},
+    {.state = eSelected, .drawMode = eFramed, .fill = kWhite, .frame = rgba(255, 255, 0, 0)},
+    {.state = ePressed, .drawMode = eFramed, .fill = rgba(255, 128, 128, 0), .value = text(kBlack, 3, kShrunk)}}};
+constexpr std::array<SAspect, 3> kBAR_WHITE_PINK_SHRINK{{{.state = eNormal, .drawMode = eFramed},
+    {.state = eSelected, .drawMode = eFramed, .fill = kWhite, .frame = kWhite},
+    {.state = ePressed, .drawMode = eFramed, .fill = rgba(255, 128, 128, 0), .value = text(kBlack, 3, kShrunk)}}};
+constexpr std::array<SAspect, 1> kFILL_GREY238{{{.state = eNormal, .drawMode = eFlat, .fill = rgba(238, 238, 238, 0)}}};
 // clang-format on
 
 // The scroll looks without a pressed state are the pressable ones' first
@@ -98,7 +101,7 @@ constexpr std::array<SAspect, 1> kFILL_GREY238{{{.state = 0, .drawMode = 1, .fil
 std::array<SAspect, 4> pressable(std::span<const SAspect> plain) {
   std::array<SAspect, 4> aspects{};
   std::copy(plain.begin(), plain.end(), aspects.begin());
-  aspects[3] = {.state = 4, .drawMode = 1};
+  aspects[3] = {.state = ePressed, .drawMode = eFlat};
   return aspects;
 }
 
