@@ -7,6 +7,9 @@
 // one for change notifications. Out-operations are bound one per id; a
 // processor callback for an id without binding goes to the plain
 // `COutOperation`, which publishes the processor's parameter of the id.
+// Each operation is kept in a member of its own as it is created, and the
+// registration tables name that member, so that no registration depends on
+// the order in which the operations are made.
 // Everything runs on the sewing controller's thread.
 #pragma once
 
