@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
@@ -431,50 +432,30 @@ void CSwcOperations::setLengthControlMode(std::int32_t mode) {
 
 void CSwcOperations::restartOperations() {}
 
-COutOperation* CSwcOperations::routeCallback(std::int32_t id, const char* handlerName,
-                                             bool stateOutput) {
+void CSwcOperations::route(ENotification notification, std::int32_t id) {
   COutOperation* const bound = findOutOperation(id);
   COutOperation* const operation = bound != nullptr ? bound : itsCOutOperation;
-  if (handlerName == nullptr || !TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) return operation;
-  USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  if (processor != nullptr) {
-    const TParameterConstPtr parameter =
-        stateOutput ? TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1))
-                    : processor->getParameter(id, -1, -1, -1, false);
-    operation->traceNotification(parameter, handlerName);
+  if (!isScopeExit(notification) && TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
+    if (USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor(); processor != nullptr) {
+      const TParameterConstPtr parameter =
+          isStateOutput(notification) ? TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1))
+                                      : processor->getParameter(id, -1, -1, -1, false);
+      // The handler's name without its "on".
+      operation->traceNotification(parameter, std::string_view(handlerOf(notification)).substr(2));
+    }
   }
-  return operation;
+  operation->onNotification(notification, id);
 }
 
-void CSwcOperations::onCLChangeRange(std::int32_t id) {
-  routeCallback(id, "CLChangeRange", false)->onCLChangeRange(id);
-}
-void CSwcOperations::onCLChangeScope(std::int32_t id) {
-  routeCallback(id, "CLChangeScope", false)->onCLChangeScope(id);
-}
-void CSwcOperations::onCLChangeValue(std::int32_t id) {
-  routeCallback(id, "CLChangeValue", false)->onCLChangeValue(id);
-}
-void CSwcOperations::onCLEnterScope(std::int32_t id) {
-  routeCallback(id, "CLEnterScope", false)->onCLEnterScope(id);
-}
-void CSwcOperations::onCLExitScope(std::int32_t id) {
-  routeCallback(id, nullptr, false)->onCLExitScope(id);
-}
-void CSwcOperations::onSOChangeRange(std::int32_t id) {
-  routeCallback(id, "SOChangeRange", true)->onSOChangeRange(id);
-}
-void CSwcOperations::onSOChangeScope(std::int32_t id) {
-  routeCallback(id, "SOChangeScope", true)->onSOChangeScope(id);
-}
-void CSwcOperations::onSOChangeValue(std::int32_t id) {
-  routeCallback(id, "SOChangeValue", true)->onSOChangeValue(id);
-}
-void CSwcOperations::onSOEnterScope(std::int32_t id) {
-  routeCallback(id, "SOEnterScope", true)->onSOEnterScope(id);
-}
-void CSwcOperations::onSOExitScope(std::int32_t id) {
-  routeCallback(id, nullptr, true)->onSOExitScope(id);
-}
+void CSwcOperations::onCLChangeRange(std::int32_t id) { route(eCLChangeRange, id); }
+void CSwcOperations::onCLChangeScope(std::int32_t id) { route(eCLChangeScope, id); }
+void CSwcOperations::onCLChangeValue(std::int32_t id) { route(eCLChangeValue, id); }
+void CSwcOperations::onCLEnterScope(std::int32_t id) { route(eCLEnterScope, id); }
+void CSwcOperations::onCLExitScope(std::int32_t id) { route(eCLExitScope, id); }
+void CSwcOperations::onSOChangeRange(std::int32_t id) { route(eSOChangeRange, id); }
+void CSwcOperations::onSOChangeScope(std::int32_t id) { route(eSOChangeScope, id); }
+void CSwcOperations::onSOChangeValue(std::int32_t id) { route(eSOChangeValue, id); }
+void CSwcOperations::onSOEnterScope(std::int32_t id) { route(eSOEnterScope, id); }
+void CSwcOperations::onSOExitScope(std::int32_t id) { route(eSOExitScope, id); }
 
 }  // namespace SWC

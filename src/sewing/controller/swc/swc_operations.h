@@ -129,10 +129,11 @@ class CSwcOperations : public ASwcObject {
   TOperation* createInOperation(TOperation*& member, TArgs... args);
   template <class TOperation, class... TArgs>
   TOperation* createOutOperation(TOperation*& member, TArgs... args);
-  // The bound operation, else the plain one; with a handler name (not for
-  // the exit-scope handlers) the operation first traces the processor's
-  // parameter of the id, fetched only while Info lines are written.
-  COutOperation* routeCallback(std::int32_t id, const char* handlerName, bool stateOutput);
+  // Hands the notification to the operation bound to the id, else to the
+  // plain one; but for the scope exits the operation first traces the
+  // processor's parameter of the id, fetched only while Info lines are
+  // written.
+  void route(ENotification notification, std::int32_t id);
 
   ISewingController* itsCSewingController;
   PARI::CParameterObserverRegistry* myChangeRequestRegistry = nullptr;
