@@ -25,9 +25,9 @@
 #include "sewing/execution/swc/in_op_length_control.h"
 #include "sewing/execution/swc/in_op_observers.h"
 #include "sewing/execution/swc/in_operation.h"
-#include "sewing/execution/swc/out_op_first_group.h"
+#include "sewing/execution/swc/out_op_geometry_feed_securing.h"
 #include "sewing/execution/swc/out_op_length_control.h"
-#include "sewing/execution/swc/out_op_second_group.h"
+#include "sewing/execution/swc/out_op_machine_functions.h"
 #include "sewing/execution/swc/out_operation.h"
 #include "sewing/execution/swc/swc_object.h"
 

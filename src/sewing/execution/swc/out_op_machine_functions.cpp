@@ -1,4 +1,4 @@
-#include "sewing/execution/swc/out_op_second_group.h"
+#include "sewing/execution/swc/out_op_machine_functions.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,11 +23,11 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kOutOpSecondGroupSource = "swc/defaultconfig/coutoperation";
+constexpr const char* kOutOpMachineFunctionsSource = "swc/defaultconfig/coutoperation";
 
 // A parameter read again must carry the id it was read for.
 PARI::TParameterConstPtr checked(const PARI::TParameterConstPtr& parameter, std::int32_t id) {
-  if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kOutOpSecondGroupSource);
+  if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kOutOpMachineFunctionsSource);
   return parameter;
 }
 
@@ -367,7 +367,7 @@ void COutOpElementIndex::publishIndex(std::int32_t id) {
   const PARI::TParameterConstPtr index = readOutput(id);
   updateTitles(id);
   if (!index.isNull()) {
-    TCSI::assertThat(index->getId() == id, kOutOpSecondGroupSource);
+    TCSI::assertThat(index->getId() == id, kOutOpMachineFunctionsSource);
     if (!hasValue(index)) {
       // An index without value says nothing of where the processor stands.
       traceUndefined("COutOpElementIndex::onSOChangeValue", id);
@@ -663,7 +663,7 @@ void COutOpRepeatCount::enterScope(std::int32_t id) {
 
 COutOpRepeatRemainder::COutOpRepeatRemainder(ISewingController* controller, CSwcFunctionChainSecuring* chain)
     : COutOperation(controller), myFunctionChainSecuring(chain) {
-  TCSI::assertThat(chain != nullptr, kOutOpSecondGroupSource);
+  TCSI::assertThat(chain != nullptr, kOutOpMachineFunctionsSource);
 }
 
 const char* COutOpRepeatRemainder::getOperationName() const { return "COutOpRepeatRemainder"; }
@@ -921,7 +921,7 @@ void COutOpSegmentChange::setSegmentChange(bool value, std::int32_t segment) {
                  " not supported by ControlLink");
       continue;
     }
-    TCSI::assertThat(link->getId() == PARI::SEW_SEGMENT_CHANGE, kOutOpSecondGroupSource);
+    TCSI::assertThat(link->getId() == PARI::SEW_SEGMENT_CHANGE, kOutOpMachineFunctionsSource);
     const PARI::TParameterPtr written(new PARI::CParameter(PARI::SEW_SEGMENT_CHANGE, new PARI::CVariant(value)));
     const USPI::CElementScope scope(pattern, s, -1);
     if (!processor->setControlLinkValue(written, &scope, true, true, false, PARI::TEMP)) {
@@ -976,7 +976,7 @@ void COutOpSewingToolNotification::checkPresserFootPossible(std::int32_t id) {
     return;
   }
   if (!isLmsPresserFootSuitable()) return;
-  TCSI::assertThat(myLMSSensorCB != nullptr, kOutOpSecondGroupSource);
+  TCSI::assertThat(myLMSSensorCB != nullptr, kOutOpMachineFunctionsSource);
   myLMSSensorCB->receiveEvSwcLmsPresserFootIsPossibleSignaled();
 }
 
@@ -986,7 +986,7 @@ void COutOpSewingToolNotification::publishToolText(std::int32_t id) {
     traceNamed(TCSI::eTraceError, "COutOpSewingToolNotification::publishToolText()  ", id, " without state output");
     return;
   }
-  TCSI::assertThat(tools->getId() == id, kOutOpSecondGroupSource);
+  TCSI::assertThat(tools->getId() == id, kOutOpMachineFunctionsSource);
   if (id == PARI::VYX_PRESSER_FOOT_RECOMMENDATION) return;
   const std::string names = getParameterText(PARI::getLastParameterChanged(PARI::VYX_PRESSER_FOOT_AVAILABLE_NAMES));
   std::string text;

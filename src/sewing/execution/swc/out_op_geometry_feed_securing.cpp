@@ -1,4 +1,4 @@
-#include "sewing/execution/swc/out_op_first_group.h"
+#include "sewing/execution/swc/out_op_geometry_feed_securing.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kOutOpFirstGroupSource = "swc/defaultconfig/coutoperation";
+constexpr const char* kOutOpGeometryFeedSecuringSource = "swc/defaultconfig/coutoperation";
 
 // The baseline must move at least this far to refresh the snapshot.
 constexpr double kBaselineTolerance = 0.001;
@@ -48,7 +48,7 @@ bool isMirrorScope(std::int32_t id, std::int32_t first) { return id >= first && 
 // The control link fetched again with the id it must have.
 PARI::TParameterConstPtr fetchChecked(std::int32_t id) {
   PARI::TParameterConstPtr link = readLink(id);
-  if (!link.isNull()) TCSI::assertThat(link->getId() == id, kOutOpFirstGroupSource);
+  if (!link.isNull()) TCSI::assertThat(link->getId() == id, kOutOpGeometryFeedSecuringSource);
   return link;
 }
 
@@ -482,7 +482,7 @@ void COutOpFunctionChainIsActive::onNotification(ENotification notification, std
   }
   const PARI::TParameterConstPtr mark = readLink(PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE);
   if (!hasValue(mark) || effective(mark).getBool()) return;
-  TCSI::assertThat(itsChain != nullptr, kOutOpFirstGroupSource);
+  TCSI::assertThat(itsChain != nullptr, kOutOpGeometryFeedSecuringSource);
   itsChain->receiveEvSwcFunctionChainSecuringSWCPartFinished();
 }
 
