@@ -258,22 +258,13 @@ void COutOpRecordingFinished::onNotification(ENotification notification, std::in
       TCSI::assertThat(modeLink->getId() == PARI::SEW_LENGTH_CONTROL_MODE, kRecordingSource);
       const std::int32_t mode = hasValue(modeLink) ? longOf(modeLink) : 0;
       traceInfo("PARI::SEW_LENGTH_CONTROL_MODE  == " + std::to_string(mode));
-      std::int32_t replay = 0;
-      const char* name = nullptr;
-      if (mode == STITCH_COUNTER_RECORDING) {
-        replay = STITCH_COUNTER_REPLAY;
-        name = "STITCH_COUNTER_REPLAY";
-      } else if (mode == LMS_RECORDING) {
-        replay = LMS_REPLAY;
-        name = "LMS_REPLAY";
-      } else if (mode == MM_COUNTER_RECORDING) {
-        replay = MM_COUNTER_REPLAY;
-        name = "MM_COUNTER_REPLAY";
-      }
-      if (name != nullptr) {
+      // A recording mode goes over to the replay mode of what it recorded.
+      for (const SReplayedMode& row : kReplayedModes) {
+        if (row.recording != mode) continue;
         writeControlLink(PARI::TParameterConstPtr(
-            new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(replay))));
-        traceInfo(std::string(" set PARI::SEW_LENGTH_CONTROL_MODE  ------>  ") + name);
+            new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(std::int32_t{row.replay}))));
+        traceInfo(std::string(" set PARI::SEW_LENGTH_CONTROL_MODE  ------>  ") +
+                  std::string(COutOpLengthControlMode::getModeName(row.replay)));
       }
     }
   }
