@@ -19,4 +19,23 @@ enum ELengthControlMode : std::int32_t {
   MM_COUNTER_REPLAY = 7,
 };
 
+// Each replay mode with the recording mode whose length it replays.
+struct SReplayedMode {
+  ELengthControlMode replay;
+  ELengthControlMode recording;
+};
+inline constexpr SReplayedMode kReplayedModes[] = {
+    {LMS_REPLAY, LMS_RECORDING},
+    {STITCH_COUNTER_REPLAY, STITCH_COUNTER_RECORDING},
+    {MM_COUNTER_REPLAY, MM_COUNTER_RECORDING},
+};
+
+// The row of a replay mode; null for every other mode.
+constexpr const SReplayedMode* replayedMode(std::int32_t mode) {
+  for (const SReplayedMode& row : kReplayedModes) {
+    if (row.replay == mode) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace SWC

@@ -1,11 +1,16 @@
 #include "sewing/controller/swc/swc_operations.h"
 
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
 #include "sewing/controller/swc/sewing_controller.h"
 #include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_length_control_mode.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "system/tcsi/assertion.h"
@@ -17,178 +22,25 @@ namespace {
 
 using namespace PARI;
 
-// One registration: the operation by its place in the creation order
-// (counting from 1 as the tables do) and the parameter id.
-struct CRegistration {
-  std::int32_t order;
-  std::int32_t id;
-};
-
-// In-operations for change requests (creation orders 1 to 43).
-constexpr CRegistration kChangeRequests[] = {
-    {1, SEW_COMBINATION_THREAD_TENSION_OFFSET}, {1, SEW_PATTERN_SIBLING_INDEX},
-    {1, SEW_MULTI_PATTERN_MOVE}, {1, SEW_PATTERN_TAPERING_ANGLE},
-    {1, SEW_PATTERN_TAPERING_CENTER_LINE_POSITION}, {1, KLV_INSERT_SECURING_STITCHES},
-    {1, SEW_SKIP_STITCHES_COUNT}, {1, SEW_PATTERN_CUTTING_SPACE_SYMETRY_IS_RIGHT},
-    {1, SEW_PATTERN_CUTTING_SPACE_WIDTH}, {1, SEW_BALANCE_X}, {1, SEW_BALANCE_Y},
-    {1, SEW_BALANCE_UPPER_Y}, {1, SEW_DISTORTION_X}, {1, SEW_DISTORTION_Y},
-    {1, SEW_SEGMENT_MIRROR_HORIZONTAL}, {1, SEW_COMBINATION_MIRROR_VERTICAL},
-    {1, SEW_PATTERN_MIRROR_VERTICAL}, {1, SEW_SEGMENT_MIRROR_VERTICAL},
-    {1, SEW_COMBINATION_REPEAT_COUNT}, {1, SEW_PATTERN_REPEAT_COUNT},
-    {1, SEW_SEGMENT_REPEAT_COUNT}, {1, SEW_TEMPORARY_REVERSE_ITERATION},
-    {1, SEW_TEMPORARY_REVERSE_Y}, {1, SEW_SEGMENT_CHANGE}, {1, SEW_BACK_STEPPING},
-    {1, SEW_MODE_IS_COMBINATION}, {1, SEW_THREAD_TENSION}, {1, SEW_UPPER_FEED_Y_FACTOR},
-    {1, SEW_UPPER_FEED_Y_OFFSET}, {1, VYX_PRESSER_FOOT_RECOMMENDATION},
-    {2, SEW_THREAD_TENSION},
-    {3, SEW_SCALE_X}, {3, SEW_SCALE_Y},
-    {4, SEW_COMBINATION_SCALE_X}, {4, SEW_COMBINATION_SCALE_Y},
-    {5, SEW_MAKE_SAME_WIDTH}, {5, SEW_MAKE_SAME_LENGTH},
-    {6, SEW_OFFSET_X},
-    {8, SEW_PERMANENT_REVERSE_Y},
-    {11, SEW_PERMANENT_REVERSE_ITERATION},
-    {18, SEW_INSERT_SECURING_STITCHES},
-    {21, SEW_COMBINATION_TEMPORARY_BREAK_AT_END},
-    {22, SEW_PATTERN_TEMPORARY_BREAK_AT_END},
-    {23, SEW_SEGMENT_TEMPORARY_BREAK_AT_END},
-    {24, SEW_ELEMENT_PATTERN_INDEX},
-    {25, SEW_ELEMENT_SEGMENT_INDEX},
-    {26, SEW_LMS_CURRENT_LENGTH},
-    {27, SEW_LMS_IS_ACTIVE},
-    {28, SEW_STITCH_COUNTER_IS_ACTIVE},
-    {29, SEW_MM_COUNTER_IS_ACTIVE},
-    {30, SEW_MANUAL_IS_ACTIVE},
-    {31, SEW_INSERT_SECURING_STITCHES},
-    {32, VYX_INSERT_SECURING_STITCHES_ON_TC},
-    {33, SEW_ELONGATION_FACTOR}, {33, SEW_ELONGATION_SIZE_FACTOR},
-    {34, SEW_STITCH_DENSITY},
-    {35, SEW_COMBINATION_MIRROR_HORIZONTAL}, {35, SEW_PATTERN_MIRROR_HORIZONTAL},
-    {36, SEW_PATTERN_TAPERING_LENGTH},
-    {37, SEW_PATTERN_DARNING_LENGTH}, {37, SEW_PATTERN_CUTTING_SPACE_LENGTH},
-    {38, SEW_PATTERN_CUTTING_SPACE_WIDTH},
-    {39, SEW_CHANGE_PATTERN_OFFSET_X}, {39, SEW_CHANGE_PATTERN_OFFSET_Y},
-    {39, SEW_CHANGE_PATTERN_OFFSET_BALANCE_X}, {39, SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y},
-    {40, SEW_COMBINATION_ORIENTATION_ANGLE}, {40, SEW_PATTERN_ORIENTATION_ANGLE},
-    {41, SEW_THREAD_TENSION_CORRECTION},
-    {42, VYX_PRESSER_FOOT_NAME},
-    {43, SEW_PRESSER_FOOT_PRESSURE},
-};
-
-// In-operations for change notifications (creation orders 44 to 53, and
-// the generic in-operation for the axis limits).
-constexpr CRegistration kChangeNotifications[] = {
-    {1, VYX_FADE_DISTANCE_TO_STOP}, {1, SEW_MIN_STEP_X}, {1, SEW_MAX_STEP_X},
-    {1, SEW_X_AXIS_RESOLUTION}, {1, SEW_MIN_STEP_Y}, {1, SEW_MAX_STEP_Y},
-    {1, SEW_Y_AXIS_RESOLUTION},
-    {44, SEW_HEAD_FRAME_BUTTON_MODE},
-    {45, VYX_ALLOWED_NEEDLE_BAR_RANGE},
-    {46, VYX_UPPER_FEED_Y_FACTOR}, {46, VYX_UPPER_FEED_Y_OFFSET},
-    {47, SEW_THREAD_TENSION_OFFSET},
-    {48, SEW_TIE_UP_STITCHES}, {48, VYX_TIE_UP_STITCHES},
-    {49, VYX_THREADLESS_STITCHING},
-    {50, VYX_PRESSER_FOOT_LOGICAL_NOMINAL_POSITION},
-    {51, VYX_UPPER_FEED_IS_ACTIVATED},
-    {52, VYX_NEEDLE_NAME},
-    {53, VYX_STITCH_PLATE_NAME},
-};
-
-// Out-operation bindings (creation orders 1 to 45).
-constexpr CRegistration kOutBindings[] = {
-    {1, SEW_PATTERN_ASCII_VALUE}, {1, SEW_PATTERN_OVERALL_WIDTH},
-    {1, SEW_PATTERN_OVERALL_LENGTH}, {1, SEW_COMBINATION_OVERALL_WIDTH},
-    {1, SEW_COMBINATION_OVERALL_LENGTH}, {1, SEW_COMBINATION_THREAD_TENSION_OFFSET},
-    {2, SEW_PATTERN_SIBLING_INDEX},
-    {3, SEW_PERMANENT_REVERSE_Y}, {3, SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED},
-    {4, SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED},
-    {5, SEW_COMBINATION_REPEAT_COUNT}, {5, SEW_PATTERN_REPEAT_COUNT},
-    {5, SEW_SEGMENT_REPEAT_COUNT},
-    {6, SEW_COMBINATION_REPEAT_REMAINDER}, {6, SEW_PATTERN_REPEAT_REMAINDER},
-    {6, SEW_SEGMENT_REPEAT_REMAINDER},
-    {7, SEW_SCALE_X}, {7, SEW_SCALE_Y},
-    {8, SEW_COMBINATION_SCALE_X}, {8, SEW_COMBINATION_SCALE_Y},
-    {9, SEW_MAX_SPEED},
-    {10, SEW_SEGMENT_CHANGE},
-    {11, VYX_NEEDLE_RECOMMENDATION}, {11, VYX_NEEDLE_ALTERNATIVES},
-    {11, VYX_NEEDLE_ACCESSORIES}, {11, VYX_PRESSER_FOOT_RECOMMENDATION},
-    {11, VYX_PRESSER_FOOT_ALTERNATIVES}, {11, VYX_PRESSER_FOOT_ACCESSORIES},
-    {11, VYX_STITCH_PLATE_RECOMMENDATION}, {11, VYX_STITCH_PLATE_ALTERNATIVES},
-    {11, VYX_STITCH_PLATE_ACCESSORIES},
-    {12, SEW_THREAD_TENSION},
-    {13, SEW_PATTERN_TIE_UP_STRATEGY},
-    {14, SEW_THREAD_TENSION_STRATEGY},
-    {15, SEW_THREAD_TENSION_STRATEGY_DIRECTIONAL_SEWING},
-    {16, SEW_PRESSER_FOOT_PRESSURE},
-    {17, SEW_DEDICATED_PRESSER_FOOT_PRESSURE},
-    {18, SEW_SKIP_STITCHES_COUNT},
-    {19, SEW_MODE_IS_COMBINATION},
-    {20, SEW_BALANCE_Y}, {20, SEW_BALANCE_UPPER_Y}, {20, SEW_DISTORTION_Y},
-    {20, SEW_PATTERN_TAPERING_ANGLE}, {20, SEW_PATTERN_TAPERING_CENTER_LINE_POSITION},
-    {21, SEW_RESTRICTED_RANGE_X},
-    {22, SEW_ELEMENT_COMBINATION_INDEX}, {22, SEW_ELEMENT_PATTERN_INDEX},
-    {22, SEW_ELEMENT_SEGMENT_INDEX}, {22, SEW_ELEMENT_ACTION_INDEX},
-    {23, SEW_LENGTH_CONTROL_MODE}, {23, SEW_LMS_IS_ACTIVE}, {23, SEW_MM_COUNTER_IS_ACTIVE},
-    {23, SEW_STITCH_COUNTER_IS_ACTIVE}, {23, SEW_MANUAL_IS_ACTIVE},
-    {24, SEW_RECORDING_OF_PATTERN_IS_FINISHED},
-    {25, SEW_LMS_CURRENT_LENGTH},
-    {26, SEW_PATTERN_CUTTING_SPACE_LENGTH},
-    {27, SEW_COMBINATION_MIRROR_HORIZONTAL}, {27, SEW_PATTERN_MIRROR_HORIZONTAL},
-    {27, SEW_SEGMENT_MIRROR_HORIZONTAL},
-    {28, SEW_COMBINATION_MIRROR_VERTICAL}, {28, SEW_PATTERN_MIRROR_VERTICAL},
-    {28, SEW_SEGMENT_MIRROR_VERTICAL},
-    {29, SEW_ELONGATION_FACTOR}, {29, SEW_ELONGATION_SIZE_FACTOR},
-    {30, SEW_STITCH_DENSITY},
-    {31, SEW_INSERT_SECURING_STITCHES},
-    {32, SEW_FUNCTION_CHAIN_IS_ACTIVE},
-    {33, KLV_INSERT_SECURING_STITCHES},
-    {34, SEW_PATTERN_NEEDS_FEED_DOG_INACTIVE},
-    {35, SEW_TEMPORARY_REVERSE_Y},
-    {36, SEW_BACK_STEPPING},
-    {37, SEW_COMBINATION_ORIENTATION_ANGLE}, {37, SEW_PATTERN_ORIENTATION_ANGLE},
-    {38, SEW_UPPER_FEED_Y_FACTOR}, {38, SEW_UPPER_FEED_Y_OFFSET},
-    {39, SEW_PATTERN_TAPERING_LENGTH},
-    {40, SEW_PATTERN_CUTTING_SPACE_WIDTH},
-    {41, SEW_BALANCE_X},
-    {42, SEW_DISTORTION_X},
-    {43, SEW_CHANGE_PATTERN_OFFSET_X}, {43, SEW_CHANGE_PATTERN_OFFSET_Y},
-    {43, SEW_CHANGE_PATTERN_OFFSET_BALANCE_X}, {43, SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y},
-    {44, SEW_OFFSET_X},
-    {45, SEW_PATTERN_ALPHABET_WITH_SHIFTED_BASELINE},
-};
-
-// The operation at a table's creation order.
+// One operation and the parameter ids it is registered or bound for, in
+// the order of the registrations.
 template <class TOperation>
-TOperation* atOrder(const std::list<TOperation*>& operations, std::int32_t order) {
-  auto it = operations.begin();
-  std::advance(it, order - 1);
-  return *it;
-}
+struct TRegistration {
+  TOperation* operation;
+  std::initializer_list<std::int32_t> ids;
+};
 
-// The registrations of a step in reverse table order: an id that two rows
-// name is served by the later row first.
-template <class TRegister>
-void registerReversed(const std::list<CInOperation*>& operations,
-                      const CRegistration* begin, const CRegistration* end, TRegister add) {
-  for (const CRegistration* row = end; row != begin;) {
-    --row;
-    add(row->id, atOrder(operations, row->order));
+// The registrations of a step in reverse order: an id that two operations
+// serve is served by the one named later first.
+template <class TRegister, std::size_t N>
+void registerReversed(const TRegistration<CInOperation> (&rows)[N], TRegister add) {
+  for (auto row = std::rbegin(rows); row != std::rend(rows); ++row) {
+    for (auto id = std::rbegin(row->ids); id != std::rend(row->ids); ++id) add(*id, row->operation);
   }
 }
 
 // The highest id a parameter can have.
 constexpr std::int32_t kLastParameterId = 65534;
-
-// The value that the processor's SEW_LENGTH_CONTROL_MODE takes for a mode.
-std::int32_t lengthControlValue(std::int32_t mode) {
-  switch (mode) {
-    case 1:
-      return 5;
-    case 3:
-      return 2;
-    case 7:
-      return 6;
-    default:
-      return mode;
-  }
-}
 
 }  // namespace
 
@@ -276,10 +128,53 @@ void CSwcOperations::createInOperationsForChangeRequests() {
   createInOperation(itsCInOpThreadTensionCorrection);
   createInOperation(itsCInOpPresserFootChangeObserver);
   createInOperation(itsCInOpPresserFootPressure);
-  registerReversed(myInOperations, std::begin(kChangeRequests), std::end(kChangeRequests),
-                   [this](std::int32_t id, CInOperation* operation) {
-                     registerInOperation(id, operation);
-                   });
+  const TRegistration<CInOperation> changeRequests[] = {
+      {itsCInOperation, {SEW_COMBINATION_THREAD_TENSION_OFFSET, SEW_PATTERN_SIBLING_INDEX,
+        SEW_MULTI_PATTERN_MOVE, SEW_PATTERN_TAPERING_ANGLE, SEW_PATTERN_TAPERING_CENTER_LINE_POSITION,
+        KLV_INSERT_SECURING_STITCHES, SEW_SKIP_STITCHES_COUNT, SEW_PATTERN_CUTTING_SPACE_SYMETRY_IS_RIGHT,
+        SEW_PATTERN_CUTTING_SPACE_WIDTH, SEW_BALANCE_X, SEW_BALANCE_Y, SEW_BALANCE_UPPER_Y, SEW_DISTORTION_X,
+        SEW_DISTORTION_Y, SEW_SEGMENT_MIRROR_HORIZONTAL, SEW_COMBINATION_MIRROR_VERTICAL,
+        SEW_PATTERN_MIRROR_VERTICAL, SEW_SEGMENT_MIRROR_VERTICAL, SEW_COMBINATION_REPEAT_COUNT,
+        SEW_PATTERN_REPEAT_COUNT, SEW_SEGMENT_REPEAT_COUNT, SEW_TEMPORARY_REVERSE_ITERATION,
+        SEW_TEMPORARY_REVERSE_Y, SEW_SEGMENT_CHANGE, SEW_BACK_STEPPING, SEW_MODE_IS_COMBINATION,
+        SEW_THREAD_TENSION, SEW_UPPER_FEED_Y_FACTOR, SEW_UPPER_FEED_Y_OFFSET,
+        VYX_PRESSER_FOOT_RECOMMENDATION}},
+      {itsCInOpThreadTension, {SEW_THREAD_TENSION}},
+      {itsCInOpScaleXY, {SEW_SCALE_X, SEW_SCALE_Y}},
+      {itsCInOpCombinationScaleXY, {SEW_COMBINATION_SCALE_X, SEW_COMBINATION_SCALE_Y}},
+      {itsCInOpMakeSameXY, {SEW_MAKE_SAME_WIDTH, SEW_MAKE_SAME_LENGTH}},
+      {itsCInOpOffsetX, {SEW_OFFSET_X}},
+      {itsCInOpPermanentReverseSewing, {SEW_PERMANENT_REVERSE_Y}},
+      {itsCInOpPermanentReverseIteration, {SEW_PERMANENT_REVERSE_ITERATION}},
+      {itsCInOpFunctionChainSecuring, {SEW_INSERT_SECURING_STITCHES}},
+      {itsCInOpCombinationTemporaryBreakAtEnd, {SEW_COMBINATION_TEMPORARY_BREAK_AT_END}},
+      {itsCInOpPatternTemporaryBreakAtEnd, {SEW_PATTERN_TEMPORARY_BREAK_AT_END}},
+      {itsCInOpSegmentTemporaryBreakAtEnd, {SEW_SEGMENT_TEMPORARY_BREAK_AT_END}},
+      {itsCInOpSelectPattern, {SEW_ELEMENT_PATTERN_INDEX}},
+      {itsCInOpSelectSegment, {SEW_ELEMENT_SEGMENT_INDEX}},
+      {itsCInOpLMSSensor, {SEW_LMS_CURRENT_LENGTH}},
+      {itsCInOpActivateLMS, {SEW_LMS_IS_ACTIVE}},
+      {itsCInOpActivateStitchCounter, {SEW_STITCH_COUNTER_IS_ACTIVE}},
+      {itsCInOpActivateMmCounter, {SEW_MM_COUNTER_IS_ACTIVE}},
+      {itsCInOpActivateManual, {SEW_MANUAL_IS_ACTIVE}},
+      {itsCInOpInsertSecuringStitchesInSingleMode, {SEW_INSERT_SECURING_STITCHES}},
+      {itsCInOpInsertSecuringStitchesOnThreadCutterStarted, {VYX_INSERT_SECURING_STITCHES_ON_TC}},
+      {itsCInOpElongation, {SEW_ELONGATION_FACTOR, SEW_ELONGATION_SIZE_FACTOR}},
+      {itsCInOpStitchDensity, {SEW_STITCH_DENSITY}},
+      {itsCInOpMirrorHorizontal, {SEW_COMBINATION_MIRROR_HORIZONTAL, SEW_PATTERN_MIRROR_HORIZONTAL}},
+      {itsCInOpPatternTaperingLength, {SEW_PATTERN_TAPERING_LENGTH}},
+      {itsCInOpPatternCuttingSpaceLength, {SEW_PATTERN_DARNING_LENGTH, SEW_PATTERN_CUTTING_SPACE_LENGTH}},
+      {itsCInOpPatternCuttingSpaceWidth, {SEW_PATTERN_CUTTING_SPACE_WIDTH}},
+      {itsCInOpChangePatternOffset, {SEW_CHANGE_PATTERN_OFFSET_X, SEW_CHANGE_PATTERN_OFFSET_Y,
+        SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y}},
+      {itsCInOpOrientationAngle, {SEW_COMBINATION_ORIENTATION_ANGLE, SEW_PATTERN_ORIENTATION_ANGLE}},
+      {itsCInOpThreadTensionCorrection, {SEW_THREAD_TENSION_CORRECTION}},
+      {itsCInOpPresserFootChangeObserver, {VYX_PRESSER_FOOT_NAME}},
+      {itsCInOpPresserFootPressure, {SEW_PRESSER_FOOT_PRESSURE}},
+  };
+  registerReversed(changeRequests, [this](std::int32_t id, CInOperation* operation) {
+    registerInOperation(id, operation);
+  });
 }
 
 void CSwcOperations::createInOperationsForChangeNotifications() {
@@ -293,11 +188,24 @@ void CSwcOperations::createInOperationsForChangeNotifications() {
   createInOperation(itsCInOpUpperFeedIsActivatedObserver);
   createInOperation(itsCInOpSewingToolNeedleName);
   createInOperation(itsCInOpSewingToolStitchPlateName);
-  registerReversed(myInOperations, std::begin(kChangeNotifications),
-                   std::end(kChangeNotifications),
-                   [this](std::int32_t id, CInOperation* operation) {
-                     registerObserverOperation(id, operation);
-                   });
+  // The generic in-operation watches the axis limits.
+  const TRegistration<CInOperation> changeNotifications[] = {
+      {itsCInOperation, {VYX_FADE_DISTANCE_TO_STOP, SEW_MIN_STEP_X, SEW_MAX_STEP_X, SEW_X_AXIS_RESOLUTION,
+        SEW_MIN_STEP_Y, SEW_MAX_STEP_Y, SEW_Y_AXIS_RESOLUTION}},
+      {itsCInOpHeadFrameButtonMode, {SEW_HEAD_FRAME_BUTTON_MODE}},
+      {itsCInOpAllowedNeedleBarRange, {VYX_ALLOWED_NEEDLE_BAR_RANGE}},
+      {itsCInOpMachineUpperFeedYFactorChanged, {VYX_UPPER_FEED_Y_FACTOR, VYX_UPPER_FEED_Y_OFFSET}},
+      {itsCInOpThreadTensionOffsetChanged, {SEW_THREAD_TENSION_OFFSET}},
+      {itsCInOpInsertTieUpStitches, {SEW_TIE_UP_STITCHES, VYX_TIE_UP_STITCHES}},
+      {itsCInOpThreadlessStitching, {VYX_THREADLESS_STITCHING}},
+      {itsCInOpPresserFootPositionObserver, {VYX_PRESSER_FOOT_LOGICAL_NOMINAL_POSITION}},
+      {itsCInOpUpperFeedIsActivatedObserver, {VYX_UPPER_FEED_IS_ACTIVATED}},
+      {itsCInOpSewingToolNeedleName, {VYX_NEEDLE_NAME}},
+      {itsCInOpSewingToolStitchPlateName, {VYX_STITCH_PLATE_NAME}},
+  };
+  registerReversed(changeNotifications, [this](std::int32_t id, CInOperation* operation) {
+    registerObserverOperation(id, operation);
+  });
 }
 
 void CSwcOperations::createOutOperations() {
@@ -348,8 +256,68 @@ void CSwcOperations::createOutOperations() {
   createOutOperation(itsCOutOpChangePatternOffset);
   createOutOperation(itsCOutOpOffsetX);
   createOutOperation(itsCOutOpBaselinePosition);
-  for (const CRegistration& row : kOutBindings) {
-    addOutOperation({row.id, atOrder(myOutOperations, row.order)});
+  const TRegistration<COutOperation> bindings[] = {
+      {itsCOutOperation, {SEW_PATTERN_ASCII_VALUE, SEW_PATTERN_OVERALL_WIDTH, SEW_PATTERN_OVERALL_LENGTH,
+        SEW_COMBINATION_OVERALL_WIDTH, SEW_COMBINATION_OVERALL_LENGTH,
+        SEW_COMBINATION_THREAD_TENSION_OFFSET}},
+      {itsCOutOpPatternSiblingIndex, {SEW_PATTERN_SIBLING_INDEX}},
+      {itsCOutOpPermanentReverseY, {SEW_PERMANENT_REVERSE_Y, SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED}},
+      {itsCOutOpTemporaryReverseYIsNotAllowed, {SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED}},
+      {itsCOutOpRepeatCount, {SEW_COMBINATION_REPEAT_COUNT, SEW_PATTERN_REPEAT_COUNT,
+        SEW_SEGMENT_REPEAT_COUNT}},
+      {itsCOutOpRepeatRemainder, {SEW_COMBINATION_REPEAT_REMAINDER, SEW_PATTERN_REPEAT_REMAINDER,
+        SEW_SEGMENT_REPEAT_REMAINDER}},
+      {itsCOutOpScaleXY, {SEW_SCALE_X, SEW_SCALE_Y}},
+      {itsCOutOpCombinationScaleXY, {SEW_COMBINATION_SCALE_X, SEW_COMBINATION_SCALE_Y}},
+      {itsCOutOpSewingSpeed, {SEW_MAX_SPEED}},
+      {itsCOutOpSegmentChange, {SEW_SEGMENT_CHANGE}},
+      {itsCOutOpSewingToolNotification, {VYX_NEEDLE_RECOMMENDATION, VYX_NEEDLE_ALTERNATIVES,
+        VYX_NEEDLE_ACCESSORIES, VYX_PRESSER_FOOT_RECOMMENDATION, VYX_PRESSER_FOOT_ALTERNATIVES,
+        VYX_PRESSER_FOOT_ACCESSORIES, VYX_STITCH_PLATE_RECOMMENDATION, VYX_STITCH_PLATE_ALTERNATIVES,
+        VYX_STITCH_PLATE_ACCESSORIES}},
+      {itsCOutOpThreadTension, {SEW_THREAD_TENSION}},
+      {itsCOutOpTieUpStrategy, {SEW_PATTERN_TIE_UP_STRATEGY}},
+      {itsCOutOpThreadTensionStrategy, {SEW_THREAD_TENSION_STRATEGY}},
+      {itsCOutOpThreadTensionStrategyDirectionalSewing, {SEW_THREAD_TENSION_STRATEGY_DIRECTIONAL_SEWING}},
+      {itsCOutOpPresserFootPressure, {SEW_PRESSER_FOOT_PRESSURE}},
+      {itsCOutOpDedicatedPresserFootPressure, {SEW_DEDICATED_PRESSER_FOOT_PRESSURE}},
+      {itsCOutOpSkipStitches, {SEW_SKIP_STITCHES_COUNT}},
+      {itsCOutOpToggleSingleCombiMode, {SEW_MODE_IS_COMBINATION}},
+      {itsCOutOpUpdateSnapShot, {SEW_BALANCE_Y, SEW_BALANCE_UPPER_Y, SEW_DISTORTION_Y,
+        SEW_PATTERN_TAPERING_ANGLE, SEW_PATTERN_TAPERING_CENTER_LINE_POSITION}},
+      {itsCOutOpRestrictedRangeX, {SEW_RESTRICTED_RANGE_X}},
+      {itsCOutOpElementIndex, {SEW_ELEMENT_COMBINATION_INDEX, SEW_ELEMENT_PATTERN_INDEX,
+        SEW_ELEMENT_SEGMENT_INDEX, SEW_ELEMENT_ACTION_INDEX}},
+      {itsCOutOpLengthControlMode, {SEW_LENGTH_CONTROL_MODE, SEW_LMS_IS_ACTIVE, SEW_MM_COUNTER_IS_ACTIVE,
+        SEW_STITCH_COUNTER_IS_ACTIVE, SEW_MANUAL_IS_ACTIVE}},
+      {itsCOutOpRecordingFinished, {SEW_RECORDING_OF_PATTERN_IS_FINISHED}},
+      {itsCOutOpLMSCurrentLength, {SEW_LMS_CURRENT_LENGTH}},
+      {itsCOutOpPatternCuttingSpaceLength, {SEW_PATTERN_CUTTING_SPACE_LENGTH}},
+      {itsCOutOpMirrorHorizontal, {SEW_COMBINATION_MIRROR_HORIZONTAL, SEW_PATTERN_MIRROR_HORIZONTAL,
+        SEW_SEGMENT_MIRROR_HORIZONTAL}},
+      {itsCOutOpMirrorVertical, {SEW_COMBINATION_MIRROR_VERTICAL, SEW_PATTERN_MIRROR_VERTICAL,
+        SEW_SEGMENT_MIRROR_VERTICAL}},
+      {itsCOutOpElongation, {SEW_ELONGATION_FACTOR, SEW_ELONGATION_SIZE_FACTOR}},
+      {itsCOutOpStitchDensity, {SEW_STITCH_DENSITY}},
+      {itsCOutOpInsertSecuringStitchesInSingleMode, {SEW_INSERT_SECURING_STITCHES}},
+      {itsCOutOpFunctionChainIsActive, {SEW_FUNCTION_CHAIN_IS_ACTIVE}},
+      {itsCOutOpInsertKLVSecuringStitches, {KLV_INSERT_SECURING_STITCHES}},
+      {itsCOutOpPatternNeedsFeedDogInactive, {SEW_PATTERN_NEEDS_FEED_DOG_INACTIVE}},
+      {itsCOutOpTemporaryReverseSewing, {SEW_TEMPORARY_REVERSE_Y}},
+      {itsCOutOpBackStepping, {SEW_BACK_STEPPING}},
+      {itsCOutOpOrientationAngle, {SEW_COMBINATION_ORIENTATION_ANGLE, SEW_PATTERN_ORIENTATION_ANGLE}},
+      {itsCOutOpUpperFeedY, {SEW_UPPER_FEED_Y_FACTOR, SEW_UPPER_FEED_Y_OFFSET}},
+      {itsCOutOpPatternTaperingLength, {SEW_PATTERN_TAPERING_LENGTH}},
+      {itsCOutOpPatternCuttingSpaceWidth, {SEW_PATTERN_CUTTING_SPACE_WIDTH}},
+      {itsCOutOpBalanceX, {SEW_BALANCE_X}},
+      {itsCOutOpDistortionX, {SEW_DISTORTION_X}},
+      {itsCOutOpChangePatternOffset, {SEW_CHANGE_PATTERN_OFFSET_X, SEW_CHANGE_PATTERN_OFFSET_Y,
+        SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y}},
+      {itsCOutOpOffsetX, {SEW_OFFSET_X}},
+      {itsCOutOpBaselinePosition, {SEW_PATTERN_ALPHABET_WITH_SHIFTED_BASELINE}},
+  };
+  for (const TRegistration<COutOperation>& row : bindings) {
+    for (const std::int32_t id : row.ids) addOutOperation({id, row.operation});
   }
 }
 
@@ -452,59 +420,42 @@ void CSwcOperations::enableTieUpStitches(bool on) {
 }
 
 void CSwcOperations::setLengthControlMode(std::int32_t mode) {
-  const TParameterPtr parameter(
-      new CParameter(SEW_LENGTH_CONTROL_MODE, new CVariant(lengthControlValue(mode))));
-  if (mode == 1 || mode == 3 || mode == 7) itsCSewingController->startCombination(1);
+  // A replay mode reaches the processor as the mode that records its length,
+  // and starts the combination; every other mode reaches it as it is.
+  const SReplayedMode* const replayed = replayedMode(mode);
+  const std::int32_t value = replayed != nullptr ? replayed->recording : mode;
+  const TParameterPtr parameter(new CParameter(SEW_LENGTH_CONTROL_MODE, new CVariant(value)));
+  if (replayed != nullptr) itsCSewingController->startCombination(1);
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
   if (processor != nullptr) processor->setControlLinkValue(parameter, nullptr, true, true, true, 2);
 }
 
 void CSwcOperations::restartOperations() {}
 
-COutOperation* CSwcOperations::routeCallback(std::int32_t id, const char* handlerName,
-                                             bool stateOutput) {
+void CSwcOperations::route(ENotification notification, std::int32_t id) {
   COutOperation* const bound = findOutOperation(id);
   COutOperation* const operation = bound != nullptr ? bound : itsCOutOperation;
-  if (handlerName == nullptr || !TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) return operation;
-  USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  if (processor != nullptr) {
-    const TParameterConstPtr parameter =
-        stateOutput ? TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1))
-                    : processor->getParameter(id, -1, -1, -1, false);
-    operation->traceNotification(parameter, handlerName);
+  if (!isScopeExit(notification) && TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
+    if (USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor(); processor != nullptr) {
+      const TParameterConstPtr parameter =
+          isStateOutput(notification) ? TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1))
+                                      : processor->getParameter(id, -1, -1, -1, false);
+      // The handler's name without its "on".
+      operation->traceNotification(parameter, std::string_view(handlerOf(notification)).substr(2));
+    }
   }
-  return operation;
+  operation->onNotification(notification, id);
 }
 
-void CSwcOperations::onCLChangeRange(std::int32_t id) {
-  routeCallback(id, "CLChangeRange", false)->onCLChangeRange(id);
-}
-void CSwcOperations::onCLChangeScope(std::int32_t id) {
-  routeCallback(id, "CLChangeScope", false)->onCLChangeScope(id);
-}
-void CSwcOperations::onCLChangeValue(std::int32_t id) {
-  routeCallback(id, "CLChangeValue", false)->onCLChangeValue(id);
-}
-void CSwcOperations::onCLEnterScope(std::int32_t id) {
-  routeCallback(id, "CLEnterScope", false)->onCLEnterScope(id);
-}
-void CSwcOperations::onCLExitScope(std::int32_t id) {
-  routeCallback(id, nullptr, false)->onCLExitScope(id);
-}
-void CSwcOperations::onSOChangeRange(std::int32_t id) {
-  routeCallback(id, "SOChangeRange", true)->onSOChangeRange(id);
-}
-void CSwcOperations::onSOChangeScope(std::int32_t id) {
-  routeCallback(id, "SOChangeScope", true)->onSOChangeScope(id);
-}
-void CSwcOperations::onSOChangeValue(std::int32_t id) {
-  routeCallback(id, "SOChangeValue", true)->onSOChangeValue(id);
-}
-void CSwcOperations::onSOEnterScope(std::int32_t id) {
-  routeCallback(id, "SOEnterScope", true)->onSOEnterScope(id);
-}
-void CSwcOperations::onSOExitScope(std::int32_t id) {
-  routeCallback(id, nullptr, true)->onSOExitScope(id);
-}
+void CSwcOperations::onCLChangeRange(std::int32_t id) { route(eCLChangeRange, id); }
+void CSwcOperations::onCLChangeScope(std::int32_t id) { route(eCLChangeScope, id); }
+void CSwcOperations::onCLChangeValue(std::int32_t id) { route(eCLChangeValue, id); }
+void CSwcOperations::onCLEnterScope(std::int32_t id) { route(eCLEnterScope, id); }
+void CSwcOperations::onCLExitScope(std::int32_t id) { route(eCLExitScope, id); }
+void CSwcOperations::onSOChangeRange(std::int32_t id) { route(eSOChangeRange, id); }
+void CSwcOperations::onSOChangeScope(std::int32_t id) { route(eSOChangeScope, id); }
+void CSwcOperations::onSOChangeValue(std::int32_t id) { route(eSOChangeValue, id); }
+void CSwcOperations::onSOEnterScope(std::int32_t id) { route(eSOEnterScope, id); }
+void CSwcOperations::onSOExitScope(std::int32_t id) { route(eSOExitScope, id); }
 
 }  // namespace SWC

@@ -7,6 +7,9 @@
 // one for change notifications. Out-operations are bound one per id; a
 // processor callback for an id without binding goes to the plain
 // `COutOperation`, which publishes the processor's parameter of the id.
+// Each operation is kept in a member of its own as it is created, and the
+// registration tables name that member, so that no registration depends on
+// the order in which the operations are made.
 // Everything runs on the sewing controller's thread.
 #pragma once
 
@@ -22,9 +25,9 @@
 #include "sewing/execution/swc/in_op_length_control.h"
 #include "sewing/execution/swc/in_op_observers.h"
 #include "sewing/execution/swc/in_operation.h"
-#include "sewing/execution/swc/out_op_first_group.h"
+#include "sewing/execution/swc/out_op_geometry_feed_securing.h"
 #include "sewing/execution/swc/out_op_length_control.h"
-#include "sewing/execution/swc/out_op_second_group.h"
+#include "sewing/execution/swc/out_op_machine_functions.h"
 #include "sewing/execution/swc/out_operation.h"
 #include "sewing/execution/swc/swc_object.h"
 
@@ -126,10 +129,11 @@ class CSwcOperations : public ASwcObject {
   TOperation* createInOperation(TOperation*& member, TArgs... args);
   template <class TOperation, class... TArgs>
   TOperation* createOutOperation(TOperation*& member, TArgs... args);
-  // The bound operation, else the plain one; with a handler name (not for
-  // the exit-scope handlers) the operation first traces the processor's
-  // parameter of the id, fetched only while Info lines are written.
-  COutOperation* routeCallback(std::int32_t id, const char* handlerName, bool stateOutput);
+  // Hands the notification to the operation bound to the id, else to the
+  // plain one; but for the scope exits the operation first traces the
+  // processor's parameter of the id, fetched only while Info lines are
+  // written.
+  void route(ENotification notification, std::int32_t id);
 
   ISewingController* itsCSewingController;
   PARI::CParameterObserverRegistry* myChangeRequestRegistry = nullptr;

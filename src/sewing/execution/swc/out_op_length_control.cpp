@@ -127,7 +127,24 @@ void COutOpLengthControlMode::setManualMode() {
   (void)applyLengthControlMode(PARI::SEW_LENGTH_CONTROL_MODE);
 }
 
-void COutOpLengthControlMode::onCLChangeValue(std::int32_t id) {
+void COutOpLengthControlMode::onNotification(ENotification notification, std::int32_t id) {
+  switch (notification) {
+    case eCLChangeValue:
+      changeValue(id);
+      return;
+    case eCLEnterScope:
+      enterScope(id);
+      return;
+    case eCLExitScope:
+      exitScope(id);
+      return;
+    default:
+      COutOperation::onNotification(notification, id);
+      return;
+  }
+}
+
+void COutOpLengthControlMode::changeValue(std::int32_t id) {
   traceInfo("");
   if (isInfoOn()) {
     traceInfo("OnOffLmsSensor   COutOpLengthControlMode::onCLChangeValue  " + keyOf(id) + "  handle REZ-Notification ");
@@ -136,14 +153,14 @@ void COutOpLengthControlMode::onCLChangeValue(std::int32_t id) {
   const bool unknown = applyLengthControlMode(id);
   updateSnapShot(getCurrentPatternIndex());
   if (!unknown) {
-    COutOperation::onCLChangeValue(id);
+    COutOperation::onNotification(eCLChangeValue, id);
     return;
   }
   setCurrentParameter(PARI::TParameterConstPtr(new PARI::CParameter(id)));
   getItsISewingController()->publishParameter(PARI::TParameterConstPtr(new PARI::CParameter(id)));
 }
 
-void COutOpLengthControlMode::onCLEnterScope(std::int32_t id) {
+void COutOpLengthControlMode::enterScope(std::int32_t id) {
   if (isInfoOn()) {
     traceInfo("EnterExitScope   OnOffLmsSensor   COutOpLengthControlMode::onCLEnterScope " + keyOf(id) +
               "  handle REZ-Notification ");
@@ -188,13 +205,13 @@ void COutOpLengthControlMode::onCLEnterScope(std::int32_t id) {
         break;
     }
   }
-  if (patternHasLengthControl(getCurrentPatternIndex())) COutOperation::onCLEnterScope(id);
+  if (patternHasLengthControl(getCurrentPatternIndex())) COutOperation::onNotification(eCLEnterScope, id);
   updateSnapShot(getCurrentPatternIndex());
   updateCurrentStitch(id, false);
   updateSnapShot(getCurrentPatternIndex());
 }
 
-void COutOpLengthControlMode::onCLExitScope(std::int32_t id) {
+void COutOpLengthControlMode::exitScope(std::int32_t id) {
   if (isInfoOn()) {
     traceInfo("EnterExitScope   OnOffLmsSensor   COutOpLengthControlMode::onCLExitScope " + keyOf(id) +
               "  handle REZ-Notification ");
@@ -207,7 +224,7 @@ void COutOpLengthControlMode::onCLExitScope(std::int32_t id) {
       return;
     case PARI::SEW_LENGTH_CONTROL_MODE:
       switchSensor(false);
-      COutOperation::onCLExitScope(id);
+      COutOperation::onNotification(eCLExitScope, id);
       return;
     default:
       traceLine(TCSI::eTraceError, "COutOpLengthControlMode::onCLExitScope( " + keyOf(id) + " )  no handler available");
@@ -218,7 +235,11 @@ void COutOpLengthControlMode::onCLExitScope(std::int32_t id) {
 
 // ---- recording finished ----
 
-void COutOpRecordingFinished::onSOChangeValue(std::int32_t id) {
+void COutOpRecordingFinished::onNotification(ENotification notification, std::int32_t id) {
+  if (notification != eSOChangeValue) {
+    COutOperation::onNotification(notification, id);
+    return;
+  }
   USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
   const PARI::TParameterConstPtr output =
       processor == nullptr ? PARI::TParameterConstPtr()
@@ -237,26 +258,17 @@ void COutOpRecordingFinished::onSOChangeValue(std::int32_t id) {
       TCSI::assertThat(modeLink->getId() == PARI::SEW_LENGTH_CONTROL_MODE, kRecordingSource);
       const std::int32_t mode = hasValue(modeLink) ? longOf(modeLink) : 0;
       traceInfo("PARI::SEW_LENGTH_CONTROL_MODE  == " + std::to_string(mode));
-      std::int32_t replay = 0;
-      const char* name = nullptr;
-      if (mode == STITCH_COUNTER_RECORDING) {
-        replay = STITCH_COUNTER_REPLAY;
-        name = "STITCH_COUNTER_REPLAY";
-      } else if (mode == LMS_RECORDING) {
-        replay = LMS_REPLAY;
-        name = "LMS_REPLAY";
-      } else if (mode == MM_COUNTER_RECORDING) {
-        replay = MM_COUNTER_REPLAY;
-        name = "MM_COUNTER_REPLAY";
-      }
-      if (name != nullptr) {
+      // A recording mode goes over to the replay mode of what it recorded.
+      for (const SReplayedMode& row : kReplayedModes) {
+        if (row.recording != mode) continue;
         writeControlLink(PARI::TParameterConstPtr(
-            new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(replay))));
-        traceInfo(std::string(" set PARI::SEW_LENGTH_CONTROL_MODE  ------>  ") + name);
+            new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new PARI::CVariant(std::int32_t{row.replay}))));
+        traceInfo(std::string(" set PARI::SEW_LENGTH_CONTROL_MODE  ------>  ") +
+                  std::string(COutOpLengthControlMode::getModeName(row.replay)));
       }
     }
   }
-  COutOperation::onSOChangeValue(id);
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- current length ----
@@ -296,20 +308,24 @@ void COutOpLMSCurrentLength::handleEnterRecordableSegment() {
   CSwcLMSUpdater::getInstance()->enterRecordableSegment();
 }
 
-void COutOpLMSCurrentLength::onCLChangeScope(std::int32_t id) {
-  handleEnterRecordableSegment();
-  COutOperation::onCLChangeScope(id);
-}
-
-void COutOpLMSCurrentLength::onCLEnterScope(std::int32_t id) {
-  handleEnterRecordableSegment();
-  COutOperation::onCLEnterScope(id);
-}
-
-void COutOpLMSCurrentLength::onCLExitScope(std::int32_t /*id*/) {
-  traceLMSCurrentLength();
-  CSwcLMSUpdater::getInstance()->exitRecordableSegment();
-  COutOperation::onCLEnterScope(PARI::SEW_LMS_CURRENT_LENGTH);
+// Leaving the scope publishes the link's value as it stands, as an entry
+// does.
+void COutOpLMSCurrentLength::onNotification(ENotification notification, std::int32_t id) {
+  switch (notification) {
+    case eCLChangeScope:
+    case eCLEnterScope:
+      handleEnterRecordableSegment();
+      COutOperation::onNotification(notification, id);
+      return;
+    case eCLExitScope:
+      traceLMSCurrentLength();
+      CSwcLMSUpdater::getInstance()->exitRecordableSegment();
+      COutOperation::onNotification(eCLEnterScope, PARI::SEW_LMS_CURRENT_LENGTH);
+      return;
+    default:
+      COutOperation::onNotification(notification, id);
+      return;
+  }
 }
 
 const char* COutOpLengthControlMode::getOperationName() const { return "COutOpLengthControlMode"; }

@@ -34,15 +34,9 @@ class COutOpLengthControlMode : public COutOperation {
   // Takes the controller's sensor callback and combination starter.
   COutOpLengthControlMode(ISewingController* controller, CSwcLMSSensorCB* lmsSensor);
   const char* getOperationName() const override;
-  // A change of the mode applies it: an unknown mode is published without
-  // value, a known one (or none) takes the common path. The companions'
-  // changes are only traced.
-  void onCLChangeValue(std::int32_t id) override;
-  // Entering the mode's scope enters the mode; a first pattern without
-  // length-control links means no length control (0).
-  void onCLEnterScope(std::int32_t id) override;
-  // Leaving the mode's scope switches the sensor off.
-  void onCLExitScope(std::int32_t id) override;
+  // A value change, a scope entry and a scope exit as below; the rest take
+  // the common path.
+  void onNotification(ENotification notification, std::int32_t id) override;
 
   CSwcLMSSensorCB* getItsCSwcLMSSensorCB() const { return itsCSwcLMSSensorCB; }
   CSwcCombinationStarter* getItsCSwcCombinationStarter() const { return itsCSwcCombinationStarter; }
@@ -50,6 +44,15 @@ class COutOpLengthControlMode : public COutOperation {
   static std::string_view getModeName(std::int32_t mode);
 
  private:
+  // A change of the mode applies it: an unknown mode is published without
+  // value, a known one (or none) takes the common path. The companions'
+  // changes are only traced.
+  void changeValue(std::int32_t id);
+  // Entering the mode's scope enters the mode; a first pattern without
+  // length-control links means no length control (0).
+  void enterScope(std::int32_t id);
+  // Leaving the mode's scope switches the sensor off.
+  void exitScope(std::int32_t id);
   // Switches the sensor by the mode in the processor's link and has the
   // combination starter apply it; true for a mode outside 1 to 7.
   bool applyLengthControlMode(std::int32_t id);
@@ -70,7 +73,7 @@ class COutOpRecordingFinished : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onSOChangeValue(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 };
 
 // SEW_LMS_CURRENT_LENGTH (control link): entering its scope starts the
@@ -79,10 +82,8 @@ class COutOpLMSCurrentLength : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
   // The link's value is published as it stands at leaving.
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void handleEnterRecordableSegment();

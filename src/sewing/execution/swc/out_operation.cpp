@@ -132,47 +132,28 @@ void COutOperation::exitScope(std::int32_t id) {
   }
 }
 
-void COutOperation::onCLChangeRange(std::int32_t id) {
-  if (fetchControlLink(id)) publish(id);
+void COutOperation::onNotification(ENotification notification, std::int32_t id) {
+  switch (notification) {
+    case eCLEnterScope:
+      if (!fetchControlLink(id)) return;
+      publish(id);
+      getItsISewingController()->activateKeyFunctionForParameter(id, true);
+      return;
+    case eCLExitScope:
+      getItsISewingController()->activateKeyFunctionForParameter(id, false);
+      exitScope(id);
+      return;
+    case eSOExitScope:
+      exitScope(id);
+      return;
+    default:
+      if (isStateOutput(notification) ? fetchStateOutput(id) : fetchControlLink(id)) publish(id);
+      return;
+  }
 }
-void COutOperation::onCLChangeScope(std::int32_t id) {
-  if (fetchControlLink(id)) publish(id);
-}
-void COutOperation::onCLChangeValue(std::int32_t id) {
-  if (fetchControlLink(id)) publish(id);
-}
-void COutOperation::onCLEnterScope(std::int32_t id) {
-  if (!fetchControlLink(id)) return;
-  publish(id);
-  getItsISewingController()->activateKeyFunctionForParameter(id, true);
-}
-void COutOperation::onCLExitScope(std::int32_t id) {
-  getItsISewingController()->activateKeyFunctionForParameter(id, false);
-  exitScope(id);
-}
-void COutOperation::onSOChangeRange(std::int32_t id) {
-  if (fetchStateOutput(id)) publish(id);
-}
-void COutOperation::onSOChangeScope(std::int32_t id) {
-  if (fetchStateOutput(id)) publish(id);
-}
-void COutOperation::onSOChangeValue(std::int32_t id) {
-  if (fetchStateOutput(id)) publish(id);
-}
-void COutOperation::onSOEnterScope(std::int32_t id) {
-  if (fetchStateOutput(id)) publish(id);
-}
-void COutOperation::onSOExitScope(std::int32_t id) { exitScope(id); }
 
-void CRecordingOutOperation::onCLChangeRange(std::int32_t id) { record("onCLChangeRange", id); }
-void CRecordingOutOperation::onCLChangeScope(std::int32_t id) { record("onCLChangeScope", id); }
-void CRecordingOutOperation::onCLChangeValue(std::int32_t id) { record("onCLChangeValue", id); }
-void CRecordingOutOperation::onCLEnterScope(std::int32_t id) { record("onCLEnterScope", id); }
-void CRecordingOutOperation::onCLExitScope(std::int32_t id) { record("onCLExitScope", id); }
-void CRecordingOutOperation::onSOChangeRange(std::int32_t id) { record("onSOChangeRange", id); }
-void CRecordingOutOperation::onSOChangeScope(std::int32_t id) { record("onSOChangeScope", id); }
-void CRecordingOutOperation::onSOChangeValue(std::int32_t id) { record("onSOChangeValue", id); }
-void CRecordingOutOperation::onSOEnterScope(std::int32_t id) { record("onSOEnterScope", id); }
-void CRecordingOutOperation::onSOExitScope(std::int32_t id) { record("onSOExitScope", id); }
+void CRecordingOutOperation::onNotification(ENotification notification, std::int32_t id) {
+  record(handlerOf(notification), id);
+}
 
 }  // namespace SWC

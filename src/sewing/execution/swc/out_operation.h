@@ -22,14 +22,16 @@
 // published last under an id goes out again for as long as the link holds
 // the same values, so a link that leaves and enters its scope at every
 // stitch costs no new parameter, and the queue that takes it drops none.
-// Each subclass (out_op_*.h) carries its own work on top of this; the
-// recording one below is a probe that does none.
+// Each subclass (out_op_*.h) carries its own work on top of this in its one
+// `onNotification`; the recording one below is a probe that does none.
 //
 // Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -49,6 +51,42 @@ class CSwcLMSSensorCB;
 // it fits, and not at all when the level is off.
 void traceNamed(std::int32_t level, std::string_view head, std::int32_t id, std::string_view tail);
 
+// The processor's ten notifications about an id, in slot order: five about
+// its control link (CL), five about its state output (SO).
+enum ENotification : std::uint8_t {
+  eCLChangeRange,
+  eCLChangeScope,
+  eCLChangeValue,
+  eCLEnterScope,
+  eCLExitScope,
+  eSOChangeRange,
+  eSOChangeScope,
+  eSOChangeValue,
+  eSOEnterScope,
+  eSOExitScope,
+};
+inline constexpr std::size_t kNotificationCount = 10;
+
+// The handler of each notification by name, in slot order; the traces of
+// the routing write it without its "on".
+inline constexpr std::array<const char*, kNotificationCount> kNotificationHandlers{
+    "onCLChangeRange", "onCLChangeScope", "onCLChangeValue", "onCLEnterScope", "onCLExitScope",
+    "onSOChangeRange", "onSOChangeScope", "onSOChangeValue", "onSOEnterScope", "onSOExitScope",
+};
+constexpr const char* handlerOf(ENotification notification) { return kNotificationHandlers[notification]; }
+
+constexpr bool isStateOutput(ENotification notification) { return notification >= eSOChangeRange; }
+constexpr bool isScopeExit(ENotification notification) {
+  return notification == eCLExitScope || notification == eSOExitScope;
+}
+// Whether the notification is one of the set.
+constexpr bool isOneOf(ENotification notification, std::initializer_list<ENotification> set) {
+  for (const ENotification member : set) {
+    if (member == notification) return true;
+  }
+  return false;
+}
+
 class COutOperation : public CSwcInOutOperation {
  public:
   // No controller is an assertion failure.
@@ -62,18 +100,25 @@ class COutOperation : public CSwcInOutOperation {
   virtual void reservedOperation1(std::int32_t value);
   // The parameter may be replaced in place.
   virtual void reservedOperation2(PARI::TParameterPtr& parameter);
-  // The processor's control-link notifications, with the parameter id.
-  virtual void onCLChangeRange(std::int32_t id);
-  virtual void onCLChangeScope(std::int32_t id);
-  virtual void onCLChangeValue(std::int32_t id);
-  virtual void onCLEnterScope(std::int32_t id);
-  virtual void onCLExitScope(std::int32_t id);
-  // The processor's state-output notifications, with the parameter id.
-  virtual void onSOChangeRange(std::int32_t id);
-  virtual void onSOChangeScope(std::int32_t id);
-  virtual void onSOChangeValue(std::int32_t id);
-  virtual void onSOEnterScope(std::int32_t id);
-  virtual void onSOExitScope(std::int32_t id);
+  // The processor's control-link notifications, with the parameter id;
+  // each is handed to `onNotification`.
+  void onCLChangeRange(std::int32_t id) { onNotification(eCLChangeRange, id); }
+  void onCLChangeScope(std::int32_t id) { onNotification(eCLChangeScope, id); }
+  void onCLChangeValue(std::int32_t id) { onNotification(eCLChangeValue, id); }
+  void onCLEnterScope(std::int32_t id) { onNotification(eCLEnterScope, id); }
+  void onCLExitScope(std::int32_t id) { onNotification(eCLExitScope, id); }
+  // The processor's state-output notifications, likewise.
+  void onSOChangeRange(std::int32_t id) { onNotification(eSOChangeRange, id); }
+  void onSOChangeScope(std::int32_t id) { onNotification(eSOChangeScope, id); }
+  void onSOChangeValue(std::int32_t id) { onNotification(eSOChangeValue, id); }
+  void onSOEnterScope(std::int32_t id) { onNotification(eSOEnterScope, id); }
+  void onSOExitScope(std::int32_t id) { onNotification(eSOExitScope, id); }
+  // What the operation does on a notification of the id. Here the common
+  // path described above. An operation with steps of its own replaces it,
+  // adds its steps for the notifications it names and calls this one for
+  // the common path, of the same notification or, where it says so, of
+  // another.
+  virtual void onNotification(ENotification notification, std::int32_t id);
   // Called by both exit-scope handlers between the replacement of the
   // current parameter by the empty one and its publication; nothing here.
   virtual void prepareExitScope();
@@ -133,16 +178,8 @@ class COutOperation : public CSwcInOutOperation {
 class CRecordingOutOperation : public COutOperation {
  public:
   using COutOperation::COutOperation;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
-  void onSOChangeRange(std::int32_t id) override;
-  void onSOChangeScope(std::int32_t id) override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
-  void onSOExitScope(std::int32_t id) override;
+  // Records the notification's handler name.
+  void onNotification(ENotification notification, std::int32_t id) override;
 };
 
 }  // namespace SWC

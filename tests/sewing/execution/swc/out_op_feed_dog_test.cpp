@@ -12,7 +12,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "sewing/controller/swc/swc_helper.h"
-#include "sewing/execution/swc/out_op_first_group.h"
+#include "sewing/execution/swc/out_op_geometry_feed_securing.h"
 #include "support/sewing_controller_mock.h"
 #include "support/string_log.h"
 #include "support/universal_sewing_processor_mock.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "sewing/execution/swc/out_op_second_group.h"
+#include "sewing/execution/swc/out_op_machine_functions.h"
 #include "sewing/execution/swc/swc_function_chain_fixture.h"
 
 namespace out_op_repeat_remainder_test {

@@ -14,7 +14,7 @@
 #include "sewing/controller/swc/swc_combination_starter.h"
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swc/swc_statechart_test_support.h"
-#include "sewing/execution/swc/out_op_first_group.h"
+#include "sewing/execution/swc/out_op_geometry_feed_securing.h"
 #include "sewing/execution/swc/out_op_length_control.h"
 #include "sewing/execution/swc/out_operation.h"
 

@@ -1,4 +1,4 @@
-#include "sewing/execution/swc/out_op_second_group.h"
+#include "sewing/execution/swc/out_op_machine_functions.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,6 +13,7 @@
 #include "sewing/controller/swc/sewing_controller_interface.h"
 #include "sewing/controller/swc/swc_configuration.h"
 #include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_length_control_mode.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_function_chain_securing.h"
 #include "sewing/execution/swc/swc_lms_sensor_cb.h"
@@ -22,11 +23,11 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kOutOpSecondGroupSource = "swc/defaultconfig/coutoperation";
+constexpr const char* kOutOpMachineFunctionsSource = "swc/defaultconfig/coutoperation";
 
 // A parameter read again must carry the id it was read for.
 PARI::TParameterConstPtr checked(const PARI::TParameterConstPtr& parameter, std::int32_t id) {
-  if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kOutOpSecondGroupSource);
+  if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kOutOpMachineFunctionsSource);
   return parameter;
 }
 
@@ -60,13 +61,11 @@ void traceUndefined(const char* what, std::int32_t id) {
 
 const char* COutOpRestrictedRangeX::getOperationName() const { return "COutOpRestrictedRangeX"; }
 
-void COutOpRestrictedRangeX::onCLChangeRange(std::int32_t id) {
-  updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
-  COutOperation::onCLChangeRange(id);
-}
-void COutOpRestrictedRangeX::onCLChangeValue(std::int32_t id) {
-  updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
-  COutOperation::onCLChangeValue(id);
+void COutOpRestrictedRangeX::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLChangeRange || notification == eCLChangeValue) {
+    updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
+  }
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpUpdateSnapShot ----
@@ -81,29 +80,12 @@ void COutOpUpdateSnapShot::updateFirst(std::int32_t id) {
                           getItsISewingController()->isCombinationMode(), false);
 }
 
-void COutOpUpdateSnapShot::onCLChangeRange(std::int32_t id) {
-  updateFirst(id);
-  COutOperation::onCLChangeRange(id);
-}
-void COutOpUpdateSnapShot::onCLChangeValue(std::int32_t id) {
-  updateFirst(id);
-  COutOperation::onCLChangeValue(id);
-}
-void COutOpUpdateSnapShot::onCLEnterScope(std::int32_t id) {
-  updateFirst(id);
-  COutOperation::onCLEnterScope(id);
-}
-void COutOpUpdateSnapShot::onCLExitScope(std::int32_t id) {
-  updateFirst(id);
-  COutOperation::onCLExitScope(id);
-}
-void COutOpUpdateSnapShot::onSOChangeRange(std::int32_t id) {
-  updateFirst(id);
-  COutOperation::onSOChangeRange(id);
-}
-void COutOpUpdateSnapShot::onSOChangeValue(std::int32_t id) {
-  updateFirst(id);
-  COutOperation::onSOChangeValue(id);
+void COutOpUpdateSnapShot::onNotification(ENotification notification, std::int32_t id) {
+  if (isOneOf(notification, {eCLChangeRange, eCLChangeValue, eCLEnterScope, eCLExitScope, eSOChangeRange,
+                             eSOChangeValue})) {
+    updateFirst(id);
+  }
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpSkipStitches ----
@@ -135,20 +117,16 @@ bool COutOpSkipStitches::applyCount(std::int32_t id) {
   return true;
 }
 
-void COutOpSkipStitches::onCLChangeRange(std::int32_t id) {
-  if (getItsISewingController()->hasNeedleBarClutch()) COutOperation::onCLChangeRange(id);
-}
-void COutOpSkipStitches::onCLChangeScope(std::int32_t id) {
-  if (applyCount(id)) COutOperation::onCLChangeScope(id);
-}
-void COutOpSkipStitches::onCLChangeValue(std::int32_t id) {
-  if (applyCount(id)) COutOperation::onCLChangeValue(id);
-}
-void COutOpSkipStitches::onCLEnterScope(std::int32_t id) {
-  if (applyCount(id)) COutOperation::onCLEnterScope(id);
-}
-void COutOpSkipStitches::onCLExitScope(std::int32_t id) {
-  if (applyCount(id)) COutOperation::onCLExitScope(id);
+// Without a clutch the control link's notifications do nothing at all; a
+// range change then publishes, the other four apply the count first.
+void COutOpSkipStitches::onNotification(ENotification notification, std::int32_t id) {
+  if (isStateOutput(notification)) {
+    COutOperation::onNotification(notification, id);
+  } else if (notification == eCLChangeRange) {
+    if (getItsISewingController()->hasNeedleBarClutch()) COutOperation::onNotification(notification, id);
+  } else if (applyCount(id)) {
+    COutOperation::onNotification(notification, id);
+  }
 }
 
 // ---- COutOpPresserFootPressure ----
@@ -164,17 +142,12 @@ bool COutOpPresserFootPressure::applyPresserFootPressure() {
   return true;
 }
 
-void COutOpPresserFootPressure::onCLChangeRange(std::int32_t id) {
-  if (!applyPresserFootPressure()) COutOperation::onCLChangeRange(id);
-}
-void COutOpPresserFootPressure::onCLChangeScope(std::int32_t id) {
-  if (!applyPresserFootPressure()) COutOperation::onCLChangeScope(id);
-}
-void COutOpPresserFootPressure::onCLChangeValue(std::int32_t id) {
-  if (!applyPresserFootPressure()) COutOperation::onCLChangeValue(id);
-}
-void COutOpPresserFootPressure::onCLEnterScope(std::int32_t id) {
-  if (!applyPresserFootPressure()) COutOperation::onCLEnterScope(id);
+void COutOpPresserFootPressure::onNotification(ENotification notification, std::int32_t id) {
+  if (isOneOf(notification, {eCLChangeRange, eCLChangeScope, eCLChangeValue, eCLEnterScope}) &&
+      applyPresserFootPressure()) {
+    return;
+  }
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpDedicatedPresserFootPressure ----
@@ -199,21 +172,17 @@ void COutOpDedicatedPresserFootPressure::applyDedicatedPressure() {
   getItsISewingController()->doUpdatePresserFootPressure(getPresserFootPressure(supplier));
 }
 
-void COutOpDedicatedPresserFootPressure::onCLChangeRange(std::int32_t id) {
-  COutOperation::onCLChangeRange(id);
-  applyDedicatedPressure();
-}
-void COutOpDedicatedPresserFootPressure::onCLChangeScope(std::int32_t id) {
-  COutOperation::onCLChangeScope(id);
-  applyDedicatedPressure();
-}
-void COutOpDedicatedPresserFootPressure::onCLChangeValue(std::int32_t id) {
-  COutOperation::onCLChangeValue(id);
+void COutOpDedicatedPresserFootPressure::onNotification(ENotification notification, std::int32_t id) {
+  COutOperation::onNotification(notification, id);
+  if (notification == eCLEnterScope) {
+    fillFromRegularPressure();
+  } else if (!isOneOf(notification, {eCLChangeRange, eCLChangeScope, eCLChangeValue})) {
+    return;
+  }
   applyDedicatedPressure();
 }
 
-void COutOpDedicatedPresserFootPressure::onCLEnterScope(std::int32_t id) {
-  COutOperation::onCLEnterScope(id);
+void COutOpDedicatedPresserFootPressure::fillFromRegularPressure() {
   const PARI::TParameterConstPtr dedicated = readLink(PARI::SEW_DEDICATED_PRESSER_FOOT_PRESSURE);
   const PARI::TParameterConstPtr pressure = readLink(PARI::SEW_PRESSER_FOOT_PRESSURE);
   USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
@@ -230,7 +199,6 @@ void COutOpDedicatedPresserFootPressure::onCLEnterScope(std::int32_t id) {
       traceUndefined("COutOpDedicatedPresserFootPressure::onCLEnterScope", PARI::SEW_DEDICATED_PRESSER_FOOT_PRESSURE);
     }
   }
-  applyDedicatedPressure();
 }
 
 // ---- COutOpThreadTension ----
@@ -242,16 +210,17 @@ void COutOpThreadTension::updateTension(std::int32_t id) {
   getItsISewingController()->publishThreadTension();
 }
 
-void COutOpThreadTension::onCLChangeRange(std::int32_t id) { updateTension(id); }
-void COutOpThreadTension::onCLChangeScope(std::int32_t id) { updateTension(id); }
-void COutOpThreadTension::onCLChangeValue(std::int32_t id) { updateTension(id); }
-void COutOpThreadTension::onCLEnterScope(std::int32_t id) { updateTension(id); }
-
 // Leaving the scope publishes the link as entering it does: the tension
 // falls back to the link's own value.
-void COutOpThreadTension::onCLExitScope(std::int32_t id) {
-  COutOperation::onCLEnterScope(id);
-  if (id == PARI::SEW_THREAD_TENSION) getItsISewingController()->doUpdateThreadTension();
+void COutOpThreadTension::onNotification(ENotification notification, std::int32_t id) {
+  if (isOneOf(notification, {eCLChangeRange, eCLChangeScope, eCLChangeValue, eCLEnterScope})) {
+    updateTension(id);
+  } else if (notification == eCLExitScope) {
+    COutOperation::onNotification(eCLEnterScope, id);
+    if (id == PARI::SEW_THREAD_TENSION) getItsISewingController()->doUpdateThreadTension();
+  } else {
+    COutOperation::onNotification(notification, id);
+  }
 }
 
 // ---- COutOpThreadTensionStrategy ----
@@ -262,21 +231,9 @@ void COutOpThreadTensionStrategy::selectShifterStrategy(std::int32_t id) {
   getItsISewingController()->doUpdateStrategyBySize(readOutput(id));
 }
 
-void COutOpThreadTensionStrategy::onSOChangeScope(std::int32_t id) {
-  selectShifterStrategy(id);
-  COutOperation::onSOChangeScope(id);
-}
-void COutOpThreadTensionStrategy::onSOChangeValue(std::int32_t id) {
-  selectShifterStrategy(id);
-  COutOperation::onSOChangeValue(id);
-}
-void COutOpThreadTensionStrategy::onSOEnterScope(std::int32_t id) {
-  selectShifterStrategy(id);
-  COutOperation::onSOEnterScope(id);
-}
-void COutOpThreadTensionStrategy::onSOExitScope(std::int32_t id) {
-  selectShifterStrategy(id);
-  COutOperation::onSOExitScope(id);
+void COutOpThreadTensionStrategy::onNotification(ENotification notification, std::int32_t id) {
+  if (isStateOutput(notification) && notification != eSOChangeRange) selectShifterStrategy(id);
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpThreadTensionStrategyDirectionalSewing ----
@@ -290,21 +247,9 @@ void COutOpThreadTensionStrategyDirectionalSewing::selectDirectionalStrategy(std
   getItsISewingController()->doUpdateStrategyByDirection(readOutput(id));
 }
 
-void COutOpThreadTensionStrategyDirectionalSewing::onSOChangeScope(std::int32_t id) {
-  selectDirectionalStrategy(id);
-  COutOperation::onSOChangeScope(id);
-}
-void COutOpThreadTensionStrategyDirectionalSewing::onSOChangeValue(std::int32_t id) {
-  selectDirectionalStrategy(id);
-  COutOperation::onSOChangeValue(id);
-}
-void COutOpThreadTensionStrategyDirectionalSewing::onSOEnterScope(std::int32_t id) {
-  selectDirectionalStrategy(id);
-  COutOperation::onSOEnterScope(id);
-}
-void COutOpThreadTensionStrategyDirectionalSewing::onSOExitScope(std::int32_t id) {
-  selectDirectionalStrategy(id);
-  COutOperation::onSOExitScope(id);
+void COutOpThreadTensionStrategyDirectionalSewing::onNotification(ENotification notification, std::int32_t id) {
+  if (isStateOutput(notification) && notification != eSOChangeRange) selectDirectionalStrategy(id);
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpTieUpStrategy ----
@@ -316,17 +261,14 @@ void COutOpTieUpStrategy::passStrategy(std::int32_t id) {
   if (hasValue(strategy)) getItsISewingController()->doPassToProcessor(strategy);
 }
 
-void COutOpTieUpStrategy::onSOChangeValue(std::int32_t id) {
-  passStrategy(id);
-  COutOperation::onSOChangeValue(id);
-}
-void COutOpTieUpStrategy::onSOEnterScope(std::int32_t id) {
-  passStrategy(id);
-  COutOperation::onSOEnterScope(id);
-}
-void COutOpTieUpStrategy::onSOExitScope(std::int32_t id) {
-  getItsISewingController()->doPassToProcessor(PARI::TParameterConstPtr());
-  COutOperation::onSOExitScope(id);
+// Leaving the scope passes no strategy.
+void COutOpTieUpStrategy::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eSOChangeValue || notification == eSOEnterScope) {
+    passStrategy(id);
+  } else if (notification == eSOExitScope) {
+    getItsISewingController()->doPassToProcessor(PARI::TParameterConstPtr());
+  }
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpElementIndex ----
@@ -357,7 +299,15 @@ const char* COutOpElementIndex::getOperationName() const { return "COutOpElement
 
 void COutOpElementIndex::resetClassWideIndexes() { classWide() = CElementIndexes(); }
 
-void COutOpElementIndex::onSOEnterScope(std::int32_t id) { COutOperation::onCLEnterScope(id); }
+// Entering the state output's scope takes the control link's common path
+// of a scope entry.
+void COutOpElementIndex::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eSOChangeValue) {
+    publishIndex(id);
+  } else {
+    COutOperation::onNotification(notification == eSOEnterScope ? eCLEnterScope : notification, id);
+  }
+}
 
 void COutOpElementIndex::updateTitles(std::int32_t id) {
   const PARI::TParameterConstPtr index = readOutput(id);
@@ -410,14 +360,14 @@ void COutOpElementIndex::countSegmentRepetition(const PARI::TParameterConstPtr& 
       new PARI::CVariant(std::uint32_t{0}), new PARI::CVariant(std::uint32_t{10000}))));
 }
 
-void COutOpElementIndex::onSOChangeValue(std::int32_t id) {
+void COutOpElementIndex::publishIndex(std::int32_t id) {
   USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
   if (processor == nullptr) return;
   ISewingController* const controller = getItsISewingController();
   const PARI::TParameterConstPtr index = readOutput(id);
   updateTitles(id);
   if (!index.isNull()) {
-    TCSI::assertThat(index->getId() == id, kOutOpSecondGroupSource);
+    TCSI::assertThat(index->getId() == id, kOutOpMachineFunctionsSource);
     if (!hasValue(index)) {
       // An index without value says nothing of where the processor stands.
       traceUndefined("COutOpElementIndex::onSOChangeValue", id);
@@ -537,13 +487,9 @@ void COutOpPatternSiblingIndex::handleSiblingChange(std::int32_t id) {
   }
 }
 
-void COutOpPatternSiblingIndex::onCLChangeValue(std::int32_t id) {
-  handleSiblingChange(id);
-  COutOperation::onCLChangeValue(id);
-}
-void COutOpPatternSiblingIndex::onCLEnterScope(std::int32_t id) {
-  handleSiblingChange(id);
-  COutOperation::onCLEnterScope(id);
+void COutOpPatternSiblingIndex::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLChangeValue || notification == eCLEnterScope) handleSiblingChange(id);
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpToggleSingleCombiMode ----
@@ -557,37 +503,28 @@ void COutOpToggleSingleCombiMode::traceNotice(std::int32_t id, const char* handl
             std::string(13, ' ') + PARI::CParamInfo::getName(id) + " ---> COutOpToggleSingleCombiMode::" + handler);
 }
 
-void COutOpToggleSingleCombiMode::onCLChangeRange(std::int32_t id) {
-  traceNotice(id, "onCLChangeRange");
-  COutOperation::onCLChangeRange(id);
-}
-void COutOpToggleSingleCombiMode::onCLChangeScope(std::int32_t id) {
-  traceNotice(id, "onCLChangeScope");
-  COutOperation::onCLChangeScope(id);
-}
-void COutOpToggleSingleCombiMode::onCLChangeValue(std::int32_t id) {
-  traceNotice(id, "onCLChangeValue");
-  if (getUniversalSewingProcessor() != nullptr) {
-    const PARI::TParameterConstPtr mode = checked(readLink(id), id);
-    if (hasValue(mode)) {
-      if (boolOf(mode)) {
-        getItsISewingController()->enterCombinationMode();
-      } else {
-        getItsISewingController()->enterSingleMode();
-      }
-    } else if (!mode.isNull()) {
-      traceUndefined("COutOpToggleSingleCombiMode::onCLChangeValue", id);
-    }
+void COutOpToggleSingleCombiMode::onNotification(ENotification notification, std::int32_t id) {
+  if (isStateOutput(notification)) {
+    COutOperation::onNotification(notification, id);
+    return;
   }
-  COutOperation::onCLChangeValue(id);
+  traceNotice(id, handlerOf(notification));
+  if (notification == eCLChangeValue) switchMode(id);
+  COutOperation::onNotification(notification, id);
 }
-void COutOpToggleSingleCombiMode::onCLEnterScope(std::int32_t id) {
-  traceNotice(id, "onCLEnterScope");
-  COutOperation::onCLEnterScope(id);
-}
-void COutOpToggleSingleCombiMode::onCLExitScope(std::int32_t id) {
-  traceNotice(id, "onCLExitScope");
-  COutOperation::onCLExitScope(id);
+
+void COutOpToggleSingleCombiMode::switchMode(std::int32_t id) {
+  if (getUniversalSewingProcessor() == nullptr) return;
+  const PARI::TParameterConstPtr mode = checked(readLink(id), id);
+  if (hasValue(mode)) {
+    if (boolOf(mode)) {
+      getItsISewingController()->enterCombinationMode();
+    } else {
+      getItsISewingController()->enterSingleMode();
+    }
+  } else if (!mode.isNull()) {
+    traceUndefined("COutOpToggleSingleCombiMode::onCLChangeValue", id);
+  }
 }
 
 // ---- COutOpPermanentReverseY ----
@@ -610,22 +547,18 @@ void COutOpPermanentReverseY::publishIteration(bool value) {
   getItsISewingController()->publishParameter(iteration);
 }
 
-void COutOpPermanentReverseY::reverseLink(std::int32_t id, bool enter) {
+void COutOpPermanentReverseY::reverseLink(ENotification notification, std::int32_t id) {
   if (!isPermanentReverseAllowed()) {
     publishWithoutValue();
     return;
   }
   updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
-  if (enter) {
-    COutOperation::onCLEnterScope(id);
-  } else {
-    COutOperation::onCLChangeValue(id);
-  }
+  COutOperation::onNotification(notification, id);
   const PARI::TParameterConstPtr& current = getCurrentParameter();
   if (hasValue(current)) publishIteration(boolOf(current));
 }
 
-void COutOpPermanentReverseY::reverseState(std::int32_t id, bool enter) {
+void COutOpPermanentReverseY::reverseState(ENotification notification, std::int32_t id) {
   ISewingController* const controller = getItsISewingController();
   if (!isPermanentReverseAllowed()) {
     publishWithoutValue();
@@ -641,29 +574,33 @@ void COutOpPermanentReverseY::reverseState(std::int32_t id, bool enter) {
     }
   }
   updateStitchAndSnapShot(getCurrentPatternIndex(), id, controller->isCombinationMode(), false);
-  if (enter) {
-    COutOperation::onSOEnterScope(id);
-  } else {
-    COutOperation::onSOChangeValue(id);
+  COutOperation::onNotification(notification, id);
+}
+
+void COutOpPermanentReverseY::onNotification(ENotification notification, std::int32_t id) {
+  switch (notification) {
+    case eCLChangeValue:
+    case eCLEnterScope:
+      reverseLink(notification, id);
+      return;
+    case eSOChangeValue:
+    case eSOEnterScope:
+      reverseState(notification, id);
+      return;
+    case eCLExitScope:
+      updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
+      COutOperation::onNotification(notification, id);
+      publishEmpty(PARI::SEW_PERMANENT_REVERSE_ITERATION);
+      return;
+    case eSOExitScope:
+      publishWithoutValue();
+      COutOperation::onNotification(notification, id);
+      publishEmpty(PARI::SEW_PERMANENT_REVERSE_ITERATION);
+      return;
+    default:
+      COutOperation::onNotification(notification, id);
+      return;
   }
-}
-
-void COutOpPermanentReverseY::onCLChangeValue(std::int32_t id) { reverseLink(id, false); }
-void COutOpPermanentReverseY::onCLEnterScope(std::int32_t id) { reverseLink(id, true); }
-
-void COutOpPermanentReverseY::onCLExitScope(std::int32_t id) {
-  updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
-  COutOperation::onCLExitScope(id);
-  publishEmpty(PARI::SEW_PERMANENT_REVERSE_ITERATION);
-}
-
-void COutOpPermanentReverseY::onSOChangeValue(std::int32_t id) { reverseState(id, false); }
-void COutOpPermanentReverseY::onSOEnterScope(std::int32_t id) { reverseState(id, true); }
-
-void COutOpPermanentReverseY::onSOExitScope(std::int32_t id) {
-  publishWithoutValue();
-  COutOperation::onSOExitScope(id);
-  publishEmpty(PARI::SEW_PERMANENT_REVERSE_ITERATION);
 }
 
 // ---- COutOpTemporaryReverseYIsNotAllowed ----
@@ -679,44 +616,33 @@ void COutOpTemporaryReverseYIsNotAllowed::applyPermission(std::int32_t id) {
   }
 }
 
-void COutOpTemporaryReverseYIsNotAllowed::onSOChangeValue(std::int32_t id) {
-  applyPermission(id);
-  COutOperation::onSOChangeValue(id);
-}
-void COutOpTemporaryReverseYIsNotAllowed::onSOEnterScope(std::int32_t id) {
-  applyPermission(id);
-  COutOperation::onSOEnterScope(id);
-}
-void COutOpTemporaryReverseYIsNotAllowed::onSOExitScope(std::int32_t id) {
-  const PARI::TParameterConstPtr permanent = readLink(PARI::SEW_PERMANENT_REVERSE_Y);
-  if (hasValue(permanent)) {
-    getItsISewingController()->activateKeyFunctionForParameter(PARI::SEW_TEMPORARY_REVERSE_Y, boolOf(permanent));
+// Leaving the scope hands the key function to the permanent reverse value.
+void COutOpTemporaryReverseYIsNotAllowed::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eSOChangeValue || notification == eSOEnterScope) {
+    applyPermission(id);
+  } else if (notification == eSOExitScope) {
+    const PARI::TParameterConstPtr permanent = readLink(PARI::SEW_PERMANENT_REVERSE_Y);
+    if (hasValue(permanent)) {
+      getItsISewingController()->activateKeyFunctionForParameter(PARI::SEW_TEMPORARY_REVERSE_Y, boolOf(permanent));
+    }
   }
-  COutOperation::onSOExitScope(id);
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpRepeatCount ----
 
 const char* COutOpRepeatCount::getOperationName() const { return "COutOpRepeatCount"; }
 
-void COutOpRepeatCount::onCLChangeRange(std::int32_t id) {
-  COutOperation::onCLChangeRange(id);
-  updateSnapShot(-1);
-}
-void COutOpRepeatCount::onCLChangeScope(std::int32_t id) {
-  COutOperation::onCLChangeScope(id);
-  updateSnapShot(-1);
-}
-void COutOpRepeatCount::onCLChangeValue(std::int32_t id) {
-  COutOperation::onCLChangeValue(id);
-  updateSnapShot(-1);
-}
-void COutOpRepeatCount::onCLExitScope(std::int32_t id) {
-  COutOperation::onCLExitScope(id);
-  updateSnapShot(-1);
+void COutOpRepeatCount::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLEnterScope) {
+    enterScope(id);
+    return;
+  }
+  COutOperation::onNotification(notification, id);
+  if (!isStateOutput(notification)) updateSnapShot(-1);
 }
 
-void COutOpRepeatCount::onCLEnterScope(std::int32_t id) {
+void COutOpRepeatCount::enterScope(std::int32_t id) {
   const PARI::TParameterConstPtr link = checked(readLink(id), id);
   if (link.isNull()) {
     traceNamed(TCSI::eTraceError, "COutOpRepeatCount::onCLEnterScope()  ", id, " not supported by ControlLink");
@@ -730,21 +656,21 @@ void COutOpRepeatCount::onCLEnterScope(std::int32_t id) {
     publish(id);
     return;
   }
-  COutOperation::onCLEnterScope(id);
+  COutOperation::onNotification(eCLEnterScope, id);
 }
 
 // ---- COutOpRepeatRemainder ----
 
 COutOpRepeatRemainder::COutOpRepeatRemainder(ISewingController* controller, CSwcFunctionChainSecuring* chain)
     : COutOperation(controller), myFunctionChainSecuring(chain) {
-  TCSI::assertThat(chain != nullptr, kOutOpSecondGroupSource);
+  TCSI::assertThat(chain != nullptr, kOutOpMachineFunctionsSource);
 }
 
 const char* COutOpRepeatRemainder::getOperationName() const { return "COutOpRepeatRemainder"; }
 
-void COutOpRepeatRemainder::onSOChangeValue(std::int32_t id) {
-  COutOperation::onSOChangeValue(id);
-  if (getUniversalSewingProcessor() == nullptr) return;
+void COutOpRepeatRemainder::onNotification(ENotification notification, std::int32_t id) {
+  COutOperation::onNotification(notification, id);
+  if (notification != eSOChangeValue || getUniversalSewingProcessor() == nullptr) return;
   const bool combination = getItsISewingController()->isCombinationMode();
   const PARI::TParameterConstPtr remainder =
       readOutput(combination ? PARI::SEW_COMBINATION_REPEAT_REMAINDER : PARI::SEW_PATTERN_REPEAT_REMAINDER);
@@ -866,13 +792,15 @@ void COutOpScaleXY::scale(std::int32_t id) {
   publish(id);
 }
 
-void COutOpScaleXY::onCLChangeRange(std::int32_t id) { scale(id); }
-void COutOpScaleXY::onCLChangeScope(std::int32_t id) { scale(id); }
-void COutOpScaleXY::onCLChangeValue(std::int32_t id) { scale(id); }
-void COutOpScaleXY::onCLEnterScope(std::int32_t id) {
-  if (id == PARI::SEW_SCALE_X) getItsISewingController()->resetScaleReference();
+void COutOpScaleXY::onNotification(ENotification notification, std::int32_t id) {
+  if (!isOneOf(notification, {eCLChangeRange, eCLChangeScope, eCLChangeValue, eCLEnterScope})) {
+    COutOperation::onNotification(notification, id);
+    return;
+  }
+  const bool enter = notification == eCLEnterScope;
+  if (enter && id == PARI::SEW_SCALE_X) getItsISewingController()->resetScaleReference();
   scale(id);
-  getItsISewingController()->activateKeyFunctionForParameter(id, true);
+  if (enter) getItsISewingController()->activateKeyFunctionForParameter(id, true);
 }
 
 const char* COutOpCombinationScaleXY::getOperationName() const { return "COutOpCombinationScaleXY"; }
@@ -883,11 +811,18 @@ void COutOpCombinationScaleXY::deriveCombinationRange(std::int32_t id) {
   updateStitchAndSnapShot(-1, -1, false, false);
 }
 
-void COutOpCombinationScaleXY::onCLChangeRange(std::int32_t id) { deriveCombinationRange(id); }
-void COutOpCombinationScaleXY::onCLChangeScope(std::int32_t id) { deriveCombinationRange(id); }
-void COutOpCombinationScaleXY::onCLChangeValue(std::int32_t id) { deriveCombinationRange(id); }
-void COutOpCombinationScaleXY::onCLEnterScope(std::int32_t id) {
+// Entering the scope clears the make-same flags; leaving it publishes them
+// without value after the common path.
+void COutOpCombinationScaleXY::onNotification(ENotification notification, std::int32_t id) {
+  if (isStateOutput(notification) || notification == eCLExitScope) {
+    COutOperation::onNotification(notification, id);
+    if (notification != eCLExitScope) return;
+    publishEmpty(PARI::SEW_MAKE_SAME_LENGTH);
+    publishEmpty(PARI::SEW_MAKE_SAME_WIDTH);
+    return;
+  }
   deriveCombinationRange(id);
+  if (notification != eCLEnterScope) return;
   if (myMakeSameLengthOff.isNull()) {
     myMakeSameLengthOff = made(new PARI::CParameter(PARI::SEW_MAKE_SAME_LENGTH, new PARI::CVariant(false)));
     myMakeSameWidthOff = made(new PARI::CParameter(PARI::SEW_MAKE_SAME_WIDTH, new PARI::CVariant(false)));
@@ -895,11 +830,6 @@ void COutOpCombinationScaleXY::onCLEnterScope(std::int32_t id) {
   ISewingController* const controller = getItsISewingController();
   controller->publishParameter(myMakeSameLengthOff);
   controller->publishParameter(myMakeSameWidthOff);
-}
-void COutOpCombinationScaleXY::onCLExitScope(std::int32_t id) {
-  COutOperation::onCLExitScope(id);
-  publishEmpty(PARI::SEW_MAKE_SAME_LENGTH);
-  publishEmpty(PARI::SEW_MAKE_SAME_WIDTH);
 }
 
 // ---- COutOpSewingSpeed ----
@@ -951,15 +881,19 @@ void COutOpSewingSpeed::publishSpeed(std::int32_t id) {
   publish(id);
 }
 
-void COutOpSewingSpeed::onCLChangeRange(std::int32_t id) { publishSpeed(id); }
-void COutOpSewingSpeed::onCLChangeScope(std::int32_t id) { publishSpeed(id); }
-void COutOpSewingSpeed::onCLChangeValue(std::int32_t id) { publishSpeed(id); }
-void COutOpSewingSpeed::onCLEnterScope(std::int32_t id) { publishSpeed(id); }
-void COutOpSewingSpeed::onCLExitScope(std::int32_t id) {
-  COutOperation::onCLExitScope(id);
-  if (readLink(id).isNull()) {
-    prepareExitScope();
+// Leaving the scope: without a link the restriction is revoked, else the
+// speed is published again after the common path.
+void COutOpSewingSpeed::onNotification(ENotification notification, std::int32_t id) {
+  if (isStateOutput(notification)) {
+    COutOperation::onNotification(notification, id);
     return;
+  }
+  if (notification == eCLExitScope) {
+    COutOperation::onNotification(notification, id);
+    if (readLink(id).isNull()) {
+      prepareExitScope();
+      return;
+    }
   }
   publishSpeed(id);
 }
@@ -987,7 +921,7 @@ void COutOpSegmentChange::setSegmentChange(bool value, std::int32_t segment) {
                  " not supported by ControlLink");
       continue;
     }
-    TCSI::assertThat(link->getId() == PARI::SEW_SEGMENT_CHANGE, kOutOpSecondGroupSource);
+    TCSI::assertThat(link->getId() == PARI::SEW_SEGMENT_CHANGE, kOutOpMachineFunctionsSource);
     const PARI::TParameterPtr written(new PARI::CParameter(PARI::SEW_SEGMENT_CHANGE, new PARI::CVariant(value)));
     const USPI::CElementScope scope(pattern, s, -1);
     if (!processor->setControlLinkValue(written, &scope, true, true, false, PARI::TEMP)) {
@@ -997,21 +931,26 @@ void COutOpSegmentChange::setSegmentChange(bool value, std::int32_t segment) {
   }
 }
 
-void COutOpSegmentChange::onCLChangeScope(std::int32_t id) {
-  setSegmentChange(false, -1);
-  COutOperation::onCLChangeScope(id);
+void COutOpSegmentChange::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLChangeScope) {
+    setSegmentChange(false, -1);
+  } else if (notification == eCLEnterScope) {
+    followLengthControlMode();
+  }
+  COutOperation::onNotification(notification, id);
 }
 
-void COutOpSegmentChange::onCLEnterScope(std::int32_t id) {
+// A replay mode with a measuring counter or sensor (or without manual
+// length control) marks the segment change; every other mode clears it.
+void COutOpSegmentChange::followLengthControlMode() {
   const PARI::TParameterConstPtr mode = checked(readLink(PARI::SEW_LENGTH_CONTROL_MODE), PARI::SEW_LENGTH_CONTROL_MODE);
   if (mode.isNull()) {
     setSegmentChange(false, -1);
   } else if (!hasValue(mode)) {
     traceUndefined("COutOpSegmentChange::onCLEnterScope", PARI::SEW_LENGTH_CONTROL_MODE);
   } else {
-    const std::int32_t m = longOf(mode);
     bool value = false;
-    if (m == 1 || m == 3 || m == 7) {
+    if (replayedMode(longOf(mode)) != nullptr) {
       const bool manual = !readLink(PARI::SEW_MANUAL_IS_ACTIVE).isNull();
       const bool measured = !readLink(PARI::SEW_MM_COUNTER_IS_ACTIVE).isNull() ||
                             !readLink(PARI::SEW_LMS_IS_ACTIVE).isNull() ||
@@ -1020,7 +959,6 @@ void COutOpSegmentChange::onCLEnterScope(std::int32_t id) {
     }
     setSegmentChange(value, -1);
   }
-  COutOperation::onCLEnterScope(id);
 }
 
 // ---- COutOpSewingToolNotification ----
@@ -1038,7 +976,7 @@ void COutOpSewingToolNotification::checkPresserFootPossible(std::int32_t id) {
     return;
   }
   if (!isLmsPresserFootSuitable()) return;
-  TCSI::assertThat(myLMSSensorCB != nullptr, kOutOpSecondGroupSource);
+  TCSI::assertThat(myLMSSensorCB != nullptr, kOutOpMachineFunctionsSource);
   myLMSSensorCB->receiveEvSwcLmsPresserFootIsPossibleSignaled();
 }
 
@@ -1048,7 +986,7 @@ void COutOpSewingToolNotification::publishToolText(std::int32_t id) {
     traceNamed(TCSI::eTraceError, "COutOpSewingToolNotification::publishToolText()  ", id, " without state output");
     return;
   }
-  TCSI::assertThat(tools->getId() == id, kOutOpSecondGroupSource);
+  TCSI::assertThat(tools->getId() == id, kOutOpMachineFunctionsSource);
   if (id == PARI::VYX_PRESSER_FOOT_RECOMMENDATION) return;
   const std::string names = getParameterText(PARI::getLastParameterChanged(PARI::VYX_PRESSER_FOOT_AVAILABLE_NAMES));
   std::string text;
@@ -1056,13 +994,16 @@ void COutOpSewingToolNotification::publishToolText(std::int32_t id) {
   getItsISewingController()->publishParameter(made(new PARI::CParameter(id, new PARI::CVariant(text))));
 }
 
-void COutOpSewingToolNotification::onCLChangeRange(std::int32_t /*id*/) {}
-void COutOpSewingToolNotification::onCLChangeScope(std::int32_t id) { checkPresserFootPossible(id); }
-void COutOpSewingToolNotification::onCLChangeValue(std::int32_t id) { checkPresserFootPossible(id); }
-void COutOpSewingToolNotification::onCLEnterScope(std::int32_t id) { checkPresserFootPossible(id); }
-void COutOpSewingToolNotification::onSOChangeRange(std::int32_t /*id*/) {}
-void COutOpSewingToolNotification::onSOChangeScope(std::int32_t id) { publishToolText(id); }
-void COutOpSewingToolNotification::onSOChangeValue(std::int32_t id) { publishToolText(id); }
-void COutOpSewingToolNotification::onSOEnterScope(std::int32_t id) { publishToolText(id); }
+// The range changes do nothing; the control link's other changes check
+// the presser foot, the state output's publish the tool texts.
+void COutOpSewingToolNotification::onNotification(ENotification notification, std::int32_t id) {
+  if (isOneOf(notification, {eCLChangeScope, eCLChangeValue, eCLEnterScope})) {
+    checkPresserFootPossible(id);
+  } else if (isOneOf(notification, {eSOChangeScope, eSOChangeValue, eSOEnterScope})) {
+    publishToolText(id);
+  } else if (isScopeExit(notification)) {
+    COutOperation::onNotification(notification, id);
+  }
+}
 
 }  // namespace SWC

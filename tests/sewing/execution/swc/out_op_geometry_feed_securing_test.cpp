@@ -1,9 +1,9 @@
-// The first group of out-operations: each class's handlers as tables
+// The out-operations of geometry, feed and securing: each class's handlers as tables
 // against the common path (fetch and publish), the change-pattern offset
 // table, the tapering minimum and multiples, the baseline threshold, the
 // fabric-feed-X gates, the orientation angle, the darning copy by layer, the
 // mirror rewinds and the securing chain told that its stitches are done.
-#include "sewing/execution/swc/out_op_first_group.h"
+#include "sewing/execution/swc/out_op_geometry_feed_securing.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/out_op_test_support.h"
 #include "sewing/execution/swc/swc_function_chain_securing.h"
 #include "support/assertion_catcher.h"
 #include "support/sewing_controller_mock.h"
@@ -34,7 +35,7 @@
 #include "support/system_runtime.h"
 #include "support/universal_sewing_processor_mock.h"
 
-namespace out_op_first_group_test {
+namespace out_op_geometry_feed_securing_test {
 namespace {
 
 using PARI::CParameter;
@@ -85,7 +86,7 @@ constexpr SHandler kStateOutputHandlers[] = {
 
 // A processor whose control links and state outputs are tables (answered
 // with the asked id) and a controller that notes what reaches it.
-class OutOpFirstGroup : public vyxtest::SystemRuntime {
+class OutOpGeometryFeedSecuring : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
     SystemRuntime::SetUp();
@@ -123,8 +124,8 @@ class OutOpFirstGroup : public vyxtest::SystemRuntime {
 
   ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
   ::testing::NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
-  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, TParameterConstPtr> links;
-  std::map<std::int32_t, TParameterConstPtr> outputs;
+  outoptest::TLinks links;
+  outoptest::TOutputs outputs;
   vyxtest::CStringLog log;
   bool fabricFeedX = true;
   double stitchLength = -1.0;  // none: the processor leaves the caller's
@@ -141,16 +142,7 @@ class OutOpFirstGroup : public vyxtest::SystemRuntime {
           a = 5;
           return 0;
         });
-    ON_CALL(processor, getParameter(_, _, _, _, _))
-        .WillByDefault([this](std::int32_t id, std::int32_t pattern, std::int32_t segment, std::int32_t, bool) {
-          const auto found = links.find({id, pattern, segment});
-          return found == links.end() ? TParameterConstPtr() : found->second;
-        });
-    ON_CALL(processor, getStateOutputParameter(_, _, _, _))
-        .WillByDefault([this](std::int32_t id, std::int32_t, std::int32_t, std::int32_t) {
-          const auto found = outputs.find(id);
-          return found == outputs.end() ? TParameterPtr() : TParameterPtr(CParameter::clone(found->second.get()));
-        });
+    outoptest::serveLinksAndOutputs(processor, links, outputs);
     ON_CALL(processor, setControlLinkValue(_, _, _, _, _, _))
         .WillByDefault([this](const TParameterPtr& p, const USPI::CElementScope* scope, bool a, bool b, bool c,
                               std::int32_t layer) {
@@ -231,7 +223,7 @@ class OutOpFirstGroup : public vyxtest::SystemRuntime {
 
 // ---- the handlers each class leaves to the common path ----
 
-TEST_F(OutOpFirstGroup, TheHandlersAClassDoesNotNameKeepTheCommonPath) {
+TEST_F(OutOpGeometryFeedSecuring, TheHandlersAClassDoesNotNameKeepTheCommonPath) {
   link(PARI::SEW_BALANCE_X, 1.5F);
   link(PARI::SEW_DISTORTION_X, 0.5F);
   link(PARI::SEW_UPPER_FEED_Y_FACTOR, 1.25F);
@@ -291,7 +283,7 @@ TEST_F(OutOpFirstGroup, TheHandlersAClassDoesNotNameKeepTheCommonPath) {
 
 // ---- fabric feed X ----
 
-TEST_F(OutOpFirstGroup, WithoutFabricFeedXBalanceDistortionAndAngleDoNothingAtAll) {
+TEST_F(OutOpGeometryFeedSecuring, WithoutFabricFeedXBalanceDistortionAndAngleDoNothingAtAll) {
   fabricFeedX = false;
   link(PARI::SEW_BALANCE_X, 1.5F);
   link(PARI::SEW_DISTORTION_X, 0.5F);
@@ -312,7 +304,7 @@ TEST_F(OutOpFirstGroup, WithoutFabricFeedXBalanceDistortionAndAngleDoNothingAtAl
   }
 }
 
-TEST_F(OutOpFirstGroup, BalanceAndDistortionWithFabricFeedXUpdateThenTakeTheCommonPath) {
+TEST_F(OutOpGeometryFeedSecuring, BalanceAndDistortionWithFabricFeedXUpdateThenTakeTheCommonPath) {
   struct SCase {
     const char* what;
     std::int32_t id;
@@ -344,7 +336,7 @@ TEST_F(OutOpFirstGroup, BalanceAndDistortionWithFabricFeedXUpdateThenTakeTheComm
 
 // ---- change-pattern offset ----
 
-TEST_F(OutOpFirstGroup, TheChangePatternOffsetTable) {
+TEST_F(OutOpGeometryFeedSecuring, TheChangePatternOffsetTable) {
   constexpr std::int32_t kX = PARI::SEW_CHANGE_PATTERN_OFFSET_X;
   constexpr std::int32_t kBalanceX = PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X;
   const TLines reset{"write 404=0 fff L2", "key 404 off", "publish 404=none",
@@ -393,7 +385,7 @@ TEST_F(OutOpFirstGroup, TheChangePatternOffsetTable) {
 
 // The balances' reset parameter is written again while the processor left it
 // as it was; one the processor kept, or changed in place, is replaced.
-TEST_F(OutOpFirstGroup, TheBalanceResetIsWrittenAgainOnlyWhileTheProcessorLeftItAlone) {
+TEST_F(OutOpGeometryFeedSecuring, TheBalanceResetIsWrittenAgainOnlyWhileTheProcessorLeftItAlone) {
   enum class EDoes { eReads, eKeeps, eChanges };
   struct SCase {
     const char* what;
@@ -444,7 +436,7 @@ TEST_F(OutOpFirstGroup, TheBalanceResetIsWrittenAgainOnlyWhileTheProcessorLeftIt
 
 // ---- tapering ----
 
-TEST_F(OutOpFirstGroup, TheTaperingLengthIsAMultipleOfTheStitchLengthAboveTheMinimum) {
+TEST_F(OutOpGeometryFeedSecuring, TheTaperingLengthIsAMultipleOfTheStitchLengthAboveTheMinimum) {
   struct SCase {
     float length;
     bool hasMaximum;
@@ -471,7 +463,7 @@ TEST_F(OutOpFirstGroup, TheTaperingLengthIsAMultipleOfTheStitchLengthAboveTheMin
   }
 }
 
-TEST_F(OutOpFirstGroup, TheTaperingMinimumCountsOnlyTheSegmentsThatHaveALength) {
+TEST_F(OutOpGeometryFeedSecuring, TheTaperingMinimumCountsOnlyTheSegmentsThatHaveALength) {
   struct SCase {
     double stitch;
     bool segment0;
@@ -499,7 +491,7 @@ TEST_F(OutOpFirstGroup, TheTaperingMinimumCountsOnlyTheSegmentsThatHaveALength) 
   }
 }
 
-TEST_F(OutOpFirstGroup, InManualLengthControlTheTaperingLengthIsPublishedWithoutValueOnEntering) {
+TEST_F(OutOpGeometryFeedSecuring, InManualLengthControlTheTaperingLengthIsPublishedWithoutValueOnEntering) {
   link(PARI::SEW_PATTERN_TAPERING_LENGTH, 8.0F);
   link(PARI::SEW_MANUAL_IS_ACTIVE, true);
   SWC::COutOpPatternTaperingLength operation(&controller);
@@ -513,7 +505,7 @@ TEST_F(OutOpFirstGroup, InManualLengthControlTheTaperingLengthIsPublishedWithout
   EXPECT_EQ(log.take(), (TLines{"key 304 off", "publish 304=none", "stitch -1", "snapshot all"}));
 }
 
-TEST_F(OutOpFirstGroup, ARefusedTaperingLengthIsTracedAndTheOperationGoesOn) {
+TEST_F(OutOpGeometryFeedSecuring, ARefusedTaperingLengthIsTracedAndTheOperationGoesOn) {
   vyxtest::CLineCapture lines;
   SWC::traceSource().setLevel(TCSI::eTraceInfo);
   refuseWrites = true;
@@ -528,7 +520,7 @@ TEST_F(OutOpFirstGroup, ARefusedTaperingLengthIsTracedAndTheOperationGoesOn) {
 
 // ---- baseline ----
 
-TEST_F(OutOpFirstGroup, OnlyABaselineThatMovedByAThousandthRefreshesTheSnapshotOnce) {
+TEST_F(OutOpGeometryFeedSecuring, OnlyABaselineThatMovedByAThousandthRefreshesTheSnapshotOnce) {
   struct SCase {
     float baseline;
     bool refreshed;
@@ -558,7 +550,7 @@ TEST_F(OutOpFirstGroup, OnlyABaselineThatMovedByAThousandthRefreshesTheSnapshotO
 
 // ---- offset X, cutting-space width, upper feed, reverse, back stepping ----
 
-TEST_F(OutOpFirstGroup, TheOffsetXReachesTheTensionStitchAndSnapshotBeforeTheCommonPath) {
+TEST_F(OutOpGeometryFeedSecuring, TheOffsetXReachesTheTensionStitchAndSnapshotBeforeTheCommonPath) {
   link(PARI::SEW_OFFSET_X, 2.5F);
   SWC::COutOpOffsetX operation(&controller);
   const TLines own{"tension 214", "stitch 214", "snapshot all", "publish 214=2.5"};
@@ -574,14 +566,14 @@ TEST_F(OutOpFirstGroup, TheOffsetXReachesTheTensionStitchAndSnapshotBeforeTheCom
   EXPECT_TRUE(log.take().empty()) << "no link: no own steps, nothing published";
 }
 
-TEST_F(OutOpFirstGroup, AFetchAnsweredWithAnotherIdIsAnAssertionFailure) {
+TEST_F(OutOpGeometryFeedSecuring, AFetchAnsweredWithAnotherIdIsAnAssertionFailure) {
   links[{PARI::SEW_OFFSET_X, -1, -1}] = TParameterConstPtr(new CParameter(PARI::SEW_BALANCE_X, new CVariant(1.0F)));
   SWC::COutOpOffsetX operation(&controller);
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { operation.onCLChangeValue(PARI::SEW_OFFSET_X); }),
             "swc/defaultconfig/coutoperation");
 }
 
-TEST_F(OutOpFirstGroup, TheCuttingSpaceWidthIsPublishedAfterTheStitchAndSnapshot) {
+TEST_F(OutOpGeometryFeedSecuring, TheCuttingSpaceWidthIsPublishedAfterTheStitchAndSnapshot) {
   link(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, 1.2F);
   SWC::COutOpPatternCuttingSpaceWidth operation(&controller);
   const TLines own{"stitch 128", "snapshot 2", "publish 128=1.2"};
@@ -596,7 +588,7 @@ TEST_F(OutOpFirstGroup, TheCuttingSpaceWidthIsPublishedAfterTheStitchAndSnapshot
   EXPECT_EQ(log.take(), (TLines{"stitch 128", "snapshot 2"})) << "nothing to publish";
 }
 
-TEST_F(OutOpFirstGroup, UpperFeedReverseAndBackSteppingAddTheirStepsToTheCommonPath) {
+TEST_F(OutOpGeometryFeedSecuring, UpperFeedReverseAndBackSteppingAddTheirStepsToTheCommonPath) {
   SWC::CSwcConfiguration configuration;
   ON_CALL(controller, getItsCSwcConfiguration()).WillByDefault(::testing::Return(&configuration));
   link(PARI::SEW_UPPER_FEED_Y_OFFSET, 0.5F);
@@ -632,7 +624,7 @@ TEST_F(OutOpFirstGroup, UpperFeedReverseAndBackSteppingAddTheirStepsToTheCommonP
   }
 }
 
-TEST_F(OutOpFirstGroup, ReverseAndBackSteppingUpdateAtOnceWhenConfiguredAndSkipWithoutProcessor) {
+TEST_F(OutOpGeometryFeedSecuring, ReverseAndBackSteppingUpdateAtOnceWhenConfiguredAndSkipWithoutProcessor) {
   const std::unique_ptr<SWC::CSwcConfiguration> configuration =
       configurationWith({"HandleReverseSewingImmediately", "HandleBacksteppingImmediately"});
   ON_CALL(controller, getItsCSwcConfiguration()).WillByDefault(::testing::Return(configuration.get()));
@@ -651,7 +643,7 @@ TEST_F(OutOpFirstGroup, ReverseAndBackSteppingUpdateAtOnceWhenConfiguredAndSkipW
 
 // ---- orientation angle ----
 
-TEST_F(OutOpFirstGroup, TheCombinationAngleFlagFollowsTheAnglesInsideTheTurn) {
+TEST_F(OutOpGeometryFeedSecuring, TheCombinationAngleFlagFollowsTheAnglesInsideTheTurn) {
   struct SCase {
     bool present;
     float degrees;
@@ -672,7 +664,7 @@ TEST_F(OutOpFirstGroup, TheCombinationAngleFlagFollowsTheAnglesInsideTheTurn) {
   }
 }
 
-TEST_F(OutOpFirstGroup, TheAngleReachesTheDistributorAndThePatternType44PublishesItWithoutValue) {
+TEST_F(OutOpGeometryFeedSecuring, TheAngleReachesTheDistributorAndThePatternType44PublishesItWithoutValue) {
   link(PARI::SEW_PATTERN_ORIENTATION_ANGLE, 30.0F);
   SWC::COutOpOrientationAngle operation(&controller);
   const TLines own{"sideway", "declutch off", "stitch 334", "snapshot 2", "max difference", "declutch off",
@@ -702,7 +694,7 @@ TEST_F(OutOpFirstGroup, TheAngleReachesTheDistributorAndThePatternType44Publishe
 
 // ---- securing ----
 
-TEST_F(OutOpFirstGroup, TheKLVSecuringSwitchesSilentModeWithTheLink) {
+TEST_F(OutOpGeometryFeedSecuring, TheKLVSecuringSwitchesSilentModeWithTheLink) {
   SWC::COutOpInsertKLVSecuringStitches operation(&controller);
   link(PARI::KLV_INSERT_SECURING_STITCHES, true);
   operation.onCLChangeValue(PARI::KLV_INSERT_SECURING_STITCHES);
@@ -717,7 +709,7 @@ TEST_F(OutOpFirstGroup, TheKLVSecuringSwitchesSilentModeWithTheLink) {
   EXPECT_TRUE(log.take().empty());
 }
 
-TEST_F(OutOpFirstGroup, SecuringInSingleModeSwitchesTheChainsAgainstTheLink) {
+TEST_F(OutOpGeometryFeedSecuring, SecuringInSingleModeSwitchesTheChainsAgainstTheLink) {
   SWC::COutOpInsertSecuringStitchesInSingleMode operation(&controller);
   struct SCase {
     bool present;
@@ -739,7 +731,7 @@ TEST_F(OutOpFirstGroup, SecuringInSingleModeSwitchesTheChainsAgainstTheLink) {
   EXPECT_EQ(log.take(), (TLines{"chains on", "key 56 off", "publish 56=none"}));
 }
 
-TEST_F(OutOpFirstGroup, TheChainMarkGoingFalseTellsTheSecuringChainAndPublishesNothing) {
+TEST_F(OutOpGeometryFeedSecuring, TheChainMarkGoingFalseTellsTheSecuringChainAndPublishesNothing) {
   SWC::CSwcFunctionChainSecuring chain(&controller, &swcThread);
   ON_CALL(controller, getItsFunctionChainSecuring()).WillByDefault(::testing::Return(&chain));
   SWC::COutOpFunctionChainIsActive operation(&controller);
@@ -753,7 +745,7 @@ TEST_F(OutOpFirstGroup, TheChainMarkGoingFalseTellsTheSecuringChainAndPublishesN
   EXPECT_TRUE(log.take().empty()) << "nothing published either time";
 }
 
-TEST_F(OutOpFirstGroup, AMissingSecuringChainIsAnAssertionFailureWhenItMustBeTold) {
+TEST_F(OutOpGeometryFeedSecuring, AMissingSecuringChainIsAnAssertionFailureWhenItMustBeTold) {
   ON_CALL(controller, getItsFunctionChainSecuring()).WillByDefault(::testing::Return(nullptr));
   SWC::COutOpFunctionChainIsActive operation(&controller);
   ASSERT_EQ(operation.getItsChain(), nullptr);
@@ -764,7 +756,7 @@ TEST_F(OutOpFirstGroup, AMissingSecuringChainIsAnAssertionFailureWhenItMustBeTol
 
 // ---- density, darning copy, mirrors ----
 
-TEST_F(OutOpFirstGroup, TheDensityPublishesOnChangesAndActivatesItsKeyOnEntering) {
+TEST_F(OutOpGeometryFeedSecuring, TheDensityPublishesOnChangesAndActivatesItsKeyOnEntering) {
   link(PARI::SEW_STITCH_DENSITY, 0.8F);
   SWC::COutOpStitchDensity operation(&controller);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -775,7 +767,7 @@ TEST_F(OutOpFirstGroup, TheDensityPublishesOnChangesAndActivatesItsKeyOnEntering
   EXPECT_EQ(log.take(), (TLines{"publish 521=0.8", "key 521 on"}));
 }
 
-TEST_F(OutOpFirstGroup, OnADarningPatternTheDarningLengthTakesTheCuttingSpaceLayersAndIsPublished) {
+TEST_F(OutOpGeometryFeedSecuring, OnADarningPatternTheDarningLengthTakesTheCuttingSpaceLayersAndIsPublished) {
   const TParameterPtr cutting(new CParameter(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, new CVariant(12.0F)));
   cutting->setUserFloat(14.0F);
   cutting->setTempFloat(16.0F);
@@ -817,7 +809,7 @@ TEST_F(OutOpFirstGroup, OnADarningPatternTheDarningLengthTakesTheCuttingSpaceLay
   EXPECT_EQ(written->getValue(PARI::DEFAULT, false)->getFloat(), 12.0F);
 }
 
-TEST_F(OutOpFirstGroup, WithoutADarningLengthTheCuttingSpaceLengthIsPublished) {
+TEST_F(OutOpGeometryFeedSecuring, WithoutADarningLengthTheCuttingSpaceLengthIsPublished) {
   link(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, 12.0F);
   SWC::COutOpPatternCuttingSpaceLength operation(&controller);
   operation.onCLChangeScope(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH);
@@ -828,7 +820,7 @@ TEST_F(OutOpFirstGroup, WithoutADarningLengthTheCuttingSpaceLengthIsPublished) {
   EXPECT_EQ(log.take(), (TLines{"publish 167=12", "key 167 on"}));
 }
 
-TEST_F(OutOpFirstGroup, MirrorsRewindToTheStartOfTheirElement) {
+TEST_F(OutOpGeometryFeedSecuring, MirrorsRewindToTheStartOfTheirElement) {
   SWC::CSwcCombinationStarter starter(&controller, &swcThread);
   ON_CALL(controller, getItsCSwcCombinationStarter()).WillByDefault(::testing::Return(&starter));
   SWC::COutOpMirrorHorizontal horizontal(&controller);
@@ -865,4 +857,4 @@ TEST_F(OutOpFirstGroup, MirrorsRewindToTheStartOfTheirElement) {
 }
 
 }  // namespace
-}  // namespace out_op_first_group_test
+}  // namespace out_op_geometry_feed_securing_test

@@ -6,7 +6,7 @@
 // scales and the stitch snapshot updates.
 //
 // Each keeps the common path of `COutOperation` (fetch the processor's
-// parameter of the id, publish a copy) for the handlers it does not name,
+// parameter of the id, publish a copy) for the notifications it does not name,
 // and adds its own steps before or after it in those it names. "Has a
 // value" means the parameter is there and its TEMP layer, or a lower one,
 // holds a value. The stitch and snapshot updates pass the notified id as the
@@ -32,8 +32,7 @@ class COutOpRestrictedRangeX : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 };
 
 // Balance Y, upper balance Y, distortion Y and the tapering centre line and
@@ -43,12 +42,7 @@ class COutOpUpdateSnapShot : public COutOperation {
  public:
   COutOpUpdateSnapShot(ISewingController* controller, bool wholeSnapShot);
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
-  void onSOChangeRange(std::int32_t id) override;
-  void onSOChangeValue(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void updateFirst(std::int32_t id);
@@ -62,11 +56,7 @@ class COutOpSkipStitches : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
   // Whether the current action is skipped with the count: every action
   // whose index is not a multiple of count + 1, while the count is below the
@@ -86,10 +76,7 @@ class COutOpPresserFootPressure : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   // True when a parameter supplied the pressure (and was published).
@@ -103,13 +90,13 @@ class COutOpDedicatedPresserFootPressure : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void applyDedicatedPressure();
+  // Entering the scope without a pressure of the sewer's: the TEMP layer
+  // takes the regular pressure, else the dedicated one's own.
+  void fillFromRegularPressure();
 };
 
 // SEW_THREAD_TENSION: the tension is updated and its link published in
@@ -119,11 +106,7 @@ class COutOpThreadTension : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void updateTension(std::int32_t id);
@@ -134,10 +117,7 @@ class COutOpThreadTensionStrategy : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onSOChangeScope(std::int32_t id) override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
-  void onSOExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void selectShifterStrategy(std::int32_t id);
@@ -149,10 +129,7 @@ class COutOpThreadTensionStrategyDirectionalSewing : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onSOChangeScope(std::int32_t id) override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
-  void onSOExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void selectDirectionalStrategy(std::int32_t id);
@@ -164,9 +141,7 @@ class COutOpTieUpStrategy : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
-  void onSOExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void passStrategy(std::int32_t id);
@@ -180,8 +155,7 @@ class COutOpElementIndex : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
   std::int32_t getSegmentRepetition() const noexcept { return mySegmentRepetition; }
   std::int32_t getLastIndex() const noexcept { return myLastIndex; }
@@ -190,6 +164,8 @@ class COutOpElementIndex : public COutOperation {
   static void resetClassWideIndexes();
 
  private:
+  // The value change: the index published with its titles and counters.
+  void publishIndex(std::int32_t id);
   void updateTitles(std::int32_t id);
   void countSegmentRepetition(const PARI::TParameterConstPtr& index);
   void followPatternSibling();
@@ -204,8 +180,7 @@ class COutOpPatternSiblingIndex : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
   // The zoom of the first sibling (index 1); every other index has 1.0.
   static constexpr float kSiblingZoom = 0.67F;
@@ -220,14 +195,12 @@ class COutOpToggleSingleCombiMode : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void traceNotice(std::int32_t id, const char* handler) const;
+  // The value change: combination or single mode, with the link's value.
+  void switchMode(std::int32_t id);
 };
 
 // SEW_PERMANENT_REVERSE_Y and its not-allowed mark: while reverse sewing is
@@ -237,19 +210,15 @@ class COutOpPermanentReverseY : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
-  void onSOExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
   // False only when the not-allowed state output is there and true.
   static bool isPermanentReverseAllowed();
 
  private:
-  void reverseLink(std::int32_t id, bool enter);
-  void reverseState(std::int32_t id, bool enter);
+  // A value change or scope entry of the link, of the state output.
+  void reverseLink(ENotification notification, std::int32_t id);
+  void reverseState(ENotification notification, std::int32_t id);
   void publishWithoutValue();
   void publishIteration(bool value);
 
@@ -264,9 +233,7 @@ class COutOpTemporaryReverseYIsNotAllowed : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
-  void onSOExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void applyPermission(std::int32_t id);
@@ -279,11 +246,10 @@ class COutOpRepeatCount : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
+
+ private:
+  void enterScope(std::int32_t id);
 };
 
 // The repeat remainders (state outputs): the last repetition starts the
@@ -293,7 +259,7 @@ class COutOpRepeatRemainder : public COutOperation {
   // No chain is an assertion failure.
   COutOpRepeatRemainder(ISewingController* controller, CSwcFunctionChainSecuring* chain);
   const char* getOperationName() const override;
-  void onSOChangeValue(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
   CSwcFunctionChainSecuring* getItsChain() const { return myFunctionChainSecuring; }
 
  private:
@@ -368,10 +334,7 @@ class COutOpScaleXY : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void scale(std::int32_t id);
@@ -386,11 +349,7 @@ class COutOpCombinationScaleXY : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void deriveCombinationRange(std::int32_t id);
@@ -412,11 +371,7 @@ class COutOpSewingSpeed : public COutOperation {
   // Adapts the speed parameter (replaced in combination mode) and the
   // restriction.
   void reservedOperation2(PARI::TParameterPtr& parameter) override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
   // Revokes the restriction.
   void prepareExitScope() override;
 
@@ -435,12 +390,15 @@ class COutOpSegmentChange : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
   // Writes the value into the link of the segment, or (negative segment)
   // of the current pattern and all its segments.
   void setSegmentChange(bool value, std::int32_t segment);
+
+ private:
+  // Entering the scope: the value that the length control mode gives.
+  void followLengthControlMode();
 };
 
 // The presser-foot, needle and stitch-plate recommendations, alternatives
@@ -452,14 +410,7 @@ class COutOpSewingToolNotification : public COutOperation {
   // The sensor is asserted when it has to be told.
   COutOpSewingToolNotification(ISewingController* controller, CSwcLMSSensorCB* lmsSensor);
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onSOChangeRange(std::int32_t id) override;
-  void onSOChangeScope(std::int32_t id) override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
   CSwcLMSSensorCB* getItsCSwcLMSSensorCB() const { return myLMSSensorCB; }
 
  private:

@@ -1,11 +1,11 @@
-// The second group of out-operations: each class's handlers against the
+// The out-operations of machine functions: each class's handlers against the
 // common path (fetch and publish), the snapshot updates, the skip decision
 // and the clutch, both pressures and the default, the thread-tension exit,
 // the strategies and the fabric-feed-X gate, the element indexes (titles,
 // wrap, repetition counter, limits, mirror, sibling follow), the sibling
 // zoom and rewind, the mode toggle, reverse sewing, repeats, scales, the
 // speed restriction, the segment change and the tool texts.
-#include "sewing/execution/swc/out_op_second_group.h"
+#include "sewing/execution/swc/out_op_machine_functions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "sewing/controller/swc/swc_configuration.h"
 #include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/out_op_test_support.h"
 #include "support/assertion_catcher.h"
 #include "support/sewing_controller_mock.h"
 #include "support/stream_forms.h"
@@ -33,7 +34,7 @@
 #include "support/trace_capture.h"
 #include "support/universal_sewing_processor_mock.h"
 
-namespace out_op_second_group_test {
+namespace out_op_machine_functions_test {
 namespace {
 
 using PARI::CParameter;
@@ -79,7 +80,7 @@ enum EHandler : std::size_t { CLRange, CLScope, CLValue, CLEnter, CLExit, SORang
 // A processor whose control links (by id, pattern and segment) and state
 // outputs (by id) are tables, and a controller that notes what reaches it
 // in one log.
-class OutOpSecondGroup : public vyxtest::SystemRuntime {
+class OutOpMachineFunctions : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
     SystemRuntime::SetUp();
@@ -139,8 +140,8 @@ class OutOpSecondGroup : public vyxtest::SystemRuntime {
 
   ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
   ::testing::NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
-  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, TParameterConstPtr> links;
-  std::map<std::int32_t, TParameterConstPtr> outputs;
+  outoptest::TLinks links;
+  outoptest::TOutputs outputs;
   vyxtest::CStringLog log;
   std::int32_t pattern = 2;
   std::int32_t segment = 0;
@@ -176,16 +177,7 @@ class OutOpSecondGroup : public vyxtest::SystemRuntime {
           a = actions;
           return true;
         });
-    ON_CALL(processor, getParameter(_, _, _, _, _))
-        .WillByDefault([this](std::int32_t id, std::int32_t p, std::int32_t s, std::int32_t, bool) {
-          const auto found = links.find({id, p, s});
-          return found == links.end() ? TParameterConstPtr() : found->second;
-        });
-    ON_CALL(processor, getStateOutputParameter(_, _, _, _))
-        .WillByDefault([this](std::int32_t id, std::int32_t, std::int32_t, std::int32_t) {
-          const auto found = outputs.find(id);
-          return found == outputs.end() ? TParameterPtr() : TParameterPtr(CParameter::clone(found->second.get()));
-        });
+    outoptest::serveLinksAndOutputs(processor, links, outputs);
     ON_CALL(processor, setControlLinkValue(_, _, _, _, _, _))
         .WillByDefault([this](const TParameterPtr& p, const USPI::CElementScope* scope, bool a, bool b, bool c,
                               std::int32_t layer) {
@@ -290,7 +282,7 @@ class OutOpSecondGroup : public vyxtest::SystemRuntime {
 
 // ---- the handlers each class leaves to the common path ----
 
-TEST_F(OutOpSecondGroup, TheHandlersAClassDoesNotNameKeepTheCommonPath) {
+TEST_F(OutOpMachineFunctions, TheHandlersAClassDoesNotNameKeepTheCommonPath) {
   using namespace PARI;
   struct SCase {
     std::function<std::unique_ptr<COutOperation>()> make;
@@ -373,7 +365,7 @@ TEST_F(OutOpSecondGroup, TheHandlersAClassDoesNotNameKeepTheCommonPath) {
 
 // ---- snapshots ----
 
-TEST_F(OutOpSecondGroup, TheSnapshotMembersUpdateTheStitchAndTheSnapshotBeforeTheCommonPath) {
+TEST_F(OutOpMachineFunctions, TheSnapshotMembersUpdateTheStitchAndTheSnapshotBeforeTheCommonPath) {
   link(PARI::SEW_RESTRICTED_RANGE_X, 1.5F);
   link(PARI::SEW_DISTORTION_Y, 0.5F);
   output(PARI::SEW_DISTORTION_Y, 0.75F);
@@ -409,7 +401,7 @@ TEST_F(OutOpSecondGroup, TheSnapshotMembersUpdateTheStitchAndTheSnapshotBeforeTh
 
 // ---- skipped stitches ----
 
-TEST_F(OutOpSecondGroup, WithoutANeedleBarClutchTheSkipCountIsNeitherPublishedNorApplied) {
+TEST_F(OutOpMachineFunctions, WithoutANeedleBarClutchTheSkipCountIsNeitherPublishedNorApplied) {
   clutch = false;
   link(PARI::SEW_SKIP_STITCHES_COUNT, std::int32_t{2});
   SWC::COutOpSkipStitches operation(&controller);
@@ -419,7 +411,7 @@ TEST_F(OutOpSecondGroup, WithoutANeedleBarClutchTheSkipCountIsNeitherPublishedNo
   }
 }
 
-TEST_F(OutOpSecondGroup, TheSkipDecisionSkipsTheActionsBetweenMultiplesOfCountPlusOne) {
+TEST_F(OutOpMachineFunctions, TheSkipDecisionSkipsTheActionsBetweenMultiplesOfCountPlusOne) {
   struct SCase {
     std::int32_t count;
     std::int32_t segmentActions;
@@ -444,7 +436,7 @@ TEST_F(OutOpSecondGroup, TheSkipDecisionSkipsTheActionsBetweenMultiplesOfCountPl
   }
 }
 
-TEST_F(OutOpSecondGroup, WithAClutchTheCountDeclutchesAndSetsTheClutchBeforeTheCommonPath) {
+TEST_F(OutOpMachineFunctions, WithAClutchTheCountDeclutchesAndSetsTheClutchBeforeTheCommonPath) {
   SWC::COutOpSkipStitches operation(&controller);
   action = 1;
   struct SCase {
@@ -473,7 +465,7 @@ TEST_F(OutOpSecondGroup, WithAClutchTheCountDeclutchesAndSetsTheClutchBeforeTheC
 
 // ---- presser-foot pressure ----
 
-TEST_F(OutOpSecondGroup, TheEffectivePressureComesFromTheDedicatedOneThePressureOrTheDefault) {
+TEST_F(OutOpMachineFunctions, TheEffectivePressureComesFromTheDedicatedOneThePressureOrTheDefault) {
   struct SCase {
     const char* what;
     bool dedicatedUser;  // the sewer set the dedicated pressure
@@ -509,7 +501,7 @@ TEST_F(OutOpSecondGroup, TheEffectivePressureComesFromTheDedicatedOneThePressure
   }
 }
 
-TEST_F(OutOpSecondGroup, TheDedicatedPressureIsCarriedIntoThePressureAndFilledOnScopeEntry) {
+TEST_F(OutOpMachineFunctions, TheDedicatedPressureIsCarriedIntoThePressureAndFilledOnScopeEntry) {
   SWC::COutOpDedicatedPresserFootPressure operation(&controller);
   const std::int32_t id = PARI::SEW_DEDICATED_PRESSER_FOOT_PRESSURE;
   // Set by the sewer: 316 is published with the dedicated layers.
@@ -547,7 +539,7 @@ TEST_F(OutOpSecondGroup, TheDedicatedPressureIsCarriedIntoThePressureAndFilledOn
 
 // ---- thread tension and strategies ----
 
-TEST_F(OutOpSecondGroup, TheThreadTensionUpdatesInsteadOfTheCommonPathAndItsExitPublishesAsOnEntry) {
+TEST_F(OutOpMachineFunctions, TheThreadTensionUpdatesInsteadOfTheCommonPathAndItsExitPublishesAsOnEntry) {
   link(PARI::SEW_THREAD_TENSION, 4.5F);
   link(PARI::SEW_COMBINATION_THREAD_TENSION_OFFSET, 0.5F);
   SWC::COutOpThreadTension operation(&controller);
@@ -562,7 +554,7 @@ TEST_F(OutOpSecondGroup, TheThreadTensionUpdatesInsteadOfTheCommonPathAndItsExit
       << "the scope is reported entered and the link's value published";
 }
 
-TEST_F(OutOpSecondGroup, TheStrategiesFollowTheirStateOutputsTheDirectionalOneOnlyWithFabricFeedX) {
+TEST_F(OutOpMachineFunctions, TheStrategiesFollowTheirStateOutputsTheDirectionalOneOnlyWithFabricFeedX) {
   const std::int32_t size = PARI::SEW_THREAD_TENSION_STRATEGY;
   const std::int32_t direction = PARI::SEW_THREAD_TENSION_STRATEGY_DIRECTIONAL_SEWING;
   SWC::COutOpThreadTensionStrategy shifter(&controller);
@@ -586,7 +578,7 @@ TEST_F(OutOpSecondGroup, TheStrategiesFollowTheirStateOutputsTheDirectionalOneOn
   }
 }
 
-TEST_F(OutOpSecondGroup, TheTieUpStrategyIsPassedWithAValueAndNoneOnLeaving) {
+TEST_F(OutOpMachineFunctions, TheTieUpStrategyIsPassedWithAValueAndNoneOnLeaving) {
   const std::int32_t id = PARI::SEW_PATTERN_TIE_UP_STRATEGY;
   SWC::COutOpTieUpStrategy operation(&controller);
   output(id, std::int32_t{2});
@@ -602,7 +594,7 @@ TEST_F(OutOpSecondGroup, TheTieUpStrategyIsPassedWithAValueAndNoneOnLeaving) {
 
 // ---- element indexes ----
 
-class OutOpElementIndex : public OutOpSecondGroup {
+class OutOpElementIndex : public OutOpMachineFunctions {
  protected:
   void index(std::int32_t id, std::int32_t value, std::int32_t min, std::int32_t max) {
     outputs[id] = TParameterConstPtr(new CParameter(id, new CVariant(value), new CVariant(min), new CVariant(max)));
@@ -782,7 +774,7 @@ TEST_F(OutOpElementIndex, ASegmentIndexFollowsThePatternSiblingInSingleAndCombin
 
 // ---- pattern sibling and mode ----
 
-TEST_F(OutOpSecondGroup, TheSiblingIndexSetsTheZoomOrRewindsToTheSiblingSegment) {
+TEST_F(OutOpMachineFunctions, TheSiblingIndexSetsTheZoomOrRewindsToTheSiblingSegment) {
   const std::int32_t id = PARI::SEW_PATTERN_SIBLING_INDEX;
   SWC::COutOpPatternSiblingIndex operation(&controller);
   link(PARI::SEW_ZOOM_X, 1.0F);
@@ -808,7 +800,7 @@ TEST_F(OutOpSecondGroup, TheSiblingIndexSetsTheZoomOrRewindsToTheSiblingSegment)
   EXPECT_EQ(run([&] { operation.onCLChangeValue(id); }), commonPath(&COutOperation::onCLChangeValue, id));
 }
 
-TEST_F(OutOpSecondGroup, TheModeLinkSwitchesCombinationAndSingleModeAndEveryHandlerTraces) {
+TEST_F(OutOpMachineFunctions, TheModeLinkSwitchesCombinationAndSingleModeAndEveryHandlerTraces) {
   const std::int32_t id = PARI::SEW_MODE_IS_COMBINATION;
   SWC::COutOpToggleSingleCombiMode operation(&controller);
   SWC::traceSource().setLevel(TCSI::eTraceInfo);
@@ -833,7 +825,7 @@ TEST_F(OutOpSecondGroup, TheModeLinkSwitchesCombinationAndSingleModeAndEveryHand
 
 // ---- reverse sewing ----
 
-TEST_F(OutOpSecondGroup, PermanentReverseIsPublishedWithItsIterationOnlyWhileAllowed) {
+TEST_F(OutOpMachineFunctions, PermanentReverseIsPublishedWithItsIterationOnlyWhileAllowed) {
   const std::int32_t id = PARI::SEW_PERMANENT_REVERSE_Y;
   SWC::COutOpPermanentReverseY operation(&controller);
   link(id, true);
@@ -866,7 +858,7 @@ TEST_F(OutOpSecondGroup, PermanentReverseIsPublishedWithItsIterationOnlyWhileAll
             plus(plus(withoutValue, commonPath(&COutOperation::onSOExitScope, id)), {"publish 560=none"}));
 }
 
-TEST_F(OutOpSecondGroup, TheTemporaryReverseKeyFunctionFollowsThePermission) {
+TEST_F(OutOpMachineFunctions, TheTemporaryReverseKeyFunctionFollowsThePermission) {
   const std::int32_t id = PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED;
   SWC::COutOpTemporaryReverseYIsNotAllowed operation(&controller);
   struct SCase {
@@ -892,7 +884,7 @@ TEST_F(OutOpSecondGroup, TheTemporaryReverseKeyFunctionFollowsThePermission) {
 
 // ---- repeats ----
 
-TEST_F(OutOpSecondGroup, AFixedRepeatCountIsPublishedWithoutValueOnScopeEntry) {
+TEST_F(OutOpMachineFunctions, AFixedRepeatCountIsPublishedWithoutValueOnScopeEntry) {
   SWC::COutOpRepeatCount operation(&controller);
   const std::int32_t id = PARI::SEW_SEGMENT_REPEAT_COUNT;
   struct SCase {
@@ -929,7 +921,7 @@ TEST(OutOpRepeatRemainderCreation, ANullChainIsRefused) {
 
 // ---- scales ----
 
-TEST_F(OutOpSecondGroup, TheCombinationScaleRangeIsTakenOverThePatternsWithTheMakeSameFlags) {
+TEST_F(OutOpMachineFunctions, TheCombinationScaleRangeIsTakenOverThePatternsWithTheMakeSameFlags) {
   SWC::COutOpCombinationScaleXY operation(&controller);
   const std::int32_t id = PARI::SEW_COMBINATION_SCALE_X;
   link(id, 1.2F);
@@ -952,7 +944,7 @@ TEST_F(OutOpSecondGroup, TheCombinationScaleRangeIsTakenOverThePatternsWithTheMa
   EXPECT_EQ(run([&] { operation.onCLChangeValue(id); }), (TLines{"stitch -1", "snapshot all"}));
 }
 
-TEST_F(OutOpSecondGroup, TheCombinationRangeFollowsEveryChangeOfTheLinkAndOfThePatternsAndIsKeptOtherwise) {
+TEST_F(OutOpMachineFunctions, TheCombinationRangeFollowsEveryChangeOfTheLinkAndOfThePatternsAndIsKeptOtherwise) {
   SWC::COutOpCombinationScaleXY operation(&controller);
   const std::int32_t id = PARI::SEW_COMBINATION_SCALE_X;
   const CParameter* sent = nullptr;
@@ -1011,7 +1003,7 @@ TEST_F(OutOpSecondGroup, TheCombinationRangeFollowsEveryChangeOfTheLinkAndOfTheP
   }
 }
 
-TEST_F(OutOpSecondGroup, TheCombinationRangeNeverLiesOnTheWrongSideOfZero) {
+TEST_F(OutOpMachineFunctions, TheCombinationRangeNeverLiesOnTheWrongSideOfZero) {
   SWC::COutOpCombinationScaleXY operation(&controller);
   const std::int32_t id = PARI::SEW_COMBINATION_SCALE_Y;
   link(id, 1.0F);
@@ -1020,7 +1012,7 @@ TEST_F(OutOpSecondGroup, TheCombinationRangeNeverLiesOnTheWrongSideOfZero) {
   EXPECT_EQ(run([&] { operation.onCLChangeValue(id); }).front(), "publish 4=0 [-1,0]");
 }
 
-TEST_F(OutOpSecondGroup, TheScaleIsPublishedAppliedAndTheReferenceResetOnEnteringX) {
+TEST_F(OutOpMachineFunctions, TheScaleIsPublishedAppliedAndTheReferenceResetOnEnteringX) {
   SWC::COutOpScaleXY operation(&controller);
   link(PARI::SEW_SCALE_X, 1.5F);
   link(PARI::SEW_SCALE_Y, 0.5F);
@@ -1044,7 +1036,7 @@ TEST_F(OutOpSecondGroup, TheScaleIsPublishedAppliedAndTheReferenceResetOnEnterin
 
 // ---- speed ----
 
-TEST_F(OutOpSecondGroup, TheSpeedRestrictionIsSentOnceForEachNewSpeedWithinTheMaximum) {
+TEST_F(OutOpMachineFunctions, TheSpeedRestrictionIsSentOnceForEachNewSpeedWithinTheMaximum) {
   SWC::COutOpSewingSpeed operation(&controller);
   const std::int32_t id = PARI::SEW_MAX_SPEED;
   const auto speed = [&](std::int32_t value, std::int32_t max) {
@@ -1078,7 +1070,7 @@ TEST_F(OutOpSecondGroup, TheSpeedRestrictionIsSentOnceForEachNewSpeedWithinTheMa
   EXPECT_TRUE(run([&] { operation.onCLChangeValue(id); }).empty()) << "no link: nothing";
 }
 
-TEST_F(OutOpSecondGroup, AfterARevocationTheSameSpeedIsRestrictedAgain) {
+TEST_F(OutOpMachineFunctions, AfterARevocationTheSameSpeedIsRestrictedAgain) {
   SWC::COutOpSewingSpeed operation(&controller);
   const std::int32_t id = PARI::SEW_MAX_SPEED;
   links[{id, -1, -1}] = TParameterConstPtr(
@@ -1089,7 +1081,7 @@ TEST_F(OutOpSecondGroup, AfterARevocationTheSameSpeedIsRestrictedAgain) {
   EXPECT_EQ(run([&] { operation.onCLChangeValue(id); }).front(), "speed 700") << "the drive is restricted again";
 }
 
-TEST_F(OutOpSecondGroup, InCombinationModeTheElementsSpeedIsPublishedWithoutLimits) {
+TEST_F(OutOpMachineFunctions, InCombinationModeTheElementsSpeedIsPublishedWithoutLimits) {
   SWC::COutOpSewingSpeed operation(&controller);
   const std::int32_t id = PARI::SEW_MAX_SPEED;
   links[{id, -1, -1}] = TParameterConstPtr(
@@ -1101,7 +1093,7 @@ TEST_F(OutOpSecondGroup, InCombinationModeTheElementsSpeedIsPublishedWithoutLimi
   EXPECT_EQ(run([&] { operation.onCLChangeValue(id); }), (TLines{"speed 900", "publish 1=900"}));
 }
 
-TEST_F(OutOpSecondGroup, IgnoredSpeedRestrictionsRevokeOnEveryNotificationWithAValue) {
+TEST_F(OutOpMachineFunctions, IgnoredSpeedRestrictionsRevokeOnEveryNotificationWithAValue) {
   auto ignoring = std::make_unique<SWC::CSwcConfiguration>();
   std::string text = vyxtest::writeInForm(vyxtest::EStreamForm::eAttributeXml, *ignoring);
   const std::size_t at = text.find("IgnoreSpeedRestrictions");
@@ -1128,7 +1120,7 @@ TEST_F(OutOpSecondGroup, IgnoredSpeedRestrictionsRevokeOnEveryNotificationWithAV
 
 // ---- segment change ----
 
-TEST_F(OutOpSecondGroup, TheSegmentChangeIsWrittenIntoThePatternAndEachSegmentByMode) {
+TEST_F(OutOpMachineFunctions, TheSegmentChangeIsWrittenIntoThePatternAndEachSegmentByMode) {
   SWC::COutOpSegmentChange operation(&controller);
   const std::int32_t id = PARI::SEW_SEGMENT_CHANGE;
   for (std::int32_t s = -1; s < 4; ++s) link(id, false, pattern, s);
@@ -1172,7 +1164,7 @@ TEST_F(OutOpSecondGroup, TheSegmentChangeIsWrittenIntoThePatternAndEachSegmentBy
   EXPECT_EQ(run([&] { operation.onCLEnterScope(id); }), commonPath(&COutOperation::onCLEnterScope, id));
 }
 
-TEST_F(OutOpSecondGroup, ASegmentWithoutTheLinkIsTracedAndARefusedWriteToo) {
+TEST_F(OutOpMachineFunctions, ASegmentWithoutTheLinkIsTracedAndARefusedWriteToo) {
   SWC::COutOpSegmentChange operation(&controller);
   link(PARI::SEW_SEGMENT_CHANGE, false, pattern, -1);
   link(PARI::SEW_SEGMENT_CHANGE, false, pattern, 1);
@@ -1192,7 +1184,7 @@ TEST_F(OutOpSecondGroup, ASegmentWithoutTheLinkIsTracedAndARefusedWriteToo) {
 
 // ---- sewing tools ----
 
-TEST_F(OutOpSecondGroup, ToolTextsKeepTheEntriesTheAvailableFootNamesContain) {
+TEST_F(OutOpMachineFunctions, ToolTextsKeepTheEntriesTheAvailableFootNamesContain) {
   SWC::COutOpSewingToolNotification operation(&controller, nullptr);
   published(PARI::VYX_PRESSER_FOOT_AVAILABLE_NAMES, new CVariant("1,3A,5"));
   struct SCase {
@@ -1225,7 +1217,7 @@ TEST_F(OutOpSecondGroup, ToolTextsKeepTheEntriesTheAvailableFootNamesContain) {
   EXPECT_EQ(trace.count("VYX_NEEDLE_ACCESSORIES without state output"), 1U);
 }
 
-TEST_F(OutOpSecondGroup, TheFootLinksRecomputeTheRecommendationAndTheOtherToolLinksDoNothing) {
+TEST_F(OutOpMachineFunctions, TheFootLinksRecomputeTheRecommendationAndTheOtherToolLinksDoNothing) {
   SWC::COutOpSewingToolNotification operation(&controller, nullptr);
   published(PARI::VYX_NEEDLE_NAME, new CVariant("PUNCH"));
   for (const EHandler h : {CLRange, CLScope, CLValue, CLEnter}) {
@@ -1238,7 +1230,7 @@ TEST_F(OutOpSecondGroup, TheFootLinksRecomputeTheRecommendationAndTheOtherToolLi
   }
 }
 
-TEST_F(OutOpSecondGroup, AMountedLengthFootWithoutTheSensorIsRefusedWhenItIsToBeTold) {
+TEST_F(OutOpMachineFunctions, AMountedLengthFootWithoutTheSensorIsRefusedWhenItIsToBeTold) {
   SWC::COutOpSewingToolNotification operation(&controller, nullptr);
   link(PARI::VYX_PRESSER_FOOT_RECOMMENDATION, "1,3A");  // the length foot "3A"
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { operation.onCLChangeValue(PARI::VYX_PRESSER_FOOT_ALTERNATIVES); }),
@@ -1247,4 +1239,4 @@ TEST_F(OutOpSecondGroup, AMountedLengthFootWithoutTheSensorIsRefusedWhenItIsToBe
 }
 
 }  // namespace
-}  // namespace out_op_second_group_test
+}  // namespace out_op_machine_functions_test

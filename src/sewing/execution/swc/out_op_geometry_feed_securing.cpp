@@ -1,9 +1,8 @@
-#include "sewing/execution/swc/out_op_first_group.h"
+#include "sewing/execution/swc/out_op_geometry_feed_securing.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "parameters/pari/param_ids.h"
@@ -21,7 +20,7 @@
 namespace SWC {
 namespace {
 
-constexpr const char* kOutOpFirstGroupSource = "swc/defaultconfig/coutoperation";
+constexpr const char* kOutOpGeometryFeedSecuringSource = "swc/defaultconfig/coutoperation";
 
 // The baseline must move at least this far to refresh the snapshot.
 constexpr double kBaselineTolerance = 0.001;
@@ -32,9 +31,6 @@ constexpr double kSmallestAngle = 0.001;
 constexpr double kLargestAngle = 359.999;
 // The pattern type whose angle is published without value.
 constexpr std::int32_t kPatternTypeWithoutAngle = 44;
-
-// A common handler of the base, called as such (not through the override).
-using TCommon = std::function<void(std::int32_t)>;
 
 const PARI::CVariant& effective(const PARI::TParameterConstPtr& parameter) {
   return *parameter->getValue(PARI::TEMP, true);
@@ -52,7 +48,7 @@ bool isMirrorScope(std::int32_t id, std::int32_t first) { return id >= first && 
 // The control link fetched again with the id it must have.
 PARI::TParameterConstPtr fetchChecked(std::int32_t id) {
   PARI::TParameterConstPtr link = readLink(id);
-  if (!link.isNull()) TCSI::assertThat(link->getId() == id, kOutOpFirstGroupSource);
+  if (!link.isNull()) TCSI::assertThat(link->getId() == id, kOutOpGeometryFeedSecuringSource);
   return link;
 }
 
@@ -71,17 +67,9 @@ void COutOpBaselinePosition::checkBaseline() {
   myLastBaselinePosition = position;
 }
 
-void COutOpBaselinePosition::onSOChangeValue(std::int32_t id) {
-  checkBaseline();
-  COutOperation::onSOChangeValue(id);
-}
-void COutOpBaselinePosition::onSOEnterScope(std::int32_t id) {
-  checkBaseline();
-  COutOperation::onSOEnterScope(id);
-}
-void COutOpBaselinePosition::onSOExitScope(std::int32_t id) {
-  checkBaseline();
-  COutOperation::onSOExitScope(id);
+void COutOpBaselinePosition::onNotification(ENotification notification, std::int32_t id) {
+  if (isOneOf(notification, {eSOChangeValue, eSOEnterScope, eSOExitScope})) checkBaseline();
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpOffsetX ----
@@ -98,25 +86,9 @@ void COutOpOffsetX::applyOffset() {
   publish(PARI::SEW_OFFSET_X);
 }
 
-void COutOpOffsetX::onCLChangeRange(std::int32_t id) {
-  applyOffset();
-  COutOperation::onCLChangeRange(id);
-}
-void COutOpOffsetX::onCLChangeScope(std::int32_t id) {
-  applyOffset();
-  COutOperation::onCLChangeScope(id);
-}
-void COutOpOffsetX::onCLChangeValue(std::int32_t id) {
-  applyOffset();
-  COutOperation::onCLChangeValue(id);
-}
-void COutOpOffsetX::onCLEnterScope(std::int32_t id) {
-  applyOffset();
-  COutOperation::onCLEnterScope(id);
-}
-void COutOpOffsetX::onCLExitScope(std::int32_t id) {
-  applyOffset();
-  COutOperation::onCLExitScope(id);
+void COutOpOffsetX::onNotification(ENotification notification, std::int32_t id) {
+  if (!isStateOutput(notification)) applyOffset();
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpChangePatternOffset ----
@@ -138,12 +110,12 @@ bool COutOpChangePatternOffset::checkOffset() {
       if (zero.isNull()) zero = PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0})));
       (void)processor->setControlLinkValue(writtenCopyOf(zero), nullptr, false, false, false, PARI::TEMP);
     }
-    COutOperation::onCLExitScope(id);
+    COutOperation::onNotification(eCLExitScope, id);
   }
   return false;
 }
 
-void COutOpChangePatternOffset::changeOffset(std::int32_t id, const TCommon& common) {
+void COutOpChangePatternOffset::changeOffset(ENotification notification, std::int32_t id) {
   switch (id) {
     case PARI::SEW_CHANGE_PATTERN_OFFSET_X:
     case PARI::SEW_CHANGE_PATTERN_OFFSET_Y:
@@ -157,25 +129,18 @@ void COutOpChangePatternOffset::changeOffset(std::int32_t id, const TCommon& com
       return;
   }
   updateSnapShot(getCurrentPatternIndex());
-  common(id);
+  COutOperation::onNotification(notification, id);
 }
 
-void COutOpChangePatternOffset::onCLChangeScope(std::int32_t id) {
-  changeOffset(id, [this](std::int32_t at) { COutOperation::onCLChangeScope(at); });
-}
-void COutOpChangePatternOffset::onCLChangeValue(std::int32_t id) {
-  changeOffset(id, [this](std::int32_t at) { COutOperation::onCLChangeValue(at); });
-}
-
-void COutOpChangePatternOffset::onCLEnterScope(std::int32_t id) {
+void COutOpChangePatternOffset::enterScope(std::int32_t id) {
   switch (id) {
     case PARI::SEW_CHANGE_PATTERN_OFFSET_X:
     case PARI::SEW_CHANGE_PATTERN_OFFSET_Y:
-      COutOperation::onCLEnterScope(id);
+      COutOperation::onNotification(eCLEnterScope, id);
       break;
     case PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X:
     case PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y:
-      if (checkOffset()) COutOperation::onCLEnterScope(id);
+      if (checkOffset()) COutOperation::onNotification(eCLEnterScope, id);
       break;
     default:
       break;
@@ -183,38 +148,48 @@ void COutOpChangePatternOffset::onCLEnterScope(std::int32_t id) {
   updateSnapShot(getCurrentPatternIndex());
 }
 
-void COutOpChangePatternOffset::onCLExitScope(std::int32_t id) {
+// Leaving an offset's scope leaves its balance's too.
+void COutOpChangePatternOffset::exitScope(std::int32_t id) {
   switch (id) {
     case PARI::SEW_CHANGE_PATTERN_OFFSET_X:
-      COutOperation::onCLExitScope(id);
-      COutOperation::onCLExitScope(PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X);
+      COutOperation::onNotification(eCLExitScope, id);
+      COutOperation::onNotification(eCLExitScope, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X);
       break;
     case PARI::SEW_CHANGE_PATTERN_OFFSET_Y:
-      COutOperation::onCLExitScope(id);
-      COutOperation::onCLExitScope(PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y);
+      COutOperation::onNotification(eCLExitScope, id);
+      COutOperation::onNotification(eCLExitScope, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y);
       break;
     case PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X:
     case PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y:
-      COutOperation::onCLExitScope(id);
+      COutOperation::onNotification(eCLExitScope, id);
       break;
     default:
       break;
   }
 }
 
+void COutOpChangePatternOffset::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLEnterScope) {
+    enterScope(id);
+  } else if (notification == eCLExitScope) {
+    exitScope(id);
+  } else if (notification == eCLChangeScope || notification == eCLChangeValue) {
+    changeOffset(notification, id);
+  } else {
+    COutOperation::onNotification(notification, id);
+  }
+}
+
 // ---- gated by fabric feed X: COutOpDistortionX, COutOpBalanceX ----
 
-void COutOpGatedByFabricFeedX::onCLChangeScope(std::int32_t id) {
-  if (passGate(id)) COutOperation::onCLChangeValue(id);
-}
-void COutOpGatedByFabricFeedX::onCLChangeValue(std::int32_t id) {
-  if (passGate(id)) COutOperation::onCLChangeValue(id);
-}
-void COutOpGatedByFabricFeedX::onCLEnterScope(std::int32_t id) {
-  if (passGate(id)) COutOperation::onCLEnterScope(id);
-}
-void COutOpGatedByFabricFeedX::onCLExitScope(std::int32_t id) {
-  if (passGate(id)) COutOperation::onCLExitScope(id);
+// Both changes of the control link take the common path of a value change;
+// the range change and the state output are the common ones.
+void COutOpGatedByFabricFeedX::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLChangeRange || isStateOutput(notification)) {
+    COutOperation::onNotification(notification, id);
+    return;
+  }
+  if (passGate(id)) COutOperation::onNotification(notification == eCLChangeScope ? eCLChangeValue : notification, id);
 }
 
 const char* COutOpDistortionX::getOperationName() const { return "COutOpDistortionX"; }
@@ -264,11 +239,15 @@ void COutOpPatternCuttingSpaceWidth::publishFitted() {
   publish(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH);
 }
 
-void COutOpPatternCuttingSpaceWidth::onCLChangeRange(std::int32_t /*id*/) { publishFitted(); }
-void COutOpPatternCuttingSpaceWidth::onCLChangeValue(std::int32_t /*id*/) { publishFitted(); }
-void COutOpPatternCuttingSpaceWidth::onCLEnterScope(std::int32_t /*id*/) {
+void COutOpPatternCuttingSpaceWidth::onNotification(ENotification notification, std::int32_t id) {
+  if (!isOneOf(notification, {eCLChangeRange, eCLChangeValue, eCLEnterScope})) {
+    COutOperation::onNotification(notification, id);
+    return;
+  }
   publishFitted();
-  (void)getItsISewingController()->activateKeyFunctionForParameter(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, true);
+  if (notification == eCLEnterScope) {
+    (void)getItsISewingController()->activateKeyFunctionForParameter(PARI::SEW_PATTERN_CUTTING_SPACE_WIDTH, true);
+  }
 }
 
 // ---- COutOpPatternTaperingLength ----
@@ -305,35 +284,21 @@ void COutOpPatternTaperingLength::updateAll() {
   updateSnapShot(-1);
 }
 
-void COutOpPatternTaperingLength::onCLChangeRange(std::int32_t id) {
-  recalculateTapering();
-  COutOperation::onCLChangeRange(id);
-  updateAll();
-}
-void COutOpPatternTaperingLength::onCLChangeScope(std::int32_t id) {
-  recalculateTapering();
-  COutOperation::onCLChangeScope(id);
-  updateAll();
-}
-void COutOpPatternTaperingLength::onCLChangeValue(std::int32_t id) {
-  recalculateTapering();
-  COutOperation::onCLChangeValue(id);
-  updateAll();
-}
-void COutOpPatternTaperingLength::onCLEnterScope(std::int32_t id) {
-  const PARI::TParameterConstPtr manual = readLink(PARI::SEW_MANUAL_IS_ACTIVE);
+void COutOpPatternTaperingLength::onNotification(ENotification notification, std::int32_t id) {
+  if (isStateOutput(notification)) {
+    COutOperation::onNotification(notification, id);
+    return;
+  }
+  const PARI::TParameterConstPtr manual =
+      notification == eCLEnterScope ? readLink(PARI::SEW_MANUAL_IS_ACTIVE) : PARI::TParameterConstPtr();
   if (hasValue(manual) && effective(manual).getBool()) {
     // Manual length control: the length is the sewer's, not the pattern's.
     getItsISewingController()->publishParameter(
         PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_PATTERN_TAPERING_LENGTH)));
   } else {
-    recalculateTapering();
-    COutOperation::onCLEnterScope(id);
+    if (notification != eCLExitScope) recalculateTapering();
+    COutOperation::onNotification(notification, id);
   }
-  updateAll();
-}
-void COutOpPatternTaperingLength::onCLExitScope(std::int32_t id) {
-  COutOperation::onCLExitScope(id);
   updateAll();
 }
 
@@ -341,21 +306,11 @@ void COutOpPatternTaperingLength::onCLExitScope(std::int32_t id) {
 
 const char* COutOpUpperFeedY::getOperationName() const { return "COutOpUpperFeedY"; }
 
-void COutOpUpperFeedY::onCLChangeRange(std::int32_t id) {
-  COutOperation::onCLChangeRange(id);
-  updateStitchAndSnapShot(-1, id, false, false);
-}
-void COutOpUpperFeedY::onCLChangeScope(std::int32_t id) {
-  COutOperation::onCLChangeScope(id);
-  updateStitchAndSnapShot(-1, id, false, false);
-}
-void COutOpUpperFeedY::onCLChangeValue(std::int32_t id) {
-  COutOperation::onCLChangeValue(id);
-  updateStitchAndSnapShot(-1, id, false, false);
-}
-void COutOpUpperFeedY::onCLEnterScope(std::int32_t id) {
-  COutOperation::onCLEnterScope(id);
-  updateStitchAndSnapShot(-1, id, false, false);
+void COutOpUpperFeedY::onNotification(ENotification notification, std::int32_t id) {
+  COutOperation::onNotification(notification, id);
+  if (isOneOf(notification, {eCLChangeRange, eCLChangeScope, eCLChangeValue, eCLEnterScope})) {
+    updateStitchAndSnapShot(-1, id, false, false);
+  }
 }
 
 // ---- COutOpOrientationAngle ----
@@ -391,26 +346,19 @@ bool COutOpOrientationAngle::applyAngle(std::int32_t id) {
   return true;
 }
 
-void COutOpOrientationAngle::endByPatternType(std::int32_t id, const TCommon& common) {
-  const PARI::TParameterConstPtr type = readOutput(PARI::SEW_PATTERN_TYPE);
-  if (hasValue(type) && effective(type).getLong() == kPatternTypeWithoutAngle) {
-    COutOperation::onCLExitScope(id);
-  } else {
-    common(id);
+void COutOpOrientationAngle::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLChangeRange || isStateOutput(notification)) {
+    COutOperation::onNotification(notification, id);
+    return;
   }
-}
-
-void COutOpOrientationAngle::onCLChangeScope(std::int32_t id) {
-  if (applyAngle(id)) endByPatternType(id, [this](std::int32_t at) { COutOperation::onCLChangeScope(at); });
-}
-void COutOpOrientationAngle::onCLChangeValue(std::int32_t id) {
-  if (applyAngle(id)) COutOperation::onCLChangeValue(id);
-}
-void COutOpOrientationAngle::onCLEnterScope(std::int32_t id) {
-  if (applyAngle(id)) endByPatternType(id, [this](std::int32_t at) { COutOperation::onCLEnterScope(at); });
-}
-void COutOpOrientationAngle::onCLExitScope(std::int32_t id) {
-  if (applyAngle(id)) COutOperation::onCLExitScope(id);
+  if (!applyAngle(id)) return;
+  // A scope change or entry on a pattern of the type without angle
+  // publishes the angle without value.
+  if (notification == eCLChangeScope || notification == eCLEnterScope) {
+    const PARI::TParameterConstPtr type = readOutput(PARI::SEW_PATTERN_TYPE);
+    if (hasValue(type) && effective(type).getLong() == kPatternTypeWithoutAngle) notification = eCLExitScope;
+  }
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpBackStepping ----
@@ -427,21 +375,13 @@ void COutOpBackStepping::applyBackStepping(bool updateStitch) {
                       configuration != nullptr && configuration->getHandleBacksteppingImmediately());
 }
 
-void COutOpBackStepping::onCLChangeScope(std::int32_t id) {
-  applyBackStepping(true);
-  COutOperation::onCLChangeScope(id);
-}
-void COutOpBackStepping::onCLChangeValue(std::int32_t id) {
-  applyBackStepping(true);
-  COutOperation::onCLChangeValue(id);
-}
-void COutOpBackStepping::onCLEnterScope(std::int32_t id) {
-  applyBackStepping(false);
-  COutOperation::onCLEnterScope(id);
-}
-void COutOpBackStepping::onCLExitScope(std::int32_t id) {
-  applyBackStepping(true);
-  COutOperation::onCLExitScope(id);
+// Entering the scope tells the processor only; the changes and the exit
+// update the stitch too.
+void COutOpBackStepping::onNotification(ENotification notification, std::int32_t id) {
+  if (isOneOf(notification, {eCLChangeScope, eCLChangeValue, eCLEnterScope, eCLExitScope})) {
+    applyBackStepping(notification != eCLEnterScope);
+  }
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpTemporaryReverseSewing ----
@@ -456,21 +396,9 @@ void COutOpTemporaryReverseSewing::updateReverse() {
   updateSnapShot(-1);
 }
 
-void COutOpTemporaryReverseSewing::onCLChangeScope(std::int32_t id) {
-  updateReverse();
-  COutOperation::onCLChangeScope(id);
-}
-void COutOpTemporaryReverseSewing::onCLChangeValue(std::int32_t id) {
-  updateReverse();
-  COutOperation::onCLChangeValue(id);
-}
-void COutOpTemporaryReverseSewing::onCLEnterScope(std::int32_t id) {
-  updateReverse();
-  COutOperation::onCLEnterScope(id);
-}
-void COutOpTemporaryReverseSewing::onCLExitScope(std::int32_t id) {
-  updateReverse();
-  COutOperation::onCLExitScope(id);
+void COutOpTemporaryReverseSewing::onNotification(ENotification notification, std::int32_t id) {
+  if (isOneOf(notification, {eCLChangeScope, eCLChangeValue, eCLEnterScope, eCLExitScope})) updateReverse();
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpPatternNeedsFeedDogInactive ----
@@ -491,21 +419,24 @@ void COutOpPatternNeedsFeedDogInactive::requestFeedDog(bool atEntry) {
   (void)sendBool(PARI::VYX_FEED_DOG_IS_UP, !effective(needsInactive).getBool());
 }
 
-void COutOpPatternNeedsFeedDogInactive::onSOChangeScope(std::int32_t id) {
-  COutOperation::onSOChangeScope(id);
-  requestFeedDog(false);
-}
-void COutOpPatternNeedsFeedDogInactive::onSOChangeValue(std::int32_t id) {
-  COutOperation::onSOChangeValue(id);
-  requestFeedDog(false);
-}
-void COutOpPatternNeedsFeedDogInactive::onSOEnterScope(std::int32_t id) {
-  COutOperation::onSOEnterScope(id);
-  requestFeedDog(true);
-}
-void COutOpPatternNeedsFeedDogInactive::onSOExitScope(std::int32_t id) {
-  COutOperation::onSOExitScope(id);
-  (void)sendBool(PARI::VYX_FEED_DOG_IS_UP, true);
+// The feed dog is asked for after the common path; leaving the scope raises
+// it.
+void COutOpPatternNeedsFeedDogInactive::onNotification(ENotification notification, std::int32_t id) {
+  COutOperation::onNotification(notification, id);
+  switch (notification) {
+    case eSOChangeScope:
+    case eSOChangeValue:
+      requestFeedDog(false);
+      return;
+    case eSOEnterScope:
+      requestFeedDog(true);
+      return;
+    case eSOExitScope:
+      (void)sendBool(PARI::VYX_FEED_DOG_IS_UP, true);
+      return;
+    default:
+      return;
+  }
 }
 
 // ---- COutOpInsertKLVSecuringStitches ----
@@ -525,19 +456,15 @@ void COutOpInsertKLVSecuringStitches::applyLink() {
   }
 }
 
-void COutOpInsertKLVSecuringStitches::onCLChangeValue(std::int32_t id) {
-  applyLink();
-  COutOperation::onCLChangeValue(id);
-}
-void COutOpInsertKLVSecuringStitches::onCLEnterScope(std::int32_t id) {
-  applyLink();
-  COutOperation::onCLEnterScope(id);
-}
-void COutOpInsertKLVSecuringStitches::onCLExitScope(std::int32_t id) {
-  ISewingController* const controller = getItsISewingController();
-  (void)controller->setKLVInsertSecuringStitchesIsActive(false);
-  (void)controller->doExitSilentMode();
-  COutOperation::onCLExitScope(id);
+void COutOpInsertKLVSecuringStitches::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLChangeValue || notification == eCLEnterScope) {
+    applyLink();
+  } else if (notification == eCLExitScope) {
+    ISewingController* const controller = getItsISewingController();
+    (void)controller->setKLVInsertSecuringStitchesIsActive(false);
+    (void)controller->doExitSilentMode();
+  }
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpFunctionChainIsActive ----
@@ -547,10 +474,15 @@ COutOpFunctionChainIsActive::COutOpFunctionChainIsActive(ISewingController* cont
 
 const char* COutOpFunctionChainIsActive::getOperationName() const { return "COutOpFunctionChainIsActive"; }
 
-void COutOpFunctionChainIsActive::onCLChangeValue(std::int32_t /*id*/) {
+// Only the value change is its own, and it publishes nothing.
+void COutOpFunctionChainIsActive::onNotification(ENotification notification, std::int32_t id) {
+  if (notification != eCLChangeValue) {
+    COutOperation::onNotification(notification, id);
+    return;
+  }
   const PARI::TParameterConstPtr mark = readLink(PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE);
   if (!hasValue(mark) || effective(mark).getBool()) return;
-  TCSI::assertThat(itsChain != nullptr, kOutOpFirstGroupSource);
+  TCSI::assertThat(itsChain != nullptr, kOutOpGeometryFeedSecuringSource);
   itsChain->receiveEvSwcFunctionChainSecuringSWCPartFinished();
 }
 
@@ -560,8 +492,8 @@ const char* COutOpInsertSecuringStitchesInSingleMode::getOperationName() const {
   return "COutOpInsertSecuringStitchesInSingleMode";
 }
 
-void COutOpInsertSecuringStitchesInSingleMode::onCLChangeValue(std::int32_t id) {
-  if (getUniversalSewingProcessor() != nullptr) {
+void COutOpInsertSecuringStitchesInSingleMode::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLChangeValue && getUniversalSewingProcessor() != nullptr) {
     const PARI::TParameterConstPtr link = readLink(PARI::SEW_INSERT_SECURING_STITCHES);
     if (hasValue(link)) {
       if (effective(link).getBool()) {
@@ -572,13 +504,10 @@ void COutOpInsertSecuringStitchesInSingleMode::onCLChangeValue(std::int32_t id) 
     }
     updateCurrentStitch(PARI::SEW_INSERT_SECURING_STITCHES, false);
     updateSnapShot(getCurrentPatternIndex());
+  } else if (notification == eCLExitScope) {
+    (void)getItsISewingController()->enableFunctionChainSecuring();
   }
-  COutOperation::onCLChangeValue(id);
-}
-
-void COutOpInsertSecuringStitchesInSingleMode::onCLExitScope(std::int32_t id) {
-  (void)getItsISewingController()->enableFunctionChainSecuring();
-  COutOperation::onCLExitScope(id);
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpStitchDensity, COutOpElongation ----
@@ -596,26 +525,22 @@ COutOpStitchDensity::COutOpStitchDensity(ISewingController* controller)
 
 const char* COutOpStitchDensity::getOperationName() const { return "COutOpStitchDensity"; }
 
-void COutOpStitchDensity::postProcess(std::int32_t id, const TCommon& common) {
-  requestPostProcessing(itsCStitchManager);
-  if (!isNotificationSuppressed()) common(id);
-}
-
-void COutOpStitchDensity::onCLChangeRange(std::int32_t id) {
-  postProcess(id, [this](std::int32_t at) { COutOperation::onCLChangeRange(at); });
-}
-void COutOpStitchDensity::onCLChangeScope(std::int32_t id) {
-  postProcess(id, [this](std::int32_t at) { COutOperation::onCLChangeScope(at); });
-}
-void COutOpStitchDensity::onCLChangeValue(std::int32_t id) {
-  postProcess(id, [this](std::int32_t at) { COutOperation::onCLChangeValue(at); });
-}
-void COutOpStitchDensity::onCLEnterScope(std::int32_t id) {
-  if (isNotificationSuppressed()) {
-    (void)getItsISewingController()->activateKeyFunctionForParameter(PARI::SEW_STITCH_DENSITY, true);
-  } else {
-    COutOperation::onCLEnterScope(id);
+// While notifications are suppressed only the post-processing is asked
+// for, and entering the scope still activates the key function.
+void COutOpStitchDensity::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLEnterScope) {
+    if (isNotificationSuppressed()) {
+      (void)getItsISewingController()->activateKeyFunctionForParameter(PARI::SEW_STITCH_DENSITY, true);
+    } else {
+      COutOperation::onNotification(notification, id);
+    }
+    return;
   }
+  if (isOneOf(notification, {eCLChangeRange, eCLChangeScope, eCLChangeValue})) {
+    requestPostProcessing(itsCStitchManager);
+    if (isNotificationSuppressed()) return;
+  }
+  COutOperation::onNotification(notification, id);
 }
 
 COutOpElongation::COutOpElongation(ISewingController* controller)
@@ -623,9 +548,9 @@ COutOpElongation::COutOpElongation(ISewingController* controller)
 
 const char* COutOpElongation::getOperationName() const { return "COutOpElongation"; }
 
-void COutOpElongation::onCLChangeValue(std::int32_t id) {
-  requestPostProcessing(itsCStitchManager);
-  COutOperation::onCLChangeValue(id);
+void COutOpElongation::onNotification(ENotification notification, std::int32_t id) {
+  if (notification == eCLChangeValue) requestPostProcessing(itsCStitchManager);
+  COutOperation::onNotification(notification, id);
 }
 
 // ---- COutOpMirrorVertical, COutOpMirrorHorizontal ----
@@ -636,9 +561,13 @@ COutOpMirrorVertical::COutOpMirrorVertical(ISewingController* controller)
 
 const char* COutOpMirrorVertical::getOperationName() const { return "COutOpMirrorVertical"; }
 
-void COutOpMirrorVertical::onCLChangeValue(std::int32_t id) {
+void COutOpMirrorVertical::onNotification(ENotification notification, std::int32_t id) {
+  if (notification != eCLChangeValue) {
+    COutOperation::onNotification(notification, id);
+    return;
+  }
   updateSnapShot(-1);
-  COutOperation::onCLChangeValue(id);
+  COutOperation::onNotification(notification, id);
   (void)getItsISewingController()->setMsgBusClientFlag(false);
   // Combination, pattern or segment: rewound to the start of that element.
   if (itsCSwcCombinationStarter != nullptr && isMirrorScope(id, PARI::SEW_COMBINATION_MIRROR_VERTICAL)) {
@@ -652,7 +581,11 @@ COutOpMirrorHorizontal::COutOpMirrorHorizontal(ISewingController* controller)
 
 const char* COutOpMirrorHorizontal::getOperationName() const { return "COutOpMirrorHorizontal"; }
 
-void COutOpMirrorHorizontal::onCLChangeValue(std::int32_t id) {
+void COutOpMirrorHorizontal::onNotification(ENotification notification, std::int32_t id) {
+  if (notification != eCLChangeValue) {
+    COutOperation::onNotification(notification, id);
+    return;
+  }
   // The pattern and segment mirrors rewind; the combination mirror does not.
   if (itsCSwcCombinationStarter != nullptr && isMirrorScope(id, PARI::SEW_COMBINATION_MIRROR_HORIZONTAL) &&
       id != PARI::SEW_COMBINATION_MIRROR_HORIZONTAL) {
@@ -662,7 +595,7 @@ void COutOpMirrorHorizontal::onCLChangeValue(std::int32_t id) {
   if (!offset.isNull()) getItsISewingController()->publishParameter(offset);
   updateCurrentStitch(id, false);
   updateSnapShot(-1);
-  COutOperation::onCLChangeValue(id);
+  COutOperation::onNotification(notification, id);
   (void)getItsISewingController()->setMsgBusClientFlag(false);
 }
 
@@ -685,18 +618,25 @@ std::int32_t COutOpPatternCuttingSpaceLength::copyToDarningLength() {
   return PARI::SEW_PATTERN_DARNING_LENGTH;
 }
 
-void COutOpPatternCuttingSpaceLength::onCLChangeRange(std::int32_t /*id*/) {
-  updateSnapShot(getCurrentPatternIndex());
-  COutOperation::onCLChangeRange(copyToDarningLength());
-}
-void COutOpPatternCuttingSpaceLength::onCLChangeScope(std::int32_t /*id*/) {
-  COutOperation::onCLChangeValue(copyToDarningLength());
-}
-void COutOpPatternCuttingSpaceLength::onCLChangeValue(std::int32_t /*id*/) {
-  COutOperation::onCLChangeValue(copyToDarningLength());
-}
-void COutOpPatternCuttingSpaceLength::onCLEnterScope(std::int32_t /*id*/) {
-  COutOperation::onCLEnterScope(copyToDarningLength());
+// The changes and the entry take the darning length's id where the pattern
+// has one; a scope change takes the common path of a value change.
+void COutOpPatternCuttingSpaceLength::onNotification(ENotification notification, std::int32_t id) {
+  switch (notification) {
+    case eCLChangeRange:
+      updateSnapShot(getCurrentPatternIndex());
+      COutOperation::onNotification(notification, copyToDarningLength());
+      return;
+    case eCLChangeScope:
+    case eCLChangeValue:
+      COutOperation::onNotification(eCLChangeValue, copyToDarningLength());
+      return;
+    case eCLEnterScope:
+      COutOperation::onNotification(notification, copyToDarningLength());
+      return;
+    default:
+      COutOperation::onNotification(notification, id);
+      return;
+  }
 }
 
 }  // namespace SWC

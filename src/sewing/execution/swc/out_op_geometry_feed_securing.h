@@ -18,7 +18,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "parameters/pari/param_messages.h"
 #include "sewing/execution/swc/out_operation.h"
@@ -35,9 +34,7 @@ class COutOpBaselinePosition : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
-  void onSOExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void checkBaseline();
@@ -50,11 +47,7 @@ class COutOpOffsetX : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void applyOffset();
@@ -66,16 +59,17 @@ class COutOpChangePatternOffset : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   // True when offset X or Y is valid and not 0; otherwise resets both
   // balances and answers false.
   bool checkOffset();
-  void changeOffset(std::int32_t id, const std::function<void(std::int32_t)>& common);
+  // A scope or value change of the id: the offsets check first, the
+  // balances only with an offset; then the snapshot and the common path.
+  void changeOffset(ENotification notification, std::int32_t id);
+  void enterScope(std::int32_t id);
+  void exitScope(std::int32_t id);
   // The balances X and Y at 0, as written to reset them.
   std::array<PARI::TParameterConstPtr, 2> myBalanceZeros;
 };
@@ -86,10 +80,7 @@ class COutOpChangePatternOffset : public COutOperation {
 class COutOpGatedByFabricFeedX : public COutOperation {
  public:
   using COutOperation::COutOperation;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  protected:
   // Does the class's own steps; false (nothing done) without fabric feed X.
@@ -122,9 +113,7 @@ class COutOpPatternCuttingSpaceWidth : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void publishFitted();
@@ -136,11 +125,7 @@ class COutOpPatternTaperingLength : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
   // The stitch length when the processor gives none.
   static constexpr double kDefaultStitchLength = 0.3;
@@ -156,10 +141,7 @@ class COutOpUpperFeedY : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 };
 
 // The pattern and combination orientation angles: only with fabric feed X;
@@ -168,19 +150,13 @@ class COutOpOrientationAngle : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
   bool getCombinationAngleFlag() const noexcept { return myCombinationAngleFlag; }
 
  private:
   // False without fabric feed X (nothing done).
   bool applyAngle(std::int32_t id);
-  // Ends a scope change or entry: a pattern of type 44 publishes the angle
-  // without value.
-  void endByPatternType(std::int32_t id, const std::function<void(std::int32_t)>& common);
   bool myCombinationAngleFlag = false;
 };
 
@@ -189,10 +165,7 @@ class COutOpBackStepping : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void applyBackStepping(bool updateStitch);
@@ -203,10 +176,7 @@ class COutOpTemporaryReverseSewing : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void updateReverse();
@@ -220,10 +190,7 @@ class COutOpPatternNeedsFeedDogInactive : public COutOperation,
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onSOChangeScope(std::int32_t id) override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
-  void onSOExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
   bool getFeedDogWasUpAtEntry() const noexcept { return myFeedDogWasUpAtEntry; }
   bool getFeedDogWasUp() const noexcept { return myFeedDogWasUp; }
@@ -240,9 +207,7 @@ class COutOpInsertKLVSecuringStitches : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   void applyLink();
@@ -256,7 +221,7 @@ class COutOpFunctionChainIsActive : public COutOperation {
   // failure when the chain has to be told.
   explicit COutOpFunctionChainIsActive(ISewingController* controller);
   const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
   CSwcFunctionChainSecuring* getItsChain() const { return itsChain; }
 
  private:
@@ -269,8 +234,7 @@ class COutOpInsertSecuringStitchesInSingleMode : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 };
 
 // SEW_STITCH_DENSITY: the stitch manager post-processes the combination.
@@ -278,13 +242,9 @@ class COutOpStitchDensity : public COutOperation {
  public:
   explicit COutOpStitchDensity(ISewingController* controller);
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
-  void postProcess(std::int32_t id, const std::function<void(std::int32_t)>& common);
   CStitchManager* itsCStitchManager;
 };
 
@@ -294,7 +254,7 @@ class COutOpElongation : public COutOperation {
  public:
   explicit COutOpElongation(ISewingController* controller);
   const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   CStitchManager* itsCStitchManager;
@@ -306,7 +266,7 @@ class COutOpMirrorVertical : public COutOperation {
  public:
   explicit COutOpMirrorVertical(ISewingController* controller);
   const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   CSwcCombinationStarter* itsCSwcCombinationStarter;
@@ -318,7 +278,7 @@ class COutOpMirrorHorizontal : public COutOperation {
  public:
   explicit COutOpMirrorHorizontal(ISewingController* controller);
   const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   CSwcCombinationStarter* itsCSwcCombinationStarter;
@@ -330,10 +290,7 @@ class COutOpPatternCuttingSpaceLength : public COutOperation {
  public:
   using COutOperation::COutOperation;
   const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
+  void onNotification(ENotification notification, std::int32_t id) override;
 
  private:
   // Copies the cutting-space length into the darning length when the
