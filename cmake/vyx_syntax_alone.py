@@ -20,7 +20,8 @@ precompiled header. Each file of a group is compiled with the group's own
 command, on its own; a file whose compile in the build already sees nothing
 before its text but the precompiled standard (and GoogleTest) headers of its
 kind, the first of its group, is left out: the build has just checked it
-alone. A program's own precompiled header holds project headers too, which
+alone (but for a constant of its own that a later file of the group uses,
+which alone would be unused: that file fails here). A program's own precompiled header holds project headers too, which
 would hide a missing include of one of them: its files start from the test
 header instead (the same standard and GoogleTest headers without the
 project's), the first of each group among them. The precompiled standard and
