@@ -5,9 +5,12 @@
 # warnings go (cmake/vyx_syntax_alone.py): a file that takes what it uses from
 # a file beside it in a group, or from a precompiled header, or leaves
 # something of its own unused, fails here, though the test command's grouped
-# builds pass. It costs about 4,000 CPU-seconds from nothing (the test files
-# 2,600 of them), more than the test command's budget holds, so it is a check
-# of its own; its folder is build/alone.
+# builds pass. The test command's last stage makes the same check of its
+# grouped files, but from the precompiled standard and GoogleTest headers;
+# only this one finds a file that needs one of those headers without
+# including it. It costs about 4,000 CPU-seconds from nothing (the test files
+# 2,600 of them), more than the test command's budget holds; its folder is
+# build/alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -31,6 +31,15 @@
 #      (the target syntax_checks), so that GCC still checks every one; in the
 #      first stage their tests run with a counter of the threads started
 #      preloaded, and one that starts a thread its list does not allow fails.
+#   3. every file that the first stage's build compiles in a group with
+#      others (and the files of the programs whose own precompiled headers
+#      hold project headers), compiled once more on its own, as far as clang's
+#      checks go (cmake/vyx_syntax_alone.py --grouped): a file that takes a
+#      declaration or a header from a file beside it in its group, instead of
+#      including what it uses, or that leaves a constant of its own unused
+#      which a neighbour uses, fails here. Each starts from the precompiled
+#      standard and GoogleTest headers, which only the check of its own
+#      (scripts/check_each_file.sh) does without.
 # Any sanitizer report, leak or data race fails its test. A test program's
 # tests share a few processes (cmake/VyxTestProcesses.cmake); a failed process
 # names the tests that failed in it, or the test it ended in. At the end, the
@@ -63,9 +72,8 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # sixteen test files and eight library files (given here as well, so that a
 # build folder configured with other sizes is brought back to them). A group
 # holds its files' text, so that it warns of what each file would warn of
-# alone (cmake/vyx_unity_source.py); each file compiled alone as a plain build
-# compiles it is a check of its own, too costly for this command:
-# scripts/check_each_file.sh.
+# alone (cmake/vyx_unity_source.py), and each grouped file is compiled alone
+# as well, without code, in the last stage.
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld
         -DVYX_BUILD_SLOTS=ON -DVYX_UNITY=ON -DVYX_UNITY_LIBS=ON -DVYX_UNITY_SIZE=16 -DVYX_UNITY_LIBS_SIZE=8)
 # Both builds start each file from precompiled standard (and GoogleTest)
@@ -82,6 +90,7 @@ clang=(clang++-16 -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -D
 gcc=(g++ -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DVYX_PCH=ON)
 
 failed=()
+asan_built=
 started=$SECONDS
 # Each stage line tells the wall time and the CPU time (user + system) of
 # everything run so far.
@@ -129,6 +138,7 @@ stage "build (ASan + UBSan: tests, benchmarks, fuzz targets)"
 # the fuzzer's coverage hooks, which only a search for new inputs follows.
 if configure build/asan clang -DVYX_BUILD_FUZZ=ON -DVYX_FUZZ_COVERAGE=OFF -DVYX_BUILD_BENCH=ON -DVYX_LIBS_OPTIMIZE= &&
    cmake --build build/asan -j "$jobs"; then
+  asan_built=1
   stage "tests (ASan + UBSan)"
   run_tests build/asan || failed+=("tests (ASan + UBSan)")
 else
@@ -148,6 +158,14 @@ if configure build/tsan gcc -DVYX_TSAN=ON -DVYX_LIBS_OPTIMIZE=-O2 \
   run_tests build/tsan || failed+=("tests (TSan)")
 else
   failed+=("build (TSan)")
+fi
+
+# The first stage's compile commands and precompiled headers, its groups as
+# it compiled them: without its build there is nothing to compare.
+if [[ $asan_built ]]; then
+  stage "each grouped file alone (clang, syntax only)"
+  python3 cmake/vyx_syntax_alone.py --grouped --launcher "bash $PWD/scripts/build_slot.sh" build/asan "$jobs" ||
+    failed+=("each grouped file alone")
 fi
 
 stage "done"
