@@ -1,5 +1,5 @@
 // Decoding design files from memory through the byte-stream form: a
-// generated DST design of 100,000 records (stitches, jumps and 10 thread
+// generated DST design of 70,000 records (stitches, jumps and 10 thread
 // changes), beside a bare loop over the same records that only sums their
 // moves, and the same design written and decoded as an expanded stitch
 // stream, beside a bare loop over its pairs. Each reports the time per stitch
@@ -28,7 +28,11 @@ namespace design_decode_bench {
 
 namespace {
 
-constexpr std::int32_t kRecords = 100000;
+// A reader and its floor hold their entries side by side (*ReaderToFloor),
+// and a reader is refused beyond the designs' room of live entries: both
+// must fit into it.
+constexpr std::int32_t kRecords = 70000;
+static_assert(2 * (static_cast<std::size_t>(kRecords) + 1) <= UEPExp::CStitchCoord::kReadRoom);
 constexpr std::int32_t kThreadChanges = 10;
 constexpr std::int32_t kHeader = 512;
 
