@@ -1,5 +1,5 @@
 // Decoding design files from memory through the byte-stream form: a
-// generated DST design of 100,000 records (stitches, jumps and 10 thread
+// generated DST design of 70,000 records (stitches, jumps and 10 thread
 // changes), beside a bare loop over the same records that only sums their
 // moves, and the same design written and decoded as an expanded stitch
 // stream, beside a bare loop over its pairs. Each reports the time per stitch
@@ -28,7 +28,11 @@ namespace design_decode_bench {
 
 namespace {
 
-constexpr std::int32_t kRecords = 100000;
+// A reader and its floor hold their entries side by side (*ReaderToFloor),
+// and a reader is refused beyond the designs' room of live entries: both
+// must fit into it.
+constexpr std::int32_t kRecords = 70000;
+static_assert(2 * (static_cast<std::size_t>(kRecords) + 1) <= UEPExp::CStitchCoord::kReadRoom);
 constexpr std::int32_t kThreadChanges = 10;
 constexpr std::int32_t kHeader = 512;
 
@@ -150,17 +154,49 @@ std::int32_t countEntries(const UEPExp::CStitchCoord* first) {
   return entries;
 }
 
+// The move each value of each record byte adds, made from the bits: a
+// record's move is the sum of its three bytes' moves, three looks into a
+// table instead of twenty bit tests (the floor would be slower than a reader
+// that looks its moves up).
+struct SByteMove {
+  std::int16_t dx;
+  std::int16_t dy;
+};
+using TByteMoves = std::array<std::array<SByteMove, 256>, 3>;
+const TByteMoves& byteMoves() {
+  static const TByteMoves moves = [] {
+    TByteMoves m{};
+    for (std::size_t byte = 0; byte < 3; ++byte) {
+      for (std::size_t value = 0; value < 256; ++value) {
+        std::uint8_t r[3] = {0, 0, 0};
+        r[byte] = static_cast<std::uint8_t>(value);
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        addBareMove(r, x, y);
+        m[byte][value] = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+      }
+    }
+    return m;
+  }();
+  return moves;
+}
+
 // The DST floor: the entries of the run before given back, then an entry a
 // record at the summed position.
 void dstFloor(const vyxtest::TBytes& file, UEPExp::CStitchCoord*& first) {
   UEPExp::CStitchCoord::deleteChain(first);
   first = nullptr;
+  const TByteMoves& moves = byteMoves();
   UEPExp::CStitchCoordBatch entries;
   UEPExp::CStitchCoord* last = nullptr;
   std::int64_t x = 0;
   std::int64_t y = 0;
   for (std::size_t at = kHeader; at + 3 <= file.size(); at += 3) {
-    addBareMove(&file[at], x, y);
+    for (std::size_t byte = 0; byte < 3; ++byte) {
+      const SByteMove& move = moves[byte][file[at + byte]];
+      x += move.dx;
+      y += move.dy;
+    }
     appendEntry(entries, first, last, x, y,
                 (file[at + 2] & 0x80) != 0 ? UEPI::eStitchKindJump : UEPI::eStitchKindStitch);
   }

@@ -9,36 +9,45 @@
 
 namespace UEPExp::internal {
 
-bool CStreamDecoder::readBytes(std::uint8_t* into, std::int32_t count) {
+bool CStreamDecoder::readBytesFromStream(std::uint8_t* into, std::int32_t count) {
+  giveBackHeld();
   if (!stream_.isGood()) return false;
+  const std::uint8_t* shown = nullptr;
+  const std::int32_t held = stream_.peekHeld(shown);
+  if (held >= count) {
+    heldStart_ = shown;
+    heldEnd_ = shown + held;
+    std::memcpy(into, shown, static_cast<std::size_t>(count));
+    held_ = shown + count;
+    return true;
+  }
+  // Fewer shown than asked for (the stream's end, or the end of what it
+  // holds now): the stream's own read says which, as it would without them.
   const std::int32_t read = stream_.readBytes(into, count);
   if (read == count) return true;
   endedInside_ = read > 0;
   return false;
 }
 
-void CStreamDecoder::refuse(const std::string& why) { stream_.refuseInput(why); }
+void CStreamDecoder::giveBackHeld() noexcept {
+  if (held_ != heldStart_) stream_.skipHeld(static_cast<std::int32_t>(held_ - heldStart_));
+  heldStart_ = held_ = heldEnd_ = nullptr;
+}
+
+void CStreamDecoder::refuse(const std::string& why) {
+  giveBackHeld();
+  stream_.refuseInput(why);
+}
 
 bool CStreamDecoder::isOutOfMemory(const std::string& why) noexcept { return why.rfind(kNotEnoughMemory, 0) == 0; }
 
 void CStreamDecoder::refuseForMemory() {
+  giveBackHeld();
   if (!stream_.isGood()) return;
   refuse(std::string(kNotEnoughMemory) +
          (entries_.wasOutOfRoom() ? " The designs may hold " + std::to_string(CStitchCoord::kReadRoom) +
                                         " stitches in all, and this one does not fit beside them."
                                   : " The machine's memory is low."));
-}
-
-CStitchCoord* CStreamDecoder::newEntry(std::uint8_t kind) {
-  CStitchCoord* const entry = entries_.allocate();
-  if (entry == nullptr) {
-    refuseForMemory();
-    return nullptr;
-  }
-  entry->x = static_cast<float>(x_);
-  entry->y = static_cast<float>(y_);
-  entry->kind = kind;
-  return entry;
 }
 
 bool CStreamDecoder::startFirstLayer(CDesign& design, std::uint8_t kind) {

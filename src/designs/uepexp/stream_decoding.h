@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "designs/uepexp/design.h"
@@ -51,9 +52,21 @@ class CStreamDecoder {
 
   CStreamDecoder(SERI::IInputStreamer& stream, std::int32_t x, std::int32_t y) noexcept
       : stream_(stream), x_(x), y_(y) {}
+  // The stream stands behind the last byte read.
+  ~CStreamDecoder() { giveBackHeld(); }
+  CStreamDecoder(const CStreamDecoder&) = delete;
+  CStreamDecoder& operator=(const CStreamDecoder&) = delete;
 
   // Exactly that many bytes, while the stream is good; false otherwise.
-  bool readBytes(std::uint8_t* into, std::int32_t count);
+  // Taken from the bytes the stream holds in memory where it shows them (a
+  // record a copy, no call), the stream told how far they went before it
+  // is asked or refused anything.
+  bool readBytes(std::uint8_t* into, std::int32_t count) {
+    if (heldEnd_ - held_ < count) return readBytesFromStream(into, count);
+    std::memcpy(into, held_, static_cast<std::size_t>(count));
+    held_ += count;
+    return true;
+  }
   // Whether the read that failed last got some of its bytes: the file then
   // ends inside a record or pair.
   bool endedInside() const noexcept { return endedInside_; }
@@ -115,13 +128,32 @@ class CStreamDecoder {
   }
 
  private:
-  CStitchCoord* newEntry(std::uint8_t kind);
+  bool readBytesFromStream(std::uint8_t* into, std::int32_t count);
+  // Moves the stream past the shown bytes read so far, and forgets them.
+  void giveBackHeld() noexcept;
+  // An entry of the kind at the position; a refusal refuses the stream.
+  CStitchCoord* newEntry(std::uint8_t kind) {
+    CStitchCoord* const entry = entries_.allocate();
+    if (entry == nullptr) {
+      refuseForMemory();
+      return nullptr;
+    }
+    entry->x = static_cast<float>(x_);
+    entry->y = static_cast<float>(y_);
+    entry->kind = kind;
+    return entry;
+  }
   // An entry or layer was refused: the stream is refused, once.
   void refuseForMemory();
   // Takes back the step that left the range, with its warning; false.
   bool stepBack(std::int32_t dx, std::int32_t dy);
 
   SERI::IInputStreamer& stream_;
+  // The bytes the stream showed: from where they started, the next to read
+  // and their end.
+  const std::uint8_t* heldStart_ = nullptr;
+  const std::uint8_t* held_ = nullptr;
+  const std::uint8_t* heldEnd_ = nullptr;
   std::int64_t x_;
   std::int64_t y_;
   CStopLayer* current_ = nullptr;

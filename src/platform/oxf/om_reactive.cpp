@@ -347,6 +347,23 @@ bool OMReactive::isForDispatchingReactive(const OMEvent& ev) noexcept {
   return mark.alive() && ev.destination_->inQueuedDispatch_;
 }
 
+void OMReactive::waitUntilStarted() const noexcept {
+  // A start takes microseconds; it never waits for this thread.
+  while (starting_.load(std::memory_order_acquire)) std::this_thread::yield();
+}
+
+// Inline into the take, its only caller: one call less an event.
+inline void OMReactive::deliverQueued(OMEvent& ev) {
+  waitUntilStarted();
+  const bool outer = !inQueuedDispatch_;
+  inQueuedDispatch_ = true;
+  dispatch(ev);
+  if (!outer) return;
+  inQueuedDispatch_ = false;
+  // Deleting here is safe: our thread holds no other reference to us.
+  if (ended_ && deleteAfterEnd_ && !endEventQueued_) delete this;
+}
+
 // The common case stays short: an ordinary event for a live reactive.
 void OMReactive::takeQueued(OMEvent* ev) {
   if (ev->getId() >= kFirstRuntimeEventId) {
@@ -363,21 +380,6 @@ void OMReactive::takeQueued(OMEvent* ev) {
   ev->leaveHold();
 }
 
-void OMReactive::waitUntilStarted() const noexcept {
-  // A start takes microseconds; it never waits for this thread.
-  while (starting_.load(std::memory_order_acquire)) std::this_thread::yield();
-}
-
-void OMReactive::deliverQueued(OMEvent& ev) {
-  waitUntilStarted();
-  const bool outer = !inQueuedDispatch_;
-  inQueuedDispatch_ = true;
-  dispatch(ev);
-  if (!outer) return;
-  inQueuedDispatch_ = false;
-  // Deleting here is safe: our thread holds no other reference to us.
-  if (ended_ && deleteAfterEnd_ && !endEventQueued_) delete this;
-}
 
 void OMReactive::takeRuntimeEvent(OMEvent* ev) {
   if (ev->getId() == OMEndBehaviorEventId) {

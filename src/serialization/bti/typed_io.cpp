@@ -26,4 +26,8 @@ std::int32_t ITypedReader::getRemaining() const { return -1; }
 
 bool ITypedReader::hasBadFormat() const { return false; }
 
+std::int32_t ITypedReader::peekHeld(const std::uint8_t*& /*bytes*/) { return 0; }
+
+void ITypedReader::skipHeld(std::int32_t /*count*/) {}
+
 }  // namespace BTI

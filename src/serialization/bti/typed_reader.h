@@ -47,6 +47,15 @@ class ITypedReader {
   // their bad-format state. Running out of input is not a bad format.
   // Default: false.
   virtual bool hasBadFormat() const;
+  // The bytes that raw reads would take next and that the reader holds in
+  // memory already, so that a caller taking many small pieces (the records
+  // of a design file) copies them without a call a piece: points `bytes` at
+  // them and answers how many, or 0 (also when not good). Default: 0.
+  virtual std::int32_t peekHeld(const std::uint8_t*& bytes);
+  // Moves past `count` of the bytes `peekHeld` showed last, with no other
+  // read in between, as raw reads of them would; the reader stays good.
+  // Default: nothing (none were shown).
+  virtual void skipHeld(std::int32_t count);
 };
 
 }  // namespace BTI

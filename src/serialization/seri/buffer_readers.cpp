@@ -104,6 +104,17 @@ std::int32_t CBinaryBufferReader::readBytes(void* data, std::int32_t length) {
   return readRaw(data, length);
 }
 
+std::int32_t CBinaryBufferReader::peekHeld(const std::uint8_t*& bytes) {
+  if (!isGood()) return 0;
+  bytes = read_;
+  return getRemaining();
+}
+
+void CBinaryBufferReader::skipHeld(std::int32_t count) {
+  TCSI::assertThat(count >= 0 && count <= getRemaining(), kBinarySource);
+  if (isGood() && count > 0 && count <= getRemaining()) read_ += count;
+}
+
 void CBinaryBufferReader::setPosition(std::int32_t position) {
   TCSI::assertThat(position >= 0, kBinarySource);
   if (start_ == nullptr) return;
@@ -359,6 +370,17 @@ std::int32_t CBinaryReader::readRaw(void* data, std::int32_t length) {
 
 std::int32_t CBinaryReader::readBytes(void* data, std::int32_t length) {
   return readRaw(data, length);
+}
+
+std::int32_t CBinaryReader::peekHeld(const std::uint8_t*& bytes) {
+  if (!good_) return 0;
+  bytes = window_.get() + inWindow_;
+  return windowFill_ - inWindow_;
+}
+
+void CBinaryReader::skipHeld(std::int32_t count) {
+  TCSI::assertThat(count >= 0 && inWindow_ + count <= windowFill_, kFileSource);
+  if (good_ && count > 0 && inWindow_ + count <= windowFill_) inWindow_ += count;
 }
 
 void CBinaryReader::setPosition(std::int32_t position) {

@@ -79,6 +79,9 @@ class CBinaryBufferReader final : public ABinaryTypedReader {
   // position is a caller's error.
   void setPosition(std::int32_t position) override;
   std::int32_t getRemaining() const override;
+  // The rest of the buffer, while good.
+  std::int32_t peekHeld(const std::uint8_t*& bytes) override;
+  void skipHeld(std::int32_t count) override;
 
  private:
   void takeValueBytes(void* target, std::int32_t size) override;
@@ -150,6 +153,9 @@ class CBinaryReader final : public ABinaryTypedReader {
   std::int32_t readBytes(void* data, std::int32_t length) override;
   void setPosition(std::int32_t position) override;
   std::int32_t getRemaining() const override;
+  // The rest of the window, while good.
+  std::int32_t peekHeld(const std::uint8_t*& bytes) override;
+  void skipHeld(std::int32_t count) override;
 
   static constexpr std::int32_t kWindowSize = 8192;
 

@@ -134,6 +134,14 @@ std::int32_t CBufferedFileReader::readBytes(void* data, std::int32_t length) {
   return inner_ != nullptr ? inner_->readBytes(data, length) : 0;
 }
 
+std::int32_t CBufferedFileReader::peekHeld(const std::uint8_t*& bytes) {
+  return inner_ != nullptr ? inner_->peekHeld(bytes) : 0;
+}
+
+void CBufferedFileReader::skipHeld(std::int32_t count) {
+  if (inner_ != nullptr) inner_->skipHeld(count);
+}
+
 void CBufferedFileReader::setPosition(std::int32_t position) {
   if (inner_ != nullptr) inner_->setPosition(position);
 }

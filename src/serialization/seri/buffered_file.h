@@ -83,6 +83,8 @@ class CBufferedFileReader final : public BTI::ITypedReader {
   ITypedReader& readBool(bool& value) override;
   std::int32_t readRaw(void* data, std::int32_t length) override;
   std::int32_t readBytes(void* data, std::int32_t length) override;
+  std::int32_t peekHeld(const std::uint8_t*& bytes) override;
+  void skipHeld(std::int32_t count) override;
   void setPosition(std::int32_t position) override;
   std::int32_t getRemaining() const override;
   bool hasBadFormat() const override;

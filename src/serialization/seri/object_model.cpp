@@ -179,6 +179,10 @@ void IInputStreamer::readReferencesOf(const TReferenceList& references) {
   }
 }
 
+std::int32_t IInputStreamer::peekHeld(const std::uint8_t*& /*bytes*/) { return 0; }
+
+void IInputStreamer::skipHeld(std::int32_t /*count*/) {}
+
 IInputStreamer& IInputStreamer::readFixedPoint(CFixedPoint& value) {
   double x = value.raw / 2048.0;
   readDouble(x);

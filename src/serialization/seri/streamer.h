@@ -172,6 +172,12 @@ class IInputStreamer : public IStreamer {
   virtual IInputStreamer& doReadComplexType(IComplexType& object);
   // Answers the bytes read.
   virtual std::int32_t readBytes(void* data, std::int32_t length) = 0;
+  // The bytes that `readBytes` would take next and that are in memory
+  // already, while the streamer is good (see `BTI::ITypedReader::peekHeld`),
+  // and the move past some of them, as `readBytes` of them would. Default:
+  // none.
+  virtual std::int32_t peekHeld(const std::uint8_t*& bytes);
+  virtual void skipHeld(std::int32_t count);
 };
 
 }  // namespace SERI

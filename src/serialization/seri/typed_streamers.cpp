@@ -138,4 +138,10 @@ std::int32_t CTypedInputStreamer::readBytes(void* data, std::int32_t length) {
   return reader_->readBytes(data, length);
 }
 
+std::int32_t CTypedInputStreamer::peekHeld(const std::uint8_t*& bytes) {
+  return isGood() ? reader_->peekHeld(bytes) : 0;
+}
+
+void CTypedInputStreamer::skipHeld(std::int32_t count) { reader_->skipHeld(count); }
+
 }  // namespace SERI

@@ -85,6 +85,8 @@ class CTypedInputStreamer : public IInputStreamer {
   IInputStreamer& readChar(char& value) override;
   IInputStreamer& readBool(bool& value) override;
   std::int32_t readBytes(void* data, std::int32_t length) override;
+  std::int32_t peekHeld(const std::uint8_t*& bytes) override;
+  void skipHeld(std::int32_t count) override;
 
  protected:
   // A null reader is an assertion failure. The context is bound to

@@ -120,6 +120,27 @@ TEST_F(DesignFiles, ADstDesignIsChosenByItsNameInAnyCase) {
   EXPECT_EQ(vyxtest::coloursOf(combined), (std::vector<SColour>{{1, 2, 3}, {4, 5, 6}}));
 }
 
+// Larger than any window a reader of the card keeps: read as from memory.
+TEST_F(DesignFiles, ALargeDstDesignReadsFromTheCardAsFromMemory) {
+  TBytes dst(512, ' ');
+  for (std::int32_t i = 0; i < 5000; ++i) {
+    // Stitches one to four steps right or left and up, a jump each 100th.
+    const auto step = static_cast<std::uint8_t>(i % 4 == 0 ? 0x01 : (i % 4 == 1 ? 0x02 : 0x80));
+    dst.insert(dst.end(), {step, 0x00, static_cast<std::uint8_t>(i % 100 == 99 ? 0x83 : 0x03)});
+  }
+  dst.insert(dst.end(), {0x00, 0x00, 0xF3});
+  root_->write("EBY_PC_CARD/large.dst", text(dst));
+  root_->write("EBY_PC_CARD/large.inf", text(kColours));
+  UEPExp::CCombinedDesign combined;
+  ASSERT_NE(load(combined, "large.dst"), nullptr);
+  const auto fromMemory = vyxtest::decodeBytes<UEPExp::CDSTDesign>(dst);
+  const std::vector<TDesignPoints> designs = vyxtest::designsOf(combined);
+  EXPECT_EQ(designs, vyxtest::designsOf(*fromMemory));
+  ASSERT_EQ(designs.size(), 1u);
+  ASSERT_EQ(designs[0].size(), 1u);
+  EXPECT_EQ(designs[0][0].size(), 5001u);
+}
+
 TEST_F(DesignFiles, ADesignWithoutCompanionKeepsItsColoursWithAWarning) {
   root_->write("EBY_PC_CARD/bare.exp", text({0x0A, 0x00, 0x80, 0x81}));
   vyxtest::CTraceCapture trace;

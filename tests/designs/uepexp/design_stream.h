@@ -32,6 +32,29 @@ inline std::string readDesign(UEPExp::CDesign& design, const std::uint8_t* data,
   return stream.getState() == SERI::eStateOk ? std::string() : stream.getFailureText();
 }
 
+// A row of a table of files and where the stream stands after reading them.
+struct SPositionCase {
+  const char* what;
+  TBytes bytes;
+  std::int32_t position;
+};
+
+// Where the stream stands after reading the bytes into a `T` (and the
+// designs it starts after it): behind the last byte the readers took.
+template <class T = UEPExp::CDesign>
+std::int32_t positionAfterReading(const TBytes& bytes) {
+  static const std::uint8_t kNothing = 0;
+  SERI::CBinaryBufferReader reader(bytes.empty() ? &kNothing : bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  SERI::CByteStream2Obj stream(&reader);
+  // The designs the first one starts belong to their combined design.
+  UEPExp::CCombinedDesign combined;
+  auto* design = new T();
+  design->setOwner(&combined);
+  design->read(stream);
+  combined.insertDesign(design, 0);
+  return stream.getPosition();
+}
+
 // A combined design holding what the bytes decode to, with `T` as the
 // design read first (an expanded-format design unless told otherwise); the
 // refusal of the stream, when one is asked for, goes there.

@@ -91,6 +91,19 @@ TEST(DstDesign, AFileCutOrWithoutEndRecordOrStitchIsRefusedAsDamaged) {
   for (const auto& c : cases) EXPECT_EQ(vyxtest::refusalOf<UEPExp::CDSTDesign>(c.bytes), c.refusal) << c.what;
 }
 
+// The stream is left behind the end record, or where the file ended.
+TEST(DstDesign, TheStreamStandsBehindTheLastBytesTheDesignTook) {
+  const vyxtest::SPositionCase cases[] = {
+      {"bytes after the end record", dstFile({0x01, 0x00, 0x03, 0x00, 0x00, 0xF3, 0x01, 0x00, 0x03}), 518},
+      {"no end record", dstFile({0x01, 0x00, 0x03, 0x01, 0x00, 0x03}), 518},
+      {"two bytes after the last record", dstFile({0x01, 0x00, 0x03, 0x01, 0x00}), 517},
+      {"a file shorter than the header", TBytes(100, 0x01), 100},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vyxtest::positionAfterReading<UEPExp::CDSTDesign>(c.bytes), c.position) << c.what;
+  }
+}
+
 TEST(DstDesign, ThreadChangesDeriveTheirColoursModulo255) {
   const auto combined = vyxtest::decodeBytes<UEPExp::CDSTDesign>(
       dstFile({0x00, 0x00, 0xC3, 0x00, 0x00, 0xC3, 0x00, 0x00, 0xC3}));

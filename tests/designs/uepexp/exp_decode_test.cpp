@@ -179,6 +179,22 @@ TEST(ExpDecoding, APositionBeyondTheFloatRangeEndsDecodingKeepingWhatCameBefore)
   EXPECT_EQ(trace.count("out of range, decoding ends"), 1u);
 }
 
+// The stream is left where the designs' bytes end, so that what follows
+// them is read from there.
+TEST(ExpDecoding, TheStreamStandsBehindTheLastBytesTheDesignsTook) {
+  const vyxtest::SPositionCase cases[] = {
+      {"the end token 80 81 before more pairs", {0x05, 0x00, 0x80, 0x81, 0x05, 0x00}, 4},
+      {"the end token 80 10 before more pairs", {0x05, 0x00, 0x80, 0x10, 0x05, 0x00, 0x80, 0x81}, 4},
+      {"no end token", {0x05, 0x00, 0x06, 0x00}, 4},
+      {"a byte left alone at the end", {0x05, 0x00, 0x07}, 3},
+      {"a long jump cut short", {0x80, 0x82, 0x01, 0x00, 0x02}, 5},
+      {"two designs, then the end token", {0x05, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x03, 0x00,
+                                           0x80, 0x81, 0x01, 0x00},
+       14},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vyxtest::positionAfterReading(c.bytes), c.position) << c.what;
+}
+
 TEST(ExpDecoding, ReadingAgainReplacesWhatTheDesignHeld) {
   const auto combined = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x80, 0x01, 0x00, 0x00, 0x05, 0x00});
   UEPExp::CDesign* const design = combined->getFirstDesign();

@@ -190,6 +190,40 @@ TEST(BinaryBufferReader, RawReadThatEndsAtTheEndKeepsItGood) {
   EXPECT_FALSE(reader.isGood());
 }
 
+// The held bytes are the rest of the buffer; skipping some is reading them,
+// up to the end, which keeps the reader good as a read that ends there does.
+TEST(BinaryBufferReader, HeldBytesAreTheRestAndSkippingThemReadsThem) {
+  const std::uint8_t data[6] = {1, 2, 3, 4, 5, 6};
+  SERI::CBinaryBufferReader reader(data, 6);
+  std::uint8_t first = 0;
+  reader.readUChar(first);
+  const std::uint8_t* held = nullptr;
+  ASSERT_EQ(reader.peekHeld(held), 5);
+  EXPECT_EQ(held, data + 1);
+  reader.skipHeld(3);
+  EXPECT_EQ(reader.getPosition(), 4);
+  std::uint8_t next = 0;
+  reader.readUChar(next);
+  EXPECT_EQ(next, 5);
+  ASSERT_EQ(reader.peekHeld(held), 1);
+  EXPECT_EQ(*held, 6);
+  reader.skipHeld(1);
+  EXPECT_TRUE(reader.isGood());
+  EXPECT_EQ(reader.peekHeld(held), 0);
+  EXPECT_EQ(reader.readRaw(&next, 1), 0);
+  EXPECT_FALSE(reader.isGood());
+  held = nullptr;
+  reader.setPosition(7);
+  EXPECT_EQ(reader.peekHeld(held), 0);  // not good: none held
+  EXPECT_EQ(held, nullptr);
+}
+
+TEST(BinaryBufferReader, SkippingMoreThanIsHeldIsACallersError) {
+  const std::uint8_t data[2] = {1, 2};
+  SERI::CBinaryBufferReader reader(data, 2);
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { reader.skipHeld(3); }), "seri/defaultconfig/cbinarybufferreader");
+}
+
 TEST(BinaryBufferReader, TextLongerThanTheInputIsCutAndNotGood) {
   const char data[4] = {9, 0, 'a', 'b'};
   SERI::CBinaryBufferReader reader(data, 4);
@@ -380,9 +414,35 @@ TEST(BinaryReader, LargeBlocksComeStraightFromTheFile) {
   EXPECT_EQ(value, 2500);
 }
 
+// The held bytes are the rest of the window: once they are skipped, the next
+// read loads the window behind them, and the next bytes are held again.
+TEST(BinaryReader, HeldBytesAreTheRestOfTheWindowAndSkippingThemReadsThem) {
+  auto* file = new CMemoryFile(numbered(5000));
+  SERI::CBinaryReader reader{SERI::CBinaryReader::TFileReader(file)};
+  std::int32_t value = -1;
+  reader.readLong(value);
+  EXPECT_EQ(value, 0);
+  const std::uint8_t* held = nullptr;
+  ASSERT_EQ(reader.peekHeld(held), 8188);
+  std::memcpy(&value, held, 4);
+  EXPECT_EQ(value, 1);
+  reader.skipHeld(8188);
+  EXPECT_EQ(reader.getPosition(), 8192);
+  EXPECT_EQ(reader.peekHeld(held), 0);
+  reader.readLong(value);
+  EXPECT_EQ(value, 2048);
+  ASSERT_EQ(reader.peekHeld(held), 8188);
+  std::memcpy(&value, held, 4);
+  EXPECT_EQ(value, 2049);
+  EXPECT_TRUE(reader.isGood());
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { reader.skipHeld(8189); }), "seri/defaultconfig/cbinaryreader");
+}
+
 TEST(BinaryReader, NoFileIsNotGood) {
   SERI::CBinaryReader reader{SERI::CBinaryReader::TFileReader()};
   EXPECT_FALSE(reader.isGood());
+  const std::uint8_t* held = nullptr;
+  EXPECT_EQ(reader.peekHeld(held), 0);
   std::int32_t value = 3;
   reader.readLong(value);
   EXPECT_EQ(value, 3);

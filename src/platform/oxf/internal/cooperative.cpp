@@ -27,6 +27,8 @@
 
 namespace oxf::internal {
 
+constinit thread_local FiberThread* detail::tCurrentFiber = nullptr;
+
 constinit thread_local HeldLocks* tFiberHeldLocks = nullptr;
 constinit thread_local HeldLocks tThreadHeldLocks{};
 
@@ -95,7 +97,6 @@ Scheduler& sched() {
 }
 
 std::atomic<bool> gActive{false};
-thread_local FiberThread* tCurrent = nullptr;
 
 // A fiber that never blocks holds up its host for ever, where an OS thread
 // would only keep the drain waiting: the watch reports it and ends the
@@ -208,7 +209,7 @@ void runTurn(Scheduler& s, FiberThread* t) {
     mine[static_cast<std::size_t>(i)] = l.slots[static_cast<std::size_t>(i)].get();
     l.slots[static_cast<std::size_t>(i)].set(t->locals_[static_cast<std::size_t>(i)]);
   }
-  tCurrent = t;
+  detail::tCurrentFiber = t;
   tFiberHeldLocks = &t->held_;
   osl::actAsThread(t->osId_, &t->name_);
   TurnWatch& watch = turnWatch();
@@ -218,7 +219,7 @@ void runTurn(Scheduler& s, FiberThread* t) {
   watch.startedNs.store(0, std::memory_order_release);
   osl::actAsThread(0, nullptr);
   tFiberHeldLocks = nullptr;
-  tCurrent = nullptr;
+  detail::tCurrentFiber = nullptr;
   for (int i = 0; i < n; ++i) {
     t->locals_[static_cast<std::size_t>(i)] = l.slots[static_cast<std::size_t>(i)].get();
     l.slots[static_cast<std::size_t>(i)].set(mine[static_cast<std::size_t>(i)]);
@@ -252,7 +253,6 @@ void Cooperative::switchOn() noexcept {
 void Cooperative::setTurnLimitMs(std::uint32_t ms) noexcept { turnWatch().limitMs.store(ms); }
 void Cooperative::switchOff() noexcept { gActive.store(false, std::memory_order_release); }
 
-FiberThread* Cooperative::current() noexcept { return tCurrent; }
 
 FiberThread* Cooperative::start(std::function<void()> body, const std::string& name,
                                 std::size_t stackSize, std::function<void()> ended) {
@@ -279,7 +279,7 @@ std::uint32_t Cooperative::osIdOf(const FiberThread* t) noexcept { return t->osI
 const std::string& Cooperative::nameOf(const FiberThread* t) noexcept { return t->name_; }
 
 void Cooperative::block(const char* what) noexcept {
-  FiberThread* t = tCurrent;
+  FiberThread* t = detail::tCurrentFiber;
   if (t == nullptr) fail("block outside a fiber");
   if (t->held_.count > 0) failHoldingLocks(t, what);
   Scheduler& s = sched();
@@ -300,7 +300,7 @@ void Cooperative::block(const char* what) noexcept {
 
 void Cooperative::failWaitForHeldLock(const void* lock, const char* kind,
                                       const HeldLocks& holder) noexcept {
-  const FiberThread* t = tCurrent;
+  const FiberThread* t = detail::tCurrentFiber;
   std::fprintf(stderr,
                "oxf: thread '%s' waits for %s %p, which %s holds on the same OS thread; it would "
                "wait for ever. The holder's locks:\n",
@@ -350,7 +350,7 @@ void Cooperative::notifyHosts() noexcept {
 }
 
 bool Cooperative::hostUntil(const std::function<bool()>& done, std::uint32_t timeoutMs) {
-  if (tCurrent != nullptr) fail("a fiber waits as a host");
+  if (detail::tCurrentFiber != nullptr) fail("a fiber waits as a host");
   Scheduler& s = sched();
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

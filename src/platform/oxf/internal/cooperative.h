@@ -41,6 +41,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/oxf/internal/current_fiber.h"
+
 namespace oxf::internal {
 
 class FiberThread;
@@ -58,7 +60,7 @@ class Cooperative {
   static void setTurnLimitMs(std::uint32_t ms) noexcept;
 
   // The fiber thread running the caller; null on an OS thread's own stack.
-  static FiberThread* current() noexcept;
+  static FiberThread* current() noexcept { return detail::tCurrentFiber; }
 
   // Makes a fiber thread that runs `body` (ready at once; it runs when a
   // host gets to it). `ended` is called by the host right after the fiber's

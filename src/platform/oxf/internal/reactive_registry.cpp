@@ -13,6 +13,10 @@
 namespace oxf::internal {
 
 std::atomic<ReactiveEntry*> ReactiveRegistry::chunks_[kMaxChunks];
+constinit thread_local ReactiveRegistry::DeliveryMark* ReactiveRegistry::innermost_ = nullptr;
+const bool ReactiveRegistry::innermostFollowsFibers_ =
+    followsFrameworkThreads([]() -> auto& { return innermost_; });
+std::atomic<int> ReactiveRegistry::cooperativeWaiters_{0};
 
 namespace {
 struct FreeList {
@@ -24,15 +28,6 @@ FreeList& freeList() {
   static FreeList f;
   return f;
 }
-
-// The innermost delivery mark of the running code: a fiber has its own.
-thread_local ReactiveRegistry::DeliveryMark* tInnermostMark = nullptr;
-const bool tInnermostMarkFollowsFibers =
-    followsFrameworkThreads([]() -> auto& { return tInnermostMark; });
-
-// Destroying threads waiting for marks to end while the threads are
-// cooperative: an ending mark then tells the hosts, whose waits it may end.
-std::atomic<int> gCooperativeWaiters{0};
 }  // namespace
 
 ReactiveTicket ReactiveRegistry::enter() {
@@ -71,7 +66,7 @@ void ReactiveRegistry::leave(const ReactiveTicket& t) noexcept {
 
 void ReactiveRegistry::waitForOtherDeliveries(const ReactiveEntry& e) noexcept {
   std::uint32_t own = 0;
-  for (const DeliveryMark* m = tInnermostMark; m != nullptr; m = m->outer_) {
+  for (const DeliveryMark* m = innermost_; m != nullptr; m = m->outer_) {
     if (m->entry_ == &e) own += m->weight_;
   }
   const bool fiber = Cooperative::current() != nullptr;
@@ -82,9 +77,9 @@ void ReactiveRegistry::waitForOtherDeliveries(const ReactiveEntry& e) noexcept {
   if (others() == 0) return;
   if (!fiber && Cooperative::active()) {
     // The marking fiber may wait for a turn that only a host gives it.
-    gCooperativeWaiters.fetch_add(1, std::memory_order_seq_cst);
+    cooperativeWaiters_.fetch_add(1, std::memory_order_seq_cst);
     (void)Cooperative::hostUntil([&others] { return others() == 0; }, 0);
-    gCooperativeWaiters.fetch_sub(1, std::memory_order_seq_cst);
+    cooperativeWaiters_.fetch_sub(1, std::memory_order_seq_cst);
     return;
   }
   // A delivery takes microseconds as a rule; a long one is not spun for.
@@ -97,20 +92,6 @@ void ReactiveRegistry::waitForOtherDeliveries(const ReactiveEntry& e) noexcept {
   }
 }
 
-ReactiveRegistry::DeliveryMark::DeliveryMark(const ReactiveEntry* entry,
-                                             std::uint32_t generation) noexcept
-    : entry_(entry),
-      weight_(Cooperative::current() != nullptr ? 1 : kNativeMark),
-      outer_(tInnermostMark) {
-  entry_->deliveries.fetch_add(weight_, std::memory_order_seq_cst);
-  alive_ = entry_->generation.load(std::memory_order_seq_cst) == generation;
-  tInnermostMark = this;
-}
-
-ReactiveRegistry::DeliveryMark::~DeliveryMark() {
-  tInnermostMark = outer_;
-  entry_->deliveries.fetch_sub(weight_, std::memory_order_seq_cst);
-  if (gCooperativeWaiters.load(std::memory_order_seq_cst) != 0) Cooperative::notifyHosts();
-}
+void ReactiveRegistry::notifyCooperativeWaiters() noexcept { Cooperative::notifyHosts(); }
 
 }  // namespace oxf::internal

@@ -26,6 +26,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/oxf/internal/current_fiber.h"
+
 namespace oxf::internal {
 
 // A line of its own: the marks change at every delivery, on the threads of
@@ -56,11 +58,23 @@ class ReactiveRegistry {
 
   // Held by a thread for as long as it delivers to a reactive: made before
   // it asks whether the reactive is alive, ended after the delivery. Marks
-  // nest (a handler whose code takes queued events itself).
+  // nest (a handler whose code takes queued events itself). Inline: every
+  // delivery makes one, and its calls cost more than its atomics.
   class DeliveryMark {
    public:
-    DeliveryMark(const ReactiveEntry* entry, std::uint32_t generation) noexcept;
-    ~DeliveryMark();
+    DeliveryMark(const ReactiveEntry* entry, std::uint32_t generation) noexcept
+        : entry_(entry),
+          weight_(detail::tCurrentFiber != nullptr ? 1 : kNativeMark),
+          outer_(innermost_) {
+      entry_->deliveries.fetch_add(weight_, std::memory_order_seq_cst);
+      alive_ = entry_->generation.load(std::memory_order_seq_cst) == generation;
+      innermost_ = this;
+    }
+    ~DeliveryMark() {
+      innermost_ = outer_;
+      entry_->deliveries.fetch_sub(weight_, std::memory_order_seq_cst);
+      if (cooperativeWaiters_.load(std::memory_order_seq_cst) != 0) notifyCooperativeWaiters();
+    }
     DeliveryMark(const DeliveryMark&) = delete;
     DeliveryMark& operator=(const DeliveryMark&) = delete;
 
@@ -86,7 +100,16 @@ class ReactiveRegistry {
   }
   // Waits until the marks on `e` are at most the caller's own.
   static void waitForOtherDeliveries(const ReactiveEntry& e) noexcept;
+  // An ending mark may end the wait of a destroying thread that hosts the
+  // fibers: tells the hosts.
+  static void notifyCooperativeWaiters() noexcept;
   static std::atomic<ReactiveEntry*> chunks_[kMaxChunks];
+  // The innermost delivery mark of the running code: a fiber has its own.
+  static constinit thread_local DeliveryMark* innermost_;
+  static const bool innermostFollowsFibers_;
+  // Destroying threads waiting for marks to end while the threads are
+  // cooperative.
+  static std::atomic<int> cooperativeWaiters_;
 };
 
 }  // namespace oxf::internal
