@@ -144,8 +144,12 @@ const SLook& borderLook(EBorderLook which) { return kLooks[static_cast<std::size
 
 std::span<const SLook> borderLooks() { return kLooks; }
 
+SWidget borderPagePanel(SWidget panel) {
+  panel.help = "t129";
+  return panel;
+}
+
 void appendBorderMoveFabricPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.back().help = "t129";
   const builder::CRows here(rows, depth);
   here.add({.kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36, .look = look(EBorderLook::FORWARD),
             .help = "w4724", .action = eOK});
@@ -172,7 +176,6 @@ void appendBorderMoveFabricPage(std::vector<SWidget>& rows, std::uint8_t depth) 
 }
 
 void appendBorderPlacePage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.back().help = "t129";
   const builder::CRows here(rows, depth);
   here.add({.kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36, .look = look(EBorderLook::PLACE),
             .help = "w0315", .action = eEndlessFillHoop});
