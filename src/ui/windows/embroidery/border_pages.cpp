@@ -130,11 +130,12 @@ constexpr std::array<const char*, 9> kPointNames{"0", "1", "2", "3", "4", "5", "
 
 // The attached hoop's picture in a deck on the hoop model, at the depth.
 void appendHoopDeck(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::eCardDeck, .width = 48, .height = 75, .look = look(EBorderLook::HOOP_DECK), .model = eHoop,
-            .options = builder::eContainer, .cards = builder::kCountCards});
+  const builder::CRows hoops =
+      builder::CRows(rows, depth)
+          .add({.kind = EWidget::eCardDeck, .width = 48, .height = 75, .look = look(EBorderLook::HOOP_DECK),
+                .model = eHoop, .options = builder::eContainer, .cards = builder::kCountCards});
   for (const EBorderLook hoop : kHoops) {
-    here.in(1).add({.kind = EWidget::ePanel, .width = 48, .height = 75, .look = look(hoop)});
+    hoops.add({.kind = EWidget::ePanel, .width = 48, .height = 75, .look = look(hoop)});
   }
 }
 
