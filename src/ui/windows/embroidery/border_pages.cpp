@@ -133,11 +133,12 @@ constexpr std::array<const char*, 9> kPointNames{"0", "1", "2", "3", "4", "5", "
 
 // The attached hoop's picture in a deck on the hoop model, at the depth.
 void appendHoopDeck(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::eCardDeck, .width = 48, .height = 75, .look = look(EBorderLook::HOOP_DECK), .model = eHoop,
-            .options = builder::eContainer, .cards = builder::kCountCards});
+  const builder::CRows hoops =
+      builder::CRows(rows, depth)
+          .add({.kind = EWidget::eCardDeck, .width = 48, .height = 75, .look = look(EBorderLook::HOOP_DECK),
+                .model = eHoop, .options = builder::eContainer, .cards = builder::kCountCards});
   for (const EBorderLook hoop : kHoops) {
-    here.in(1).add({.kind = EWidget::ePanel, .width = 48, .height = 75, .look = look(hoop)});
+    hoops.add({.kind = EWidget::ePanel, .width = 48, .height = 75, .look = look(hoop)});
   }
 }
 
@@ -147,8 +148,12 @@ const SLook& borderLook(EBorderLook which) { return kLooks[static_cast<std::size
 
 std::span<const SLook> borderLooks() { return kLooks; }
 
+SWidget borderPagePanel(SWidget panel) {
+  panel.help = "t129";
+  return panel;
+}
+
 void appendBorderMoveFabricPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.back().help = "t129";
   const builder::CRows here(rows, depth);
   here.add({.kind = EWidget::eButton, .x = 437, .y = 118, .width = 38, .height = 36, .look = look(EBorderLook::FORWARD),
             .help = "w4724", .action = eOK});
@@ -175,7 +180,6 @@ void appendBorderMoveFabricPage(std::vector<SWidget>& rows, std::uint8_t depth) 
 }
 
 void appendBorderPlacePage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.back().help = "t129";
   const builder::CRows here(rows, depth);
   here.add({.kind = EWidget::eButton, .x = 437, .y = 233, .width = 38, .height = 36, .look = look(EBorderLook::PLACE),
             .help = "w0315", .action = eEndlessFillHoop});

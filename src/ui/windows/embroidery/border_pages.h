@@ -65,8 +65,10 @@ inline constexpr std::uint32_t kBorderZoomViewStyle = 0x2800;
 // The ticks the arrow stays in one place.
 inline constexpr std::int32_t kBorderArrowTicks = 20;
 
-// Dress the page's panel (the last row) and append its widgets at the depth
-// below it.
+// Either page's panel: the frame's plain screen of the page, given, with the
+// pages' help.
+builder::SWidget borderPagePanel(builder::SWidget panel);
+// The page's widgets below its panel, at the given depth.
 void appendBorderMoveFabricPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 void appendBorderPlacePage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 

@@ -74,9 +74,8 @@ void appendDigitKeys(std::vector<SWidget>& rows, std::uint8_t depth, const SDigi
 
 void appendByNumberPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::ePanel, .x = 196, .y = 19, .width = 165, .height = 236, .look = plainLook(),
-            .options = builder::eContainer});
-  const builder::CRows pad = here.in(1);
+  const builder::CRows pad = here.add({.kind = EWidget::ePanel, .x = 196, .y = 19, .width = 165, .height = 236,
+                                       .look = plainLook(), .options = builder::eContainer});
   pad.add({.kind = EWidget::eButton, .x = 112, .width = 50, .height = 42, .look = look(EByNumberLook::BACKSPACE),
            .help = "w4606", .action = eDesignNumberBackSpace, .options = builder::eRepeat});
   appendDigitKeys(rows, pad.depth(), {0, 49, 56, 47, 50, 42}, look(EByNumberLook::DIGIT), eDesignNumberKey);

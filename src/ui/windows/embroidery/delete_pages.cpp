@@ -49,8 +49,9 @@ SWidget waitPagePanel() {
 
 void appendDeletePage(std::vector<SWidget>& rows, std::uint8_t depth) {
   appendFolderUp(rows, depth);
-  appendBrowserList(rows, depth, 413, 207, static_cast<std::int32_t>(kBrowserTiles.size()), kDeleteListKey);
-  for (const auto& at : kBrowserTiles) appendBrowserTile(rows, depth, at, EBrowserLook::DELETE_TILE);
+  const builder::CRows list =
+      appendBrowserList(rows, depth, 413, 207, static_cast<std::int32_t>(kBrowserTiles.size()), kDeleteListKey);
+  for (const auto& at : kBrowserTiles) appendBrowserTile(list, at, EBrowserLook::DELETE_TILE);
   appendBrowserCancel(rows, depth, eEditDesign);
   appendDeviceTabs(rows, depth, 205);
   appendBrowserArrows(rows, depth, kDeleteListKey);
@@ -63,11 +64,12 @@ void appendSavingPage(std::vector<SWidget>& rows, std::uint8_t depth) {
             .model = eDrawer, .help = "w0408", .value = kBoxViewMode, .style = "_box", .kitStyle = kBoxView});
   here.add({.kind = EWidget::ePanel, .x = 245, .y = 26, .width = 50, .height = 50,
             .look = look(EDeleteLook::HOURGLASS)});
-  here.add({.kind = EWidget::eCardDeck, .x = 191, .y = 26, .width = 50, .height = 50, .look = plainLook(),
-            .options = builder::eContainer, .cards = builder::kCountCards, .selectionMode = UIF::CUIFCardDeck::eByIndex,
-            .autoAdvance = kStoreBlinkTicks});
-  here.in(1).add({.kind = EWidget::ePanel, .width = 50, .height = 50, .look = look(EDeleteLook::STORE)});
-  here.in(1).add({.kind = EWidget::ePanel, .width = 50, .height = 50, .look = plainLook()});
+  const builder::CRows blink = here.add({.kind = EWidget::eCardDeck, .x = 191, .y = 26, .width = 50, .height = 50,
+                                         .look = plainLook(), .options = builder::eContainer,
+                                         .cards = builder::kCountCards, .selectionMode = UIF::CUIFCardDeck::eByIndex,
+                                         .autoAdvance = kStoreBlinkTicks});
+  blink.add({.kind = EWidget::ePanel, .width = 50, .height = 50, .look = look(EDeleteLook::STORE)});
+  blink.add({.kind = EWidget::ePanel, .width = 50, .height = 50, .look = plainLook()});
 }
 
 }  // namespace UICMirel1::embroidery

@@ -80,30 +80,27 @@ void appendFolderUp(std::vector<SWidget>& rows, std::uint8_t depth) {
 }
 
 void appendDeviceTabs(std::vector<SWidget>& rows, std::uint8_t depth, std::uint16_t width) {
-  const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::ePanel, .x = 5, .y = 5, .width = width, .height = 50, .look = plainLook(),
-            .options = builder::eContainer});
-  here.in(1).add({.kind = EWidget::eButton, .width = 100, .height = 50, .look = look(ESelectionLook::DEVICE_MACHINE),
-                  .model = eMachineDevice, .help = "w0102", .action = eOpenMachine});
-  here.in(1).add({.kind = EWidget::eButton, .x = 103, .width = 100, .height = 50,
-                  .look = look(ESelectionLook::DEVICE_MEMORYSTICK), .model = eStickDevice, .help = "w4501",
-                  .action = eOpenStick});
+  const builder::CRows tabs = builder::CRows(rows, depth)
+                                  .add({.kind = EWidget::ePanel, .x = 5, .y = 5, .width = width, .height = 50,
+                                        .look = plainLook(), .options = builder::eContainer});
+  tabs.add({.kind = EWidget::eButton, .width = 100, .height = 50, .look = look(ESelectionLook::DEVICE_MACHINE),
+            .model = eMachineDevice, .help = "w0102", .action = eOpenMachine});
+  tabs.add({.kind = EWidget::eButton, .x = 103, .width = 100, .height = 50,
+            .look = look(ESelectionLook::DEVICE_MEMORYSTICK), .model = eStickDevice, .help = "w4501",
+            .action = eOpenStick});
 }
 
-SWidget& appendBrowserList(std::vector<SWidget>& rows, std::uint8_t depth, std::uint16_t width, std::uint16_t height,
-                           std::int32_t step, std::int32_t key) {
-  const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::eList, .x = 5, .y = 63, .width = width, .height = height,
+builder::CRows appendBrowserList(std::vector<SWidget>& rows, std::uint8_t depth, std::uint16_t width,
+                                 std::uint16_t height, std::int32_t step, std::int32_t key) {
+  return builder::CRows(rows, depth)
+      .add({.kind = EWidget::eList, .x = 5, .y = 63, .width = width, .height = height,
             .look = look(ESelectionLook::FRAMED), .model = eCatalog, .help = "w4724", .options = builder::eContainer,
             .scrollStep = step, .key = key});
-  return rows.back();
 }
 
-void appendBrowserTile(std::vector<SWidget>& rows, std::uint8_t depth, std::pair<std::int16_t, std::int16_t> at,
-                       EBrowserLook which) {
-  const builder::CRows here(rows, depth);
-  here.in(1).add({.kind = EWidget::eButton, .x = at.first, .y = at.second, .width = 100, .height = 100,
-                  .look = &browserLook(which), .value = kTileBeep});
+void appendBrowserTile(const builder::CRows& list, std::pair<std::int16_t, std::int16_t> at, EBrowserLook which) {
+  list.add({.kind = EWidget::eButton, .x = at.first, .y = at.second, .width = 100, .height = 100,
+            .look = &browserLook(which), .value = kTileBeep});
 }
 
 void appendBrowserArrows(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t list) {
@@ -123,13 +120,13 @@ void appendBrowserCancel(std::vector<SWidget>& rows, std::uint8_t depth, std::in
 }
 
 void appendStorageGauge(std::vector<SWidget>& rows, std::uint8_t depth, std::int16_t x, EBrowserLook bar) {
-  const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::ePanel, .x = x, .y = 11, .width = 104, .height = 36,
-            .look = &browserLook(EBrowserLook::GAUGE), .options = builder::eContainer});
-  here.in(1).add({.kind = EWidget::ePanel, .x = 32, .y = 9, .width = 68, .height = 19,
-                  .look = &browserLook(EBrowserLook::GAUGE_FIELD)});
-  here.in(1).add({.kind = EWidget::eBarGraph, .x = 32, .y = 8, .width = 68, .height = 20, .look = &browserLook(bar),
-                  .model = eStorageUsage});
+  const builder::CRows gauge = builder::CRows(rows, depth)
+                                   .add({.kind = EWidget::ePanel, .x = x, .y = 11, .width = 104, .height = 36,
+                                         .look = &browserLook(EBrowserLook::GAUGE), .options = builder::eContainer});
+  gauge.add({.kind = EWidget::ePanel, .x = 32, .y = 9, .width = 68, .height = 19,
+             .look = &browserLook(EBrowserLook::GAUGE_FIELD)});
+  gauge.add({.kind = EWidget::eBarGraph, .x = 32, .y = 8, .width = 68, .height = 20, .look = &browserLook(bar),
+             .model = eStorageUsage});
 }
 
 }  // namespace UICMirel1::embroidery

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/builder/window_builder.h"
 
 namespace UICMirel1::embroidery {
@@ -70,12 +71,12 @@ inline constexpr std::array<std::pair<std::int16_t, std::int16_t>, 8> kBrowserTi
 void appendFolderUp(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 // The tab panel of that width with the machine's tab and the stick's.
 void appendDeviceTabs(std::vector<builder::SWidget>& rows, std::uint8_t depth, std::uint16_t width);
-// The grid's list with the key, its tiles added after it by the page.
-builder::SWidget& appendBrowserList(std::vector<builder::SWidget>& rows, std::uint8_t depth, std::uint16_t width,
-                                    std::uint16_t height, std::int32_t step, std::int32_t key);
-// A tile of the grid at its corner, one level below the list.
-void appendBrowserTile(std::vector<builder::SWidget>& rows, std::uint8_t depth, std::pair<std::int16_t, std::int16_t> at,
-                       EBrowserLook look);
+// The grid's list with the key; answers the writer of its rows, the tiles
+// the page adds.
+builder::CRows appendBrowserList(std::vector<builder::SWidget>& rows, std::uint8_t depth, std::uint16_t width,
+                                 std::uint16_t height, std::int32_t step, std::int32_t key);
+// A tile of the grid at its corner, a row of the list.
+void appendBrowserTile(const builder::CRows& list, std::pair<std::int16_t, std::int16_t> at, EBrowserLook look);
 // The arrow back to the earlier entries and the one on to the later.
 void appendBrowserArrows(std::vector<builder::SWidget>& rows, std::uint8_t depth, std::int32_t list);
 // The cancel button in the lower right corner, running the action.

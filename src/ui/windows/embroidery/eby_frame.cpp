@@ -44,7 +44,8 @@ SWidget screenDeck(std::int32_t model, std::int32_t key,
 }
 
 // The panel of a page of the main deck: a plain screen of the page's number,
-// the dialog's look on the notices, or the page's own panel.
+// the dialog's look on the notices, the page's own panel, or the plain
+// screen as the page dresses it.
 SWidget pagePanel(std::int32_t number) {
   if (isLayerPage(number)) return layerPagePanel(number);
   if (number == kWaitPage) return waitPagePanel();
@@ -54,6 +55,10 @@ SWidget pagePanel(std::int32_t number) {
     made.look = &noticeLook(ENoticeLook::DIALOG);
   }
   if (isStitchCheckPage(number)) made.look = stitchCheckPageLook(number);
+  if (number == kThreadTensionPage) return threadTensionPagePanel(made);
+  if (number == kSkipStitchesPage) return skipStitchesPagePanel(made);
+  if (number == kEndlessPage) return endlessPagePanel(made);
+  if (number == kBorderMoveFabricPage || number == kBorderPlacePage) return borderPagePanel(made);
   return made;
 }
 

@@ -29,8 +29,6 @@ enum class EFrameLook : std::uint8_t {
 const builder::SLook& frameLook(EFrameLook look);
 // The plain look, as the pages' rows name it.
 inline const builder::SLook* plainLook() { return &frameLook(EFrameLook::PLAIN); }
-// The depth of a row that many levels below the given depth.
-constexpr std::uint8_t deeper(std::uint8_t depth, int levels) { return static_cast<std::uint8_t>(depth + levels); }
 
 // The four states of an arrow of the pages (normal, disabled, selected,
 // selected and disabled): its picture centred, greyed while it cannot move.

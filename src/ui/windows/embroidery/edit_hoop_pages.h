@@ -30,8 +30,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/builder/window_builder.h"
 
 namespace UICMirel1::embroidery {
@@ -54,9 +54,10 @@ std::span<const builder::SLook> editHoopLooks();
 // The defined position the park button sends the module to.
 inline constexpr const char* kMoveToPark = "<PositionId>3</PositionId>";
 
-// Each card a full-screen panel at the depth, in the design page deck.
-void appendEditHoopPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
-void appendRotatedView(std::vector<builder::SWidget>& rows, std::uint8_t depth);
-void appendEditNeedlePage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
+// Each card a full-screen panel the deck's writer adds to the design page
+// deck.
+void appendEditHoopPage(const builder::CRows& deck);
+void appendRotatedView(const builder::CRows& deck);
+void appendEditNeedlePage(const builder::CRows& deck);
 
 }  // namespace UICMirel1::embroidery

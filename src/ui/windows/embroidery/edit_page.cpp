@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -114,16 +115,16 @@ constexpr std::array<std::int16_t, 4> kDesignRows{183, 122, 61, 0};
 constexpr std::array<std::int16_t, 5> kFeet{0, 54, 108, 162, 216};
 
 // The hoop button with the chosen hoop's picture; it opens the hoop page.
-void appendHoopButton(std::vector<SWidget>& rows, std::uint8_t depth, std::int16_t x, std::int16_t y) {
-  rows.push_back({.depth = depth, .kind = EWidget::eButton, .x = x, .y = y, .width = 68, .height = 100,
-                  .look = shared(EStitchOutLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
-                  .options = builder::eStatusCleared, .shows = {kDesignPageDeckKey, 1}});
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::eCardDeck, .x = 2, .y = 2, .width = 64, .height = 96,
-                  .look = shared(EStitchOutLook::BARE_BUTTON), .model = eHoop, .options = builder::eStatusCleared,
-                  .cards = builder::kCountCards});
+void appendHoopButton(const builder::CRows& at, std::int16_t x, std::int16_t y) {
+  const builder::CRows hoops =
+      at.add({.kind = EWidget::eButton, .x = x, .y = y, .width = 68, .height = 100,
+              .look = shared(EStitchOutLook::HOOP_BUTTON), .model = eHoop, .help = "w0143",
+              .options = builder::eStatusCleared, .shows = {kDesignPageDeckKey, 1}})
+          .add({.kind = EWidget::eCardDeck, .x = 2, .y = 2, .width = 64, .height = 96,
+                .look = shared(EStitchOutLook::BARE_BUTTON), .model = eHoop, .options = builder::eStatusCleared,
+                .cards = builder::kCountCards});
   for (const EStitchOutLook hoop : kHoops) {
-    rows.push_back({.depth = deeper(depth, 2), .kind = EWidget::ePanel, .width = 64, .height = 96,
-                    .look = shared(hoop)});
+    hoops.add({.kind = EWidget::ePanel, .width = 64, .height = 96, .look = shared(hoop)});
   }
 }
 
@@ -140,117 +141,122 @@ struct SCallout {
   std::size_t rows;
   std::int16_t cancelX;
 };
-void appendFootCallout(std::vector<SWidget>& rows, std::uint8_t depth, const SCallout& callout) {
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = callout.x, .y = callout.y,
-                  .width = callout.width, .height = 68, .look = plainLook(), .options = builder::eStatusCleared, .cards = builder::kCountCards, .key = callout.key});
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .width = callout.width, .height = 68,
-                  .look = plainLook(), .options = builder::eStatusCleared});
-  rows.push_back({.depth = deeper(depth, 1), .kind = EWidget::ePanel, .width = callout.width, .height = 68,
-                  .look = callout.look, .options = builder::eContainer});
-  rows.push_back({.depth = deeper(depth, 2), .kind = EWidget::eList, .x = 5, .y = 8,
-                  .width = static_cast<std::uint16_t>(callout.rows * 54 - 2), .height = 53,
-                  .look = shared(EStitchOutLook::FOOT_LIST), .model = callout.feet,
-                  .options = builder::eStatusCleared});
+void appendFootCallout(const builder::CRows& at, const SCallout& callout) {
+  const builder::CRows deck =
+      at.add({.kind = EWidget::eCardDeck, .x = callout.x, .y = callout.y, .width = callout.width, .height = 68,
+              .look = plainLook(), .options = builder::eStatusCleared, .cards = builder::kCountCards,
+              .key = callout.key});
+  deck.add({.kind = EWidget::ePanel, .width = callout.width, .height = 68, .look = plainLook(),
+            .options = builder::eStatusCleared});
+  const builder::CRows open = deck.add({.kind = EWidget::ePanel, .width = callout.width, .height = 68,
+                                        .look = callout.look, .options = builder::eContainer});
+  const builder::CRows feet = open.add({.kind = EWidget::eList, .x = 5, .y = 8,
+                                        .width = static_cast<std::uint16_t>(callout.rows * 54 - 2), .height = 53,
+                                        .look = shared(EStitchOutLook::FOOT_LIST), .model = callout.feet,
+                                        .options = builder::eStatusCleared});
   for (std::size_t i = 0; i < callout.rows; ++i) {
-    rows.push_back({.depth = deeper(depth, 3), .kind = EWidget::eButton, .x = kFeet[i], .width = 50, .height = 50,
-                    .look = shared(EStitchOutLook::FOOT), .shows = {callout.key, 0}});
+    feet.add({.kind = EWidget::eButton, .x = kFeet[i], .width = 50, .height = 50, .look = shared(EStitchOutLook::FOOT),
+              .shows = {callout.key, 0}});
   }
-  rows.push_back({.depth = deeper(depth, 2), .kind = EWidget::eButton, .x = callout.cancelX, .y = 8, .width = 50,
-                  .height = 50, .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266",
-                  .shows = {callout.key, 0}});
+  open.add({.kind = EWidget::eButton, .x = callout.cancelX, .y = 8, .width = 50, .height = 50,
+            .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .help = "w0266", .shows = {callout.key, 0}});
 }
 
-void appendOverviewCard(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const std::uint8_t on = deeper(depth, 1);
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EEditLook::TABEDIT),
-                  .options = builder::eContainer, .actions = kOverviewShown});
-  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 1, .y = 1, .width = 368, .height = 270,
-                  .look = look(EEditLook::VIEW), .model = eDrawer, .text = kOverviewView, .style = "self",
-                  .kitStyle = kEditViewFlags, .actions = kOverviewGestures});
-  appendHoopButton(rows, deeper(on, 1), 2, 2);
-  rows.push_back({.depth = deeper(on, 1), .kind = EWidget::ePanel, .x = 4, .y = 106, .width = 5, .height = 5,
-                  .look = plainLook(), .actions = kKnobsOnDesign});
-  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54,
-                  .look = shared(EStitchOutLook::FOLDER), .help = "w4971", .action = eShowFolderPage});
-  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54,
-                  .look = look(EEditLook::EDIT), .help = "w0134", .shows = {kEditDeckKey, 1}});
-  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
-                  .look = look(EEditLook::STITCH), .help = "w0182", .action = eStitchOut});
-  rows.push_back({.depth = on, .kind = EWidget::eList, .x = 300, .y = 10, .width = 115, .height = 249,
-                  .look = plainLook(), .model = eNewDesignStack, .options = builder::eContainer, .scrollStep = 1,
-                  .key = kEditDesignsKey});
+void appendOverviewCard(const builder::CRows& deck) {
+  const builder::CRows overview = deck.add({.kind = EWidget::ePanel, .width = 480, .height = 272,
+                                            .look = look(EEditLook::TABEDIT), .options = builder::eContainer,
+                                            .actions = kOverviewShown});
+  const builder::CRows view = overview.add({.kind = EWidget::eButton, .x = 1, .y = 1, .width = 368, .height = 270,
+                                            .look = look(EEditLook::VIEW), .model = eDrawer, .text = kOverviewView,
+                                            .style = "self", .kitStyle = kEditViewFlags,
+                                            .actions = kOverviewGestures});
+  appendHoopButton(view, 2, 2);
+  view.add({.kind = EWidget::ePanel, .x = 4, .y = 106, .width = 5, .height = 5, .look = plainLook(),
+            .actions = kKnobsOnDesign});
+  overview.add({.kind = EWidget::eButton, .x = 425, .y = 11, .width = 54, .height = 54,
+                .look = shared(EStitchOutLook::FOLDER), .help = "w4971", .action = eShowFolderPage});
+  overview.add({.kind = EWidget::eButton, .x = 425, .y = 76, .width = 54, .height = 54, .look = look(EEditLook::EDIT),
+                .help = "w0134", .shows = {kEditDeckKey, 1}});
+  overview.add({.kind = EWidget::eButton, .x = 425, .y = 208, .width = 54, .height = 54,
+                .look = look(EEditLook::STITCH), .help = "w0182", .action = eStitchOut});
+  const builder::CRows designs = overview.add({.kind = EWidget::eList, .x = 300, .y = 10, .width = 115,
+                                               .height = 249, .look = plainLook(), .model = eNewDesignStack,
+                                               .options = builder::eContainer, .scrollStep = 1,
+                                               .key = kEditDesignsKey});
   for (const std::int16_t y : kDesignRows) {
-    rows.push_back({.depth = deeper(on, 1), .kind = EWidget::eButton, .y = y, .width = 115, .height = 65,
-                    .look = look(EEditLook::DESIGN_ROW), .help = "w4860"});
+    designs.add({.kind = EWidget::eButton, .y = y, .width = 115, .height = 65, .look = look(EEditLook::DESIGN_ROW),
+                 .help = "w4860"});
   }
-  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 254, .y = 2, .width = 50, .height = 50,
-                  .look = &selectionLook(ESelectionLook::SCROLLUP), .help = "w0326", .options = builder::eRepeat,
-                  .scrolls = {kEditDesignsKey, true}});
-  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 254, .y = 217, .width = 50, .height = 50,
-                  .look = &selectionLook(ESelectionLook::SCROLLDOWN), .help = "w0219", .options = builder::eRepeat,
-                  .scrolls = {kEditDesignsKey, false}});
-  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
-                  .look = shared(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402",
-                  .action = eShowStopLayerPage});
-  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 5, .y = 111, .width = 50, .height = 50,
-                  .look = shared(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
-                  .shows = {kOverviewFootDeckKey, 1}});
-  appendFootCallout(rows, on,
+  overview.add({.kind = EWidget::eButton, .x = 254, .y = 2, .width = 50, .height = 50,
+                .look = &selectionLook(ESelectionLook::SCROLLUP), .help = "w0326", .options = builder::eRepeat,
+                .scrolls = {kEditDesignsKey, true}});
+  overview.add({.kind = EWidget::eButton, .x = 254, .y = 217, .width = 50, .height = 50,
+                .look = &selectionLook(ESelectionLook::SCROLLDOWN), .help = "w0219", .options = builder::eRepeat,
+                .scrolls = {kEditDesignsKey, false}});
+  overview.add({.kind = EWidget::eButton, .x = 425, .y = 142, .width = 54, .height = 54,
+                .look = shared(EStitchOutLook::STOP_LAYERS), .model = eStopLayerMode, .help = "w0402",
+                .action = eShowStopLayerPage});
+  overview.add({.kind = EWidget::eButton, .x = 5, .y = 111, .width = 50, .height = 50,
+                .look = shared(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
+                .shows = {kOverviewFootDeckKey, 1}});
+  appendFootCallout(overview,
                     {0, 103, 332, kOverviewFootDeckKey, shared(EStitchOutLook::FOOT_CALLOUT), ePresserFeet, 5, 274});
 }
 
-void appendEditCard(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const std::uint8_t on = deeper(depth, 1);
-  const auto byZoom = [&](std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
-                          std::uint16_t options) {
-    rows.push_back({.depth = on, .kind = EWidget::eCardDeck, .x = x, .y = y, .width = width, .height = height,
-                    .look = plainLook(), .model = eEditZoom, .options = options, .cards = builder::kCountCards,
-                    .selectionMode = UIF::CUIFCardDeck::eByCardValueOrLast});
+void appendEditCard(const builder::CRows& deck) {
+  const builder::CRows edit = deck.add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
+                                        .options = builder::eContainer});
+  // A deck that shows its card whose value is the zoom, else its last one
+  // (what the card shows at zoom 0, then zoomed in), and a card of it.
+  const auto byZoom = [&edit](std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+                              std::uint16_t options) {
+    return edit.add({.kind = EWidget::eCardDeck, .x = x, .y = y, .width = width, .height = height,
+                     .look = plainLook(), .model = eEditZoom, .options = options, .cards = builder::kCountCards,
+                     .selectionMode = UIF::CUIFCardDeck::eByCardValueOrLast});
   };
-  const auto card = [&](std::uint16_t width, std::uint16_t height, float value, std::uint16_t options) {
-    rows.push_back({.depth = deeper(on, 1), .kind = EWidget::ePanel, .width = width, .height = height,
-                    .look = plainLook(), .value = value, .options = options});
+  const auto card = [](const builder::CRows& zoomDeck, std::uint16_t width, std::uint16_t height, float value,
+                       std::uint16_t options) {
+    return zoomDeck.add(
+        {.kind = EWidget::ePanel, .width = width, .height = height, .look = plainLook(), .value = value,
+         .options = options});
   };
-  rows.push_back({.depth = depth, .kind = EWidget::ePanel, .width = 480, .height = 272, .look = plainLook(),
-                  .options = builder::eContainer});
-  rows.push_back({.depth = on, .kind = EWidget::eButton, .x = 55, .y = 1, .width = 260, .height = 270,
-                  .look = look(EEditLook::VIEW), .model = eDrawer, .text = kEditView, .style = "self",
-                  .kitStyle = kEditViewFlags, .actions = kEditGestures});
-  appendToolDeck(rows, on);
-  rows.push_back({.depth = on, .kind = EWidget::eValueButton, .x = 3, .y = 217, .width = 50, .height = 50,
-                  .look = look(EEditLook::ZOOM_OUT), .model = eEditZoom, .help = "w4857", .options = builder::eNoWrap,
-                  .step = -1.0f});
-  rows.push_back({.depth = on, .kind = EWidget::eValueButton, .x = 3, .y = 164, .width = 50, .height = 50,
-                  .look = look(EEditLook::ZOOM_IN), .model = eEditZoom, .help = "w4856", .options = builder::eNoWrap});
+  edit.add({.kind = EWidget::eButton, .x = 55, .y = 1, .width = 260, .height = 270, .look = look(EEditLook::VIEW),
+            .model = eDrawer, .text = kEditView, .style = "self", .kitStyle = kEditViewFlags,
+            .actions = kEditGestures});
+  appendToolDeck(edit);
+  edit.add({.kind = EWidget::eValueButton, .x = 3, .y = 217, .width = 50, .height = 50,
+            .look = look(EEditLook::ZOOM_OUT), .model = eEditZoom, .help = "w4857", .options = builder::eNoWrap,
+            .step = -1.0f});
+  edit.add({.kind = EWidget::eValueButton, .x = 3, .y = 164, .width = 50, .height = 50,
+            .look = look(EEditLook::ZOOM_IN), .model = eEditZoom, .help = "w4856", .options = builder::eNoWrap});
   // The hoop corner: the hoop button, or zoomed in the small overview.
-  byZoom(3, 3, 68, 100, builder::eStatusCleared);
-  card(68, 100, 0.0f, builder::eStatusCleared);
-  appendHoopButton(rows, deeper(on, 2), 0, 0);
-  card(68, 100, 1.0f, builder::eStatusCleared);
-  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::eButton, .width = 64, .height = 96, .look = plainLook(),
-                  .model = eDrawer, .text = kEditOverviewView, .kitStyle = kSmallOverviewFlags, .actions = kNamedView,
-                  .shows = {kDesignPageDeckKey, 1}});
+  const builder::CRows corner = byZoom(3, 3, 68, 100, builder::eStatusCleared);
+  appendHoopButton(card(corner, 68, 100, 0.0f, builder::eStatusCleared), 0, 0);
+  card(corner, 68, 100, 1.0f, builder::eStatusCleared)
+      .add({.kind = EWidget::eButton, .width = 64, .height = 96, .look = plainLook(), .model = eDrawer,
+            .text = kEditOverviewView, .kitStyle = kSmallOverviewFlags, .actions = kNamedView,
+            .shows = {kDesignPageDeckKey, 1}});
   // The design's width, height and stitching time, or nothing.
-  byZoom(54, 242, 288, 30, builder::eContainer);
-  rows.push_back({.depth = deeper(on, 1), .kind = EWidget::ePanel, .width = 288, .height = 30,
-                  .look = look(EEditLook::DESIGN_INFO), .help = "w4975", .options = builder::eContainer});
-  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::ePanel, .x = 4, .y = 6, .width = 95, .height = 20,
-                  .look = look(EEditLook::WIDTH), .model = eDesignWidth});
-  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::ePanel, .x = 99, .y = 6, .width = 90, .height = 20,
-                  .look = look(EEditLook::HEIGHT), .model = eDesignHeight});
-  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::ePanel, .x = 189, .y = 6, .width = 99, .height = 20,
-                  .look = look(EEditLook::TIME), .model = eStitchingTime});
-  card(288, 30, 0.0f, builder::eNoOption);
+  const builder::CRows below = byZoom(54, 242, 288, 30, builder::eContainer);
+  const builder::CRows info = below.add({.kind = EWidget::ePanel, .width = 288, .height = 30,
+                                         .look = look(EEditLook::DESIGN_INFO), .help = "w4975",
+                                         .options = builder::eContainer});
+  info.add({.kind = EWidget::ePanel, .x = 4, .y = 6, .width = 95, .height = 20, .look = look(EEditLook::WIDTH),
+            .model = eDesignWidth});
+  info.add({.kind = EWidget::ePanel, .x = 99, .y = 6, .width = 90, .height = 20, .look = look(EEditLook::HEIGHT),
+            .model = eDesignHeight});
+  info.add({.kind = EWidget::ePanel, .x = 189, .y = 6, .width = 99, .height = 20, .look = look(EEditLook::TIME),
+            .model = eStitchingTime});
+  card(below, 288, 30, 0.0f, builder::eNoOption);
   // The presser-foot button, or zoomed in the pan switch.
-  byZoom(3, 111, 50, 50, builder::eContainer);
-  card(50, 50, 0.0f, builder::eContainer);
-  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::eButton, .width = 50, .height = 50,
-                  .look = shared(EStitchOutLook::PRESSER_FOOT), .model = ePresserFootPicture, .help = "w4781",
-                  .shows = {kEditFootDeckKey, 1}});
-  card(50, 50, 0.0f, builder::eContainer);
-  rows.push_back({.depth = deeper(on, 2), .kind = EWidget::eValueButton, .width = 50, .height = 50,
-                  .look = look(EEditLook::PAN), .model = eEditPanning, .help = "w4976"});
-  appendFootCallout(rows, on,
+  const builder::CRows foot = byZoom(3, 111, 50, 50, builder::eContainer);
+  card(foot, 50, 50, 0.0f, builder::eContainer)
+      .add({.kind = EWidget::eButton, .width = 50, .height = 50, .look = shared(EStitchOutLook::PRESSER_FOOT),
+            .model = ePresserFootPicture, .help = "w4781", .shows = {kEditFootDeckKey, 1}});
+  card(foot, 50, 50, 0.0f, builder::eContainer)
+      .add({.kind = EWidget::eValueButton, .width = 50, .height = 50, .look = look(EEditLook::PAN),
+            .model = eEditPanning, .help = "w4976"});
+  appendFootCallout(edit,
                     {1, 103, 278, kEditFootDeckKey, look(EEditLook::EDIT_FOOT_CALLOUT), eEditPresserFeet, 4, 220});
 }
 
@@ -261,17 +267,19 @@ const SLook& editLook(EEditLook which) { return kLooks[static_cast<std::size_t>(
 std::span<const SLook> editLooks() { return kLooks; }
 
 void appendEditPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
-                  .options = builder::eContainer, .cards = builder::kCountCards, .key = kDesignPageDeckKey});
-  const std::uint8_t card = deeper(depth, 1);
-  rows.push_back({.depth = card, .kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
-                  .options = builder::eContainer, .cards = builder::kCountCards, .key = kEditDeckKey,
-                  .actions = kRegisterEditCard});
-  appendOverviewCard(rows, deeper(card, 1));
-  appendEditCard(rows, deeper(card, 1));
-  appendEditHoopPage(rows, card);
-  appendRotatedView(rows, card);
-  appendEditNeedlePage(rows, card);
+  const builder::CRows cards =
+      builder::CRows(rows, depth)
+          .add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
+                .options = builder::eContainer, .cards = builder::kCountCards, .key = kDesignPageDeckKey});
+  const builder::CRows edit = cards.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272,
+                                         .look = plainLook(), .options = builder::eContainer,
+                                         .cards = builder::kCountCards, .key = kEditDeckKey,
+                                         .actions = kRegisterEditCard});
+  appendOverviewCard(edit);
+  appendEditCard(edit);
+  appendEditHoopPage(cards);
+  appendRotatedView(cards);
+  appendEditNeedlePage(cards);
 }
 
 }  // namespace UICMirel1::embroidery

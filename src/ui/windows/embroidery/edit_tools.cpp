@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/framework/uif/value_button.h"
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/embroidery/eby_builder_names.h"
 #include "ui/windows/embroidery/eby_looks.h"
 #include "ui/windows/embroidery/eby_parts.h"
@@ -106,81 +107,95 @@ const SLook& editToolLook(EEditToolLook which) { return kLooks[static_cast<std::
 
 std::span<const SLook> editToolLooks() { return kLooks; }
 
-void appendToolDeck(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const std::uint8_t card = deeper(depth, 1);
-  const std::uint8_t on = deeper(depth, 2);
-  const auto panel = [&](std::uint16_t options, std::span<const SAction> actions) {
-    rows.push_back({.depth = card, .kind = EWidget::ePanel, .width = 164, .height = 272,
-                    .look = look(EEditToolLook::FRAME), .options = options, .actions = actions});
+void appendToolDeck(const builder::CRows& card) {
+  const builder::CRows tools =
+      card.add({.kind = EWidget::eCardDeck, .x = 316, .width = 164, .height = 272, .look = plainLook(),
+                .options = builder::eContainer, .cards = builder::kCountCards, .key = kToolDeckKey});
+  // A card of the deck, and what stands on a card.
+  const auto panel = [&tools](std::uint16_t options, std::span<const SAction> actions) {
+    return tools.add({.kind = EWidget::ePanel, .width = 164, .height = 272, .look = look(EEditToolLook::FRAME),
+                      .options = options, .actions = actions});
   };
-  const auto button = [&](std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
-                          EEditToolLook which, const char* help) -> SWidget& {
-    rows.push_back({.depth = on, .kind = EWidget::eButton, .x = x, .y = y, .width = width, .height = height,
-                    .look = look(which), .help = help});
-    return rows.back();
+  const auto button = [](std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+                         EEditToolLook which, const char* help) -> SWidget {
+    return {.kind = EWidget::eButton, .x = x, .y = y, .width = width, .height = height, .look = look(which),
+            .help = help};
   };
-  const auto reset = [&](std::int16_t x, std::int16_t y, std::int32_t model) {
-    rows.push_back({.depth = on, .kind = EWidget::eValueButton, .x = x, .y = y, .width = 70, .height = 50,
-                    .look = look(EEditToolLook::RESET), .model = model, .help = "w4744",
-                    .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
+  const auto reset = [](const builder::CRows& on, std::int16_t x, std::int16_t y, std::int32_t model) {
+    on.add({.kind = EWidget::eValueButton, .x = x, .y = y, .width = 70, .height = 50,
+            .look = look(EEditToolLook::RESET), .model = model, .help = "w4744",
+            .buttonMode = UIF::CUIFValueButton::eModeResetDefault, .step = 0.0f});
   };
-  const auto knob = [&](std::int16_t x, std::int16_t y, EEditToolLook which, std::span<const SAction> actions) {
-    rows.push_back({.depth = on, .kind = EWidget::ePanel, .x = x, .y = y, .width = 39, .height = 53,
-                    .look = look(which), .help = "w0429", .actions = actions});
+  const auto knob = [](const builder::CRows& on, std::int16_t x, std::int16_t y, EEditToolLook which,
+                       std::span<const SAction> actions) {
+    on.add({.kind = EWidget::ePanel, .x = x, .y = y, .width = 39, .height = 53, .look = look(which), .help = "w0429",
+            .actions = actions});
   };
-  const auto back = [&](std::int16_t x, std::int16_t y, std::uint16_t height, EEditToolLook which) {
-    button(x, y, 50, height, which, "w4861").shows = {kToolDeckKey, 0};
+  const auto act = [&button](const builder::CRows& on, std::int16_t x, std::int16_t y, EEditToolLook which,
+                             const char* help, std::int32_t action) {
+    SWidget control = button(x, y, 50, 50, which, help);
+    control.action = action;
+    on.add(control);
   };
-  rows.push_back({.depth = depth, .kind = EWidget::eCardDeck, .x = 316, .width = 164, .height = 272,
-                  .look = plainLook(), .options = builder::eContainer, .cards = builder::kCountCards,
-                  .key = kToolDeckKey});
+  const auto back = [&button](const builder::CRows& on, std::int16_t x, std::int16_t y, std::uint16_t height,
+                              EEditToolLook which) {
+    SWidget tab = button(x, y, 50, height, which, "w4861");
+    tab.shows = {kToolDeckKey, 0};
+    on.add(tab);
+  };
   // The tools.
-  panel(builder::eContainer, kKnobsOnDesign);
-  rows.push_back({.depth = on, .kind = EWidget::eValueButton, .x = 110, .y = 5, .width = 50, .height = 50,
-                  .look = look(EEditToolLook::MIRROR_X), .model = eMirrorX, .help = "w0149"});
-  rows.push_back({.depth = on, .kind = EWidget::eValueButton, .x = 110, .y = 58, .width = 50, .height = 50,
-                  .look = look(EEditToolLook::MIRROR_Y), .model = eMirrorY, .help = "w0194"});
-  SWidget& move = button(57, 5, 50, 50, EEditToolLook::MOVE, "w0147");
+  const builder::CRows choose = panel(builder::eContainer, kKnobsOnDesign);
+  choose.add({.kind = EWidget::eValueButton, .x = 110, .y = 5, .width = 50, .height = 50,
+              .look = look(EEditToolLook::MIRROR_X), .model = eMirrorX, .help = "w0149"});
+  choose.add({.kind = EWidget::eValueButton, .x = 110, .y = 58, .width = 50, .height = 50,
+              .look = look(EEditToolLook::MIRROR_Y), .model = eMirrorY, .help = "w0194"});
+  SWidget move = button(57, 5, 50, 50, EEditToolLook::MOVE, "w0147");
   move.model = eMoveState;
   move.shows = {kToolDeckKey, 1};
-  SWidget& scale = button(57, 58, 50, 50, EEditToolLook::SCALE, "w0152");
+  choose.add(move);
+  SWidget scale = button(57, 58, 50, 50, EEditToolLook::SCALE, "w0152");
   scale.model = eSize;
   scale.shows = {kToolDeckKey, 2};
-  SWidget& rotate = button(57, 111, 50, 50, EEditToolLook::ROTATE, "w0148");
+  choose.add(scale);
+  SWidget rotate = button(57, 111, 50, 50, EEditToolLook::ROTATE, "w0148");
   rotate.model = eAngle;
   rotate.shows = {kToolDeckKey, 3};
+  choose.add(rotate);
   // Deletes first, then returns to the overview.
-  SWidget& remove = button(110, 111, 50, 50, EEditToolLook::DELETE_DESIGN, "w0162");
+  SWidget remove = button(110, 111, 50, 50, EEditToolLook::DELETE_DESIGN, "w0162");
   remove.model = eCanDelete;
   remove.action = eDeleteSelectedDesign;
   remove.shows = {kEditDeckKey, 0};
-  button(0, 104, 50, 80, EEditToolLook::INFO_TAB, "w4861").shows = {kEditDeckKey, 0};
+  choose.add(remove);
+  SWidget info = button(0, 104, 50, 80, EEditToolLook::INFO_TAB, "w4861");
+  info.shows = {kEditDeckKey, 0};
+  choose.add(info);
   // Moving.
-  panel(builder::eContainer, kMovePanel);
-  reset(72, 48, eHorizontalPosition);
-  reset(72, 151, eVerticalPosition);
-  knob(87, 0, EEditToolLook::KNOB1, kKnob1MovesX);
-  knob(87, 102, EEditToolLook::KNOB2, kKnob2MovesY);
-  button(83, 212, 50, 50, EEditToolLook::CENTER, "w4974").action = eKnobToolMove;
-  back(0, 98, 89, EEditToolLook::MOVE_TAB);
+  const builder::CRows moving = panel(builder::eContainer, kMovePanel);
+  reset(moving, 72, 48, eHorizontalPosition);
+  reset(moving, 72, 151, eVerticalPosition);
+  knob(moving, 87, 0, EEditToolLook::KNOB1, kKnob1MovesX);
+  knob(moving, 87, 102, EEditToolLook::KNOB2, kKnob2MovesY);
+  act(moving, 83, 212, EEditToolLook::CENTER, "w4974", eKnobToolMove);
+  back(moving, 0, 98, 89, EEditToolLook::MOVE_TAB);
   // Scaling.
-  panel(builder::eStatusCleared, kScalePanel);
-  reset(72, 73, eSize);
-  knob(85, 19, EEditToolLook::KNOB1, kKnob1Scales);
-  back(1, 99, 90, EEditToolLook::SCALE_TAB);
+  const builder::CRows scaling = panel(builder::eStatusCleared, kScalePanel);
+  reset(scaling, 72, 73, eSize);
+  knob(scaling, 85, 19, EEditToolLook::KNOB1, kKnob1Scales);
+  back(scaling, 1, 99, 90, EEditToolLook::SCALE_TAB);
   // Rotating.
-  panel(builder::eStatusCleared, kRotatePanel);
-  reset(72, 56, eAngle);
-  knob(88, 4, EEditToolLook::KNOB1, kKnob1Turns);
-  button(82, 126, 50, 50, EEditToolLook::PLUS90, "w4977").action = eKnobToolRotate;
-  back(0, 104, 78, EEditToolLook::ROTATE_TAB);
+  const builder::CRows rotating = panel(builder::eStatusCleared, kRotatePanel);
+  reset(rotating, 72, 56, eAngle);
+  knob(rotating, 88, 4, EEditToolLook::KNOB1, kKnob1Turns);
+  act(rotating, 82, 126, EEditToolLook::PLUS90, "w4977", eKnobToolRotate);
+  back(rotating, 0, 104, 78, EEditToolLook::ROTATE_TAB);
   // The lettering values.
-  panel(builder::eStatusCleared, kLetteringPanel);
-  knob(88, 2, EEditToolLook::KNOB1, kKnob1LetteringB);
-  reset(72, 51, eLetteringB);
-  knob(88, 112, EEditToolLook::KNOB2, kKnob2LetteringA);
-  reset(72, 161, eLetteringA);
-  back(0, 104, 80, EEditToolLook::LETTERING_TAB);
+  const builder::CRows lettering = panel(builder::eStatusCleared, kLetteringPanel);
+  knob(lettering, 88, 2, EEditToolLook::KNOB1, kKnob1LetteringB);
+  reset(lettering, 72, 51, eLetteringB);
+  knob(lettering, 88, 112, EEditToolLook::KNOB2, kKnob2LetteringA);
+  reset(lettering, 72, 161, eLetteringA);
+  back(lettering, 0, 104, 80, EEditToolLook::LETTERING_TAB);
 }
 
 }  // namespace UICMirel1::embroidery

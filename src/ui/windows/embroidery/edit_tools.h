@@ -25,8 +25,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/builder/window_builder.h"
 
 namespace UICMirel1::embroidery {
@@ -54,7 +54,7 @@ enum class EEditToolLook : std::uint8_t {
 const builder::SLook& editToolLook(EEditToolLook look);
 std::span<const builder::SLook> editToolLooks();
 
-// The tool deck at the depth, in the edit card.
-void appendToolDeck(std::vector<builder::SWidget>& rows, std::uint8_t depth);
+// The tool deck, which the edit card's writer adds to the card.
+void appendToolDeck(const builder::CRows& card);
 
 }  // namespace UICMirel1::embroidery

@@ -128,9 +128,13 @@ const SLook& endlessLook(EEndlessLook which) { return kLooks[static_cast<std::si
 
 std::span<const SLook> endlessLooks() { return kLooks; }
 
+SWidget endlessPagePanel(SWidget panel) {
+  panel.help = "t129";
+  panel.actions = kInitOnShow;
+  return panel;
+}
+
 void appendEndlessPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.back().help = "t129";
-  rows.back().actions = kInitOnShow;
   const builder::CRows here(rows, depth);
   constexpr std::uint16_t kHeld = builder::eRepeat | builder::eNoWrap;
   here.add({.kind = EWidget::eValueButton, .x = 307, .y = 2, .width = 38, .height = 36,

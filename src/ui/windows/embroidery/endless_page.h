@@ -58,8 +58,10 @@ std::span<const builder::SLook> endlessLooks();
 inline constexpr std::int32_t kEndlessPage = 27;
 inline constexpr std::uint32_t kEndlessPreviewStyle = 0x1000;
 
-// Dresses the page's panel (the last row) and appends its widgets at the
-// depth below it.
+// The page's panel: the frame's plain screen of the page, given, with the
+// page's help and the start of the fill each time it shows.
+builder::SWidget endlessPagePanel(builder::SWidget panel);
+// The page's widgets below its panel, at the given depth.
 void appendEndlessPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 
 }  // namespace UICMirel1::embroidery

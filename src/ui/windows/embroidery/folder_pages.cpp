@@ -87,9 +87,10 @@ void appendFolderPage(std::vector<SWidget>& rows, std::uint8_t depth) {
 
 void appendDeletionPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   appendFolderUp(rows, depth);
-  appendBrowserList(rows, depth, 413, 207, static_cast<std::int32_t>(kBrowserTiles.size()), kDeletionListKey);
+  const builder::CRows list =
+      appendBrowserList(rows, depth, 413, 207, static_cast<std::int32_t>(kBrowserTiles.size()), kDeletionListKey);
   for (std::size_t tile = 0; tile < kBrowserTiles.size(); ++tile) {
-    appendBrowserTile(rows, depth, kBrowserTiles[tile],
+    appendBrowserTile(list, kBrowserTiles[tile],
                       tile == 1 ? EBrowserLook::DELETE_TILE_SMALL : EBrowserLook::DELETE_TILE);
   }
   appendBrowserCancel(rows, depth, eEscape);

@@ -56,14 +56,14 @@ void appendNoHoopPage(std::vector<SWidget>& rows, std::uint8_t depth) {
 }
 
 void appendDetectHoopPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const builder::CRows here(rows, depth);
-  const builder::CRows card = here.in(1);
-  here.add({.kind = EWidget::eCardDeck, .x = 108, .y = 6, .width = 267, .height = 260, .look = plain(),
-            .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = kDetectionStepTicks});
+  const builder::CRows steps =
+      builder::CRows(rows, depth)
+          .add({.kind = EWidget::eCardDeck, .x = 108, .y = 6, .width = 267, .height = 260, .look = plain(),
+                .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = kDetectionStepTicks});
   for (const auto& [y, hoop] : kDetection) {
-    card.add({.kind = EWidget::ePanel, .width = 267, .height = 260, .look = plain(), .options = builder::eContainer});
-    card.in(1).add({.kind = EWidget::ePanel, .x = 69, .y = y, .width = 130, .height = 150, .look = look(hoop),
-                    .widgetId = 1});
+    steps.add({.kind = EWidget::ePanel, .width = 267, .height = 260, .look = plain(), .options = builder::eContainer})
+        .add({.kind = EWidget::ePanel, .x = 69, .y = y, .width = 130, .height = 150, .look = look(hoop),
+              .widgetId = 1});
   }
 }
 

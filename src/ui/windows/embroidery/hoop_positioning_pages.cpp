@@ -106,7 +106,6 @@ constexpr std::array<SAction, 2> kKnob2Moves{{{EOn::eShow, ePushMoveYKnob}, {EOn
 // The escape first asks for the stitch position to be checked again.
 constexpr std::array<SAction, 1> kCheckStitchPosition{{{EOn::eClick, eStitchPositionToCheck}}};
 
-constexpr std::array<std::int16_t, 5> kPlates{0, 78, 156, 234, 312};
 // The needle list moves by its ten rows.
 constexpr std::int32_t kNeedleRows = 10;
 constexpr std::int32_t kPlateRows = 5;
@@ -177,27 +176,30 @@ void appendNeedleCard(std::vector<SWidget>& rows, std::uint8_t depth, std::int32
                                           .look = look(EHoopPositioningLook::DIALOG), .options = builder::eContainer});
   dialog.add({.kind = EWidget::eButton, .x = 3, .y = 99, .width = 53, .height = 88,
               .look = look(EHoopPositioningLook::SECURITY), .model = eSecurity, .shows = {stitchOutDeck, 0}});
-  const builder::CRows needles = dialog.add({.kind = EWidget::eList, .x = 75, .y = 20, .width = 326, .height = 130,
-                                             .look = look(EHoopPositioningLook::PLAIN), .model = eNeedles,
-                                             .options = builder::eContainer, .scrollStep = kNeedleRows,
-                                             .key = kNeedleListKey});
+  const builder::CRows plates = appendNeedlesAndPlates(dialog, look(EHoopPositioningLook::PLAIN), kNeedleListKey);
+  for (const std::int16_t x : kPlatePlaces) {
+    plates.add({.kind = EWidget::eButton, .x = x, .width = 70, .height = 70,
+                .look = look(EHoopPositioningLook::PLATE)});
+  }
+}
+
+builder::CRows appendNeedlesAndPlates(const builder::CRows& card, const SLook* needleList, std::int32_t key) {
+  const builder::CRows needles = card.add({.kind = EWidget::eList, .x = 75, .y = 20, .width = 326, .height = 130,
+                                           .look = needleList, .model = eNeedles, .options = builder::eContainer,
+                                           .scrollStep = kNeedleRows, .key = key});
   for (const SNeedlePlace& needle : kNeedlePlaces) {
     needles.add({.kind = EWidget::eButton, .x = needle.x, .y = needle.y, .width = 60, .height = 60,
                  .look = look(EHoopPositioningLook::NEEDLE)});
   }
-  dialog.add({.kind = EWidget::eButton, .x = 410, .y = 25, .width = 50, .height = 50,
-              .look = look(EHoopPositioningLook::LIST_BACK), .help = "w0326", .options = builder::eRepeat,
-              .scrolls = {kNeedleListKey, false}});
-  dialog.add({.kind = EWidget::eButton, .x = 410, .y = 91, .width = 50, .height = 50,
-              .look = look(EHoopPositioningLook::LIST_ON), .help = "w0219", .options = builder::eRepeat,
-              .scrolls = {kNeedleListKey, true}});
-  const builder::CRows plates = dialog.add({.kind = EWidget::eList, .x = 75, .y = 171, .width = 390, .height = 75,
-                                            .look = look(EHoopPositioningLook::PLATES), .model = eStitchPlates,
-                                            .options = builder::eContainer, .scrollStep = kPlateRows});
-  for (const std::int16_t x : kPlates) {
-    plates.add({.kind = EWidget::eButton, .x = x, .width = 70, .height = 70,
-                .look = look(EHoopPositioningLook::PLATE)});
-  }
+  card.add({.kind = EWidget::eButton, .x = 410, .y = 25, .width = 50, .height = 50,
+            .look = look(EHoopPositioningLook::LIST_BACK), .help = "w0326", .options = builder::eRepeat,
+            .scrolls = {key, false}});
+  card.add({.kind = EWidget::eButton, .x = 410, .y = 91, .width = 50, .height = 50,
+            .look = look(EHoopPositioningLook::LIST_ON), .help = "w0219", .options = builder::eRepeat,
+            .scrolls = {key, true}});
+  return card.add({.kind = EWidget::eList, .x = 75, .y = 171, .width = 390, .height = 75,
+                   .look = look(EHoopPositioningLook::PLATES), .model = eStitchPlates, .options = builder::eContainer,
+                   .scrollStep = kPlateRows});
 }
 
 }  // namespace UICMirel1::embroidery

@@ -31,6 +31,7 @@
 #include <span>
 #include <vector>
 
+#include "ui/windows/builder/row_writer.h"
 #include "ui/windows/builder/window_builder.h"
 
 namespace UICMirel1::embroidery {
@@ -80,6 +81,14 @@ struct SNeedlePlace {
 };
 inline constexpr std::array<SNeedlePlace, 10> kNeedlePlaces{{{0, 0}, {65, 0}, {130, 0}, {195, 0}, {260, 1},
                                                              {0, 65}, {65, 65}, {129, 65}, {194, 65}, {260, 65}}};
+// Where the five rows of a stitch-plate list stand, in one line.
+inline constexpr std::array<std::int16_t, 5> kPlatePlaces{0, 78, 156, 234, 312};
+
+// A needle card's lists, which its writer adds to the card: the needles (the
+// list's look and key given) with the arrows that move them by the list's
+// ten rows, then the stitch plates; answers the plate list's writer, the
+// plates' rows being the card's own.
+builder::CRows appendNeedlesAndPlates(const builder::CRows& card, const builder::SLook* needleList, std::int32_t key);
 
 // The two cards, each a full-screen panel at the depth, after the
 // stitch-out page proper (the card of the deck keyed `stitchOutDeck`).

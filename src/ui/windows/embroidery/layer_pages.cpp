@@ -90,11 +90,12 @@ void appendLayers(std::vector<SWidget>& rows, std::uint8_t depth) {
             .look = look(ELayerLook::THREAD_CHART), .help = "w0125", .action = eShowThreadChartPage});
   here.add({.kind = EWidget::eButton, .width = 171, .height = 214, .look = look(ELayerLook::DESIGN), .model = eDrawer,
             .value = kAllDesigns, .style = "self", .kitStyle = kLayersView, .actions = kDesignActions});
-  here.add({.kind = EWidget::eList, .x = 172, .y = 1, .width = 195, .height = 270, .look = plainLook(),
-            .model = eStopLayer, .options = builder::eContainer, .scrollStep = kLayerRows, .key = kLayerListKey});
+  const builder::CRows layers = here.add({.kind = EWidget::eList, .x = 172, .y = 1, .width = 195, .height = 270,
+                                          .look = plainLook(), .model = eStopLayer, .options = builder::eContainer,
+                                          .scrollStep = kLayerRows, .key = kLayerListKey});
   for (std::int32_t row = 0; row < kLayerRows; ++row) {
-    here.in(1).add({.kind = EWidget::eButton, .y = static_cast<std::int16_t>(row * kLayerRowHeight), .width = 195,
-                    .height = 54, .look = look(ELayerLook::LAYER)});
+    layers.add({.kind = EWidget::eButton, .y = static_cast<std::int16_t>(row * kLayerRowHeight), .width = 195,
+                .height = 54, .look = look(ELayerLook::LAYER)});
   }
   here.add({.kind = EWidget::eValueButton, .x = 7, .y = 217, .width = 50, .height = 50,
             .look = &stitchOutLook(EStitchOutLook::LAYER_BACK), .model = eStopLayer, .help = "w0195",
@@ -102,13 +103,13 @@ void appendLayers(std::vector<SWidget>& rows, std::uint8_t depth) {
   here.add({.kind = EWidget::eValueButton, .x = 113, .y = 217, .width = 50, .height = 50,
             .look = &stitchOutLook(EStitchOutLook::LAYER_ON), .model = eStopLayer, .help = "w0196",
             .options = builder::eNoWrap | builder::eRepeat});
-  here.add({.kind = EWidget::eCardDeck, .x = 55, .y = 217, .width = 60, .height = 50, .look = plainLook(),
-            .model = eStopLayerKind, .options = builder::eContainer, .cards = builder::kCountCards,
-            .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  const builder::CRows kinds = here.add({.kind = EWidget::eCardDeck, .x = 55, .y = 217, .width = 60, .height = 50,
+                                         .look = plainLook(), .model = eStopLayerKind, .options = builder::eContainer,
+                                         .cards = builder::kCountCards,
+                                         .selectionMode = UIF::CUIFCardDeck::eByCardValue});
   for (std::size_t kind = 0; kind < kStopLayerKinds; ++kind) {
     const SLook* picture = kind == kKindCrystalSS6 ? look(ELayerLook::KIND_CRYSTAL_SS6) : &stopLayerKindLook(kind);
-    here.in(1).add({.kind = EWidget::ePanel, .width = 60, .height = 50, .look = picture,
-                    .value = static_cast<float>(kind)});
+    kinds.add({.kind = EWidget::ePanel, .width = 60, .height = 50, .look = picture, .value = static_cast<float>(kind)});
   }
 }
 

@@ -65,25 +65,28 @@ SWidget designView(SPlaced at, std::uint32_t view) {
 
 void appendBlinking(std::vector<SWidget>& rows, std::uint8_t depth, SPlaced at, std::int32_t ticks,
                     const SLook* sign) {
-  const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::eCardDeck, .x = at.x, .y = at.y, .width = at.width, .height = at.height, .look = plain(),
-            .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = ticks});
-  here.in(1).add({.kind = EWidget::ePanel, .width = at.width, .height = at.height, .look = sign});
-  here.in(1).add({.kind = EWidget::ePanel, .width = at.width, .height = at.height, .look = plain()});
+  const builder::CRows blink =
+      builder::CRows(rows, depth)
+          .add({.kind = EWidget::eCardDeck, .x = at.x, .y = at.y, .width = at.width, .height = at.height,
+                .look = plain(), .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = ticks});
+  blink.add({.kind = EWidget::ePanel, .width = at.width, .height = at.height, .look = sign});
+  blink.add({.kind = EWidget::ePanel, .width = at.width, .height = at.height, .look = plain()});
 }
 
 void appendStartPrompt(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::eButton, .width = 480, .height = 272, .look = look(ENoticeLook::HEAD_BUTTONS),
-            .help = "w4861", .action = eEscape, .options = builder::eContainer, .style = "self"});
-  here.in(1).add({.kind = EWidget::eCardDeck, .x = 201, .y = 101, .width = 50, .height = 67, .look = plain(),
-                  .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = 16,
-                  .actions = kPointerDeckLamps});
-  here.in(2).add({.kind = EWidget::ePanel, .width = 50, .height = 67, .look = look(ENoticeLook::FINGER),
-                  .actions = kLampOn});
-  here.in(2).add({.kind = EWidget::ePanel, .width = 50, .height = 67, .look = plain(), .actions = kLampOff});
-  here.in(1).add({.kind = EWidget::ePanel, .x = 9, .y = 125, .width = 42, .height = 42,
-                  .look = look(ENoticeLook::START_KEY), .actions = kLampOn});
+  const builder::CRows head =
+      builder::CRows(rows, depth)
+          .add({.kind = EWidget::eButton, .width = 480, .height = 272, .look = look(ENoticeLook::HEAD_BUTTONS),
+                .help = "w4861", .action = eEscape, .options = builder::eContainer, .style = "self"});
+  const builder::CRows pointer = head.add({.kind = EWidget::eCardDeck, .x = 201, .y = 101, .width = 50, .height = 67,
+                                           .look = plain(), .options = builder::eContainer,
+                                           .cards = builder::kCountCards, .autoAdvance = 16,
+                                           .actions = kPointerDeckLamps});
+  pointer.add({.kind = EWidget::ePanel, .width = 50, .height = 67, .look = look(ENoticeLook::FINGER),
+               .actions = kLampOn});
+  pointer.add({.kind = EWidget::ePanel, .width = 50, .height = 67, .look = plain(), .actions = kLampOff});
+  head.add({.kind = EWidget::ePanel, .x = 9, .y = 125, .width = 42, .height = 42, .look = look(ENoticeLook::START_KEY),
+            .actions = kLampOn});
 }
 
 void appendBeginSecured(std::vector<SWidget>& rows, std::uint8_t depth) {
@@ -94,8 +97,8 @@ void appendBeginSecured(std::vector<SWidget>& rows, std::uint8_t depth) {
   // The drawer's variant of this view.
   view.value = 4.0f;
   view.options = builder::eContainer;
-  here.add(view);
-  appendBlinking(rows, here.in(1).depth(), {161, 106, 50, 50}, 15, look(ENoticeLook::SECURED_SIGN));
+  const builder::CRows onView = here.add(view);
+  appendBlinking(rows, onView.depth(), {161, 106, 50, 50}, 15, look(ENoticeLook::SECURED_SIGN));
 }
 
 void appendDesignFinished(std::vector<SWidget>& rows, std::uint8_t depth) {

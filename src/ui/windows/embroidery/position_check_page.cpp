@@ -99,11 +99,13 @@ void appendPositionCheckPage(std::vector<SWidget>& rows, std::uint8_t depth) {
     here.add({.kind = EWidget::eButton, .x = point.x, .y = point.y, .width = 50, .height = 50, .look = look(point.look),
               .help = point.help, .action = point.action});
   }
-  here.add({.kind = EWidget::eList, .x = 356, .y = 10, .width = 115, .height = 249, .look = plainLook(),
-            .model = eNewDesignStack, .options = builder::eContainer, .scrollStep = 1, .key = kPositionDesignsKey});
+  const builder::CRows designs = here.add({.kind = EWidget::eList, .x = 356, .y = 10, .width = 115, .height = 249,
+                                           .look = plainLook(), .model = eNewDesignStack,
+                                           .options = builder::eContainer, .scrollStep = 1,
+                                           .key = kPositionDesignsKey});
   for (const std::int16_t y : kDesignRows) {
-    here.in(1).add({.kind = EWidget::eButton, .y = y, .width = 115, .height = 65,
-                    .look = look(EPositionCheckLook::DESIGN)});
+    designs.add({.kind = EWidget::eButton, .y = y, .width = 115, .height = 65,
+                 .look = look(EPositionCheckLook::DESIGN)});
   }
 }
 

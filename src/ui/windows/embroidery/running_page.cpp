@@ -78,21 +78,23 @@ void appendRunningPage(std::vector<SWidget>& rows, std::uint8_t depth) {
             .look = look(ERunningLook::TOTAL_TIME), .model = eTotalTimeLeft, .help = "w4984"});
   appendBobbinWarning(rows, depth, {425, 156, 50, 50}, {50, 50});
   here.add({.kind = EWidget::ePanel, .x = 370, .y = 217, .width = 50, .height = 50, .look = plain(),
-            .model = eSeveralLayers, .help = "w0142", .options = builder::eContainer});
-  here.in(1).add({.kind = EWidget::eValueButton, .width = 50, .height = 50, .look = shared(EStitchOutLook::MONOCHROME),
-                  .model = eMonochrome, .help = "w0142"});
+            .model = eSeveralLayers, .help = "w0142", .options = builder::eContainer})
+      .add({.kind = EWidget::eValueButton, .width = 50, .height = 50, .look = shared(EStitchOutLook::MONOCHROME),
+            .model = eMonochrome, .help = "w0142"});
   here.add({.kind = EWidget::eValueButton, .x = 381, .y = 5, .width = 95, .height = 36,
             .look = look(ERunningLook::ENDURANCE_TEST), .model = eEnduranceTest, .help = "w4657"});
   // Draft mode: a card only for the two largest hoops, the same switch on
   // each (only the first with its help page).
-  here.add({.kind = EWidget::eCardDeck, .x = 270, .y = 217, .width = 95, .height = 50, .look = plain(), .model = eHoop,
-            .help = "w4780", .options = builder::eContainer, .cards = builder::kCountCards,
-            .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  const builder::CRows draft = here.add({.kind = EWidget::eCardDeck, .x = 270, .y = 217, .width = 95, .height = 50,
+                                         .look = plain(), .model = eHoop, .help = "w4780",
+                                         .options = builder::eContainer, .cards = builder::kCountCards,
+                                         .selectionMode = UIF::CUIFCardDeck::eByCardValue});
   for (const float hoop : kDraftHoops) {
-    here.in(1).add({.kind = EWidget::ePanel, .width = 95, .height = 50, .look = plain(), .value = hoop,
-                    .options = builder::eContainer});
-    here.in(2).add({.kind = EWidget::eValueButton, .width = 95, .height = 50, .look = look(ERunningLook::DRAFT_MODE),
-                    .model = eDraftMode, .help = hoop == kDraftHoops.front() ? "w4780" : nullptr, .style = "default"});
+    draft
+        .add({.kind = EWidget::ePanel, .width = 95, .height = 50, .look = plain(), .value = hoop,
+              .options = builder::eContainer})
+        .add({.kind = EWidget::eValueButton, .width = 95, .height = 50, .look = look(ERunningLook::DRAFT_MODE),
+              .model = eDraftMode, .help = hoop == kDraftHoops.front() ? "w4780" : nullptr, .style = "default"});
   }
   here.add({.kind = EWidget::eButton, .x = 425, .y = 217, .width = 50, .height = 50,
             .look = shared(EStitchOutLook::THREAD_TENSION), .model = eThreadTension, .help = "w0129",

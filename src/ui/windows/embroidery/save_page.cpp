@@ -48,20 +48,20 @@ const SLook& saveLook(ESaveLook which) { return kLooks[static_cast<std::size_t>(
 std::span<const SLook> saveLooks() { return kLooks; }
 
 void appendSavePage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  const builder::CRows here(rows, depth);
   appendFolderUp(rows, depth);
   appendDeviceTabs(rows, depth, 216);
   // Seven entries a step: the first place is the designs' tile.
-  appendBrowserList(rows, depth, 415, 208, static_cast<std::int32_t>(kBrowserTiles.size()) - 1, kSaveListKey);
+  const builder::CRows list =
+      appendBrowserList(rows, depth, 415, 208, static_cast<std::int32_t>(kBrowserTiles.size()) - 1, kSaveListKey);
   for (std::size_t tile = 1; tile < kBrowserTiles.size(); ++tile) {
-    appendBrowserTile(rows, depth, kBrowserTiles[tile], EBrowserLook::SAVE_TILE);
+    appendBrowserTile(list, kBrowserTiles[tile], EBrowserLook::SAVE_TILE);
   }
-  here.in(1).add({.kind = EWidget::ePanel, .width = 112, .height = 112, .look = look(ESaveLook::DESIGN_TILE),
-                  .help = "w0408", .options = builder::eContainer | builder::eNotARow});
-  here.in(2).add({.kind = EWidget::eButton, .width = 100, .height = 100, .look = look(ESaveLook::DESIGN),
-                  .model = eDrawer, .help = "w4745", .action = eSaveDesign, .value = kTileViewMode,
-                  .options = builder::eContainer, .kitStyle = kTileView});
-  here.in(3).add({.kind = EWidget::ePanel, .y = 1, .width = 53, .height = 50, .look = look(ESaveLook::STORE)});
+  list.add({.kind = EWidget::ePanel, .width = 112, .height = 112, .look = look(ESaveLook::DESIGN_TILE),
+            .help = "w0408", .options = builder::eContainer | builder::eNotARow})
+      .add({.kind = EWidget::eButton, .width = 100, .height = 100, .look = look(ESaveLook::DESIGN), .model = eDrawer,
+            .help = "w4745", .action = eSaveDesign, .value = kTileViewMode, .options = builder::eContainer,
+            .kitStyle = kTileView})
+      .add({.kind = EWidget::ePanel, .y = 1, .width = 53, .height = 50, .look = look(ESaveLook::STORE)});
   appendBrowserArrows(rows, depth, kSaveListKey);
   appendBrowserCancel(rows, depth, eEscape);
   appendStorageGauge(rows, depth, 373, EBrowserLook::GAUGE_BAR);

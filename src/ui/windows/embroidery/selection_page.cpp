@@ -60,45 +60,48 @@ std::span<const SLook> selectionLooks() { return kLooks; }
 
 void appendSelectionPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   const builder::CRows here(rows, depth);
-  const auto button = [&](std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const char* help,
-                          ESelectionLook which) -> SWidget& {
-    here.add({.kind = EWidget::eButton, .x = x, .y = y, .width = w, .height = h, .look = look(which), .help = help});
-    return rows.back();
+  // A button's row, which the page completes before it writes it.
+  const auto button = [](std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const char* help,
+                         ESelectionLook which) -> SWidget {
+    return {.kind = EWidget::eButton, .x = x, .y = y, .width = w, .height = h, .look = look(which), .help = help};
   };
-  {
-    SWidget& back = button(425, 63, 50, 50, "w0117", ESelectionLook::SCROLLUP);
-    back.options = builder::eRepeat;
-    back.scrolls = {kDesignListKey, false};
-  }
-  {
-    SWidget& on = button(425, 137, 50, 50, "w0118", ESelectionLook::SCROLLDOWN);
-    on.options = builder::eRepeat;
-    on.scrolls = {kDesignListKey, true};
-  }
-  button(425, 217, 50, 50, "w0266", ESelectionLook::BUTTON_CANCEL).action = eEscape;
-  here.add({.kind = EWidget::eList, .x = 5, .y = 63, .width = 413, .height = 207, .look = look(ESelectionLook::FRAMED),
-            .model = eCatalog, .help = "w4724", .options = builder::eContainer, .scrollStep = kTilesShown,
-            .key = kDesignListKey});
+  SWidget back = button(425, 63, 50, 50, "w0117", ESelectionLook::SCROLLUP);
+  back.options = builder::eRepeat;
+  back.scrolls = {kDesignListKey, false};
+  here.add(back);
+  SWidget on = button(425, 137, 50, 50, "w0118", ESelectionLook::SCROLLDOWN);
+  on.options = builder::eRepeat;
+  on.scrolls = {kDesignListKey, true};
+  here.add(on);
+  SWidget cancel = button(425, 217, 50, 50, "w0266", ESelectionLook::BUTTON_CANCEL);
+  cancel.action = eEscape;
+  here.add(cancel);
+  const builder::CRows designs = here.add({.kind = EWidget::eList, .x = 5, .y = 63, .width = 413, .height = 207,
+                                           .look = look(ESelectionLook::FRAMED), .model = eCatalog, .help = "w4724",
+                                           .options = builder::eContainer, .scrollStep = kTilesShown,
+                                           .key = kDesignListKey});
   for (const auto& [x, y] : kBrowserTiles) {
-    here.in(1).add({.kind = EWidget::eButton, .x = x, .y = y, .width = 100, .height = 100,
-                    .look = look(ESelectionLook::BUTTONEBYBIG), .value = kTileBeep});
+    designs.add({.kind = EWidget::eButton, .x = x, .y = y, .width = 100, .height = 100,
+                 .look = look(ESelectionLook::BUTTONEBYBIG), .value = kTileBeep});
   }
   here.add({.kind = EWidget::eValueButton, .x = 212, .y = 5, .width = 50, .height = 50,
             .look = look(ESelectionLook::BUTTONFOLDERUP), .model = eGoToParent, .help = "w0116"});
-  here.add({.kind = EWidget::ePanel, .x = 5, .y = 5, .width = 205, .height = 50, .look = &frameLook(EFrameLook::PLAIN),
-            .options = builder::eContainer});
-  here.in(1).add({.kind = EWidget::eButton, .x = 0, .y = 0, .width = 100, .height = 50,
-                  .look = look(ESelectionLook::DEVICE_MACHINE), .model = eMachineDevice, .help = "w0102",
-                  .action = eOpenMachine});
-  here.in(1).add({.kind = EWidget::eButton, .x = 103, .y = 0, .width = 100, .height = 50,
-                  .look = look(ESelectionLook::DEVICE_MEMORYSTICK), .model = eStickDevice, .help = "w4501",
-                  .action = eOpenStick});
-  SWidget& remove = button(425, 5, 50, 50, "w0162", ESelectionLook::BUTTON_DELETE);
+  const builder::CRows tabs = here.add({.kind = EWidget::ePanel, .x = 5, .y = 5, .width = 205, .height = 50,
+                                        .look = &frameLook(EFrameLook::PLAIN), .options = builder::eContainer});
+  tabs.add({.kind = EWidget::eButton, .x = 0, .y = 0, .width = 100, .height = 50,
+            .look = look(ESelectionLook::DEVICE_MACHINE), .model = eMachineDevice, .help = "w0102",
+            .action = eOpenMachine});
+  tabs.add({.kind = EWidget::eButton, .x = 103, .y = 0, .width = 100, .height = 50,
+            .look = look(ESelectionLook::DEVICE_MEMORYSTICK), .model = eStickDevice, .help = "w4501",
+            .action = eOpenStick});
+  SWidget remove = button(425, 5, 50, 50, "w0162", ESelectionLook::BUTTON_DELETE);
   remove.model = eDeletable;
   remove.action = eDeleteDesign;
-  SWidget& byNumber = button(363, 5, 50, 50, "w0119", ESelectionLook::BUTTON_SELECTIONBYNUMBER);
+  here.add(remove);
+  SWidget byNumber = button(363, 5, 50, 50, "w0119", ESelectionLook::BUTTON_SELECTIONBYNUMBER);
   byNumber.model = eHasEntries;
   byNumber.action = eSelectByNumber;
+  here.add(byNumber);
 }
 
 }  // namespace UICMirel1::embroidery

@@ -70,9 +70,13 @@ const SLook& skipStitchesLook(ESkipStitchesLook which) { return kLooks[static_ca
 
 std::span<const SLook> skipStitchesLooks() { return kLooks; }
 
+SWidget skipStitchesPagePanel(SWidget panel) {
+  panel.look = look(ESkipStitchesLook::DIALOG);
+  panel.help = "w0133";
+  return panel;
+}
+
 void appendSkipStitchesPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.back().look = look(ESkipStitchesLook::DIALOG);
-  rows.back().help = "w0133";
   const builder::CRows here(rows, depth);
   here.add({.kind = EWidget::eBarGraph, .x = 60, .y = 210, .width = 170, .height = 22,
             .look = look(ESkipStitchesLook::DESIGN_BAR), .model = eTotalStitches, .help = "w4985"});

@@ -43,8 +43,10 @@ inline constexpr std::uint32_t kSkipCloseView = 0x0E00;
 inline constexpr float kSkipSmallPerTurn = 96.0f;
 inline constexpr float kSkipLargePerTurn = 5000.0f;
 
-// Dresses the page's panel (the last row) and appends its widgets at the
-// depth below it.
+// The page's panel: the frame's plain screen of the page, given, in the
+// dialog's look and with the page's help.
+builder::SWidget skipStitchesPagePanel(builder::SWidget panel);
+// The page's widgets below its panel, at the given depth.
 void appendSkipStitchesPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 
 }  // namespace UICMirel1::embroidery

@@ -82,8 +82,8 @@ void appendOutOfHoop(std::vector<SWidget>& rows, std::uint8_t depth) {
   SWidget view = designView({70, 11, 389, 250});
   view.value = kOutOfHoopVariant;
   view.options = builder::eContainer;
-  here.add(view);
-  appendBlinking(rows, deeper(depth, 1), {165, 102, 68, 56}, kOutOfHoopBlinkTicks, look(EStitchCheckLook::WARNING));
+  const builder::CRows onView = here.add(view);
+  appendBlinking(rows, onView.depth(), {165, 102, 68, 56}, kOutOfHoopBlinkTicks, look(EStitchCheckLook::WARNING));
   here.add({.kind = EWidget::eButton, .x = 5, .y = 91, .width = 50, .height = 108,
             .look = look(EStitchCheckLook::WARNING_BUTTON), .help = "w4861", .action = eOK});
 }

@@ -177,17 +177,19 @@ std::span<const SLook> stitchOutLooks() { return kLooks; }
 const SLook& stopLayerKindLook(std::size_t kind) { return stitchOutLook(kKinds.at(kind)); }
 
 void appendBobbinWarning(std::vector<SWidget>& rows, std::uint8_t depth, SPlaced deck, SSize blink) {
-  const builder::CRows here(rows, depth);
-  here.add({.kind = EWidget::eCardDeck, .x = deck.x, .y = deck.y, .width = deck.width, .height = deck.height,
-            .look = plain(), .model = eBobbinLow, .options = builder::eContainer, .cards = builder::kCountCards});
-  here.in(1).add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain()});
-  here.in(1).add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain(),
-                  .options = builder::eContainer});
-  here.in(2).add({.kind = EWidget::eCardDeck, .width = blink.width, .height = blink.height, .look = plain(),
-                  .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = kBobbinBlinkTicks});
-  here.in(3).add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height, .look = plain()});
-  here.in(3).add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height,
-                  .look = look(EStitchOutLook::BOBBIN_LEVEL), .model = eBobbinLevel});
+  const builder::CRows low =
+      builder::CRows(rows, depth)
+          .add({.kind = EWidget::eCardDeck, .x = deck.x, .y = deck.y, .width = deck.width, .height = deck.height,
+                .look = plain(), .model = eBobbinLow, .options = builder::eContainer, .cards = builder::kCountCards});
+  low.add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain()});
+  const builder::CRows blinking =
+      low.add({.kind = EWidget::ePanel, .width = deck.width, .height = deck.height, .look = plain(),
+               .options = builder::eContainer})
+          .add({.kind = EWidget::eCardDeck, .width = blink.width, .height = blink.height, .look = plain(),
+                .options = builder::eContainer, .cards = builder::kCountCards, .autoAdvance = kBobbinBlinkTicks});
+  blinking.add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height, .look = plain()});
+  blinking.add({.kind = EWidget::ePanel, .width = blink.width, .height = blink.height,
+                .look = look(EStitchOutLook::BOBBIN_LEVEL), .model = eBobbinLevel});
 }
 
 void appendStitchOutPage(std::vector<SWidget>& rows, std::uint8_t depth) {

@@ -77,23 +77,24 @@ std::span<const SLook> threadChartLooks() { return kLooks; }
 void appendThreadChartPage(std::vector<SWidget>& rows, std::uint8_t depth) {
   const builder::CRows here(rows, depth);
   // A deck of one card, back to it at every showing.
-  here.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
-            .options = builder::eContainer | builder::eFirstCardOnShow, .cards = builder::kCountCards});
-  const builder::CRows page = here.in(2);
-  here.in(1).add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EThreadChartLook::DIALOG),
-                  .options = builder::eContainer});
+  const builder::CRows page =
+      here.add({.kind = EWidget::eCardDeck, .width = 480, .height = 272, .look = plainLook(),
+                .options = builder::eContainer | builder::eFirstCardOnShow, .cards = builder::kCountCards})
+          .add({.kind = EWidget::ePanel, .width = 480, .height = 272, .look = look(EThreadChartLook::DIALOG),
+                .options = builder::eContainer});
   page.add({.kind = EWidget::eValueButton, .x = 29, .y = 10, .width = 50, .height = 50,
             .look = &stitchOutLook(EStitchOutLook::LAYER_BACK), .model = eThreadCharts, .help = "w0195",
             .options = builder::eNoWrap | builder::eRepeat, .step = -1.0f});
   page.add({.kind = EWidget::eValueButton, .x = 420, .y = 10, .width = 50, .height = 50,
             .look = &stitchOutLook(EStitchOutLook::LAYER_ON), .model = eThreadCharts, .help = "w0196",
             .options = builder::eNoWrap | builder::eRepeat});
-  page.add({.kind = EWidget::eList, .x = 83, .y = 73, .width = 330, .height = 192, .look = plainLook(),
-            .model = eThreads, .help = "w4724", .options = builder::eContainer, .scrollStep = kThreadRows,
-            .key = kThreadListKey});
+  const builder::CRows threads = page.add({.kind = EWidget::eList, .x = 83, .y = 73, .width = 330, .height = 192,
+                                           .look = plainLook(), .model = eThreads, .help = "w4724",
+                                           .options = builder::eContainer, .scrollStep = kThreadRows,
+                                           .key = kThreadListKey});
   for (std::int32_t row = 0; row < kThreadRows; ++row) {
-    page.in(1).add({.kind = EWidget::eButton, .y = static_cast<std::int16_t>(row * kThreadRowStep), .width = 330,
-                    .height = 36, .look = look(EThreadChartLook::THREAD), .action = eShowStopLayerPage});
+    threads.add({.kind = EWidget::eButton, .y = static_cast<std::int16_t>(row * kThreadRowStep), .width = 330,
+                 .height = 36, .look = look(EThreadChartLook::THREAD), .action = eShowStopLayerPage});
   }
   page.add({.kind = EWidget::eButton, .x = 420, .y = 138, .width = 50, .height = 50,
             .look = &selectionLook(ESelectionLook::SCROLLUP), .help = "w0117", .options = builder::eRepeat,
@@ -111,21 +112,21 @@ void appendThreadChartPage(std::vector<SWidget>& rows, std::uint8_t depth) {
             .actions = kThenEscape});
   page.add({.kind = EWidget::ePanel, .x = 33, .y = 63, .width = 435, .height = 2,
             .look = look(EThreadChartLook::SEPARATOR)});
-  page.add({.kind = EWidget::eCardDeck, .x = 270, .y = 62, .width = 207, .height = 207, .look = plainLook(),
-            .options = builder::eContainer, .cards = builder::kCountCards, .key = kKeypadDeckKey});
-  const std::uint8_t card = deeper(page.depth(), 1);
-  page.in(1).add({.kind = EWidget::ePanel, .width = 207, .height = 207, .look = plainLook()});
-  page.in(1).add({.kind = EWidget::ePanel, .width = 207, .height = 207, .look = look(EThreadChartLook::KEYPAD),
-                  .options = builder::eContainer});
-  const std::uint8_t keypad = deeper(card, 1);
-  page.in(2).add({.kind = EWidget::eButton, .x = 10, .y = 9, .width = 85, .height = 36,
-                  .look = look(EThreadChartLook::NUMBER), .model = eThreadNumber, .action = eThreadNumberClear});
-  page.in(2).add({.kind = EWidget::eButton, .x = 100, .y = 8, .width = 40, .height = 36,
-                  .look = look(EThreadChartLook::BACKSPACE), .action = eThreadNumberBackSpace,
-                  .options = builder::eRepeat});
-  appendDigitKeys(rows, keypad, {10, 48, 45, 39, 40, 36}, look(EThreadChartLook::DIGIT), eThreadNumberKey);
-  page.in(2).add({.kind = EWidget::eButton, .x = 150, .y = 11, .width = 50, .height = 50,
-                  .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .shows = {kKeypadDeckKey, 0}});
+  const builder::CRows keypadDeck = page.add({.kind = EWidget::eCardDeck, .x = 270, .y = 62, .width = 207,
+                                              .height = 207, .look = plainLook(), .options = builder::eContainer,
+                                              .cards = builder::kCountCards, .key = kKeypadDeckKey});
+  keypadDeck.add({.kind = EWidget::ePanel, .width = 207, .height = 207, .look = plainLook()});
+  const builder::CRows keypad =
+      keypadDeck.add({.kind = EWidget::ePanel, .width = 207, .height = 207, .look = look(EThreadChartLook::KEYPAD),
+                      .options = builder::eContainer});
+  keypad.add({.kind = EWidget::eButton, .x = 10, .y = 9, .width = 85, .height = 36,
+              .look = look(EThreadChartLook::NUMBER), .model = eThreadNumber, .action = eThreadNumberClear});
+  keypad.add({.kind = EWidget::eButton, .x = 100, .y = 8, .width = 40, .height = 36,
+              .look = look(EThreadChartLook::BACKSPACE), .action = eThreadNumberBackSpace,
+              .options = builder::eRepeat});
+  appendDigitKeys(rows, keypad.depth(), {10, 48, 45, 39, 40, 36}, look(EThreadChartLook::DIGIT), eThreadNumberKey);
+  keypad.add({.kind = EWidget::eButton, .x = 150, .y = 11, .width = 50, .height = 50,
+              .look = &selectionLook(ESelectionLook::BUTTON_CANCEL), .shows = {kKeypadDeckKey, 0}});
 }
 
 }  // namespace UICMirel1::embroidery

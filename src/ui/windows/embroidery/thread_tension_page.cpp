@@ -122,9 +122,13 @@ const SLook& threadTensionLook(EThreadTensionLook which) { return kLooks[static_
 
 std::span<const SLook> threadTensionLooks() { return kLooks; }
 
+SWidget threadTensionPagePanel(SWidget panel) {
+  panel.look = look(EThreadTensionLook::DIALOG);
+  panel.help = "w0129";
+  return panel;
+}
+
 void appendThreadTensionPage(std::vector<SWidget>& rows, std::uint8_t depth) {
-  rows.back().look = look(EThreadTensionLook::DIALOG);
-  rows.back().help = "w0129";
   const builder::CRows here(rows, depth);
   // The debug panel, shown only in the hidden debug mode.
   const builder::CRows debug = here.add({.kind = EWidget::ePanel, .y = 1, .width = 146, .height = 93,

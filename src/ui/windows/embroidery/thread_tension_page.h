@@ -64,8 +64,10 @@ inline constexpr std::uint16_t kTensionCalloutId = 1;
 // The tension's step on the buttons and the knobs.
 inline constexpr float kTensionStep = 0.025f;
 
-// Dresses the page's panel (the last row) and appends its widgets at the
-// depth below it.
+// The page's panel: the frame's plain screen of the page, given, in the
+// dialog's look and with the page's help.
+builder::SWidget threadTensionPagePanel(builder::SWidget panel);
+// The page's widgets below its panel, at the given depth.
 void appendThreadTensionPage(std::vector<builder::SWidget>& rows, std::uint8_t depth);
 
 }  // namespace UICMirel1::embroidery
