@@ -100,7 +100,8 @@ class CLampWatch final : public KICI::CMsgKICActivateLED::CMsgKICActivateLEDRece
 };
 
 VYX_NEEDS_OWN_PROCESS("EmbroideryEndToEnd.*",
-                      "the script commands are registered once in a process, which the other runs go without");
+                      "the message classes are registered once in a process, which the other runs go without (after "
+                      "them the screen tour's service pages 6c and 6d differ)");
 
 class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
  protected:
