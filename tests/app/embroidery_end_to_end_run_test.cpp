@@ -100,19 +100,23 @@ class CLampWatch final : public KICI::CMsgKICActivateLED::CMsgKICActivateLEDRece
 };
 
 VYX_NEEDS_OWN_PROCESS("EmbroideryEndToEnd.*",
-                      "the script commands are registered once in a process, which the other runs go without");
+                      "the message classes are registered once in a process, which the other runs go without (after "
+                      "them the screen tour's service pages 6c and 6d differ)");
 
 class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
  protected:
   // The module's scripts: their commands and messages are known to the
-  // factories, as the entry registers them.
+  // factories, as the entry registers them (the commands for each run).
   static void SetUpTestSuite() {
-    registerScriptCommands();
     static const bool registered = [] {
       VYX::registerMessageClasses();
       return true;
     }();
     (void)registered;
+  }
+  void SetUp() override {
+    registerScriptCommands();
+    CEmbroideryScreenRun::SetUp();
   }
   // The upper shaft control's manager, as the entry installs it.
   bool withTheUpperShaftControlManager() const override { return true; }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "embroidery_screen_run.h"
-#include "support/own_process.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/main/uicmirel1/sub_app_embroidery.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
@@ -13,12 +12,12 @@
 namespace embroidery_panel_keys_run_test {
 namespace {
 
-VYX_NEEDS_OWN_PROCESS("EmbroideryPanelKeys.*",
-                      "the script commands are registered once in a process, which the other runs go without");
-
 class EmbroideryPanelKeys : public apptest::CEmbroideryScreenRun {
  protected:
-  static void SetUpTestSuite() { registerScriptCommands(); }
+  void SetUp() override {
+    registerScriptCommands();
+    CEmbroideryScreenRun::SetUp();
+  }
   // The embroidery tutorial's flag, read on the window thread; -1 without
   // the embroidery sub-application.
   float tutorial() {

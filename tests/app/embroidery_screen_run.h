@@ -33,14 +33,9 @@ namespace apptest {
 class CEmbroideryScreenRun : public CSewingScreenRun {
  protected:
   // The module's connection check is a script: its commands are known to
-  // the script factory, as the entry registers them (once in a process).
-  static void registerScriptCommands() {
-    static const bool registered = [] {
-      VYX::registerCommandClasses();
-      return true;
-    }();
-    (void)registered;
-  }
+  // the script factory, as the entry registers them. Each run registers
+  // them before its start (the start-up run forgets them at the run's end).
+  static void registerScriptCommands() { VYX::registerCommandClasses(); }
   // The factory network attaches the module (the start-up run takes it
   // off); the sample square on the memory stick; the design manager and the
   // storage devices, as the entry makes them among the core services.

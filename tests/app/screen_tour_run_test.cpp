@@ -44,7 +44,6 @@
 #include "support/forwarding_file_access.h"
 #include "support/local_time.h"
 #include "storage/sddwin32/win32_fs_device.h"
-#include "support/own_process.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exmi_messages.h"
 #include "system/symi/run_modes.h"
@@ -55,13 +54,6 @@
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/msg_uic_message_box.h"
 
-VYX_NEEDS_OWN_PROCESS("ScreenTour.*",
-                      "the tour leaves state behind that changes the single-pattern sewing screen of a later run in "
-                      "the process (a box over the left panel)");
-VYX_NEEDS_OWN_PROCESS("EmbroideryScreenTour.*",
-                      "the script commands are registered once in a process, which the other runs go without");
-VYX_NEEDS_OWN_PROCESS("FirstStartScreenTour.*",
-                      "the script commands are registered once in a process, which the other runs go without");
 
 namespace screen_tour_run_test {
 namespace {
@@ -758,9 +750,9 @@ class ScreenTour : public apptest::CEmbroideryScreenRun {
   ScreenTour() { factoryPictures_ = true; }
   // The service pages run their test scripts, and the machine makes its
   // upper shaft control, as in the machine.
-  static void SetUpTestSuite() { registerScriptCommands(); }
   bool withTheUpperShaftControlManager() const override { return true; }
   void SetUp() override {
+    registerScriptCommands();
     MACI::detail::resetLastSystemMode();
     CEmbroideryScreenRun::SetUp();
   }

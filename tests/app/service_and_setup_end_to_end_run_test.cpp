@@ -103,14 +103,13 @@ void expectBelowThenAboveThenZero(const std::vector<double>& rests) {
 
 class ServiceAndSetupEndToEnd : public apptest::CSewingScreenRun {
  protected:
-  // The script commands of the motor tests, as the entry registers them.
-  static void SetUpTestSuite() {
+  void SetUp() override {
+    // The script commands of the motor tests, as the entry registers them
+    // (for each run: the start-up run forgets them at the run's end).
     CMDI::registerCommands();
     FFYI::registerCommands();
     NPXI::registerCommands();
     TTAI::registerCommands();
-  }
-  void SetUp() override {
     MACI::detail::resetLastSystemMode();
     ctrlHeld_ = std::make_unique<vyxtest::CEnvironmentKept>();
     ctrlHeld_->set("VYX_CTRL_HELD", "1");

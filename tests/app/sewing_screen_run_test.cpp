@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application_main.h"
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "knob_hand.h"
@@ -23,6 +24,7 @@
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/event_flag.h"
 #include "reference_screen.h"
+#include "scripts/cmdi/cmd_factory.h"
 #include "sewing_screen_run.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "storage/fsai/file_access.h"
@@ -601,6 +603,24 @@ TEST_F(SewingScreenOnASmallVolume, APersonalPatternIsRefusedOnceTheDataRootTookT
   window_.reset();
   stopRun();
   EXPECT_TRUE(entry_->ended());
+}
+
+// Two runs of the machine in one process, as the test processes run them:
+// what the first run's entry registered (the script commands, with which the
+// start loads the module's connection check) ends with that run, and the
+// second run's sewing screen is the one it shows alone.
+class SewingScreenAfterARunWithScriptCommands : public apptest::CSewingScreenRun {};
+
+TEST_F(SewingScreenAfterARunWithScriptCommands, TheNextRunWithoutThemShowsTheScreenItShowsAlone) {
+  VYX::registerCommandClasses();
+  startAtTheSewingScreen();
+  EXPECT_FALSE(CMDI::getCmdFactory().getClassNames().empty());
+  // The machine stopped and its system ended; a new one starts.
+  TearDown();
+  SetUp();
+  EXPECT_EQ(CMDI::getCmdFactory().getClassNames(), std::vector<std::string>{});
+  startAtTheSewingScreen();
+  apptest::expectScreenEquals(shownScreen(), "sewing_screen_single.png");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "parameters/pari/param_eeprom_archive.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
+#include "scripts/cmdi/cmd_factory.h"
 #include "shaftcontrol/usc/upper_shaft_control.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/upper_shaft_control_mgr.h"
@@ -225,6 +226,11 @@ class StartUpRun : public vyxtest::SystemRuntime {
     USPI::IUniversalSewingProcessorMGR::destroyInstance();
     REZ::CRezManager::destroyInstance();
     EMMCmd::IModuleCmdMgr::destroyInstance();
+    // The script commands a run registered, as its entry would, end with
+    // it: a later run that registers none would otherwise load the scripts
+    // its start leaves unloaded (the module's connection check) and show
+    // another screen than when it runs alone.
+    CMDI::detail::forgetCreators();
   }
   void endRuntime() {
     MAC::CMachineControllerMGR::setStartedNotice(nullptr);

@@ -39,6 +39,11 @@ std::vector<std::string> ICmdFactory::getClassNames() const {
   return names;
 }
 
+void ICmdFactory::clear() {
+  std::unique_lock lk(m_);
+  creators_.clear();
+}
+
 ICmdFactory& getCmdFactory() {
   static ICmdFactory factory;
   return factory;
@@ -55,5 +60,9 @@ bool writeCmdDictionary() {
   output.doWriteObject(dictionary);
   return output.getState() == SERI::eStateOk;
 }
+
+namespace detail {
+void forgetCreators() { getCmdFactory().clear(); }
+}  // namespace detail
 
 }  // namespace CMDI

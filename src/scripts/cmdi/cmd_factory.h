@@ -33,6 +33,8 @@ class ICmdFactory : public SERI::IComplexTypeFactory {
   ICmd* createCommand(const std::string& className);
   // The registered class names in order.
   std::vector<std::string> getClassNames() const;
+  // Forgets every creator.
+  void clear();
 
  private:
   mutable std::shared_mutex m_;
@@ -46,5 +48,12 @@ ICmdFactory& getCmdFactory();
 // holds one new command of every registered class, in name order. Answers
 // whether the file was written.
 bool writeCmdDictionary();
+
+namespace detail {
+// Empties the process's factory, as a new process starts it (for tests,
+// which run many starts in one process: a start whose packages registered
+// nothing must not find the creators an earlier start's entry entered).
+void forgetCreators();
+}  // namespace detail
 
 }  // namespace CMDI

@@ -32,6 +32,25 @@ TEST(CommandFactory, ALaterRegistrationReplacesAnEarlierOne) {
   EXPECT_EQ(factory.getClassNames(), std::vector<std::string>{"CCmdX"});
 }
 
+// A cleared factory is as a new process's: it makes none of the classes
+// it knew, and a registration after the clearing makes its class again.
+TEST(CommandFactory, AClearedFactoryKnowsNoClassUntilItIsRegisteredAgain) {
+  CMDI::ICmdFactory factory;
+  factory.registerCreator("CCmdX", []() -> CMDI::ICmd* { return new CMDI::CCmdFail; });
+  factory.registerCreator("CCmdY", []() -> CMDI::ICmd* { return new CMDI::CCmdXXXYYY; });
+  factory.clear();
+  EXPECT_EQ(factory.getClassNames(), std::vector<std::string>{});
+  {
+    vyxtest::CTraceCapture trace;
+    EXPECT_EQ(factory.create("CCmdX"), nullptr);
+  }
+  factory.registerCreator("CCmdY", []() -> CMDI::ICmd* { return new CMDI::CCmdXXXYYY; });
+  std::unique_ptr<SERI::IComplexType> made(factory.create("CCmdY"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made->getClassName(), "CCmdXXXYYY");
+  EXPECT_EQ(factory.getClassNames(), std::vector<std::string>{"CCmdY"});
+}
+
 TEST(CommandFactory, AnUnknownClassGivesNoCommandAndAnErrorLineNamingIt) {
   CMDI::ICmdFactory factory;
   vyxtest::CTraceCapture trace;
