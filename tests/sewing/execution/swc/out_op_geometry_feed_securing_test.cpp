@@ -44,7 +44,7 @@ using PARI::TParameterConstPtr;
 using PARI::TParameterPtr;
 using SWC::COutOperation;
 using TLines = std::vector<std::string>;
-using THandler = void (COutOperation::*)(std::int32_t);
+using outoptest::THandler;
 
 std::string valueText(const TParameterConstPtr& p) {
   const CVariant* v = p->getValue(PARI::TEMP, true);
@@ -69,20 +69,9 @@ std::unique_ptr<SWC::CSwcConfiguration> configurationWith(std::initializer_list<
   return configuration;
 }
 
-struct SHandler {
-  THandler handler;
-  const char* name;
-};
-constexpr SHandler kControlLinkHandlers[] = {
-    {&COutOperation::onCLChangeRange, "onCLChangeRange"}, {&COutOperation::onCLChangeScope, "onCLChangeScope"},
-    {&COutOperation::onCLChangeValue, "onCLChangeValue"}, {&COutOperation::onCLEnterScope, "onCLEnterScope"},
-    {&COutOperation::onCLExitScope, "onCLExitScope"},
-};
-constexpr SHandler kStateOutputHandlers[] = {
-    {&COutOperation::onSOChangeRange, "onSOChangeRange"}, {&COutOperation::onSOChangeScope, "onSOChangeScope"},
-    {&COutOperation::onSOChangeValue, "onSOChangeValue"}, {&COutOperation::onSOEnterScope, "onSOEnterScope"},
-    {&COutOperation::onSOExitScope, "onSOExitScope"},
-};
+using outoptest::kControlLinkHandlers;
+using outoptest::kStateOutputHandlers;
+using outoptest::SHandler;
 
 // A processor whose control links and state outputs are tables (answered
 // with the asked id) and a controller that notes what reaches it.
@@ -170,15 +159,7 @@ class OutOpGeometryFeedSecuring : public vyxtest::SystemRuntime {
       log.add("stitch " + std::to_string(id) + (now ? " now" : ""));
       return true;
     });
-    ON_CALL(controller, snapShotUpdateAll()).WillByDefault([this] { log.add("snapshot all"); });
-    ON_CALL(controller, requestPatternSnapShot(_)).WillByDefault([this](std::int32_t i) {
-      log.add("snapshot " + std::to_string(i));
-    });
-    ON_CALL(controller, activateKeyFunctionForParameter(_, _)).WillByDefault([this](std::int32_t id, bool on) {
-      log.add("key " + std::to_string(id) + (on ? " on" : " off"));
-      return true;
-    });
-    ON_CALL(controller, hasFabricFeedX()).WillByDefault([this] { return fabricFeedX; });
+    outoptest::logSnapshotsAndKeys(controller, log, fabricFeedX);
     ON_CALL(controller, publishPatternHasSidewayMotion(_)).WillByDefault([this](bool) {
       log.add("sideway");
       return true;

@@ -43,7 +43,7 @@ using PARI::TParameterConstPtr;
 using PARI::TParameterPtr;
 using SWC::COutOperation;
 using TLines = std::vector<std::string>;
-using THandler = void (COutOperation::*)(std::int32_t);
+using outoptest::THandler;
 
 std::string numberText(const CVariant* v) {
   if (v == nullptr || v->isNull()) return "none";
@@ -64,17 +64,7 @@ std::string parameterText(const TParameterConstPtr& p) {
   return text;
 }
 
-struct SHandler {
-  THandler handler;
-  const char* name;
-};
-constexpr SHandler kHandlers[] = {
-    {&COutOperation::onCLChangeRange, "onCLChangeRange"}, {&COutOperation::onCLChangeScope, "onCLChangeScope"},
-    {&COutOperation::onCLChangeValue, "onCLChangeValue"}, {&COutOperation::onCLEnterScope, "onCLEnterScope"},
-    {&COutOperation::onCLExitScope, "onCLExitScope"},     {&COutOperation::onSOChangeRange, "onSOChangeRange"},
-    {&COutOperation::onSOChangeScope, "onSOChangeScope"}, {&COutOperation::onSOChangeValue, "onSOChangeValue"},
-    {&COutOperation::onSOEnterScope, "onSOEnterScope"},   {&COutOperation::onSOExitScope, "onSOExitScope"},
-};
+using outoptest::kHandlers;
 enum EHandler : std::size_t { CLRange, CLScope, CLValue, CLEnter, CLExit, SORange, SOScope, SOValue, SOEnter, SOExit };
 
 // A processor whose control links (by id, pattern and segment) and state
@@ -208,15 +198,7 @@ class OutOpMachineFunctions : public vyxtest::SystemRuntime {
       log.add("stitch " + std::to_string(id));
       return true;
     });
-    ON_CALL(controller, snapShotUpdateAll()).WillByDefault([this] { log.add("snapshot all"); });
-    ON_CALL(controller, requestPatternSnapShot(_)).WillByDefault([this](std::int32_t i) {
-      log.add("snapshot " + std::to_string(i));
-    });
-    ON_CALL(controller, activateKeyFunctionForParameter(_, _)).WillByDefault([this](std::int32_t id, bool on) {
-      log.add("key " + std::to_string(id) + (on ? " on" : " off"));
-      return true;
-    });
-    ON_CALL(controller, hasFabricFeedX()).WillByDefault([this] { return fabricFeedX; });
+    outoptest::logSnapshotsAndKeys(controller, log, fabricFeedX);
     ON_CALL(controller, hasNeedleBarClutch()).WillByDefault([this] { return clutch; });
     ON_CALL(controller, isCombinationMode()).WillByDefault([this] { return combination; });
     ON_CALL(controller, isUpdateInWindowVetoed()).WillByDefault([this] { return vetoed; });

@@ -1,5 +1,6 @@
 // What the out-operation tests let the processor mock answer: its control
-// links by id, pattern and segment, and its state outputs by id.
+// links by id, pattern and segment, and its state outputs by id; and the
+// controller calls they log alike.
 //
 // A link is handed out as it is kept, so that an operation that publishes it
 // must copy it; a state output is handed out as a fresh copy each time, as
@@ -10,15 +11,42 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
+#include <string>
 #include <tuple>
 
 #include "parameters/pari/parameter.h"
+#include "sewing/execution/swc/out_operation.h"
+#include "support/sewing_controller_mock.h"
+#include "support/string_log.h"
 #include "support/universal_sewing_processor_mock.h"
 
 namespace outoptest {
 
 using TLinks = std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, PARI::TParameterConstPtr>;
 using TOutputs = std::map<std::int32_t, PARI::TParameterConstPtr>;
+
+// The ten notification handlers of an out-operation with their names: the
+// control link's five, then the state output's five.
+using THandler = void (SWC::COutOperation::*)(std::int32_t);
+struct SHandler {
+  THandler handler;
+  const char* name;
+};
+inline constexpr SHandler kHandlers[] = {
+    {&SWC::COutOperation::onCLChangeRange, "onCLChangeRange"},
+    {&SWC::COutOperation::onCLChangeScope, "onCLChangeScope"},
+    {&SWC::COutOperation::onCLChangeValue, "onCLChangeValue"},
+    {&SWC::COutOperation::onCLEnterScope, "onCLEnterScope"},
+    {&SWC::COutOperation::onCLExitScope, "onCLExitScope"},
+    {&SWC::COutOperation::onSOChangeRange, "onSOChangeRange"},
+    {&SWC::COutOperation::onSOChangeScope, "onSOChangeScope"},
+    {&SWC::COutOperation::onSOChangeValue, "onSOChangeValue"},
+    {&SWC::COutOperation::onSOEnterScope, "onSOEnterScope"},
+    {&SWC::COutOperation::onSOExitScope, "onSOExitScope"},
+};
+inline constexpr std::span<const SHandler> kControlLinkHandlers{kHandlers, 5};
+inline constexpr std::span<const SHandler> kStateOutputHandlers{kHandlers + 5, 5};
 
 // The mock's getParameter answers from the links (none where there is
 // none), its getStateOutputParameter from the outputs; both maps are read
@@ -37,6 +65,23 @@ inline void serveLinksAndOutputs(::testing::NiceMock<vyxtest::CUniversalSewingPr
         return found == outputs.end() ? PARI::TParameterPtr()
                                       : PARI::TParameterPtr(PARI::CParameter::clone(found->second.get()));
       });
+}
+
+// The controller calls both groups' tests log in the same words: the
+// snapshots asked for and the key functions switched; the fabric feed X is
+// there while `fabricFeedX` says so (read at each call).
+inline void logSnapshotsAndKeys(::testing::NiceMock<vyxtest::CSewingControllerMock>& controller,
+                                vyxtest::CStringLog& log, const bool& fabricFeedX) {
+  using ::testing::_;
+  ON_CALL(controller, snapShotUpdateAll()).WillByDefault([&log] { log.add("snapshot all"); });
+  ON_CALL(controller, requestPatternSnapShot(_)).WillByDefault([&log](std::int32_t i) {
+    log.add("snapshot " + std::to_string(i));
+  });
+  ON_CALL(controller, activateKeyFunctionForParameter(_, _)).WillByDefault([&log](std::int32_t id, bool on) {
+    log.add("key " + std::to_string(id) + (on ? " on" : " off"));
+    return true;
+  });
+  ON_CALL(controller, hasFabricFeedX()).WillByDefault([&fabricFeedX] { return fabricFeedX; });
 }
 
 }  // namespace outoptest
