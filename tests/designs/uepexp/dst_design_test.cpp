@@ -18,10 +18,12 @@ using vyxtest::SPoint;
 using vyxtest::TBytes;
 using vyxtest::TDesignPoints;
 
-// A 512-byte header of spaces, then the records.
+// A 512-byte header of spaces, then the records (made at their full length:
+// GCC's optimiser takes an insert behind the fixed header for a write past
+// its end).
 TBytes dstFile(const TBytes& records) {
-  TBytes bytes(512, ' ');
-  bytes.insert(bytes.end(), records.begin(), records.end());
+  TBytes bytes(512 + records.size(), ' ');
+  std::copy(records.begin(), records.end(), bytes.begin() + 512);
   return bytes;
 }
 

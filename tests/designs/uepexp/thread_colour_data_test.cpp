@@ -50,7 +50,10 @@ TBytes colourData(const std::vector<SRecord>& records, bool infPrefix = false) {
   const auto size = static_cast<std::uint16_t>(16 + body.size());
   TBytes data{0, 0, 0, 1, 0, 0, 0, 8, 0, 0, static_cast<std::uint8_t>((size - 8) >> 8),
               static_cast<std::uint8_t>((size - 8) & 0xFF), 0, 0, 0, static_cast<std::uint8_t>(records.size())};
-  data.insert(data.end(), body.begin(), body.end());
+  // Grown and then copied into: GCC's optimiser takes an insert behind a
+  // list of fixed length for a write past its end.
+  data.resize(data.size() + body.size());
+  std::copy(body.begin(), body.end(), data.end() - static_cast<std::ptrdiff_t>(body.size()));
   if (infPrefix) data.insert(data.begin(), {'i', 'n', 'f'});
   return data;
 }

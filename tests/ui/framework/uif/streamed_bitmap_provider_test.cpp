@@ -26,7 +26,10 @@ std::vector<std::uint8_t> rawBlock(std::uint8_t bits, std::uint16_t width, std::
                                    std::vector<std::uint8_t> data) {
   std::vector<std::uint8_t> b = {'p', 'e', 'g', 0x00, bits, static_cast<std::uint8_t>(width), 0,
                                  static_cast<std::uint8_t>(height), 0, 0x12, 0x34, 0x56, 0x00};
-  b.insert(b.end(), data.begin(), data.end());
+  // Grown and then copied into: GCC's optimiser takes an insert behind a
+  // list of fixed length for a write past its end.
+  b.resize(b.size() + data.size());
+  std::copy(data.begin(), data.end(), b.end() - static_cast<std::ptrdiff_t>(data.size()));
   return b;
 }
 
