@@ -22,7 +22,8 @@
 #      all of src/, optimised), with ThreadSanitizer and with GCC, Debian's
 #      default compiler: its warnings are errors as clang's are, so this stage
 #      also keeps the code building with it, at -O0 and -O2, without a build
-#      of its own. The test
+#      of its own (the emulator program as well, whose own files in src/app/
+#      none of its test programs holds). The test
 #      files of these programs that have no race to find (two fifths of them,
 #      tests/one_thread_tests.cmake: those whose tests start no thread, and
 #      those whose code under test runs on its bed's one working thread,
@@ -151,9 +152,12 @@ stage "build (TSan, GCC: ${tsan_layers[*]})"
 # Its libraries are optimised (-O2), the test files not: GCC reports a value
 # perhaps used before it is set only where it optimises, and the instrumented
 # libraries at -O2 cost about what they cost at -O0 to compile, and less to run.
+# The emulator program (vyx) is built too, at -O2 as well: its own files in
+# src/app/ are in none of these test programs, and the libraries are built
+# already, so it adds three compiles and a link.
 if configure build/tsan gcc -DVYX_TSAN=ON -DVYX_LIBS_OPTIMIZE=-O2 \
      -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
-   cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}" syntax_checks; then
+   cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}" syntax_checks vyx; then
   stage "tests (TSan: ${tsan_layers[*]})"
   run_tests build/tsan || failed+=("tests (TSan)")
 else

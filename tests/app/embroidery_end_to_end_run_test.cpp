@@ -33,7 +33,6 @@
 #include "system/thm/thread_mgr.h"
 #include "machine/miei/msg_mie_encoder_value_changed.h"
 #include "reference_screen.h"
-#include "support/own_process.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 
 namespace embroidery_end_to_end_run_test {
@@ -99,22 +98,13 @@ class CLampWatch final : public KICI::CMsgKICActivateLED::CMsgKICActivateLEDRece
   std::vector<std::string> lamps_;
 };
 
-VYX_NEEDS_OWN_PROCESS("EmbroideryEndToEnd.*",
-                      "the message classes are registered once in a process, which the other runs go without (after "
-                      "them the screen tour's service pages 6c and 6d differ)");
-
 class EmbroideryEndToEnd : public apptest::CEmbroideryScreenRun {
  protected:
   // The module's scripts: their commands and messages are known to the
-  // factories, as the entry registers them (the commands for each run).
-  static void SetUpTestSuite() {
-    static const bool registered = [] {
-      VYX::registerMessageClasses();
-      return true;
-    }();
-    (void)registered;
-  }
+  // factories, as the entry registers them, for each run (the start-up run
+  // forgets both at the run's end).
   void SetUp() override {
+    VYX::registerMessageClasses();
     registerScriptCommands();
     CEmbroideryScreenRun::SetUp();
   }
@@ -434,6 +424,26 @@ TEST_F(EmbroideryEndToEnd, WithoutAHoopTheStitchOutShowsTheNoticeAndTheModuleSta
   oxf::VirtualClock::advance(2000);
   EXPECT_EQ(watched.moves(), 0);
   EXPECT_TRUE(watched.positions().empty());
+}
+
+// Two runs of the machine in one process, as the test processes run them:
+// the second starts as a run alone does, without the first run's stitching
+// status, so that at its start prompt nothing is stitched yet and a wait for
+// a stitch waits for its own stitch-out.
+TEST_F(EmbroideryEndToEnd, ASecondRunInTheProcessWaitsForItsOwnStitches) {
+  ASSERT_TRUE(toTheStartPrompt());
+  pressStartKey();
+  ASSERT_TRUE(awaitStitch(10)) << "the first run stitches";
+  // The machine stopped and its system ended; a new one starts.
+  TearDown();
+  SetUp();
+  EXPECT_TRUE(EBYI::CMsgEBYStitchingStatus::getLastMessage().isNull());
+  ASSERT_TRUE(toTheStartPrompt());
+  EXPECT_FALSE(awaitStitch(1, 500)) << "nothing is stitched before the start key";
+  pressStartKey();
+  ASSERT_TRUE(awaitStitch(10)) << "the second run stitches";
+  EXPECT_EQ(page(), 8) << "the running page";
+  expectAnOrderlyEnd();
 }
 
 }  // namespace

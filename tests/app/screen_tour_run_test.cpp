@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/application_main.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/ccvi/ccv_condition_msgs.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
@@ -362,6 +363,10 @@ const std::vector<SStop> kServiceRecordStops{
 // page, whose own OK waits for the sensor's answer, is left by a mode request
 // for Idle, as the service script that runs the test does.
 const std::vector<SStep> kWithoutTheRegulatorFoot{touchAt(435, 237), mode(kService, 1)};
+// The buttonhole calibration runs as its page shows, with the page's ESC
+// hidden; once its script has set both sensitivities and ended, the ESC
+// leaves the page.
+const std::vector<SStep> kAfterTheCalibration{wait(2000), touchAt(440, 248)};
 struct SChapter {
   int x;
   int y;
@@ -418,7 +423,7 @@ const std::vector<SChapter>& serviceChapters() {
         {118, 227, 70, "5g Stitch length motor", "service_5g.png"}}},
       {390, 123, "6 Adjustments", "service_6.png", 440,
        {{149, 66, 92, "6b Balance adjustment", "service_6b.png"},
-        {239, 66, 93, "6c Buttonhole calibration", "service_6c.png"},
+        {239, 66, 93, "6c Buttonhole calibration", "service_6c.png", kAfterTheCalibration},
         {329, 66, 86, "6d Thread clamping magnet", "service_6d.png"},
         {419, 66, 87, "6e Thread cutter", "service_6e.png"},
         {59, 128, 99, "6f Reset thread tensions", "service_6f.png"},
@@ -748,10 +753,12 @@ class CSteadyVolume final : public vyxtest::CForwardingFileAccess {
 class ScreenTour : public apptest::CEmbroideryScreenRun {
  protected:
   ScreenTour() { factoryPictures_ = true; }
-  // The service pages run their test scripts, and the machine makes its
-  // upper shaft control, as in the machine.
+  // The service pages run their test scripts, whose commands and messages
+  // the factories know, and the machine makes its upper shaft control, as in
+  // the machine.
   bool withTheUpperShaftControlManager() const override { return true; }
   void SetUp() override {
+    VYX::registerMessageClasses();
     registerScriptCommands();
     MACI::detail::resetLastSystemMode();
     CEmbroideryScreenRun::SetUp();

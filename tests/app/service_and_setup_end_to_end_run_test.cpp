@@ -19,15 +19,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/application_main.h"
 #include "axes/ffyi/ffy_cmds.h"
 #include "axes/npxi/npx_cmds.h"
 #include "axes/ttai/tta_cmds.h"
+#include "core/msgi/msg_factory.h"
 #include "emulator/pfe/stepper_point.h"
 #include "io/iopi/io_point_mgr.h"
 #include "knob_hand.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
+#include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/virtual_clock.h"
 #include "reference_screen.h"
@@ -355,6 +358,55 @@ TEST_F(ServiceWithoutTheMotorScript, TheStartShowsTheScriptThatFailedToLoadAndTh
   EXPECT_EQ(startStop(), std::make_pair(0.0F, false)) << "the button stays up";
   EXPECT_TRUE(showsTheEndButton()) << "the end button stays";
   EXPECT_TRUE(rests_->rests().empty()) << "the stepper stands";
+  expectAnOrderlyEnd();
+}
+
+// Two runs of the machine in one process, as the test processes run them:
+// the message classes the first run's entry registered end with that run.
+// The buttonhole calibration's script, which page 6c runs as it shows, names
+// one of them: with it the script sets both sensitivities; in the second
+// run, which registers none, the script does not load, as in a run alone,
+// and the sensitivities stay as they were.
+class ServiceAfterARunWithMessageClasses : public ServiceAndSetupEndToEnd {
+ protected:
+  void SetUp() override {
+    // Every command of the calibration's script, for each run.
+    VYX::registerCommandClasses();
+    ServiceAndSetupEndToEnd::SetUp();
+  }
+  // From the main menu to page 6c, which starts the calibration as it shows.
+  void openButtonholeCalibration() {
+    touch({390, 123});
+    touch({239, 66});
+    ASSERT_TRUE(passUntil(1000, [] { return systemMode() == std::make_pair(kService, kButtonholeCalibration); }));
+  }
+  static constexpr std::int32_t kButtonholeCalibration = 93;
+  static constexpr const char* kNotLoaded = "no message class registered for class: CMsgSRCTestResponse";
+};
+
+TEST_F(ServiceAfterARunWithMessageClasses, TheNextRunWithoutThemRunsNoScriptThatNamesThem) {
+  const std::vector<std::string> before = MSGI::IMsgFactory::instance().getClassNames();
+  VYX::registerMessageClasses();
+  startInService();
+  openButtonholeCalibration();
+  EXPECT_TRUE(passUntil(3000, [] {
+    return PARI::getLastPublishedLong(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A) == std::optional<std::int32_t>(132);
+  })) << "the calibration's script ran";
+  EXPECT_EQ(PARI::getLastPublishedLong(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_B), std::optional<std::int32_t>(127));
+  EXPECT_FALSE(capture_->has(kNotLoaded));
+  expectAnOrderlyEnd();
+
+  // The machine stopped and its system ended; a new one starts.
+  TearDown();
+  SetUp();
+  EXPECT_EQ(MSGI::IMsgFactory::instance().getClassNames(), before);
+  startInService();
+  const std::optional<std::int32_t> sensitivityA = PARI::getLastPublishedLong(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A);
+  openButtonholeCalibration();
+  EXPECT_TRUE(passUntil(3000, [this] { return capture_->has(kNotLoaded); })) << "the script did not load";
+  VirtualClock::advance(2000);
+  EXPECT_EQ(PARI::getLastPublishedLong(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A), sensitivityA);
+  EXPECT_NE(PARI::getLastPublishedLong(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_B), std::optional<std::int32_t>(127));
   expectAnOrderlyEnd();
 }
 

@@ -14,6 +14,8 @@
 
 #include "app/application_main.h"
 #include "core/msgi/msg_channel.h"
+#include "core/msgi/msg_factory.h"
+#include "embroidery/ebyi/eby_messages.h"
 #include "embroidery/emmcmd/module_cmd_mgr.h"
 #include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
@@ -135,6 +137,9 @@ class StartUpRun : public vyxtest::SystemRuntime {
     return count;
   }
 
+  // The message classes known before the run (the fixture's making, before
+  // its set-up registers those of its run).
+  const MSGI::IMsgFactory::TCreators messageClassesBefore_ = MSGI::IMsgFactory::instance().getCreators();
   vyxtest::CScriptedChannel host_;
   bool ownsPoints_ = false;
   std::unique_ptr<vyxtest::CDataRoot> root_;
@@ -177,6 +182,9 @@ class StartUpRun : public vyxtest::SystemRuntime {
     CCVI::detail::forgetItemStates();
     CCVI::detail::forgetLimits();
     PARI::detail::forgetLastParameterValues();
+    // The embroidery's state messages too: a wait for the stitch-out to reach
+    // a stitch would otherwise end at once on an earlier run's last status.
+    EBYI::detail::forgetKeptMessages();
     // So do the EEPROM-kept values: read from the EEPROM as it is now.
     PARI::CParameterEEPromArchive::getInstance()->readAtStart();
     startedNotices() = 0;
@@ -231,6 +239,9 @@ class StartUpRun : public vyxtest::SystemRuntime {
     // its start leaves unloaded (the module's connection check) and show
     // another screen than when it runs alone.
     CMDI::detail::forgetCreators();
+    // So do the message classes it registered, as its entry would; the ones
+    // the process registered before the run stay.
+    MSGI::IMsgFactory::instance().setCreators(messageClassesBefore_);
   }
   void endRuntime() {
     MAC::CMachineControllerMGR::setStartedNotice(nullptr);

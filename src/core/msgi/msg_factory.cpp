@@ -1,5 +1,7 @@
 #include "core/msgi/msg_factory.h"
 
+#include <utility>
+
 #include "core/msgi/message.h"
 #include "core/msgi/msgi_trace.h"
 #include "system/tcsi/assertion.h"
@@ -26,6 +28,10 @@ std::vector<std::string> IMsgFactory::getClassNames() const {
   for (const auto& entry : creators_) names.push_back(entry.first);
   return names;
 }
+
+IMsgFactory::TCreators IMsgFactory::getCreators() const { return creators_; }
+
+void IMsgFactory::setCreators(TCreators creators) { creators_ = std::move(creators); }
 
 IMsgFactory::TCreator IMsgFactory::findCreator(const std::string& className) const {
   auto it = creators_.find(className);

@@ -8,6 +8,11 @@
 // messages from the class pools, the not-pooled one from the global
 // allocation. A name that nobody registered is an impossible request: it is
 // traced on "MSGI" and stops the system. `findCreator` asks without that.
+//
+// A program that starts the system more than once in its process (the
+// tests do) takes the registry before a start and puts it back after the
+// end, so that what the start registered ends with it and what was there
+// before (classes registered once for many runs) stays.
 #pragma once
 
 #include <map>
@@ -26,6 +31,8 @@ class IMsgFactory : public SERI::IComplexTypeFactory {
   // A new, empty message of its class: from the class pool (pooled flag set)
   // when `pooled` is true, else from the global allocation.
   using TCreator = IMessage* (*)(bool pooled);
+  // The registry: each class name with its creator.
+  using TCreators = std::map<std::string, TCreator>;
 
   static IMsgFactory& instance();
   // Creates from the same registry, without the pools.
@@ -41,6 +48,12 @@ class IMsgFactory : public SERI::IComplexTypeFactory {
   TCreator findCreator(const std::string& className) const;
   // Every registered class name, in ascending order.
   std::vector<std::string> getClassNames() const;
+  // The registry as it stands.
+  TCreators getCreators() const;
+  // The registry becomes `creators`: a class registered since they were
+  // taken is forgotten, a creator replaced since is the earlier one again.
+  // Like a registration, only while no other thread reads the registry.
+  void setCreators(TCreators creators);
   // A new pooled message with no reference yet; never null.
   IMessage* create(const std::string& className) override;
 
@@ -48,7 +61,7 @@ class IMsgFactory : public SERI::IComplexTypeFactory {
   friend class IMsgFactoryNotPooled;
   IMessage* createFrom(const std::string& className, bool pooled) const;
 
-  std::map<std::string, TCreator> creators_;
+  TCreators creators_;
 };
 
 }  // namespace MSGI

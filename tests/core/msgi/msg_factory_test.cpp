@@ -1,8 +1,12 @@
 // The message factory: creation by class name from the pool or the global
-// allocation, replacement of creators, and unknown names.
+// allocation, replacement of creators, unknown names, and the registry
+// taken and put back.
 #include "core/msgi/msg_factory.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "core/msgi/msg_value.h"
 #include "support/assertion_catcher.h"
@@ -15,6 +19,7 @@ using MSGI::CMsgValue;
 using MSGI::IMsgFactory;
 
 MSGI::IMessage* makeOther(bool) { return new CMsgValue("other", 7.0); }
+MSGI::IMessage* makeNamed(bool) { return new CMsgValue("named", 1.0); }
 
 class MessageFactory : public ::testing::Test {
  protected:
@@ -69,6 +74,25 @@ TEST_F(MessageFactory, CreatingAnUnknownNameIsTracedAndStops) {
   EXPECT_EQ(capture.lines[0],
             "MSGI/Error/Default> MSGI::IMsgFactory: no class creator registered for class: "
             "CMsgNoSuch");
+}
+
+TEST_F(MessageFactory, ARegistryPutBackForgetsWhatWasRegisteredSinceAndKeepsWhatItHeld) {
+  IMsgFactory& factory = IMsgFactory::instance();
+  const IMsgFactory::TCreators taken = factory.getCreators();
+  ASSERT_EQ(taken.at("CMsgValue"), &CMsgValue::createMessage);
+  const std::vector<std::string> names = factory.getClassNames();
+  factory.registerCreator("CMsgRegisteredSince", &makeNamed);
+  factory.registerCreator("CMsgValue", &makeOther);
+  ASSERT_EQ(factory.findCreator("CMsgRegisteredSince"), &makeNamed);
+
+  factory.setCreators(taken);
+  EXPECT_EQ(factory.findCreator("CMsgRegisteredSince"), nullptr) << "registered since: forgotten";
+  EXPECT_EQ(factory.findCreator("CMsgValue"), &CMsgValue::createMessage) << "replaced since: the earlier again";
+  EXPECT_EQ(factory.getClassNames(), names);
+  auto* message = static_cast<CMsgValue*>(factory.create("CMsgValue"));
+  EXPECT_EQ(message->Name, "");
+  message->addRef();
+  message->release();
 }
 
 }  // namespace
