@@ -12,7 +12,7 @@
 // thread's own CPU clock, to the nanosecond: the kernel's tick counts of
 // 10 ms would round a stitch's share to nothing), and the hand-overs
 // between threads a stitch (the process's voluntary context switches: each
-// a thread that blocked for another to run).
+// a thread that blocked for another to run), in all and by thread.
 // The framework's threads run cooperatively (fibers taking turns on the
 // thread that moves the clock; `cooperative` = 1), as the whole system runs
 // on virtual time; VYX_BENCH_OS_THREADS=1 runs them as OS threads, for a
@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <sys/resource.h>
@@ -180,18 +181,46 @@ double clockUs(clockid_t clock) {
 // a thread's handle, which the threads here do not hand out).
 clockid_t threadCpuClock(pid_t tid) { return static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6U); }
 
-std::map<std::string, double> threadCpuUs() {
-  std::map<std::string, double> used;
+// Calls `take(name, tid, task folder)` for each thread of the process, by
+// its name; the main thread, which runs the virtual clock, under a name of
+// its own.
+template <typename Take>
+void forEachThread(Take take) {
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream comm(task.path() / "comm");
     std::string name;
     if (!std::getline(comm, name)) continue;
     const std::string tid = task.path().filename().string();
-    // The main thread, which runs the virtual clock, under a name of its own.
     const bool main = tid == std::to_string(::getpid());
-    used[main ? std::string("clock") : name] += clockUs(threadCpuClock(static_cast<pid_t>(std::stol(tid))));
+    take(main ? std::string("clock") : name, static_cast<pid_t>(std::stol(tid)), task.path());
   }
+}
+
+std::map<std::string, double> threadCpuUs() {
+  std::map<std::string, double> used;
+  forEachThread([&used](const std::string& name, pid_t tid, const std::filesystem::path&) {
+    used[name] += clockUs(threadCpuClock(tid));
+  });
   return used;
+}
+
+// The voluntary context switches of each thread of the process so far, by
+// the same names: which threads hand over how often (a thread that ended
+// meanwhile drops out of the breakdown, not out of the process's total
+// below).
+std::map<std::string, double> threadHandovers() {
+  std::map<std::string, double> switches;
+  forEachThread([&switches](const std::string& name, pid_t, const std::filesystem::path& task) {
+    constexpr std::string_view kKey = "voluntary_ctxt_switches:";
+    std::ifstream status(task / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.compare(0, kKey.size(), kKey) != 0) continue;
+      switches[name] += std::stod(line.substr(kKey.size()));
+      return;
+    }
+  });
+  return switches;
 }
 
 // The context switches of all threads of the process so far, ended ones
@@ -230,6 +259,7 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     double totalUs = 0.0;
     double worstUs = 0.0;
     const std::uint64_t simulatedStart = VirtualClock::nowMs();
+    const std::map<std::string, double> handoversBefore = threadHandovers();
     const std::map<std::string, double> cpuBefore = threadCpuUs();
     const double processBefore = clockUs(CLOCK_PROCESS_CPUTIME_ID);
     const auto switchesBefore = contextSwitches();
@@ -260,6 +290,7 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     const std::map<std::string, double> cpuAfter = threadCpuUs();
     const double processAfter = clockUs(CLOCK_PROCESS_CPUTIME_ID);
     const auto switchesAfter = contextSwitches();
+    const std::map<std::string, double> handoversAfter = threadHandovers();
     // The goal's figure: all the process's processor time a stitch, the
     // threads that ended during the run included.
     state.counters["cpu_us_per_stitch"] = (processAfter - processBefore) / kStitches;
@@ -279,6 +310,14 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
       }
     }
     state.counters["cpu_us_per_stitch_others"] = otherUs;
+    // Which threads the hand-overs are: each thread's own voluntary switches
+    // a stitch, by its name (with cooperative threads only the clock's and
+    // the native ones block in the kernel).
+    for (const auto& [name, count] : handoversAfter) {
+      const auto before = handoversBefore.find(name);
+      const double perStitch = (count - (before == handoversBefore.end() ? 0.0 : before->second)) / kStitches;
+      if (perStitch > 0.0) state.counters["handovers_per_stitch_" + name] = perStitch;
+    }
     state.counters["mean_us_per_stitch"] = totalUs / kStitches;
     state.counters["worst_us_per_stitch"] = worstUs;
     state.counters["simulated_to_wall"] = simulatedUs / totalUs;

@@ -10,6 +10,7 @@
 #include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/internal/virtual_time.h"
+#include "platform/oxf/internal/wake_batch.h"
 
 namespace oxf {
 namespace internal {
@@ -58,6 +59,9 @@ std::uint64_t earliestDue() {
 }
 
 void runDueTickers(std::uint64_t now) {
+  // A tick posts the due time-outs, then the hook's expiries: each thread
+  // they reach is woken once for all of them, when the tick is through.
+  const WakeBatch burst;
   std::lock_guard lk(tickerMutex());
   for (VirtualTicker* t = gTickers; t != nullptr; t = t->next) {
     while (t->nextDueUs <= now) {

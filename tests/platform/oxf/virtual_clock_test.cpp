@@ -4,12 +4,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <vector>
 
 #include "platform/oxf/clock.h"
 #include "platform/oxf/event_flag.h"
+#include "platform/oxf/internal/wake_batch.h"
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_thread.h"
+#include "platform/oxf/tick_timer.h"
 #include "virtual_runtime.h"
 
 namespace virtual_clock_test {
@@ -200,6 +204,37 @@ TEST_F(Drain, EndingAThreadThatSleepsOnVirtualTimeDoesNotHang) {
   a.end();  // time stands still at 0: the wait is let go as timed out
   EXPECT_EQ(asker.timedResult, 0);
   EXPECT_EQ(VirtualClock::nowMs(), 0u);
+}
+
+// A tick whose callback posts a burst to one sleeping thread, and notes how
+// many wake-ups the clock holds back right after it.
+constexpr oxf::OMEventId kFirstOfTheBurst = 403;
+constexpr oxf::OMEventId kSecondOfTheBurst = 404;
+
+struct BurstOnTheTick {
+  oxftest::QueueLooker* looker = nullptr;
+  std::size_t heldAfterTheBurst = 99;
+  static void post(void* self) {
+    auto& burst = *static_cast<BurstOnTheTick*>(self);
+    EXPECT_TRUE(burst.looker->send(new OMEvent(kFirstOfTheBurst)));
+    EXPECT_TRUE(burst.looker->send(new OMEvent(kSecondOfTheBurst)));
+    const oxf::internal::WakeBatch* batch = oxf::internal::WakeBatch::current();
+    burst.heldAfterTheBurst = batch == nullptr ? 0 : batch->held();
+  }
+};
+
+TEST_F(Drain, ATickWakesEachThreadItPostsToOnceForTheWholeBurst) {
+  oxf::OMThread a("A");
+  a.start();
+  oxftest::QueueLooker looker(a);
+  BurstOnTheTick burst{&looker};
+  oxf::OMOSTickTimer tick(10, &BurstOnTheTick::post, &burst);
+  VirtualClock::advance(10);
+  // An OS thread asleep on its queue is woken when the tick is through; a
+  // fiber is put on the ready list at once and runs only in the drain.
+  EXPECT_EQ(burst.heldAfterTheBurst, VirtualClock::cooperativeThreads() ? 0U : 1U);
+  const std::vector<oxftest::QueueLooker::Taken> expected{{kFirstOfTheBurst, false}, {kSecondOfTheBurst, true}};
+  EXPECT_EQ(looker.taken(), expected);
 }
 
 TEST_F(Drain, TimedWaitExpiresOnVirtualTime) {

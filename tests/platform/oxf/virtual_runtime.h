@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/oxf/om_event.h"
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/om_thread.h"
 #include "platform/oxf/oxf.h"
 #include "platform/oxf/virtual_clock.h"
 
@@ -58,6 +60,34 @@ struct evCounted : oxf::OMEvent {
   static inline std::atomic<int> destroyed{0};
   explicit evCounted(oxf::OMEventId id) : OMEvent(id) {}
   ~evCounted() override { ++destroyed; }
+};
+
+// A reactive that notes, for each event it takes, its id and whether its
+// thread's queue held nothing behind it: a thread woken once for a burst
+// finds the rest of the burst queued.
+class QueueLooker final : public oxf::OMReactive {
+ public:
+  struct Taken {
+    oxf::OMEventId id;
+    bool queueEmptyBehind;
+    bool operator==(const Taken&) const = default;
+  };
+  explicit QueueLooker(oxf::OMThread& thread) : OMReactive(&thread), thread_(thread) { (void)startBehavior(); }
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
+    std::lock_guard lk(m_);
+    taken_.push_back({ev.getId(), thread_.isQueueEmpty()});
+    return oxf::eEventConsumed;
+  }
+  // Read after a drain.
+  std::vector<Taken> taken() {
+    std::lock_guard lk(m_);
+    return taken_;
+  }
+
+ private:
+  oxf::OMThread& thread_;
+  std::mutex m_;
+  std::vector<Taken> taken_;
 };
 
 }  // namespace oxftest

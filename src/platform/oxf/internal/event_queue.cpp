@@ -11,6 +11,7 @@
 #include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/internal/virtual_time.h"
+#include "platform/oxf/internal/wake_batch.h"
 
 namespace oxf::internal {
 namespace {
@@ -43,7 +44,42 @@ void sleepWhile(std::atomic<std::uint32_t>& word, std::uint32_t value) noexcept 
 void wakeOne(std::atomic<std::uint32_t>& word) noexcept {
   (void)::syscall(SYS_futex, futexWord(word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
+
+// The calling thread's outermost wake batch.
+thread_local WakeBatch* tWakeBatch = nullptr;
 }  // namespace
+
+WakeBatch::WakeBatch() noexcept : outer_(tWakeBatch) {
+  if (outer_ == nullptr) tWakeBatch = this;
+}
+
+WakeBatch::~WakeBatch() {
+  if (outer_ != nullptr) return;
+  tWakeBatch = nullptr;
+  for (std::size_t i = 0; i < count_; ++i) send(held_[i]);
+}
+
+WakeBatch* WakeBatch::current() noexcept { return tWakeBatch; }
+
+bool WakeBatch::hold(const Held& wakeUp) noexcept {
+  if (count_ == kHeld) return false;
+  held_[count_++] = wakeUp;
+  return true;
+}
+
+void WakeBatch::send(const Held& wakeUp) noexcept {
+  wakeUp.sequence->fetch_add(1, std::memory_order_release);
+  if (wakeUp.descriptor >= 0) {
+    const std::uint64_t one = 1;
+    (void)::write(wakeUp.descriptor, &one, sizeof one);
+    return;
+  }
+  if (virtualActive()) {
+    wakeOne(*wakeUp.sequence);
+  } else {
+    wakeUp.sequence->notify_one();
+  }
+}
 
 EventQueue::EventQueue(std::string name, std::size_t capacity, std::size_t reserve)
     : name_(std::move(name)),
@@ -192,19 +228,11 @@ void EventQueue::wakeConsumer() noexcept {
     Cooperative::wakeAfterAdding(fiber, wakeSeq_);
     return;
   }
-  // Read before the sequence moves: the consumer may then sleep again.
-  const bool watching = sleepsWatching_;
-  wakeSeq_.fetch_add(1, std::memory_order_release);
-  if (watching) {
-    const std::uint64_t one = 1;
-    (void)::write(wakeFd_, &one, sizeof one);
-    return;
-  }
-  if (virtualActive()) {
-    wakeOne(wakeSeq_);
-  } else {
-    wakeSeq_.notify_one();
-  }
+  // Read before the sequence moves: the consumer may then sleep again. Until
+  // then it sleeps, so a batch may send this later.
+  const WakeBatch::Held wakeUp{&wakeSeq_, sleepsWatching_ ? wakeFd_ : -1};
+  if (WakeBatch* batch = tWakeBatch; batch != nullptr && batch->hold(wakeUp)) return;
+  WakeBatch::send(wakeUp);
 }
 
 }  // namespace oxf::internal

@@ -1,7 +1,8 @@
 // The wait of a framework thread that watches a descriptor beside its event
 // queue: posts and data on the descriptor in every order, while it sleeps or
 // while it is busy; the rest test on virtual time; the end of the thread
-// while it waits.
+// while it waits. The wake-ups a batch holds back while one thread posts a
+// burst.
 #include "platform/oxf/internal/event_queue.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/oxf/internal/wake_batch.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
@@ -188,6 +190,22 @@ TEST_F(WatchingQueue, ADrainAfterDataOnTheWatchedDescriptorSeesItTaken) {
   }
 }
 
+// The watching sleep is woken through its descriptor: a batch holds that
+// wake-up as it holds the others (the thread is native, also while the
+// others are cooperative).
+TEST_F(WatchingQueue, ABurstInABatchWakesItOnceWhenTheBatchEnds) {
+  watcher_->post(kWatch);
+  oxf::VirtualClock::drain();
+  {
+    const oxf::internal::WakeBatch batch;
+    watcher_->post(kNumber, 1);
+    watcher_->post(kNumber, 2);
+    EXPECT_EQ(batch.held(), 1U);
+  }
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(trace_.take(), (Texts{"event 1", "event 2"}));
+}
+
 TEST_F(WatchingQueue, TheThreadEndsWhileItWaitsOnBoth) {
   watcher_->post(kWatch);
   oxf::VirtualClock::drain();
@@ -196,6 +214,39 @@ TEST_F(WatchingQueue, TheThreadEndsWhileItWaitsOnBoth) {
   write("late");
   oxf::VirtualClock::drain();
   EXPECT_TRUE(trace_.take().empty()) << "an ended thread's watch is not served";
+}
+
+class WakeBatchOfPosts : public oxftest::VirtualRuntime {};
+
+constexpr oxf::OMEventId kBurst = 304;
+
+TEST_F(WakeBatchOfPosts, EachSleepingThreadIsWokenOnceWhenTheOutermostBatchEnds) {
+  oxf::OMThread a("A");
+  oxf::OMThread b("B");
+  ASSERT_TRUE(a.start());
+  ASSERT_TRUE(b.start());
+  oxftest::QueueLooker onA(a);
+  oxftest::QueueLooker onB(b);
+  oxf::VirtualClock::drain();  // both asleep on their queues
+  {
+    const oxf::internal::WakeBatch outer;
+    {
+      const oxf::internal::WakeBatch inner;
+      EXPECT_EQ(oxf::internal::WakeBatch::current(), &outer) << "the outermost batch holds";
+      EXPECT_TRUE(onA.send(new oxf::OMEvent(kBurst)));
+      EXPECT_TRUE(onA.send(new oxf::OMEvent(kBurst + 1)));
+      EXPECT_EQ(inner.held(), 0U);
+    }
+    EXPECT_TRUE(onB.send(new oxf::OMEvent(kBurst + 2)));
+    // An OS thread's wake-up waits for the batch's end; a fiber is put on the
+    // ready list at once and runs only in the drain.
+    EXPECT_EQ(outer.held(), oxf::VirtualClock::cooperativeThreads() ? 0U : 2U);
+  }
+  EXPECT_EQ(oxf::internal::WakeBatch::current(), nullptr);
+  oxf::VirtualClock::drain();
+  using Taken = oxftest::QueueLooker::Taken;
+  EXPECT_EQ(onA.taken(), (std::vector<Taken>{{kBurst, false}, {kBurst + 1, true}}));
+  EXPECT_EQ(onB.taken(), (std::vector<Taken>{{kBurst + 2, true}}));
 }
 
 }  // namespace
