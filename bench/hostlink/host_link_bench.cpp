@@ -8,7 +8,12 @@
 // A parameter request's round trip: the host starts listening to a
 // parameter with a published value, waits for its parameter message (9
 // bytes, "4 17 12", checked) and stops listening; p50 and p99 of the wait in
-// microseconds, beside those of the bare echo of a 9-byte message.
+// microseconds, beside those of the bare echo of a 9-byte message and of
+// the floor of the threads it crosses: a bare echo of 9 bytes handed from
+// the thread that reads the socket to another and back, as the protocol's
+// thread hands a request to the parameter controller's and is handed its
+// answer (`BM_BareEchoAcrossTwoThreads/0`; `/1` with the reading thread
+// watching for the answer before it sleeps).
 //
 // Sustained parameter changes: the host listens to the parameter and sends
 // changes of it back to back, as fast as its socket takes, to an owner that
@@ -22,11 +27,15 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +58,7 @@
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "platform/oxf/om_thread.h"
+#include "platform/os/os_thread.h"
 #include "platform/oxf/oxf.h"
 #include "serialization/seri/buffer_writers.h"
 #include "system/sym/manager_slot.h"
@@ -401,15 +411,53 @@ void BM_HostLinkEcho(benchmark::State& state) {
   count(state, size, 2 * framesOf(size));
 }
 
-void BM_BareLoopbackEcho(benchmark::State& state) {
-  const auto size = static_cast<std::size_t>(state.range(0));
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+// A socket listening on a free port of the loopback (-1 when none), and the
+// port.
+int listenOnLoopback(std::uint16_t& port) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof a;
   if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 1) != 0 ||
       ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
+    ::close(listener);
+    return -1;
+  }
+  port = ntohs(a.sin_port);
+  return listener;
+}
+
+// Times the echoes of `message` through the host's socket, one a round, into
+// the state's percentiles; false (the state told) when one did not come
+// back. `checked`: each echo must be the message, whose last byte changes
+// every round, so that no answer of a round before passes.
+bool timeEchoes(benchmark::State& state, int host, std::string& message, bool checked) {
+  std::string echo(message.size(), '\0');
+  CLatencies latencies;
+  for (auto _ : state) {
+    latencies.start();
+    if (!writeAll(host, message.data(), message.size()) || !readAll(host, echo.data(), echo.size())) {
+      state.SkipWithError("the echo did not come back");
+      return false;
+    }
+    latencies.stop();
+    if (!checked) continue;
+    if (echo != message) {
+      state.SkipWithError("the echo was not the message");
+      return false;
+    }
+    ++message.back();
+  }
+  latencies.report(state);
+  return true;
+}
+
+void BM_BareLoopbackEcho(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(state.range(0));
+  std::uint16_t port = 0;
+  const int listener = listenOnLoopback(port);
+  if (listener < 0) {
     state.SkipWithError("no listener");
     return;
   }
@@ -420,23 +468,104 @@ void BM_BareLoopbackEcho(benchmark::State& state) {
     }
     ::close(fd);
   });
-  const int host = connectTo(ntohs(a.sin_port));
-  const std::string message(size, 'e');
-  std::string echo(size, '\0');
-  CLatencies latencies;
-  for (auto _ : state) {
-    latencies.start();
-    if (!writeAll(host, message.data(), size) || !readAll(host, echo.data(), size)) {
-      state.SkipWithError("the echo did not come back");
-      break;
-    }
-    latencies.stop();
-  }
-  latencies.report(state);
+  const int host = connectTo(port);
+  std::string message(size, 'e');
+  const bool timed = timeEchoes(state, host, message, false);
   ::close(host);
   server.join();
   ::close(listener);
-  count(state, size, 0);
+  if (timed) count(state, size, 0);
+}
+
+// The floor of a round trip that crosses the machine's threads as a
+// parameter request does, made with bare means: the host's 9 bytes wake the
+// protocol's thread, asleep in one poll on its wake-up descriptor and the
+// socket (as the protocol's thread sleeps while it reads the host); it hands
+// them to a working thread, asleep on a word after watching it for a few
+// microseconds (as a framework thread sleeps), and is woken again through
+// its descriptor by the answer, which it writes to the socket. Two
+// hand-overs between threads a round trip, and nothing else. With 1 the
+// protocol's thread first watches for the answer for up to 40 us before it
+// sleeps, and the answer then needs no wake-up.
+void BM_BareEchoAcrossTwoThreads(benchmark::State& state) {
+  constexpr std::size_t kSize = 9;
+  const bool watch = state.range(0) != 0;
+  std::uint16_t port = 0;
+  const int listener = listenOnLoopback(port);
+  const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (listener < 0 || wake < 0) {
+    if (listener >= 0) ::close(listener);
+    if (wake >= 0) ::close(wake);
+    state.SkipWithError("no listener");
+    return;
+  }
+  // The request in hand and the answer made, each published by its count.
+  std::array<char, kSize> request{};
+  std::array<char, kSize> answer{};
+  std::atomic<std::uint32_t> requests{0};
+  std::atomic<std::uint32_t> answers{0};
+  std::atomic<bool> stopping{false};
+  // The protocol's thread is (about to be) asleep in its poll: the answer
+  // wakes it through the descriptor, as a post does a sleeping consumer.
+  std::atomic<bool> asleep{false};
+  std::thread worker([&] {
+    for (std::uint32_t seen = 0;;) {
+      for (int i = 0; i < 256 && requests.load(std::memory_order_acquire) == seen; ++i) osl::relaxWhileSpinning();
+      while (requests.load(std::memory_order_acquire) == seen) requests.wait(seen, std::memory_order_acquire);
+      seen = requests.load(std::memory_order_acquire);
+      if (stopping.load()) return;
+      answer = request;
+      answers.store(seen);
+      if (asleep.exchange(false)) {
+        const std::uint64_t one = 1;
+        (void)!::write(wake, &one, sizeof one);
+      }
+    }
+  });
+  std::thread protocol([&] {
+    const int fd = ::accept(listener, nullptr, nullptr);
+    const int on = 1;
+    (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    pollfd fds[2] = {{wake, POLLIN, 0}, {fd, POLLIN, 0}};
+    const auto sleep = [&fds, wake] {
+      if (::poll(fds, 2, -1) > 0 && fds[0].revents != 0) {
+        std::uint64_t posts = 0;
+        (void)!::read(wake, &posts, sizeof posts);
+      }
+    };
+    for (;;) {
+      sleep();
+      if (fds[1].revents == 0) continue;
+      if (!readAll(fd, request.data(), kSize)) break;
+      const std::uint32_t asked = requests.fetch_add(1, std::memory_order_release) + 1;
+      requests.notify_one();
+      if (watch) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(40);
+        while (answers.load(std::memory_order_acquire) != asked && std::chrono::steady_clock::now() < end) {
+          for (int i = 0; i < 32; ++i) osl::relaxWhileSpinning();
+        }
+      }
+      while (answers.load() != asked) {
+        asleep.store(true);
+        if (answers.load() != asked) sleep();
+        asleep.store(false);
+      }
+      if (!writeAll(fd, answer.data(), kSize)) break;
+    }
+    ::close(fd);
+    stopping.store(true);
+    requests.fetch_add(1, std::memory_order_release);
+    requests.notify_one();
+  });
+  const int host = connectTo(port);
+  std::string message = "4 17 12!a";
+  const bool timed = timeEchoes(state, host, message, true);
+  ::close(host);
+  protocol.join();
+  worker.join();
+  ::close(listener);
+  ::close(wake);
+  if (timed) count(state, kSize, 0);
 }
 
 void BM_ParameterRequest(benchmark::State& state) {
@@ -506,6 +635,7 @@ void BM_ParameterChanges(benchmark::State& state) {
 
 BENCHMARK(BM_HostLinkEcho)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_BareLoopbackEcho)->Arg(9)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(BM_BareEchoAcrossTwoThreads)->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_ParameterRequest)->UseRealTime();
 BENCHMARK(BM_ParameterChanges)->UseRealTime()->Iterations(4);
 

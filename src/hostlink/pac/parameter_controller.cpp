@@ -25,11 +25,12 @@ CParameterController::~CParameterController() {
   setAllParamFilters(false);
 }
 
-void CParameterController::confirmOne() noexcept {
+bool CParameterController::confirmOne() noexcept {
   // Never below none: a count given up on (see the time-out) is not owed.
   std::int32_t unsent = unsent_.load();
   while (unsent > 0 && !unsent_.compare_exchange_weak(unsent, unsent - 1)) {
   }
+  return unsent >= kMaxUnsent;
 }
 
 void CParameterController::onConnectionFailed() {
@@ -40,8 +41,11 @@ void CParameterController::onReceived() {
   received_.post<evPACSerialProtokollReceived>(*this);
 }
 void CParameterController::onSent() {
-  confirmOne();
-  sent_.post<evPACSerialProtokollSent>(*this);
+  // Only a confirmation that makes room for requests has anything to do on
+  // the controller's thread. The others wake nobody: the host link confirms
+  // an answer before it writes it to the socket, so a wake-up here would
+  // stand between every answer and the host.
+  if (confirmOne()) sent_.post<evPACSerialProtokollSent>(*this);
 }
 
 template <class F>

@@ -48,7 +48,8 @@
 // (the receiver's thread is the controller's) and every parameter message
 // run on the controller's working thread, so messages leave in the order of
 // the notifications. The port callbacks come on the host link's threads and
-// only post events.
+// only post events; a send confirmation only counts, and posts only when it
+// makes room for requests held back by the messages waiting to go out.
 #pragma once
 
 #include <atomic>
@@ -133,8 +134,9 @@ class CParameterController final
  private:
   using TLeaf = SYM::TLeaf<CParameterController>;
   oxf::TakeEventStatus onInitialized(oxf::OMEvent& ev);
-  // One message to the host was confirmed (sent or failed).
-  void confirmOne() noexcept;
+  // One message to the host was confirmed (sent or failed); true when as
+  // many as hold the requests back waited before.
+  bool confirmOne() noexcept;
   // Sends one message to the host, counted until it is confirmed.
   template <class F>
   void sendToHost(F&& fill);

@@ -363,6 +363,43 @@ TEST_F(ParameterController, NoRequestIsTakenWhileItsMostMessagesWaitToGoOut) {
   EXPECT_EQ(sent(), (Texts{"4 17 12", "4 17 12"}));
 }
 
+// The host link confirms an answer before it writes it to the socket: a
+// confirmation the requests do not wait for is not handed to the
+// controller's thread, whose wake-up would stand between every answer and
+// the host. The one that makes room for requests is. Confirmed here on the
+// controller's own thread, whose queue then holds what was handed to it.
+TEST_F(ParameterController, OnlyAConfirmationThatMakesRoomForRequestsIsHandedToTheControllersThread) {
+  host_->port(kPort)->confirmSends(false);
+  publish(new PARI::CVariant(std::int32_t{12}), kLongId);
+  constexpr int kMost = PAC::CParameterController::kMaxUnsent;
+  // Whether one confirmation reached the controller's queue.
+  const auto confirmOne = [this] {
+    bool handed = false;
+    runner_->run([&] {
+      host_->port(kPort)->confirmSent();
+      handed = !manager_->getThread()->isQueueEmpty();
+    });
+    return handed;
+  };
+  int waiting = 0;
+  for (int before = 1; before < kMost; ++before) {
+    SCOPED_TRACE(std::to_string(before) + " waiting to go out");
+    for (; waiting < before; ++waiting) hostSends(kPort, request({1, kLongId}));
+    EXPECT_EQ(sent().size(), static_cast<std::size_t>(before == 1 ? 1 : 2));
+    EXPECT_FALSE(confirmOne());
+    --waiting;
+    oxf::VirtualClock::drain();
+  }
+  for (; waiting < kMost; ++waiting) hostSends(kPort, request({1, kLongId}));
+  EXPECT_EQ(sent().size(), 2u);
+  // Held: the next request waits at the port until the confirmation.
+  hostSends(kPort, request({1, kLongId}));
+  EXPECT_EQ(sent(), Texts{});
+  EXPECT_TRUE(confirmOne());
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(sent(), Texts{"4 17 12"});
+}
+
 TEST_F(ParameterController, AFailedSendEndsAllListeningALinkLossAloneDoesNot) {
   hostSends(kPort, request({1, kLongId}));
   hostSends(kPort, request({1, kFloatId}));
