@@ -155,15 +155,22 @@ TakeEventStatus OMReactive::dispatchToStates(OMEvent& ev) {
     s = st->handle(ev);
     if (s != eEventNotConsumed || ended_) break;
   }
-  if (s == eEventConsumed && !ended_ && !inWalk_) {
+  if (s == eEventConsumed && !ended_ && !inWalk_ && !leaf_->quietPath_) {
     // Most states have no completion transition, and their first ask has
     // told so: the completions run only when a state of the path is still
-    // to be asked or has one.
+    // to be asked or has one. A path found quiet stays so (the states and
+    // their nesting are fixed), and its leaf remembers it.
+    bool quiet = true;
     for (const OMState* st = leaf_; st != nullptr && st != root_; st = st->parent_) {
       if (!st->noCompletion_) {
-        runCompletions();
+        quiet = false;
         break;
       }
+    }
+    if (quiet) {
+      leaf_->quietPath_ = true;
+    } else {
+      runCompletions();
     }
   }
   return s;

@@ -88,6 +88,10 @@ class OMState {
   const int depth_;
   std::atomic<bool> active_{false};
   bool noCompletion_ = false;
+  // Neither this state nor an enclosing one below the root has a completion
+  // transition, as their first asks told: once true it stays so, and an
+  // event taken with this state innermost needs no look for completions.
+  bool quietPath_ = false;
   OMTimeoutHandle timeout_;
 };
 

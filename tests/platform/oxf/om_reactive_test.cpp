@@ -336,6 +336,66 @@ TEST(StatechartCompletion, FinalStateUnderTheRootEndsTheBehaviour) {
   EXPECT_EQ(c.takeTrigger(after), oxf::eEventNotConsumed) << "an ended behaviour takes nothing";
 }
 
+// A composite whose completion waits for a count that its sub-state, which
+// has no completion of its own, raises with every event it takes.
+class Counting;
+
+class Counting_counter final : public oxf::OMLeafState {
+ public:
+  Counting_counter(Counting& c, oxf::OMOrState& p) : OMLeafState("counter", p), c_(c) {}
+  TakeEventStatus handle(OMEvent& ev) override;
+
+ private:
+  Counting& c_;
+};
+
+class Counting_collecting final : public oxf::OMOrState {
+ public:
+  Counting_collecting(Counting& c, oxf::OMOrState& p) : OMOrState("collecting", p), c_(c) {}
+  TakeEventStatus completion() override;
+
+ private:
+  Counting& c_;
+};
+
+class Counting : public oxf::OMReactive {
+ public:
+  int count = 0;
+  int needed = 0;
+  oxf::OMComponentState root{*this, "Counting"};
+  Counting_collecting collecting{*this, root};
+  Counting_counter counter{*this, collecting};
+  oxf::OMLeafState full{"full", root};
+};
+
+TakeEventStatus Counting_counter::handle(OMEvent& ev) {
+  if (ev.getId() != kSetReady) return oxf::eEventNotConsumed;
+  ++c_.count;
+  return oxf::eEventConsumed;
+}
+
+TakeEventStatus Counting_collecting::completion() {
+  if (c_.count < c_.needed) return oxf::eEventNotConsumed;
+  return c_.transition(c_.full);
+}
+
+TEST(StatechartCompletion, AnEnclosingStatesGuardIsTriedAfterEveryEventItsSubStateTakes) {
+  for (const int needed : {1, 2, 3}) {
+    SCOPED_TRACE(needed);
+    Counting c;
+    c.needed = needed;
+    c.startBehavior();
+    for (int i = 1; i < needed; ++i) {
+      OMEvent more(kSetReady);
+      EXPECT_EQ(c.takeTrigger(more), oxf::eEventConsumed);
+      EXPECT_TRUE(c.isIn(c.counter)) << "after event " << i;
+    }
+    OMEvent last(kSetReady);
+    EXPECT_EQ(c.takeTrigger(last), oxf::eEventConsumed);
+    EXPECT_TRUE(c.isIn(c.full)) << "the guard passed with event " << needed;
+  }
+}
+
 class EndingRuntime : public oxftest::VirtualRuntime {};
 
 TEST_F(EndingRuntime, FrameworkDeletesAnObjectThatAskedForItWhenItsBehaviourEnds) {

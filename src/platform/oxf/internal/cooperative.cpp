@@ -28,6 +28,7 @@
 namespace oxf::internal {
 
 constinit thread_local FiberThread* detail::tCurrentFiber = nullptr;
+constinit std::atomic<bool> detail::gCooperativeActive{false};
 
 constinit thread_local HeldLocks* tFiberHeldLocks = nullptr;
 constinit thread_local HeldLocks tThreadHeldLocks{};
@@ -96,7 +97,6 @@ Scheduler& sched() {
   return s;
 }
 
-std::atomic<bool> gActive{false};
 
 // A fiber that never blocks holds up its host for ever, where an OS thread
 // would only keep the drain waiting: the watch reports it and ends the
@@ -123,7 +123,7 @@ std::int64_t wallNs() {
 
 void watchTurns() {
   TurnWatch& w = turnWatch();
-  while (gActive.load(std::memory_order_acquire)) {
+  while (detail::gCooperativeActive.load(std::memory_order_acquire)) {
     const std::uint32_t limit = w.limitMs.load();
     const std::uint32_t step = std::min<std::uint32_t>(std::max<std::uint32_t>(limit / 4, 1), 1000);
     std::this_thread::sleep_for(std::chrono::milliseconds(step));
@@ -240,9 +240,9 @@ void runTurn(Scheduler& s, FiberThread* t) {
 
 }  // namespace
 
-bool Cooperative::active() noexcept { return gActive.load(std::memory_order_acquire); }
+bool Cooperative::active() noexcept { return detail::gCooperativeActive.load(std::memory_order_acquire); }
 void Cooperative::switchOn() noexcept {
-  gActive.store(true, std::memory_order_release);
+  detail::gCooperativeActive.store(true, std::memory_order_release);
   TurnWatch& w = turnWatch();
   std::lock_guard lk(w.m);
   if (w.watching) return;
@@ -251,7 +251,7 @@ void Cooperative::switchOn() noexcept {
 }
 
 void Cooperative::setTurnLimitMs(std::uint32_t ms) noexcept { turnWatch().limitMs.store(ms); }
-void Cooperative::switchOff() noexcept { gActive.store(false, std::memory_order_release); }
+void Cooperative::switchOff() noexcept { detail::gCooperativeActive.store(false, std::memory_order_release); }
 
 
 FiberThread* Cooperative::start(std::function<void()> body, const std::string& name,

@@ -1,5 +1,9 @@
 #include "platform/oxf/internal/reactive_registry.h"
 
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +18,19 @@ namespace oxf::internal {
 
 std::atomic<ReactiveEntry*> ReactiveRegistry::chunks_[kMaxChunks];
 constinit thread_local ReactiveRegistry::DeliveryMark* ReactiveRegistry::innermost_ = nullptr;
+constinit thread_local DeliverySlot* ReactiveRegistry::ownSlot_ = nullptr;
+std::atomic<DeliverySlot*> ReactiveRegistry::slots_{nullptr};
+std::atomic<std::uint64_t> ReactiveRegistry::waitRounds_{0};
+
+namespace {
+// The process asks the kernel once for its fences of all threads; without
+// them (an older kernel, a tool that runs the process) the marks fence
+// themselves.
+bool registerFenceAll() noexcept {
+  return ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+}  // namespace
+std::atomic<bool> ReactiveRegistry::deletionsFenceAll_{registerFenceAll()};
 const bool ReactiveRegistry::innermostFollowsFibers_ =
     followsFrameworkThreads([]() -> auto& { return innermost_; });
 std::atomic<int> ReactiveRegistry::cooperativeWaiters_{0};
@@ -28,7 +45,59 @@ FreeList& freeList() {
   static FreeList f;
   return f;
 }
+
+// Gives the thread's slot back when the thread ends.
+struct SlotKeeper {
+  DeliverySlot* slot;
+  DeliverySlot*& own;
+  ~SlotKeeper() {
+    own = nullptr;
+    slot->taken.store(false, std::memory_order_release);
+  }
+};
 }  // namespace
+
+DeliverySlot* ReactiveRegistry::takeOwnSlot() noexcept {
+  DeliverySlot* slot = nullptr;
+  for (DeliverySlot* s = slots_.load(std::memory_order_acquire); s != nullptr; s = s->next) {
+    if (!s->taken.load(std::memory_order_relaxed) &&
+        !s->taken.exchange(true, std::memory_order_acquire)) {
+      slot = s;
+      break;
+    }
+  }
+  if (slot == nullptr) {
+    // Never freed: a destroying thread may scan it at any time.
+    slot = new DeliverySlot;
+    slot->taken.store(true, std::memory_order_relaxed);
+    DeliverySlot* head = slots_.load(std::memory_order_relaxed);
+    do {
+      slot->next = head;
+    } while (!slots_.compare_exchange_weak(head, slot, std::memory_order_seq_cst,
+                                           std::memory_order_relaxed));
+  }
+  ownSlot_ = slot;
+  static thread_local SlotKeeper keeper{slot, ownSlot_};
+  return slot;
+}
+
+void ReactiveRegistry::fenceAllThreads() noexcept {
+  // Registered, the call cannot fail.
+  if (::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
+    std::fprintf(stderr, "oxf: the fence of all threads failed\n");
+    std::abort();
+  }
+}
+
+bool ReactiveRegistry::slotsName(const ReactiveEntry& e) noexcept {
+  // A fiber's own OS thread's slot is another thread's mark: the fiber's
+  // marks are all counted.
+  const DeliverySlot* const own = detail::tCurrentFiber == nullptr ? ownSlot_ : nullptr;
+  for (const DeliverySlot* s = slots_.load(std::memory_order_seq_cst); s != nullptr; s = s->next) {
+    if (s != own && s->entry.load(std::memory_order_seq_cst) == &e) return true;
+  }
+  return false;
+}
 
 ReactiveTicket ReactiveRegistry::enter() {
   FreeList& f = freeList();
@@ -56,6 +125,8 @@ ReactiveTicket ReactiveRegistry::enter() {
 void ReactiveRegistry::leave(const ReactiveTicket& t) noexcept {
   ReactiveEntry& e = entry(t.index);
   e.generation.store(t.generation + 1, std::memory_order_seq_cst);
+  // While the threads are cooperative every mark is counted: no slot to see.
+  if (deletionsFenceAll_.load(std::memory_order_relaxed) && !Cooperative::active()) fenceAllThreads();
   waitForOtherDeliveries(e);
   // Only now may another reactive take the entry: a wait for its own
   // deliveries must not meet ours.
@@ -72,18 +143,25 @@ void ReactiveRegistry::waitForOtherDeliveries(const ReactiveEntry& e) noexcept {
   const bool fiber = Cooperative::current() != nullptr;
   const auto others = [&e, own, fiber] {
     const std::uint32_t marks = e.deliveries.load(std::memory_order_seq_cst) - own;
-    return fiber ? marks / kNativeMark : marks;
+    return (fiber ? marks / kNativeMark : marks) != 0 || slotsName(e);
   };
-  if (others() == 0) return;
+  if (!others()) return;
   if (!fiber && Cooperative::active()) {
     // The marking fiber may wait for a turn that only a host gives it.
     cooperativeWaiters_.fetch_add(1, std::memory_order_seq_cst);
-    (void)Cooperative::hostUntil([&others] { return others() == 0; }, 0);
+    (void)Cooperative::hostUntil(
+        [&others] {
+          if (!others()) return true;
+          waitRounds_.fetch_add(1, std::memory_order_release);
+          return false;
+        },
+        0);
     cooperativeWaiters_.fetch_sub(1, std::memory_order_seq_cst);
     return;
   }
   // A delivery takes microseconds as a rule; a long one is not spun for.
-  for (int round = 0; others() != 0; ++round) {
+  for (int round = 0; others(); ++round) {
+    waitRounds_.fetch_add(1, std::memory_order_release);
     if (round < 1000) {
       std::this_thread::yield();
     } else {

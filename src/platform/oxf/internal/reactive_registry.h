@@ -21,6 +21,20 @@
 // that destroys does not wait for a mark of another fiber: only a fiber that
 // stopped in the middle of its delivery can hold one then, and it cannot go
 // on while the destroying fiber waits.
+//
+// A mark is one of two kinds. An OS thread's outermost mark is a word of the
+// thread's own (its delivery slot) naming the entry, with no
+// read-modify-write: `leave` scans every thread's slot after it moved the
+// generation on. The store that makes it must be ordered before the
+// generation's load that follows. Where the kernel can make every thread of
+// the process pass a full fence at once (membarrier), that fence is the
+// destroying thread's, between its store of the generation and its scan,
+// and the mark is two plain stores: a deletion is rare, a delivery is not.
+// Elsewhere the mark's store is sequentially consistent, one locked
+// instruction. Every other mark (a mark inside another one, a fiber's, any
+// while the threads are cooperative) is counted on the entry itself, an
+// atomic add in and out: nested marks are rare, and a fiber's mark must
+// reach the host that waits for it, which the count's ending tells.
 #pragma once
 
 #include <atomic>
@@ -37,6 +51,16 @@ struct alignas(64) ReactiveEntry {
   // The marks of the threads delivering to the entry's reactive now: one
   // for a fiber, kNativeMark for any other thread.
   mutable std::atomic<std::uint32_t> deliveries{0};
+};
+
+// The delivery slot of one OS thread: the entry its outermost mark names,
+// null while it delivers nothing. Slots are made once and kept for the whole
+// process (a thread that ends leaves its slot to the next one); a line of
+// their own, since only their thread writes them.
+struct alignas(64) DeliverySlot {
+  std::atomic<const ReactiveEntry*> entry{nullptr};
+  std::atomic<bool> taken{false};
+  DeliverySlot* next = nullptr;  // set before the slot is linked, then fixed
 };
 
 struct ReactiveTicket {
@@ -56,6 +80,10 @@ class ReactiveRegistry {
     return entry->generation.load(std::memory_order_acquire) == generation;
   }
 
+  // How many times a destroying thread has found another thread's delivery
+  // under way and waited a round for it, in the whole process.
+  static std::uint64_t waitRounds() noexcept { return waitRounds_.load(std::memory_order_acquire); }
+
   // Held by a thread for as long as it delivers to a reactive: made before
   // it asks whether the reactive is alive, ended after the delivery. Marks
   // nest (a handler whose code takes queued events itself). Inline: every
@@ -63,14 +91,46 @@ class ReactiveRegistry {
   class DeliveryMark {
    public:
     DeliveryMark(const ReactiveEntry* entry, std::uint32_t generation) noexcept
-        : entry_(entry),
-          weight_(detail::tCurrentFiber != nullptr ? 1 : kNativeMark),
-          outer_(innermost_) {
-      entry_->deliveries.fetch_add(weight_, std::memory_order_seq_cst);
+        : DeliveryMark(entry, generation, [] {}) {}
+    // `between()` runs after the mark is made and before the object is
+    // asked for: the place where a deletion on another thread falls between
+    // the two steps (a test stops there).
+    template <class Between>
+    DeliveryMark(const ReactiveEntry* entry, std::uint32_t generation, Between&& between) noexcept
+        : entry_(entry) {
+      DeliverySlot* slot = nullptr;
+      if (detail::tCurrentFiber == nullptr &&
+          !detail::gCooperativeActive.load(std::memory_order_acquire)) {
+        slot = ownSlot_ != nullptr ? ownSlot_ : takeOwnSlot();
+        if (slot->entry.load(std::memory_order_relaxed) != nullptr) slot = nullptr;  // nested
+      }
+      slot_ = slot;
+      if (slot != nullptr) {
+        // Ordered before the generation's load below, as the destroying
+        // thread's store of the generation is before its scan of the slots:
+        // by the destroying thread's fence of the whole process, or here.
+        if (deletionsFenceAll_.load(std::memory_order_relaxed)) {
+          slot->entry.store(entry, std::memory_order_relaxed);
+          std::atomic_signal_fence(std::memory_order_seq_cst);
+        } else {
+          slot->entry.store(entry, std::memory_order_seq_cst);
+        }
+      } else {
+        weight_ = detail::tCurrentFiber != nullptr ? 1 : kNativeMark;
+        outer_ = innermost_;
+        entry_->deliveries.fetch_add(weight_, std::memory_order_seq_cst);
+        innermost_ = this;
+      }
+      between();
       alive_ = entry_->generation.load(std::memory_order_seq_cst) == generation;
-      innermost_ = this;
     }
     ~DeliveryMark() {
+      if (slot_ != nullptr) {
+        // What the delivery did comes before a destroying thread's scan
+        // that finds the slot free.
+        slot_->entry.store(nullptr, std::memory_order_release);
+        return;
+      }
       innermost_ = outer_;
       entry_->deliveries.fetch_sub(weight_, std::memory_order_seq_cst);
       if (cooperativeWaiters_.load(std::memory_order_seq_cst) != 0) notifyCooperativeWaiters();
@@ -85,9 +145,12 @@ class ReactiveRegistry {
    private:
     friend class ReactiveRegistry;
     const ReactiveEntry* entry_;
-    std::uint32_t weight_;
-    DeliveryMark* outer_;
-    bool alive_;
+    // The slot that holds the mark; null when it is counted on the entry.
+    DeliverySlot* slot_;
+    // Of a counted mark only.
+    std::uint32_t weight_ = 0;
+    DeliveryMark* outer_ = nullptr;
+    bool alive_ = false;
   };
 
  private:
@@ -100,12 +163,27 @@ class ReactiveRegistry {
   }
   // Waits until the marks on `e` are at most the caller's own.
   static void waitForOtherDeliveries(const ReactiveEntry& e) noexcept;
+  // Makes every running thread of the process pass a full fence.
+  static void fenceAllThreads() noexcept;
+  // Whether another OS thread's slot names `e` now.
+  static bool slotsName(const ReactiveEntry& e) noexcept;
+  // The calling thread's slot, taken at its first delivery: a free one, or
+  // a new one linked in front of the others.
+  static DeliverySlot* takeOwnSlot() noexcept;
   // An ending mark may end the wait of a destroying thread that hosts the
   // fibers: tells the hosts.
   static void notifyCooperativeWaiters() noexcept;
   static std::atomic<ReactiveEntry*> chunks_[kMaxChunks];
-  // The innermost delivery mark of the running code: a fiber has its own.
+  // The innermost counted delivery mark of the running code: a fiber has
+  // its own.
   static constinit thread_local DeliveryMark* innermost_;
+  // The OS thread's slot (a fiber never uses it).
+  static constinit thread_local DeliverySlot* ownSlot_;
+  static std::atomic<DeliverySlot*> slots_;
+  // Whether `leave` makes every thread of the process pass a full fence
+  // before it scans the slots; decided once, before any thread delivers.
+  static std::atomic<bool> deletionsFenceAll_;
+  static std::atomic<std::uint64_t> waitRounds_;
   static const bool innermostFollowsFibers_;
   // Destroying threads waiting for marks to end while the threads are
   // cooperative.
