@@ -1,9 +1,5 @@
 #include "platform/oxf/internal/reactive_registry.h"
 
-#include <linux/membarrier.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,16 +17,6 @@ constinit thread_local ReactiveRegistry::DeliveryMark* ReactiveRegistry::innermo
 constinit thread_local DeliverySlot* ReactiveRegistry::ownSlot_ = nullptr;
 std::atomic<DeliverySlot*> ReactiveRegistry::slots_{nullptr};
 std::atomic<std::uint64_t> ReactiveRegistry::waitRounds_{0};
-
-namespace {
-// The process asks the kernel once for its fences of all threads; without
-// them (an older kernel, a tool that runs the process) the marks fence
-// themselves.
-bool registerFenceAll() noexcept {
-  return ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
-}
-}  // namespace
-std::atomic<bool> ReactiveRegistry::deletionsFenceAll_{registerFenceAll()};
 const bool ReactiveRegistry::innermostFollowsFibers_ =
     followsFrameworkThreads([]() -> auto& { return innermost_; });
 std::atomic<int> ReactiveRegistry::cooperativeWaiters_{0};
@@ -81,14 +67,6 @@ DeliverySlot* ReactiveRegistry::takeOwnSlot() noexcept {
   return slot;
 }
 
-void ReactiveRegistry::fenceAllThreads() noexcept {
-  // Registered, the call cannot fail.
-  if (::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
-    std::fprintf(stderr, "oxf: the fence of all threads failed\n");
-    std::abort();
-  }
-}
-
 bool ReactiveRegistry::slotsName(const ReactiveEntry& e) noexcept {
   // A fiber's own OS thread's slot is another thread's mark: the fiber's
   // marks are all counted.
@@ -125,8 +103,6 @@ ReactiveTicket ReactiveRegistry::enter() {
 void ReactiveRegistry::leave(const ReactiveTicket& t) noexcept {
   ReactiveEntry& e = entry(t.index);
   e.generation.store(t.generation + 1, std::memory_order_seq_cst);
-  // While the threads are cooperative every mark is counted: no slot to see.
-  if (deletionsFenceAll_.load(std::memory_order_relaxed) && !Cooperative::active()) fenceAllThreads();
   waitForOtherDeliveries(e);
   // Only now may another reactive take the entry: a wait for its own
   // deliveries must not meet ours.

@@ -23,18 +23,14 @@
 // on while the destroying fiber waits.
 //
 // A mark is one of two kinds. An OS thread's outermost mark is a word of the
-// thread's own (its delivery slot) naming the entry, with no
-// read-modify-write: `leave` scans every thread's slot after it moved the
-// generation on. The store that makes it must be ordered before the
-// generation's load that follows. Where the kernel can make every thread of
-// the process pass a full fence at once (membarrier), that fence is the
-// destroying thread's, between its store of the generation and its scan,
-// and the mark is two plain stores: a deletion is rare, a delivery is not.
-// Elsewhere the mark's store is sequentially consistent, one locked
-// instruction. Every other mark (a mark inside another one, a fiber's, any
-// while the threads are cooperative) is counted on the entry itself, an
-// atomic add in and out: nested marks are rare, and a fiber's mark must
-// reach the host that waits for it, which the count's ending tells.
+// thread's own (its delivery slot) naming the entry: one sequentially
+// consistent store to make it, a plain release store to end it, no
+// read-modify-write, so a delivery costs one locked instruction for its mark.
+// `leave` scans every thread's slot after it moved the generation on. Every
+// other mark (a mark inside another one, a fiber's, any while the threads
+// are cooperative) is counted on the entry itself, an atomic add in and out:
+// nested marks are rare, and a fiber's mark must reach the host that waits
+// for it, which the count's ending tells.
 #pragma once
 
 #include <atomic>
@@ -107,14 +103,8 @@ class ReactiveRegistry {
       slot_ = slot;
       if (slot != nullptr) {
         // Ordered before the generation's load below, as the destroying
-        // thread's store of the generation is before its scan of the slots:
-        // by the destroying thread's fence of the whole process, or here.
-        if (deletionsFenceAll_.load(std::memory_order_relaxed)) {
-          slot->entry.store(entry, std::memory_order_relaxed);
-          std::atomic_signal_fence(std::memory_order_seq_cst);
-        } else {
-          slot->entry.store(entry, std::memory_order_seq_cst);
-        }
+        // thread's store of the generation is before its scan of the slots.
+        slot->entry.store(entry, std::memory_order_seq_cst);
       } else {
         weight_ = detail::tCurrentFiber != nullptr ? 1 : kNativeMark;
         outer_ = innermost_;
@@ -163,8 +153,6 @@ class ReactiveRegistry {
   }
   // Waits until the marks on `e` are at most the caller's own.
   static void waitForOtherDeliveries(const ReactiveEntry& e) noexcept;
-  // Makes every running thread of the process pass a full fence.
-  static void fenceAllThreads() noexcept;
   // Whether another OS thread's slot names `e` now.
   static bool slotsName(const ReactiveEntry& e) noexcept;
   // The calling thread's slot, taken at its first delivery: a free one, or
@@ -180,9 +168,6 @@ class ReactiveRegistry {
   // The OS thread's slot (a fiber never uses it).
   static constinit thread_local DeliverySlot* ownSlot_;
   static std::atomic<DeliverySlot*> slots_;
-  // Whether `leave` makes every thread of the process pass a full fence
-  // before it scans the slots; decided once, before any thread delivers.
-  static std::atomic<bool> deletionsFenceAll_;
   static std::atomic<std::uint64_t> waitRounds_;
   static const bool innermostFollowsFibers_;
   // Destroying threads waiting for marks to end while the threads are
