@@ -228,7 +228,8 @@ ASigtermAtAPointOfTheEmbroideryRoadEndsInOrder() {
   vyx_finish
   # A step's host tool left waits for the machine that has ended.
   test -z "$busy" || { kill $busy; wait $busy; } 2>/dev/null
-  test $rc -eq 0 || { echo "exit status $rc"; exit 15; }
+  # With a sanitizer's report, if any.
+  test $rc -eq 0 || { echo "exit status $rc"; grep -A40 -m1 -E 'Sanitizer|runtime error' "$d/err"; exit 15; }
   # The log holds the last line the machine printed.
   last=$(grep -aE '^[^ >]+/[A-Za-z]+/[^ >]*> ' "$d/seen" | tail -n 1 | sed 's/^[^>]*> //')
   test -n "$last" || { cat "$d/seen"; exit 16; }
