@@ -148,13 +148,18 @@ CtrlCWhileTheMotorRunsStopsItAndEndsInOrderWithZero() {
 # SIGTERM at a point of the embroidery road chosen by a seed (VYX_ROAD_SEED,
 # else the test's own): the design put on the stick, the hoop reported, the
 # tile touched and the stitch-out asked for, the start key to the end, Escape,
-# the module moved; the stop comes after one of these steps, or while the
-# start key's stitch-out turns the drive. Whatever the point, the machine ends
-# in order with 0 and its log is written whole.
+# the module moved. The stop comes after one of these steps, or while one is
+# under way: while the start key's stitch-out turns the drive, while a large
+# file is being put, as the tile's design is touched (the stop as the touch
+# is sent), as the stitch-out ends and its finished page shows, while Escape
+# is taken, while the module moves. Each of these waits for what the machine
+# shows (the drive's speed, the file begun in the data root, the mode's
+# answer), or for the step's end where the step was quicker. Whatever the
+# point, the machine ends in order with 0 and its log is written whole.
 ASigtermAtAPointOfTheEmbroideryRoadEndsInOrder() {
   . "$2"; vyx_prepare "$1"; vyx_start_for_tool "$3"; ex="$src/tools/examples"
   seed=${VYX_ROAD_SEED:-$4}
-  point=$(awk -v s="$seed" 'BEGIN { srand(s); print int(rand() * 9) }')
+  point=$(awk -v s="$seed" 'BEGIN { srand(s); print int(rand() * 14) }')
   echo "seed $seed: the stop at point $point"
   printf '%s' '<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="1"><Element TYPE="CCmdUEPControlEvent"><Event>"Escape"</Event></Element></Commands></CCmdComposite></OBJECT>' > "$d/escape.xml"
   ok() { grep -qF onCmdExecuterSuccessful; }
@@ -168,20 +173,63 @@ ASigtermAtAPointOfTheEmbroideryRoadEndsInOrder() {
       6) tool script "$ex/embroidery_move.xml" | ok ;;
     esac
   }
-  # Points 0 to 6: after that many steps; 7 and 8: while the drive turns
-  # in the start key's stitch-out (its script still running).
-  last=$point; test $point -le 6 || last=3
+  # A step under way: its host request on a connection of its own, beside
+  # the session's (the machine serves both).
+  begin() {
+    python3 "$src/tools/vyxhost.py" --port "$port" --timeout 600 "$@" > /dev/null 2>&1 & busy=$!
+  }
+  under_way() { kill -0 $busy 2>/dev/null; }
+  # Points 0 to 6: after that many steps; the others during the step after
+  # the steps before it.
+  case $point in
+    7 | 8) last=3 ;; 9) last=0 ;; 10) last=2 ;; 11) last=3 ;; 12) last=4 ;; 13) last=5 ;; *) last=$point ;;
+  esac
   i=1
   while test $i -le $last; do step $i || vyx_fail 12 "step $i of the road"; i=$((i + 1)); done
-  if test $point -gt 6; then
-    python3 "$src/tools/vyxhost.py" --port "$port" --timeout 600 script "$ex/embroidery_start_key.xml" > /dev/null 2>&1 &
-    vyx_until 'test "$(tool param get 158 | cut -d" " -f3)" -gt 0 2>/dev/null' ||
-      vyx_fail 13 "the drive turning in the stitch-out"
+  busy=
+  case $point in
+    7 | 8)
+      begin script "$ex/embroidery_start_key.xml"
+      vyx_until 'test "$(vyx_drive_speed)" -gt 0 2>/dev/null' || vyx_fail 13 "the drive turning in the stitch-out" ;;
+    9)
+      # Big enough to be taken in many parts: the machine writes it as they come.
+      head -c 1048576 /dev/zero | tr '\0' 'x' > "$d/road.txt" || exit 1
+      begin put "$d/road.txt" PC_CARD/road.txt
+      vyx_until 'find "$d/bin/AppData/PC_CARD" -maxdepth 1 -type f 2>/dev/null | grep -q . || ! under_way' ||
+        vyx_fail 13 "the put begun" ;;
+    10)
+      # The tile's script up to the touch of the design, which the machine
+      # then loads: the stop comes as the script has sent it.
+      sed -e 's/SIZE="11"/SIZE="6"/' \
+          -e 's#<Element TYPE="CCmdWait"><TimeoutMs>1000</TimeoutMs></Element><Element TYPE="CCmdPDCClick"><Button>1</Button><PositionX>452</PositionX>.*</Commands>#</Commands>#' \
+          "$ex/embroider_square.xml" > "$d/tile.xml" || exit 1
+      tool script "$d/tile.xml" | ok || vyx_fail 13 "the design's touch" ;;
+    11)
+      # The start key without the wait for the stitch-out's end: the stop
+      # comes once the finished page no longer lets the stitch-out run.
+      grep -v CCmdCompareVariable "$ex/embroidery_start_key.xml" | sed -e 's/SIZE="10"/SIZE="9"/' > "$d/start.xml"
+      tool script "$d/start.xml" | ok || vyx_fail 13 "the start key"
+      vyx_until 'tool mode | grep -qx "embroidery may not run"' || vyx_fail 13 "the finished page" ;;
+    12 | 13)
+      test $point -eq 12 && begin script "$d/escape.xml" || begin script "$ex/embroidery_move.xml"
+      # The machine answers beside the step, which it has taken by then or
+      # takes meanwhile.
+      tool mode > /dev/null || vyx_fail 13 "the mode beside the step" ;;
+  esac
+  if test -n "$busy"; then
+    under_way && echo "the step was under way at the stop" || echo "the step had ended before the stop"
   fi
   kill -TERM $pid
-  vyx_until '! kill -0 $pid 2>/dev/null' || vyx_fail 14 "the end after SIGTERM at point $point"
+  if ! vyx_until '! kill -0 $pid 2>/dev/null'; then
+    # The threads' stacks name the wait that missed the end.
+    ! command -v gdb > /dev/null || gdb -p $pid -batch -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)'
+    vyx_fail 14 "the end after SIGTERM at point $point"
+  fi
   vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 15; }
+  # A step's host tool left waits for the machine that has ended.
+  test -z "$busy" || { kill $busy; wait $busy; } 2>/dev/null
+  # With a sanitizer's report, if any.
+  test $rc -eq 0 || { echo "exit status $rc"; grep -A40 -m1 -E 'Sanitizer|runtime error' "$d/err"; exit 15; }
   # The log holds the last line the machine printed.
   last=$(grep -aE '^[^ >]+/[A-Za-z]+/[^ >]*> ' "$d/seen" | tail -n 1 | sed 's/^[^>]*> //')
   test -n "$last" || { cat "$d/seen"; exit 16; }

@@ -24,8 +24,10 @@ constexpr std::int32_t kLastEnterableRunMode = SYMI::eStitchRegulator;
 // shaft control's positioning speed.
 constexpr const char* kStopWindow = "USC_NeedleStopTop";
 constexpr std::uint32_t kStopSpeed = 25;
-// How long a stop move may take before it counts as not reached: a drive in
-// its exception stop, or one that replaced the move, never answers it.
+// How long the user's stop waits for an answer of the drive: to a stop move
+// before it counts as not reached (a drive in its exception stop, or one that
+// replaced the move, never answers it), and to the question whether the motor
+// stands (the answer lost, or nobody to give it) before it is asked again.
 constexpr std::uint32_t kStopMoveTimeoutMs = 3000;
 constexpr const char* kPendingLock = " is not allowed - pending CMsgAllowChangeRunMode(false)";
 
@@ -238,7 +240,18 @@ void CModeController::endStopMove() {
   // Whether the motor now stands is asked again; a late answer to this move
   // no longer matches.
   stopMoveId_ = 0;
+  askWhetherTheMotorStands();
+}
+
+void CModeController::askWhetherTheMotorStands() {
   (void)CMsgUMSDisableStartSender::send(true);
+  awaitTheDrive();
+}
+
+void CModeController::awaitTheDrive() {
+  // The user's stop ends the run whatever the drive does: no wait of it is
+  // without an end.
+  if (stopRequested_.load() && OkForTermination_.isActive()) OkForTermination_.scheduleTimeout(kStopMoveTimeoutMs);
 }
 
 void CModeController::onMessage(PARI::CMsgPARParameterChanged& message) {
@@ -437,8 +450,19 @@ oxf::TakeEventStatus CModeController::onOkForTermination(oxf::OMEvent& ev) {
     if (stopMoveId_ != 0) {
       traceLine(TCSI::eTraceInfo, "The stop move of the main motor was not answered in time");
       endStopMove();
+      return oxf::eEventConsumed;
     }
-    return oxf::eEventConsumed;
+    // Whether the motor stands was not answered: asked again, as a stop is
+    // tried again, and as often.
+    if (stopTries_ < kStopTries) {
+      ++stopTries_;
+      traceLine(TCSI::eTraceInfo, "The drive did not say in time whether the main motor stands: asked again");
+      askWhetherTheMotorStands();
+      return oxf::eEventConsumed;
+    }
+    return transition(Terminate_, [] {
+      warning("The drive never said whether the main motor stands: the run ends all the same");
+    });
   }
   switch (ev.getId()) {
     case evMACRestrictionSet_id:
@@ -450,7 +474,7 @@ oxf::TakeEventStatus CModeController::onOkForTermination(oxf::OMEvent& ev) {
           traceLine(TCSI::eTraceInfo, "The main motor is running: stopped before the end");
           stopMoveId_ = static_cast<std::int32_t>(
               CMsgUMSMoveToWindowSender::send(kStopWindow, false, 1, 0, kStopSpeed));
-          OkForTermination_.scheduleTimeout(kStopMoveTimeoutMs);
+          awaitTheDrive();
           return oxf::eEventConsumed;
         }
         return transition(Terminate_, [] { warning("Can't stop the main motor: the run ends all the same"); });

@@ -128,7 +128,8 @@ class CModeController final : public MACI::IMachineController,
   // top stop window that replaces the running one, the start inhibit held,
   // so nothing starts it again); the end follows once the drive stands.
   // A drive that still runs after `kStopTries` stops ends the run all the
-  // same.
+  // same, and so does a drive that leaves the question whether the motor
+  // stands unanswered that often (each wait for the drive is bounded).
   void requestStop();
   void setChangeRunModeCB(SYMI::IChangeRunModeCB* callback) noexcept { changeRunModeCB_ = callback; }
   SYMI::IChangeRunModeCB* getChangeRunModeCB() const noexcept { return changeRunModeCB_; }
@@ -185,6 +186,12 @@ class CModeController final : public MACI::IMachineController,
   void onKlvPresserFootChanged();
   void enterInMode();
   void endStopMove();
+  // The user's stop: asks the drive whether the motor stands (the start
+  // inhibit), and bounds the wait for its answer.
+  void askWhetherTheMotorStands();
+  // While the user's stop waits in OkForTermination, the time-out of the
+  // wait for the drive's answer (the state's entry and each question).
+  void awaitTheDrive();
 
   // Reactions.
   oxf::TakeEventStatus onSetInitialMode(oxf::OMEvent& ev);
@@ -230,7 +237,7 @@ class CModeController final : public MACI::IMachineController,
   TLeafState OkForModeChange_{*this, "OkForModeChange", working_,
                               &CModeController::onOkForModeChange};
   TLeafState OkForTermination_{*this, "OkForTermination", working_,
-                               &CModeController::onOkForTermination};
+                               &CModeController::onOkForTermination, &CModeController::awaitTheDrive};
   TLeafState Terminate_{*this, "Terminate", root_, nullptr, &CModeController::enterTerminate};
 };
 

@@ -91,7 +91,8 @@ class CControllerCB final : public SYMI::IChangeRunModeCB {
 // "move WINDOW DIRECTION ROTATIONS SPEED" and answered at once: at rest
 // (State 0, the motor standing from then on) when `stops`, else not reached
 // (State -1, the motor running on); not answered at all unless
-// `answersMoves`.
+// `answersMoves`. A drive `silentAfterMove` answers no inhibit from its
+// first move on.
 class CDriveDouble final : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartReceiver,
                            public UMSI::CMsgUMSDisableStartResult::CMsgUMSDisableStartResultSender,
                            public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowReceiver,
@@ -107,6 +108,7 @@ class CDriveDouble final : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStart
   void onCMsgUMSMoveToWindow(UMSI::CMsgUMSMoveToWindow& message) override {
     log_.add("move " + message.getWindowName() + " " + std::to_string(message.getDirection()) + " " +
              std::to_string(message.getRotations()) + " " + std::to_string(message.getSpeed()));
+    if (silentAfterMove) silent = true;
     if (!answersMoves) return;
     const auto id = static_cast<std::int32_t>(message.getSequenceNumber());
     (void)CMsgUMSResultSender::send(id, 1, 0, 0);
@@ -115,6 +117,7 @@ class CDriveDouble final : public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStart
   }
   std::int32_t state = 0;
   bool silent = false;
+  bool silentAfterMove = false;
   bool stops = true;
   bool answersMoves = true;
 
@@ -191,6 +194,7 @@ class ModeControllerRuntime : public vyxtest::ScriptRuns {
     PARI::detail::forgetLastParameterValues();
     drive_->state = 0;
     drive_->silent = false;
+    drive_->silentAfterMove = false;
     drive_->stops = true;
     drive_->answersMoves = true;
     (void)log.take();

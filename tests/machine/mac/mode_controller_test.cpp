@@ -410,6 +410,56 @@ TEST_F(ModeControllerStop, AStopMoveTheDriveNeverAnswersEndsTheRunAfterThreeStop
   EXPECT_TRUE(traced("Can't stop the main motor: the run ends all the same"));
 }
 
+// The question whether the motor stands (the start inhibit) left without an
+// answer, at the stop's first question or at the one after its stop move:
+// each wait for it ends after three seconds and asks again, as a stop is
+// tried again and as often; then the run ends all the same.
+TEST_F(ModeControllerStop, ADriveThatNeverSaysWhetherTheMotorStandsEndsTheRunAfterThreeQuestionsMore) {
+  struct SCase {
+    const char* name;
+    std::int32_t driveState;
+    bool silentFromTheStart;
+    std::int32_t moves;
+  };
+  const SCase cases[] = {
+      {"silent from the first question", 0, true, 0},
+      {"silent after the stop move", 1, false, 1},
+  };
+  const auto count = [](const Lines& lines, const char* line) { return std::count(lines.begin(), lines.end(), line); };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    startIn(SYMI::eSewing);
+    (void)log.take();
+    drive_->state = c.driveState;
+    drive_->silent = c.silentFromTheStart;
+    drive_->silentAfterMove = true;
+    onMac([this] { controller_->requestStop(); });
+    oxf::VirtualClock::drain();
+    Lines lines = log.take();
+    EXPECT_EQ(count(lines, "move USC_NeedleStopTop 1 0 25"), c.moves);
+    EXPECT_EQ(count(lines, "disable true"), 1 + c.moves);
+    EXPECT_EQ(state(), "CModeController_OkForTermination");
+    for (int question = 1; question <= MAC::CModeController::kStopTries - c.moves; ++question) {
+      SCOPED_TRACE(question);
+      oxf::VirtualClock::advance(2999);
+      EXPECT_EQ(count(log.take(), "disable true"), 0);
+      oxf::VirtualClock::advance(1);
+      EXPECT_EQ(count(log.take(), "disable true"), 1);
+      EXPECT_EQ(state(), "CModeController_OkForTermination");
+    }
+    EXPECT_TRUE(traced("The drive did not say in time whether the main motor stands: asked again"));
+    oxf::VirtualClock::advance(2999);
+    EXPECT_EQ(state(), "CModeController_OkForTermination");
+    oxf::VirtualClock::advance(1);
+    lines = log.take();
+    EXPECT_EQ(count(lines, "terminate"), 1);
+    EXPECT_EQ(count(lines, "disable true"), 0);
+    EXPECT_EQ(state(), "CModeController_Terminate");
+    EXPECT_TRUE(traced("The drive never said whether the main motor stands: the run ends all the same"));
+  }
+}
+
 TEST_F(ModeControllerStop, APlainTerminationIsStillRefusedWhileTheMotorRuns) {
   startIn(SYMI::eSewing);
   drive_->state = 1;
