@@ -37,6 +37,9 @@ void CMsgTimerReceiver::startCyclic(std::uint32_t milliseconds) { start(millisec
 
 void CMsgTimerReceiver::start(std::uint32_t milliseconds, bool oneShot) {
   TCSI::assertThat(slot_.load() == -1, kReceiverSource);
+  // Before the table knows the timer: the tick reads it under the table's
+  // lock, which the start takes after this.
+  postTo_ = this;
   oneShot_.store(oneShot);
   slot_.store(static_cast<std::int16_t>(CTimerCBMgr::instance().start(milliseconds, this)));
 }
@@ -65,7 +68,7 @@ void CMsgTimerReceiver::expire(CMsgTimer& message) {
   OSSI::TTimeStamp now = 0;
   OSSI::ossGetTimeStamp(now);
   lastExpiry_.store(now);
-  post(message, *this);
+  postTo_->post(message, *this);
 }
 
 void CMsgTimerReceiver::onTimer(IMessage& message) {

@@ -77,6 +77,11 @@ class CMsgTimerReceiver : public IMsgReceiver {
   void expire(CMsgTimer& message);
   void start(std::uint32_t milliseconds, bool oneShot);
 
+  // The receiver's thread part (a virtual base), found when the timer is
+  // armed: the tick posts its expiries there without reading the object's
+  // class, which its destructor may be changing while the expiry waits for
+  // nothing (the destructor's stop waits for the table the tick holds).
+  IMsgReceiverThread* postTo_ = nullptr;
   std::atomic<bool> oneShot_{false};
   std::atomic<bool> pending_{false};
   std::atomic<std::int16_t> slot_{-1};

@@ -247,5 +247,42 @@ TEST_F(MessageTimer, TwoStopsRacingWithANewTimerLeaveTheNewTimerArmed) {
   EXPECT_EQ(MSGI::CTimerCBMgr::getFreeCount(), MSGI::CTimerCBMgr::kEntryCount);
 }
 
+// A timer's owner may end it on its own thread while the tick expires it:
+// the destructor stops the timer, and that stop waits for the table the
+// tick holds. The expiry must not read the half-destroyed object's class
+// (its virtual base's place) meanwhile: the thread sanitizer reports that
+// read as a race with the destructor's.
+TEST_F(MessageTimer, ATimerEndedWhileTheTickExpiresItIsNotReadAsWhatItWas) {
+  CHookedThread hooked;
+  hooked.start();
+  auto first = makeOn<CTimer>(*runner);
+  first->setThread(&hooked);
+  MSGI::startMessageDelivery();
+  // Armed after `first`, so the tick expires it after `first`'s post.
+  first->startCyclic(10);
+  timer->startCyclic(10);
+
+  std::thread ender;
+  std::atomic<std::uint32_t> enderId{0};
+  hooked.hook_ = [&] {
+    // On the ticking thread, with the table locked, before `timer`'s
+    // expiry: its owner ends it, and its stop waits for the table.
+    ender = std::thread([&] {
+      enderId = osl::currentOsThreadId();
+      timer.reset();
+    });
+    while (enderId == 0) std::this_thread::yield();
+    ASSERT_TRUE(waitUntilAsleep(enderId)) << "the ending timer's stop never waited for the table";
+  };
+  VirtualClock::advance(10);
+  ender.join();
+  first->stop();
+  VirtualClock::drain();
+
+  EXPECT_EQ(first->firedAt, (std::vector<std::uint64_t>{10}));
+  EXPECT_EQ(MSGI::CTimerCBMgr::instance().getActiveCount(), 0);
+  EXPECT_EQ(MSGI::CTimerCBMgr::getFreeCount(), MSGI::CTimerCBMgr::kEntryCount);
+}
+
 }  // namespace
 }  // namespace msg_timer_test
