@@ -49,6 +49,7 @@ void CSwcAxisThreadTension::setMyThreadTensionValue(float value) {
   traceParts(TCSI::eTraceInfo, TCSI::eKindMaster,
              "VYX_THREAD_TENSION    CSwcAxisThreadTension::setMyThreadTensionValue( ", value, " )");
   myThreadTensionValue = value;
+  myThreadTensionValueIsHanded = true;
 }
 
 void CSwcAxisThreadTension::setOffset(float offset) {
@@ -72,7 +73,7 @@ bool CSwcAxisThreadTension::getVyxThreadTension(float& value) {
   const PARI::TParameterConstPtr offset = PARI::getLastParameterChanged(PARI::SEW_THREAD_TENSION_OFFSET);
   if (!hasValue(tension)) return false;
 
-  float t = myThreadTensionValue;
+  float t = myThreadTensionValueIsHanded ? myThreadTensionValue : tension->getValue(PARI::TEMP, true)->getFloat();
   traceParts(TCSI::eTraceInfo, TCSI::eKindOut, "CSwcAxisThreadTension::getVyxThreadTension( ", value,
              ")   myThreadTensionShiftOffset = ", myThreadTensionShiftOffset);
   t += myThreadTensionShiftOffset;

@@ -7,6 +7,13 @@
 // by 0.01 or more. An explicit tension (`doMove` with a value) is sent as
 // it is.
 //
+// Until the pattern's tension is handed to the axis (the thread-tension
+// out-operation hears the current element's scope, the handlers set it), a
+// move starts from the current element's own tension: a combination can
+// start, and fetch its first stitch, while no out-operation hears the
+// processor (a load taken just after a change of run mode unregistered
+// them), and a move from the value not yet handed would send a tension of 0.
+//
 // Values outside 0 to 1 are forced into it with a warning; values below
 // 0.01 are sent with an error line. An empty pattern range gives the
 // machine minimum, with an error line.
@@ -53,6 +60,8 @@ class CSwcAxisThreadTension final : public CSwcLogicalAxis,
   float myThreadTensionEmphasisFactor = 1.0F;
   float myThreadTensionShiftOffset = 0.0F;
   float myThreadTensionValue = 0.0F;
+  // Whether a pattern's tension was handed over (setMyThreadTensionValue).
+  bool myThreadTensionValueIsHanded = false;
 };
 
 }  // namespace SWC

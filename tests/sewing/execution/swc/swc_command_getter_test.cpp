@@ -249,6 +249,32 @@ TEST_F(SwcCommandGetter, TheThreadTensionAxisMovesToTheCommandsTensionOrToItsOwn
   }
 }
 
+// A combination can start, and fetch its first stitch, while no
+// thread-tension out-operation hears the processor's scopes: the screen's
+// first load request of the sewing run can be taken after a quick change of
+// run mode has already unregistered the operations. The axis never got the
+// element's tension then; that stitch moves to the element's own tension,
+// not to 0 with an error line, and a tension handed over later counts from
+// the next stitch on.
+TEST_F(SwcCommandGetter, TheFirstStitchFetchedBeforeTheTensionIsHandedOverMovesToTheElementsTension) {
+  attach<CParameterOwner>(PARI::VYX_THREAD_TENSION);
+  parameters[PARI::SEW_THREAD_TENSION] = 0.4F;
+  TCommand first = make(10, 0.0);
+  first->setMyExtraValue(-1.0F);
+  supply = {first};
+  lines.clear();
+  trigger();
+  EXPECT_EQ(sent.take(), std::vector<std::string>{"300=0.4"});
+  EXPECT_EQ(lines.indexOf("der Wert ist zu tief!!!"), -1);
+
+  onSwc([] { SWC::CSwcAxisServer::getInstance()->getThreadTension()->setMyThreadTensionValue(0.6F); });
+  TCommand second = make(10, 0.0);
+  second->setMyExtraValue(-1.0F);
+  supply = {second};
+  trigger();
+  EXPECT_EQ(sent.take(), std::vector<std::string>{"300=0.6"});
+}
+
 TEST_F(SwcCommandGetter, NothingIsFetchedWhileSecuringStitchesAreInsertedOrTheCombinationIsEmpty) {
   supply = {make(10, 0.0)};
   mixed.setKLVInsertSecuringStitchesIsActive(true);

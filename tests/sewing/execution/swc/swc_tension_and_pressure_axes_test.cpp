@@ -20,6 +20,9 @@ namespace {
 
 using namespace swcaxistest;
 using ::testing::_;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::Return;
 
 PARI::TParameterPtr floatParameter(std::int32_t id, float value, float min, float max) {
@@ -159,6 +162,42 @@ TEST_F(SwcTensionAndPressure, TensionsAreForcedIntoZeroToOneAndTooLowOnesAreSent
               c.tooLow)
         << c.value;
   }
+}
+
+// The first stitch of a combination can be fetched before the pattern's
+// tension is handed to the axis (its out-operation hears the element's scope
+// later, or the hidden handler moves with only a shift and an emphasis): the
+// move starts from the element's own tension, never from a value not yet
+// handed, and brings no error line. Once handed, the handed value counts.
+TEST_F(SwcTensionAndPressure, BeforeThePatternsTensionIsHandedAMoveStartsFromTheElementsOwn) {
+  struct SCase {
+    const char* what;
+    float shift;
+    float emphasis;
+    const char* sent;
+  };
+  const std::vector<SCase> kCases{{"a stitch's move", 0.0F, 1.0F, "300=0.45"},
+                                  {"the hidden handler's move", 0.1F, 1.5F, "300=0.75"}};
+  patternValue(PARI::SEW_THREAD_TENSION, floatParameter(PARI::SEW_THREAD_TENSION, 0.3F, 0.0F, 1.0F));
+  published(floatParameter(PARI::SEW_THREAD_TENSION_OFFSET, 0.15F, -0.5F, 0.5F));
+  for (const SCase& c : kCases) {
+    auto fresh = makeAxis<SWC::CSwcAxisThreadTension>();
+    lines.clear();
+    onSwc([&] {
+      fresh->setOffset(c.shift);
+      fresh->setEmphasis(c.emphasis);
+      fresh->doMove();
+    });
+    EXPECT_EQ(sent.take(), std::vector<std::string>{c.sent}) << c.what;
+    EXPECT_THAT(lines.lines(), Not(Contains(HasSubstr("der Wert ist zu tief")))) << c.what;
+    onSwc([&] { fresh.reset(); });
+  }
+
+  onSwc([this] {
+    tension->setMyThreadTensionValue(0.7F);
+    tension->doMove();
+  });
+  EXPECT_EQ(sent.take(), std::vector<std::string>{"300=0.85"}) << "the handed 0.7, not the element's 0.3";
 }
 
 TEST_F(SwcTensionAndPressure, TheTensionIsLeftAloneWithoutActuatorMoveFlagProcessorOrPatternValue) {
