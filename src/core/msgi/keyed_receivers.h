@@ -15,10 +15,18 @@
 // where the channel already holds it. `hasReceivers` reads, without the lock,
 // how many entries the table holds, as the last change under the lock left
 // it, and takes the lock only when there are some.
+//
+// A sender that asks about the same key before every message it may make
+// keeps a memo of the last answer (`CKeyedReceiversMemo`): the table counts
+// its changes (a receiver entered or taken out), and the memo's answer holds
+// for as long as that count has not moved, so the sender takes neither the
+// lock nor the key's lookup again until a receiver came or went. The memo is
+// its caller's: one thread at a time uses it.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -26,6 +34,13 @@
 #include "serialization/bti/mutex.h"
 
 namespace MSGI {
+
+// The last answer of `hasReceivers` for one key, as of the table's change
+// count then (0: never asked; the count starts at 1).
+struct CKeyedReceiversMemo {
+  std::uint64_t asOf = 0;
+  bool receivers = false;
+};
 
 template <class Key>
 class TKeyedReceiverLists {
@@ -82,20 +97,36 @@ class TKeyedReceiverLists {
   // Whether a receiver is entered under the key: for a sender that makes a
   // message only where it can arrive, asked before every one it may make.
   bool hasReceivers(const Key& key) {
-    return entries_.load(std::memory_order_acquire) != 0 && count(key) != 0;
+    CKeyedReceiversMemo fresh;
+    return hasReceivers(key, fresh);
+  }
+  // The same, answered from the memo while no receiver came or went since
+  // the memo was filled (then filled again).
+  bool hasReceivers(const Key& key, CKeyedReceiversMemo& memo) {
+    if (entries_.load(std::memory_order_acquire) == 0) return false;
+    if (memo.asOf == changes_.load(std::memory_order_acquire)) return memo.receivers;
+    BTI::CMutexGuard guard(channel_.getLock());
+    const auto list = lists_.find(key);
+    memo.receivers = list != lists_.end() && list->second.size() != 0;
+    memo.asOf = changes_.load(std::memory_order_relaxed);
+    return memo.receivers;
   }
 
  private:
   // Under the lock.
   void noteEntries(std::size_t added, std::size_t removed) noexcept {
+    if (added == removed) return;
     entries_.store(entries_.load(std::memory_order_relaxed) + added - removed,
                    std::memory_order_release);
+    changes_.store(changes_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
   }
 
   IMsgChannel& channel_;
   std::map<Key, IMsgReceiverList> lists_;
   // The entries of every list together.
   std::atomic<std::size_t> entries_{0};
+  // Moved by every entry made or taken out; memos compare it.
+  std::atomic<std::uint64_t> changes_{1};
 };
 
 using CKeyedReceiverLists = TKeyedReceiverLists<std::string>;

@@ -1,11 +1,5 @@
 #include "core/ossi/os_service_mgr.h"
 
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include "platform/os/os_thread.h"
-
 namespace OSSI {
 namespace detail {
 constinit std::atomic<TGetTimeStampHook> gGetTimeStamp{nullptr};
@@ -26,35 +20,11 @@ constexpr const char* kRingSource = "osswin32/defaultconfig/cosservicemgr";
 
 constinit std::atomic<IOSServiceMGR*> gInstance{nullptr};
 
-// Tries before a thread sleeps on a short lock, a few microseconds: enough
-// to outlast a section that another processor is running.
-constexpr int kShortLockTries = 100;
-
 template <class F>
 void installIfGiven(std::atomic<F>& hook, F f) {
   if (f != nullptr) hook.store(f, std::memory_order_release);
 }
 }  // namespace
-
-static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(int), "the futex word is an int");
-
-void CShortLock::lockContended() noexcept {
-  for (int i = 0; i < kShortLockTries; ++i) {
-    osl::relaxWhileSpinning();
-    if (word_.load(std::memory_order_relaxed) == kFree && tryLock()) return;
-  }
-  // From here on the word says that somebody may sleep, so that the holder's
-  // release wakes one; a thread woken takes it in that state, since others
-  // may still sleep.
-  while (word_.exchange(kTakenWithSleepers, std::memory_order_acquire) != kFree) {
-    (void)::syscall(SYS_futex, reinterpret_cast<int*>(&word_), FUTEX_WAIT_PRIVATE,
-                    static_cast<int>(kTakenWithSleepers), nullptr, nullptr, 0);
-  }
-}
-
-void CShortLock::wakeOne() noexcept {
-  (void)::syscall(SYS_futex, reinterpret_cast<int*>(&word_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
-}
 
 bool defaultRingPush(std::uint16_t* values, std::uint16_t& writeIndex, std::uint16_t& readIndex,
                      std::uint16_t value, std::uint16_t size) {

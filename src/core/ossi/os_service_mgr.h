@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os/word_lock.h"
 #include "platform/oxf/held_locks.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/os_mutex.h"
@@ -139,34 +140,25 @@ class CShortLock {
   CShortLock& operator=(const CShortLock&) = delete;
 
   void lock() noexcept {
-    std::uint32_t free = kFree;
-    if (!word_.compare_exchange_strong(free, kTaken, std::memory_order_acquire, std::memory_order_relaxed)) {
-      lockContended();
-    }
+    word_.lock(kTries);
     oxf::internal::heldLocks().taken(this, __builtin_return_address(0), "CShortLock");
   }
   bool tryLock() noexcept {
-    std::uint32_t free = kFree;
-    if (!word_.compare_exchange_strong(free, kTaken, std::memory_order_acquire, std::memory_order_relaxed)) {
-      return false;
-    }
+    if (!word_.tryLock()) return false;
     oxf::internal::heldLocks().taken(this, __builtin_return_address(0), "CShortLock");
     return true;
   }
   void unlock() noexcept {
     oxf::internal::heldLocks().released(this);
-    if (word_.exchange(kFree, std::memory_order_release) == kTakenWithSleepers) wakeOne();
+    word_.unlock();
   }
 
  private:
-  static constexpr std::uint32_t kFree = 0;
-  static constexpr std::uint32_t kTaken = 1;
-  static constexpr std::uint32_t kTakenWithSleepers = 2;
+  // Tries before a thread sleeps on a short lock, a few microseconds: enough
+  // to outlast a section that another processor is running.
+  static constexpr int kTries = 100;
 
-  void lockContended() noexcept;
-  void wakeOne() noexcept;
-
-  std::atomic<std::uint32_t> word_{kFree};
+  osl::CWordLock word_;
 };
 
 // Holds a short lock for a scope.

@@ -48,7 +48,7 @@ void COutputItem::publishItem(SYMI::TConfirmationTokenPtr) {
 }
 
 void COutputItem::onValueChanged(double value) {
-  if (published_) CMsgPFEItemValueChangedSender::send(ItemId, value);
+  if (published_) CMsgPFEItemValueChangedSender::send(ItemId, value, reportMemo_);
 }
 
 }  // namespace PFE

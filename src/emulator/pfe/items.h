@@ -79,6 +79,9 @@ class COutputItem : public PFEI::CMsgPFEItemValueChanged::CMsgPFEItemValueChange
   double Factor = 1.0;
   // Guarded by the network lock.
   bool published_ = false;
+  // Whether the id has receivers of its reports, as last asked (guarded by
+  // the network lock, under which every change is reported).
+  MSGI::CKeyedReceiversMemo reportMemo_;
   double RangeMax = 0.0;
   double RangeMin = 0.0;
   std::string Unit;

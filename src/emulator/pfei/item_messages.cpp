@@ -138,9 +138,16 @@ bool CMsgPFEItemValueChanged::deliverTo(MSGI::IMsgReceiverList&, MSGI::IMsgRecei
 
 std::uint32_t CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender::send(const std::string& itemId,
                                                                           double value) {
+  MSGI::CKeyedReceiversMemo fresh;
+  return send(itemId, value, fresh);
+}
+
+std::uint32_t CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender::send(const std::string& itemId,
+                                                                          double value,
+                                                                          MSGI::CKeyedReceiversMemo& memo) {
   if (MSGI::isMessageDeliveryStarted() &&
       !channel().writesMessageLines() &&
-      !valueChangedReceivers().hasReceivers(itemId)) {
+      !valueChangedReceivers().hasReceivers(itemId, memo)) {
     return 0;
   }
   return IMsgSender::send(new CMsgPFEItemValueChanged(itemId, value));

@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 
+#include "core/msgi/keyed_receivers.h"
 #include "core/msgi/msg_class.h"
 
 namespace PFEI {
@@ -140,6 +141,10 @@ class CMsgPFEItemValueChanged final
     // machine reports every change of every output item, most of them to
     // nobody while no operating window is open.
     std::uint32_t send(const std::string& itemId, double value);
+    // The same for a sender that reports one id again and again: `memo`
+    // keeps whether the id had receivers, so that the table is looked at
+    // again only after a receiver of this class came or went.
+    std::uint32_t send(const std::string& itemId, double value, MSGI::CKeyedReceiversMemo& memo);
     using IMsgSender::send;
   };
 

@@ -1,7 +1,10 @@
 #include "maindrive/ums/window_encoder_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <mutex>
+#include <vector>
 
 #include "core/ossi/os_service_mgr.h"
 #include "io/iopi/io_point_kinds.h"
@@ -28,6 +31,31 @@ constexpr const char* kCallbackSource = "ums/defaultconfig/cwindowcb";
 constexpr std::uint32_t kDefaultEncoderSize = 144;
 // The windows the main drive follows itself.
 constexpr const char* kNeededWindows[] = {"MMP_SpeedMeasuring"};
+
+// A list's elements as they were when the walk over them began, for a walk
+// whose calls may change the list. A handful of windows share an edge and a
+// handful of callbacks a window, and an edge is crossed many times a
+// stitch: so short a list is copied onto the stack, only a longer one to
+// the heap.
+template <class T>
+class TWalkCopy {
+ public:
+  explicit TWalkCopy(const std::vector<T>& list) : size_(list.size()) {
+    if (size_ > kOnStack) {
+      onHeap_.assign(list.begin(), list.end());
+    } else {
+      std::copy(list.begin(), list.end(), onStack_.begin());
+    }
+  }
+  const T* begin() const noexcept { return size_ > kOnStack ? onHeap_.data() : onStack_.data(); }
+  const T* end() const noexcept { return begin() + size_; }
+
+ private:
+  static constexpr std::size_t kOnStack = 8;
+  std::size_t size_;
+  std::array<T, kOnStack> onStack_{};
+  std::vector<T> onHeap_;
+};
 
 // The largest deviation between the position a window evaluated and the
 // position read right after, until level 4 reports it.
@@ -81,7 +109,7 @@ bool CManager2Encoder::contains(std::uint32_t position) const noexcept {
 
 void CManager2Encoder::notifyCallbacks(bool inWindow, std::int32_t direction) {
   // A callback may leave the window from inside its notification.
-  const std::vector<CWindowCB*> callbacks = callbacks_;
+  const TWalkCopy<CWindowCB*> callbacks(callbacks_);
   for (CWindowCB* callback : callbacks) {
     if (std::find(callbacks_.begin(), callbacks_.end(), callback) == callbacks_.end()) continue;
     callback->onWindow(name_, inWindow, direction, windowTimeUs_, context_);
@@ -313,7 +341,7 @@ void CWindowEncoderManager::CEncoder2Window::onCrossed(bool forward) {
   trace(getTraceSource(), TCSI::eTraceInfo, "consumeEvent on Edge ", index_, " direction: ", forward);
   if (!manager_.isSynchronized()) return;
   // A window may leave the edge from inside a callback.
-  const std::vector<CManager2Encoder*> windows = windows_;
+  const TWalkCopy<CManager2Encoder*> windows(windows_);
   for (CManager2Encoder* window : windows) window->onEdge(index_, forward);
 }
 

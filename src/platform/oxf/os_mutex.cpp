@@ -1,6 +1,7 @@
 #include "platform/oxf/os_mutex.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "platform/oxf/internal/cooperative.h"
@@ -103,9 +104,9 @@ void OMOSMutex::lock() {
     lockAcrossWaits(self);
     return;
   }
-  if (!m_.try_lock()) {
+  if (!word_.tryLock()) {
     checkWaitInFiber(owner_.load(std::memory_order_relaxed), this);
-    m_.lock();
+    word_.lock(0);
   }
   taken(self, __builtin_return_address(0));
 }
@@ -117,7 +118,7 @@ bool OMOSMutex::tryLock() {
     return true;
   }
   if (acrossWaits_) return tryTakeAcrossWaits(self);
-  if (!m_.try_lock()) return false;
+  if (!word_.tryLock()) return false;
   taken(self, __builtin_return_address(0));
   return true;
 }
@@ -131,7 +132,7 @@ void OMOSMutex::unlock() noexcept {
   internal::HeldLocks* self = owner_.load(std::memory_order_relaxed);
   owner_.store(nullptr, std::memory_order_relaxed);
   self->released(this);
-  m_.unlock();
+  word_.unlock();
 }
 
 }  // namespace oxf

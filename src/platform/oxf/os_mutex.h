@@ -17,7 +17,9 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
+#include <mutex>  // std::lock_guard and std::scoped_lock take the lock (see try_lock)
+
+#include "platform/os/word_lock.h"
 
 namespace oxf {
 namespace internal {
@@ -46,12 +48,16 @@ class OMOSMutex {
   void lockAcrossWaits(internal::HeldLocks& self);
   void unlockAcrossWaits() noexcept;
 
-  std::mutex m_;
+  // The lock itself: one word, as cheap to take and give back as the
+  // processor's atomic operations while nobody waits (a stitch takes some
+  // hundreds of these locks); a thread that finds it taken sleeps at once,
+  // as on an OS mutex.
+  osl::CWordLock word_;
   // The record of the code that holds it (a thread's or a fiber's); written
   // by the holder only, so the holder alone can see itself here.
   std::atomic<internal::HeldLocks*> owner_{nullptr};
   unsigned depth_ = 0;
-  // Held across waits: `owner_` is the lock itself (`m_` stays unused); the
+  // Held across waits: `owner_` is the lock itself (`word_` stays unused); the
   // fibers that wait for such a lock are listed apart, in one list for all
   // of them (there are few such locks, and a plain lock carries nothing of
   // it).

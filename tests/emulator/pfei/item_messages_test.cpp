@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -238,6 +239,58 @@ TEST_F(ItemMessages, AReportIsMadeOnlyWhereAReceiverOrTheMessageLinesCanSeeIt) {
   receiverThread_->run([&] {
     late->setItemIdFilter("Knob", false);
     late.reset();
+  });
+  senderThread_->run([&] { reporter.reset(); });
+}
+
+// A reporter that keeps a memo of whether its id has receivers makes a
+// report exactly where one without it would, as receivers of its id and of
+// others come and go between the reports.
+TEST_F(ItemMessages, AReporterWithAMemoSeesEveryReceiverComeAndGo) {
+  struct SStep {
+    const char* what;
+    const char* enters;  // the id a receiver enters before the report (null: none)
+    const char* leaves;  // the id a receiver leaves before the report (null: none)
+    bool made;
+  };
+  const SStep steps[] = {
+      {"nobody entered", nullptr, nullptr, false},
+      {"a receiver under another id", "Pedal", nullptr, false},
+      {"the same again", nullptr, nullptr, false},
+      {"a receiver under the id", "Knob", nullptr, true},
+      {"the same again", nullptr, nullptr, true},
+      {"the receiver left the id", nullptr, "Knob", false},
+      {"entered again", "Knob", nullptr, true},
+      {"the other id's receiver left", nullptr, "Pedal", true},
+      {"the last receiver left", nullptr, "Knob", false},
+  };
+  auto knob = makeOn<CReported>(*receiverThread_);
+  auto pedal = makeOn<CReported>(*receiverThread_);
+  auto reporter = makeOn<CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender>(*senderThread_);
+  MSGI::CKeyedReceiversMemo memo;
+  Items expected;
+  double value = 0.0;
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    receiverThread_->run([&] {
+      for (const char* id : {step.enters, step.leaves}) {
+        if (id == nullptr) continue;
+        CReported& receiver = std::string(id) == "Knob" ? *knob : *pedal;
+        receiver.setItemIdFilter(id, id == step.enters);
+      }
+    });
+    value += 1.0;
+    std::uint32_t report = 0;
+    senderThread_->run([&] { report = reporter->send("Knob", value, memo); });
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(report != 0, step.made);
+    if (step.made) expected.push_back("Knob=" + std::to_string(value));
+    EXPECT_EQ(knob->received.items, expected);
+  }
+  EXPECT_TRUE(pedal->received.items.empty());
+  receiverThread_->run([&] {
+    knob.reset();
+    pedal.reset();
   });
   senderThread_->run([&] { reporter.reset(); });
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -213,6 +215,53 @@ TEST_F(ShaftWindows, ACallbackRegisteredTwiceIsHeldOnceAndLeavesAtOnce) {
   log.registerWindow("Mid", false, false);
   EXPECT_FALSE(manager->findWindow("Mid").isActive());
   EXPECT_TRUE(position.enabled.empty());
+}
+
+// A callback that, from its notification, takes a later callback out of the
+// window and puts a new one in: the one taken out hears nothing more, the new
+// one only the next crossing; the rest hear the crossing in order. The same
+// with few callbacks on the window and with many.
+TEST_F(ShaftWindows, ACallbackChangingTheWindowsCallbacksChangesOnlyTheNextCrossing) {
+  class CChanging final : public UMS::CWindowCB {
+   public:
+    void onWindow(const std::string&, bool inWindow, std::int32_t, std::int32_t,
+                  UMSI::CWindow2ReceiverList*) override {
+      if (!inWindow) return;
+      leaving->registerWindow("Mid", false, false);
+      joining->registerWindow("Mid", true, false);
+    }
+    UMS::CWindowCB* leaving = nullptr;
+    UMS::CWindowCB* joining = nullptr;
+  };
+  for (const std::size_t count : {std::size_t{3}, std::size_t{12}}) {
+    SCOPED_TRACE(count);
+    std::vector<std::unique_ptr<CWindowLog>> logs;
+    for (std::size_t i = 0; i < count; ++i) logs.push_back(std::make_unique<CWindowLog>(std::to_string(i) + " "));
+    CWindowLog joining("new ");
+    CChanging changing;
+    changing.leaving = logs.back().get();
+    changing.joining = &joining;
+    for (UMS::CWindowCB* callback : std::initializer_list<UMS::CWindowCB*>{&changing, &joining}) {
+      callback->setManager(manager.get());
+    }
+    for (auto& l : logs) l->setManager(manager.get());
+    sync(0);
+    changing.registerWindow("Mid", true, false);
+    for (auto& l : logs) l->registerWindow("Mid", true, false);
+    cross(36, true);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+      EXPECT_EQ(logs[i]->log.take(), std::vector<std::string>{std::to_string(i) + " Mid in 1 0"});
+    }
+    EXPECT_TRUE(logs.back()->log.take().empty());
+    EXPECT_TRUE(joining.log.take().empty());
+    cross(72, true);
+    EXPECT_EQ(joining.log.take(), std::vector<std::string>{"new Mid out 1 0"});
+    EXPECT_TRUE(logs.back()->log.take().empty());
+    changing.registerWindow("Mid", false, false);
+    joining.registerWindow("Mid", false, false);
+    for (auto& l : logs) l->registerWindow("Mid", false, false);
+    manager->setSynchronized(false);
+  }
 }
 
 TEST_F(ShaftWindows, ATriggerReportsEveryCrossingAsAnEntry) {
