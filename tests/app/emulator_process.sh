@@ -128,9 +128,29 @@ vyx_run() {
   test $rc -eq 0 || { echo "exit status $rc"; cat "$d/seen"; exit "$1"; }
 }
 
-# vyx_free_port: a TCP port on 127.0.0.1 that nothing listens on now.
+# vyx_free_port: a TCP port on 127.0.0.1 that nothing listens on now, drawn
+# below the range the kernel gives the local ends of connections: a port the
+# kernel chose would be as likely to become, before the emulator listens on
+# it, the local end of another test's connection to its own emulator (the
+# emulator's host link then stays closed and the test waits for nothing).
 vyx_free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  python3 -c '
+import random, socket
+with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+    low = int(f.read().split()[0])
+first = 10000 if low > 12000 else 1024
+for _ in range(1000):
+    port = random.randrange(first, low)
+    with socket.socket() as s:
+        try:
+            s.bind(("127.0.0.1", port))
+        except OSError:
+            continue
+    print(port)
+    break
+else:
+    raise SystemExit("no free port below " + str(low))
+'
 }
 
 # vyx_saw TEXT: whether the output had a line that is TEXT.
