@@ -251,13 +251,18 @@ TEST_F(MessageTimer, TwoStopsRacingWithANewTimerLeaveTheNewTimerArmed) {
 // the destructor stops the timer, and that stop waits for the table the
 // tick holds. The expiry must not read the half-destroyed object's class
 // (its virtual base's place) meanwhile: the thread sanitizer reports that
-// read as a race with the destructor's.
+// read as a race with the destructor's. (The receiver's thread is kept
+// busy meanwhile: a receiver is ended on another thread only where nothing
+// is delivered to it, and its end drops the expiry queued to it.)
 TEST_F(MessageTimer, ATimerEndedWhileTheTickExpiresItIsNotReadAsWhatItWas) {
   CHookedThread hooked;
   hooked.start();
   auto first = makeOn<CTimer>(*runner);
   first->setThread(&hooked);
   MSGI::startMessageDelivery();
+  oxf::OMOSEventFlag busy;
+  runner->post([&] { busy.wait(); });
+  VirtualClock::drain();
   // Armed after `first`, so the tick expires it after `first`'s post.
   first->startCyclic(10);
   timer->startCyclic(10);
@@ -276,6 +281,7 @@ TEST_F(MessageTimer, ATimerEndedWhileTheTickExpiresItIsNotReadAsWhatItWas) {
   };
   VirtualClock::advance(10);
   ender.join();
+  busy.signal();
   first->stop();
   VirtualClock::drain();
 
