@@ -8,7 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -45,16 +44,7 @@ using PARI::TParameterPtr;
 using SWC::COutOperation;
 using TLines = std::vector<std::string>;
 using outoptest::THandler;
-
-std::string valueText(const TParameterConstPtr& p) {
-  const CVariant* v = p->getValue(PARI::TEMP, true);
-  if (v == nullptr || v->isNull()) return "none";
-  if (v->isBool()) return v->getBool() ? "true" : "false";
-  if (v->isLong()) return std::to_string(v->getLong());
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(v->getFloat()));
-  return text;
-}
+using outoptest::valueText;
 
 // A configuration with the bool keys set.
 std::unique_ptr<SWC::CSwcConfiguration> configurationWith(std::initializer_list<const char*> keys) {
@@ -104,12 +94,7 @@ class OutOpGeometryFeedSecuring : public vyxtest::SystemRuntime {
 
   // What the handler of a plain out-operation does for the id, for the
   // comparison with a class that keeps the common path.
-  TLines commonPath(THandler handler, std::int32_t id) {
-    COutOperation plain(&controller);
-    log.take();
-    (plain.*handler)(id);
-    return log.take();
-  }
+  TLines commonPath(THandler handler, std::int32_t id) { return outoptest::commonPath(controller, log, handler, id); }
 
   ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
   ::testing::NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;

@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,22 +43,13 @@ using PARI::TParameterPtr;
 using SWC::COutOperation;
 using TLines = std::vector<std::string>;
 using outoptest::THandler;
-
-std::string numberText(const CVariant* v) {
-  if (v == nullptr || v->isNull()) return "none";
-  if (v->isBool()) return v->getBool() ? "true" : "false";
-  if (v->isLong()) return std::to_string(v->getLong());
-  if (v->isString()) return "'" + v->getString() + "'";
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(v->getFloat()));
-  return text;
-}
+using outoptest::variantText;
 
 // The value in effect, with the limits when there are any.
 std::string parameterText(const TParameterConstPtr& p) {
-  std::string text = std::to_string(p->getId()) + "=" + numberText(p->getValue(PARI::TEMP, true));
+  std::string text = std::to_string(p->getId()) + "=" + variantText(p->getValue(PARI::TEMP, true));
   if (p->getMin() != nullptr || p->getMax() != nullptr) {
-    text += " [" + numberText(p->getMin()) + "," + numberText(p->getMax()) + "]";
+    text += " [" + variantText(p->getMin()) + "," + variantText(p->getMax()) + "]";
   }
   return text;
 }
@@ -111,12 +101,7 @@ class OutOpMachineFunctions : public vyxtest::SystemRuntime {
   }
 
   // What the handler of a plain out-operation does for the id.
-  TLines commonPath(THandler handler, std::int32_t id) {
-    COutOperation plain(&controller);
-    log.take();
-    (plain.*handler)(id);
-    return log.take();
-  }
+  TLines commonPath(THandler handler, std::int32_t id) { return outoptest::commonPath(controller, log, handler, id); }
   template <class F>
   TLines run(F&& action) {
     log.take();
@@ -211,7 +196,7 @@ class OutOpMachineFunctions : public vyxtest::SystemRuntime {
       return true;
     });
     ON_CALL(controller, doUpdatePresserFootPressure(_)).WillByDefault([this](float x) {
-      log.add("pressure " + numberText(std::make_unique<CVariant>(x).get()));
+      log.add("pressure " + variantText(std::make_unique<CVariant>(x).get()));
       return true;
     });
     ON_CALL(controller, doUpdateThreadTension()).WillByDefault([this] {

@@ -1,6 +1,8 @@
 // What the out-operation tests let the processor mock answer: its control
-// links by id, pattern and segment, and its state outputs by id; and the
-// controller calls they log alike.
+// links by id, pattern and segment, and its state outputs by id; the
+// controller calls they log alike, the values as their logs write them, and
+// what a plain out-operation does, for the comparison with a class that
+// keeps its common path.
 //
 // A link is handed out as it is kept, so that an operation that publishes it
 // must copy it; a state output is handed out as a fresh copy each time, as
@@ -10,12 +12,15 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <span>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "sewing/execution/swc/out_operation.h"
 #include "support/sewing_controller_mock.h"
 #include "support/string_log.h"
@@ -82,6 +87,31 @@ inline void logSnapshotsAndKeys(::testing::NiceMock<vyxtest::CSewingControllerMo
     return true;
   });
   ON_CALL(controller, hasFabricFeedX()).WillByDefault([&fabricFeedX] { return fabricFeedX; });
+}
+
+// A value as the logs write it: none, true or false, a whole number, a
+// string in quotes, or a number as printf's %g writes it.
+inline std::string variantText(const PARI::CVariant* v) {
+  if (v == nullptr || v->isNull()) return "none";
+  if (v->isBool()) return v->getBool() ? "true" : "false";
+  if (v->isLong()) return std::to_string(v->getLong());
+  if (v->isString()) return "'" + v->getString() + "'";
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v->getFloat()));
+  return text;
+}
+
+// The value of a parameter in effect, as the logs write it.
+inline std::string valueText(const PARI::TParameterConstPtr& p) { return variantText(p->getValue(PARI::TEMP, true)); }
+
+// What the handler of a plain out-operation does for the id: the lines it
+// adds to the log.
+inline std::vector<std::string> commonPath(vyxtest::CSewingControllerMock& controller, vyxtest::CStringLog& log,
+                                           THandler handler, std::int32_t id) {
+  SWC::COutOperation plain(&controller);
+  log.take();
+  (plain.*handler)(id);
+  return log.take();
 }
 
 }  // namespace outoptest
