@@ -104,6 +104,14 @@ vyx_finish() {
   rc=$?
 }
 
+# vyx_stop CODE: the orderly end asked for (SIGTERM) and waited for; exits
+# with CODE, the status shown, when the emulator ends with any status but 0.
+vyx_stop() {
+  kill -TERM $pid
+  vyx_finish
+  test $rc -eq 0 || { echo "exit status $rc"; exit "$1"; }
+}
+
 # vyx_await_running: as vyx_await "$vyx_running", but a start that ends in
 # the fatal state fails at its fatal line rather than at the guard.
 vyx_await_running() {
@@ -204,9 +212,7 @@ vyx_restart_params() {
   rm -f "$d/out" "$d/pid" "$d/seen"
   vyx_start_for_tool "$from"
   restarted=$(for id in "$@"; do tool param get "$id"; done)
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit "$code"; }
+  vyx_stop "$code"
 }
 
 # tool ARGS...: the host tool's command ARGS on $port (see

@@ -17,9 +17,7 @@ DataRootInTheTemporaryFolderIsNamed() {
     "$root" || exit 1
   vyx_start TMPDIR="$d/tmp"
   vyx_await "$vyx_running" || exit 11
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   vyx_saw "vyx: \"AppData\" cannot be used; the data root is \"$root\"" \
     || { cat "$d/seen"; exit 13; }
   test -s "$root/logData.log" || exit 14
@@ -95,9 +93,7 @@ RunsOnTheInstalledFactoryDataAndASecondRunKeepsItsCatalog() {
   bash "$3/scripts/install_factory.sh" "$3/factory" "$root" || exit 1
   vyx_start
   vyx_await "$vyx_running" || { cat "$d/seen"; exit 11; }
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   ! grep -q "Fatal Error" "$d/seen" || { cat "$d/seen"; exit 13; }
   test ! -e "$root/$import" && test -s "$root/ClassCatalog.oba" || exit 14
   cp "$root/ClassCatalog.oba" "$d/catalog" && rm "$root/PFE/Network1.xml" || exit 1
@@ -107,9 +103,7 @@ RunsOnTheInstalledFactoryDataAndASecondRunKeepsItsCatalog() {
   rm -f "$d/out" "$d/pid" "$d/seen"
   vyx_start
   vyx_await "$vyx_running" || { cat "$d/seen"; exit 17; }
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 18; }
+  vyx_stop 18
   test ! -e "$root/$import" || exit 19
   cmp -s "$root/ClassCatalog.oba" "$d/catalog" || exit 20
 }
@@ -289,9 +283,7 @@ ASavedParameterValueIsKeptOverTwoRuns() {
   while cmp -s "$root/SwcParameters.oba" "$d/factory.oba"; do
     tries=$((tries + 1)); test $tries -le 600 || exit 14; sleep 0.1
   done
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 15; }
+  vyx_stop 15
   bash "$3/scripts/install_factory.sh" "$3/factory" "$root" || exit 1
   test ! -e "$root/SWC/SwcParameters1.xml" || exit 16
   rm -f "$d/out" "$d/pid" "$d/seen"
@@ -299,9 +291,7 @@ ASavedParameterValueIsKeptOverTwoRuns() {
   vyx_start VYX_HOST_PORT=$port
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 17; }
   response=$(host speed_limit_check.xml)
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 18; }
+  vyx_stop 18
   echo "$response" | grep -qF onCmdExecuterSuccessful || { echo "$response"; exit 19; }
 }
 

@@ -22,9 +22,7 @@ TheHostToolLoadsScalesAndDrawsADesignAndStitchesOneOut() {
   drawn=$(tool design svg PC_CARD/square.svg --hoop 4); drawn_rc=$?
   got=$(tool get PC_CARD/square.svg "$d/square.svg"); got_rc=$?
   out=$(tool put "$ex/square.exp" square.exp --design-info "$ex/square.inf" --stitch-out); out_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test "$put" = "donedone" || { echo "$put"; exit 13; }
   test "$loaded" = "design 1: 2 layers, 54 entries, from 0,0 to 400,400" || { echo "$loaded"; exit 14; }
   test $loaded_rc -eq 0 || { echo "loaded: exit status $loaded_rc"; exit 15; }
@@ -48,9 +46,7 @@ TheExampleScriptStitchesTheSquareOutToTheDesignFeed() {
   ex="$src/tools/examples"
   put=$(tool put "$ex/square.exp" EBY_PC_CARD/square.exp)
   out=$(tool --trace UICEby=Info --trace EMM=Info script "$ex/embroidery_stitch_out.xml"); out_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test "$put" = "done" || { echo "$put"; exit 13; }
   test $out_rc -eq 0 && echo "$out" | grep -qF onCmdExecuterSuccessful || { echo "$out"; exit 14; }
   tr -c '[:print:]' '.' < "$d/bin/AppData/logData.log" > "$d/log"
@@ -74,9 +70,7 @@ TheEmbroideryScreenDrawsTheDesignALoadAdds() {
   printf '%s' '<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="2"><Element TYPE="CCmdMsg"><Message TYPE="CMsgEBYHoopStatus"><HoopType>10</HoopType><MovingStatus>1</MovingStatus><PosInHoopX>0</PosInHoopX><PosInHoopY>0</PosInHoopY><XSensorIsOk>1</XSensorIsOk><YSensorIsOk>1</YSensorIsOk></Message></Element><Element TYPE="CCmdUEPControlEvent"><Event>"StitchOut"</Event></Element></Commands></CCmdComposite></OBJECT>' > "$d/stitch_out.xml"
   shown=$(tool script "$d/stitch_out.xml")
   vyx_until 'now=$(ink) && test "$now" != "$before" && echo "$now" | grep -q "#"' || { echo "$before"; echo "$now"; echo "$shown"; exit 13; }
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 14; }
+  vyx_stop 14
   test "$put" = "donedone" || { echo "$put"; exit 15; }
   test "$loaded" = "design 1: 2 layers, 54 entries, from 0,0 to 400,400" || { echo "$loaded"; exit 16; }
   if grep -E '^(UICEby|UEPExp|HGD)/(Error|Warning)/' "$d/seen"; then exit 18; fi
@@ -110,9 +104,7 @@ TheHoopButtonOpensTheHoopSelectionAndAHoopButtonChoosesTheHoop() {
   vyx_touch 29 40 && vyx_until 'test "$(controls)" != "$page"' || vyx_fail 19 "the hoop dialog opened again"
   vyx_touch 445 251 && vyx_until 'test "$(controls)" = "$page"' || vyx_fail 20 "the page again after the leave button"
   test "$(hoop)" = "$medium" || vyx_fail 21 "the medium hoop kept on the hoop button"
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 22; }
+  vyx_stop 22
   test "$put" = "done" || { echo "$put"; exit 23; }
   if grep -E '^(UICEby|UICMirel1|UIF|HGD)/(Error|Warning)/' "$d/seen"; then exit 24; fi
 }
@@ -137,9 +129,7 @@ TheEmbroideryTutorialOpensOnKey800AndProductionTestShowsNoWindow() {
   vyx_until 'test "$(tool mode | head -1)" = ProductionTest && test "$(light)" -eq 0' || { light; exit 19; }
   mode Service Idle || exit 20
   vyx_until 'test "$(tool mode | head -1)" = Service && test "$(light)" -gt 0' || exit 21
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 22; }
+  vyx_stop 22
   if grep -E '^(UICEby|UICMirel1|UIF|UICSrc)/(Error|Warning)/' "$d/seen"; then exit 23; fi
 }
 
@@ -157,9 +147,7 @@ TheHostToolIsToldThatADamagedDesignIsNoDesign() {
   cut=$(tool put "$d/cut.dst" cut.dst --stitch-out); cut_rc=$?
   random=$(tool put "$d/random.dst" random.dst --stitch-out); random_rc=$?
   out=$(tool put "$src/tools/examples/square.exp" square.exp --stitch-out); out_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test "$put" = "done" || { echo "$put"; exit 13; }
   test $loaded_rc -eq 1 && echo "$loaded" | grep -qF onCmdExecuterFailed || { echo "$loaded ($loaded_rc)"; exit 14; }
   grep -qF 'UEPExp/Error/Default> CCombinedDesign::loadAndAddDesign: the design <CUT.DST> is damaged: the file ends inside a DST record' "$d/seen" || exit 15
@@ -185,9 +173,7 @@ TheHostToolLaysATextOutWithTheSampleFontAndDrawsIt() {
   drawn=$(tool design svg PC_CARD/hello.svg); drawn_rc=$?
   got=$(tool get PC_CARD/hello.svg "$d/hello.svg"); got_rc=$?
   bare=$(tool design load EBY_PC_CARD/BLOCK_FONT.EXP --text "HELLO"); bare_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test "$put" = "done" || { echo "$put"; exit 13; }
   test "$loaded" = "design 1: 1 layers, 302 entries, from 0,0 to 1036,120" || { echo "$loaded"; exit 14; }
   test $loaded_rc -eq 0 || { echo "loaded: exit status $loaded_rc"; exit 15; }
@@ -289,9 +275,7 @@ TheHostToolMovesTheHoopFrameOfTheAttachedModuleAndADetachedOneFailsTheCheck() {
   vyx_detach_module
   vyx_start VYX_HOST_PORT=$port
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 16; }
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 17; }
+  vyx_stop 17
   grep -qxF 'EBY/Error/Default> Embroidery is not possible: embroideryscripts.zip will not be loaded' "$d/seen" ||
     { cat "$d/seen"; exit 18; }
 }

@@ -21,9 +21,7 @@ ASilentHostIsDroppedAfterTheIdleTimeAndTheNextHostIsServed() {
   mode=$(tool mode); mode_rc=$?
   wait $silent; silent_rc=$?
   listened=$(VYX_HOST_IDLE_S=2 tool listen CMsgValue 5); listened_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test $silent_rc -eq 0 || { echo "silent ($silent_rc): $(cat "$d/silent")"; exit 13; }
   held=$(sed -n 2p "$d/silent")
   test "$(head -n 1 "$d/silent")" = served && test "$held" -ge 2 && test "$held" -lt 30 || { echo "the silent host was dropped after $held s"; exit 14; }
@@ -81,9 +79,7 @@ RequestsTheDataExchangeCannotTakeAreRefusedAtOnce() {
   . "$2"; vyx_prepare "$1"; vyx_start_for_tool "$3"; clients="$4/host_link_clients.py"
   refused=$(python3 "$clients" refusals $port "$src"); refused_rc=$?
   mode=$(tool mode); mode_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test $refused_rc -eq 0 && test "$refused" = "5 5 6 Embroidery" ||
     { echo "refusals ($refused_rc): $refused"; exit 13; }
   test $mode_rc -eq 0 || { echo "mode ($mode_rc): $mode"; exit 14; }

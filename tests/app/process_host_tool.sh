@@ -12,9 +12,7 @@
 AHostAskingAsSoonAsTheMachineRunsIsAnsweredWithoutAnErrorLine() {
   . "$2"; vyx_prepare "$1"; vyx_start_for_tool "$3"
   mode=$(tool mode); mode_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test "$mode" = "$(printf 'Embroidery\nembroidery may not run')" && test $mode_rc -eq 0 ||
     { echo "mode ($mode_rc): $mode"; exit 13; }
   if vyx_fault_lines; then exit 14; fi
@@ -30,9 +28,7 @@ TheHostToolListsPortsAndRunsAScript() {
   ports=$(python3 "$3/tools/vyxhost.py" --port $port --timeout 600 ports | tr '\n' ' ')
   response=$(VYX_HOST_PORT=$port python3 "$3/tools/vyxhost.py" --timeout 600 \
                script "$3/tools/examples/hello.xml")
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   for p in 0 1 2 5 6 22 80 81 89; do
     case " $ports" in *" $p "*) ;; *) echo "ports: $ports"; exit 13 ;; esac
   done
@@ -50,9 +46,7 @@ TheHostToolReadsAPublishedParameterAndInjectsAMessage() {
   got=$(tool param get 308)
   injected=$(tool inject '<Message TYPE="CMsgValue"> <Name> "speed" </Name> <Value> 2.5 </Value> </Message>'); injected_rc=$?
   refused=$(tool inject '<Message TYPE="CMsgNobodyKnows"/>'); refused_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 13; }
+  vyx_stop 13
   test "$got" = "4 308 720" || { echo "param get: $got"; cat "$d/script"; exit 14; }
   echo "$injected" | grep -q '<MessageId>[1-9][0-9]* </MessageId>' || { echo "$injected"; exit 15; }
   echo "$injected" | grep -qF '<MessageName>"CMsgValue"</MessageName>' || { echo "$injected"; exit 16; }
@@ -70,9 +64,7 @@ AMachineWhoseOutputIsReadOnlyAtTheEndAnswersEveryRequest() {
   i=0
   while test $i -lt 601; do echo "param get 49"; i=$((i + 1)); done |
     python3 "$src/tools/vyxhost.py" --port "$port" --timeout 600 session > "$d/answers"
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 13; }
+  vyx_stop 13
   test "$(grep -cxF '4 49 1300' "$d/answers")" -eq 601 &&
     test "$(grep -cxF 'vyxhost: exit status 0' "$d/answers")" -eq 601 ||
     { sort "$d/answers" | uniq -c; exit 14; }
@@ -91,9 +83,7 @@ TheHostToolPressesAKeyThatAScriptWaitsFor() {
   released=$(tool key 5 release)
   sed 's/<TimeoutMs>5000</<TimeoutMs>0</' "$src/tools/examples/wait_for_key_5.xml" > "$d/at_once.xml"
   waited=$(tool script "$d/at_once.xml"); waited_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test "$pressed" = "done" || { echo "$pressed"; exit 13; }
   test $pressed_rc -eq 0 || { echo "pressed: exit status $pressed_rc"; exit 14; }
   echo "$held" | grep -qF onCmdExecuterSuccessful || { echo "$held"; exit 15; }
@@ -113,9 +103,7 @@ AScriptsMessageBoxIsShownAndATouchAnswersIt() {
       -e 's#<Element TYPE="CCmdPDCClick">.*</Element></Commands></Command2>#<Element TYPE="CCmdMsg"><Message TYPE="CMsgUICMessageBoxClose"><BoxId>0</BoxId></Message></Element></Commands></Command2>#' \
       "$src/tools/examples/message_box_touch.xml" > "$d/closed.xml"
   closed=$(tool script "$d/closed.xml")
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   echo "$touched" | grep -qF onCmdExecuterSuccessful || { echo "$touched"; exit 13; }
   echo "$touched" | grep -qF '<Key>"answered"</Key>' || { echo "$touched"; exit 14; }
   echo "$closed" | grep -qF onCmdExecuterSuccessful || { echo "$closed"; exit 15; }
@@ -129,9 +117,7 @@ AScriptChecksTypedInputWithoutWaiting() {
   empty=$(tool script "$src/tools/examples/nothing_typed.xml"); empty_rc=$?
   sed 's#<Text>""</Text>#<Text>"hello"</Text>#' "$src/tools/examples/nothing_typed.xml" > "$d/hello.xml"
   typed=$(tool script "$d/hello.xml"); typed_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   echo "$empty" | grep -qF onCmdExecuterSuccessful || { echo "$empty"; exit 13; }
   test $empty_rc -eq 0 || { echo "empty: exit status $empty_rc"; exit 14; }
   grep -qF '"hello"' "$d/hello.xml" || exit 15
@@ -157,9 +143,7 @@ TheHostToolTurnsTheKnobsAndAScriptClicksTheScreen() {
   lower=$(tool knob 2 -5); lower_rc=$?
   beep=$(tool --trace PFEAudio=Info param set 93 3); beep_rc=$?
   clicked=$(tool script "$src/tools/examples/click_100_50.xml"); clicked_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   echo "$setup" | grep -qF onCmdExecuterSuccessful && test $setup_rc -eq 0 || { echo "setup: $setup"; exit 25; }
   echo "$sewing" | grep -qF onCmdExecuterSuccessful && test $sewing_rc -eq 0 || { echo "sewing tile: $sewing"; exit 26; }
   test "$upper" = "done" || { echo "$upper"; exit 13; }
@@ -189,9 +173,7 @@ TheLogReaderReadsTheLogAsTheConsolePrintedIt() {
   tool change 9999 abc > /dev/null
   tool inject '<Message TYPE="CMsgNoSuchThing"></Message>' > /dev/null
   tool param set 93 99 > /dev/null
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   python3 "$src/tools/vyxlog.py" "$d/bin/AppData" > "$d/read"; read_rc=$?
   test $read_rc -eq 0 || { echo "reader: exit status $read_rc"; exit 13; }
   banner='/^SYM\/Info\/Master> ++*$/,$p'
@@ -217,9 +199,7 @@ AScriptWaitsForTheFunctionThatAKeyFires() {
   fired=$(tool script "$src/tools/examples/press_key_7_for_function_42.xml")
   sed 's|<TimeoutMs>5000</TimeoutMs>|<TimeoutMs>200</TimeoutMs>|' "$src/tools/examples/wait_for_function_42.xml" > "$d/wait_short.xml" || exit 1
   unfired=$(tool script "$d/wait_short.xml"); unfired_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   echo "$fired" | grep -qF onCmdExecuterSuccessful || { echo "$fired"; exit 13; }
   echo "$unfired" | grep -qF onCmdExecuterFailed || { echo "$unfired"; exit 14; }
   test $unfired_rc -eq 1 || { echo "unfired: exit status $unfired_rc"; exit 15; }
@@ -236,9 +216,7 @@ TheHostToolListsCopiesAndDeletesAFileOfTheCard() {
   copied=$(tool get PC_CARD/NOTES.TXT "$d/copy")
   climbed=$(tool get PC_CARD/../PC_CARD/notes.txt "$d/climbed"); climbed_rc=$?
   removed=$(tool rm PC_CARD/notes.txt); removed_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   echo "$listed" | grep -qx 'notes.txt  20  unknown' || { echo "$listed"; exit 13; }
   echo "$copied" | grep -qF '20 bytes (unknown)' || { echo "$copied"; exit 14; }
   printf 'Hello from the card\n' | cmp -s - "$d/copy" || exit 15
@@ -267,9 +245,7 @@ TheHostToolPutsAFileOnTheCardAndMakesAFolder() {
   onto=$(tool mv PC_CARD/other.txt taken.txt); onto_rc=$?
   made=$(tool mkdir EBY_PC_CARD/Tulips); made_rc=$?
   refused=$(tool mkdir PC_CARD/Tulips); refused_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test "$put" = "done" || { echo "put: $put"; exit 13; }
   test $put_rc -eq 0 || { echo "put: exit status $put_rc"; exit 23; }
   test "$again" = "refused (code 14)" || { echo "again: $again"; exit 14; }
@@ -355,9 +331,7 @@ AParameterValueOutsideItsLimitsOrNotOfItsTypeIsRefusedByEveryWayIn() {
   script=$(tool script "$d/speed.xml"); script_rc=$?
   got=$(tool param get 49)
   taken=$(tool param set 49 1200) && changed=$(tool change 300 2.5)
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   max="Parameter 49 (VYX_SPEED_LIMIT) refuses 999999999: above its maximum 1300"
   min="Parameter 49 (VYX_SPEED_LIMIT) refuses"
   test "$out" = "|parameter 49: refused: $max 1|parameter 49: refused: $min -5: below its minimum 100 1|parameter 49: refused: $min 0: below its minimum 100 1|refused (code 12) 1|refused (code 12) 1|refused (code 12) 1|refused (code 12) 1|refused (code 12) 1|refused (code 12) 1|refused (code 12) 1|refused (code 12) 1" ||
@@ -380,9 +354,7 @@ TheHostToolGetsALargeFileOfTheStickWholeAndAGiantOneIsRefused() {
   copied=$(tool get PC_CARD/HUGE.BIN "$d/copy"); copied_rc=$?
   giant=$(tool get PC_CARD/GIANT.BIN "$d/giant"); giant_rc=$?
   mode=$(tool mode); mode_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test $copied_rc -eq 0 && test "$copied" = "$d/copy: 25165824 bytes (unknown)" ||
     { echo "get ($copied_rc): $copied"; exit 13; }
   cmp "$card/HUGE.BIN" "$d/copy" || exit 14

@@ -17,9 +17,7 @@ AServiceScriptTouchWritesTheLogToTheStick() {
   test ! -e "$log" || exit 12
   touched=$(tool script "$src/tools/examples/service_log_to_stick.xml"); touched_rc=$?
   vyx_until 'test -s "$log"'
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 13; }
+  vyx_stop 13
   echo "$touched" | grep -qF onCmdExecuterSuccessful || { echo "$touched"; exit 14; }
   test $touched_rc -eq 0 || { echo "touched: exit status $touched_rc"; exit 15; }
   test -s "$log" || exit 16
@@ -43,9 +41,7 @@ AServiceScriptTouchResetsTheThreadTensionsToTheirFactoryValues() {
   before=$(tool param get 16)
   touched=$(tool script "$src/tools/examples/service_reset_tension.xml"); touched_rc=$?
   vyx_until 'after=$(tool param get 16) && test "$after" = "4 16 0.000000"'
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 13; }
+  vyx_stop 13
   test "$before" = "4 16 0.300000" || { echo "before: $before"; exit 14; }
   echo "$touched" | grep -qF onCmdExecuterSuccessful || { echo "$touched"; exit 15; }
   test $touched_rc -eq 0 || { echo "touched: exit status $touched_rc"; exit 16; }
@@ -63,9 +59,7 @@ AHostScriptRunsAndStopsTheStandardServiceTests() {
   passed=$(tool script "$src/tools/examples/service_test_main_motor.xml")
   stopped=$(tool script "$4/service_duration_stop.xml")
   running=$(tool script "$4/service_duration_start.xml")
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   echo "$passed" | grep -qF onCmdExecuterSuccessful || { echo "$passed"; exit 13; }
   echo "$stopped" | grep -qF onCmdExecuterSuccessful || { echo "$stopped"; exit 14; }
   echo "$running" | grep -qF onCmdExecuterSuccessful || { echo "$running"; exit 15; }
@@ -78,9 +72,7 @@ AHostScriptRunsAndStopsTheStandardServiceTests() {
 TheStitchWidthMotorPagesButtonRunsItsTestToTheEnd() {
   . "$2"; vyx_prepare "$1"; vyx_start_for_tool "$3"
   passed=$(tool script "$src/tools/examples/service_motor_stitch_width.xml")
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   echo "$passed" | grep -qF onCmdExecuterSuccessful || { echo "$passed"; exit 13; }
 }
 
@@ -92,9 +84,7 @@ AConfirmedServiceStepReturnsToServiceIdle() {
   . "$2"; vyx_prepare "$1"; vyx_start_for_tool "$3"
   returned=$(tool script "$src/tools/examples/service_confirm_returns_idle.xml"); returned_rc=$?
   mode=$(tool mode)
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   echo "$returned" | grep -qF onCmdExecuterSuccessful || { echo "$returned"; exit 13; }
   test $returned_rc -eq 0 || { echo "returned: exit status $returned_rc"; exit 14; }
   test "$(echo "$mode" | head -n 1)" = "Service" || { echo "mode: $mode"; exit 15; }

@@ -68,9 +68,7 @@ AHostScriptChangesTheStitchWidthOnTheSewingScreen() {
   quarter=$(await_field other "$half") || exit 15
   tool script "$src/tools/examples/stitch_width.xml" | grep -qF onCmdExecuterSuccessful || exit 16
   await_field is "$half" > /dev/null || { echo "$quarter"; exit 17; }
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 18; }
+  vyx_stop 18
 }
 
 # The sewing screen after a trip to another run mode, as a new user tries it:
@@ -112,9 +110,7 @@ TheSewingScreenShowsTheCombinationAgainAfterATripToService() {
   vyx_until 'shows combination' || { echo "$all"; exit 17; }
   # The previews and the strip's arrows may come a draw after the strip.
   vyx_until 'shows combination && test "$p" = "$before"' || { echo "$before"; echo; echo "$p"; exit 18; }
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 19; }
+  vyx_stop 19
 }
 
 # The sewing screen end to end as a new user goes through it: a pattern by its
@@ -178,9 +174,7 @@ TheSewingScreenTakesASewerFromThePatternToTheTutorial() {
   vyx_until 'test "$(value 158)" -gt 0 2>/dev/null' || exit 34
   test "$(value 81)" = 1 || { tool param get 81; exit 35; }
   item FootControlSensor 0
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 36; }
+  vyx_stop 36
 }
 
 # The start inhibit while patterns are inserted from the screen: the sewing
@@ -190,9 +184,7 @@ TheSewingScreenTakesASewerFromThePatternToTheTutorial() {
 InsertingPatternsFromTheScreenSendsOnlyChangesOfTheStartInhibit() {
   . "$2"; vyx_prepare "$1"; vyx_start_screen "$3"
   tool --trace CMsgUMSDisableStart=Info script "$src/tools/examples/sewing_combination.xml" | grep -qF onCmdExecuterSuccessful || exit 12
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 13; }
+  vyx_stop 13
   tr -c '[:print:]' '.' < "$d/bin/AppData/logData.log" | grep -oE 'CMsgUMSDisableStart  Set=[01]' | cut -d= -f2 > "$d/sets"
   # Each insertion sets the inhibit and releases it at least once: a quiet
   # machine traces four changes an insertion beside the switch's, a loaded
@@ -220,9 +212,7 @@ TheSewingAdviceShowsItsTextsAndTheStitchEditorItsMarker() {
   # The marker's ring around the point, and nothing beside it (a
   # missing picture's box is 40 x 30).
   vyx_until 'inked 185 115 11 2 && ! inked 170 110 12 21' || { python3 "$src/tests/app/screen_ink.py" "$d/screen.png" 150 90 80 60; exit 16; }
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 17; }
+  vyx_stop 17
   if grep -F "not found" "$d/seen"; then exit 18; fi
 }
 
@@ -331,9 +321,7 @@ TheStandardNeedleAndPlateGiveTheSewingRangesInTheRunningMachine() {
   bar=$(tool script "$d/bar.xml"); bar_rc=$?
   pierce=$(tool script "$d/pierce.xml"); pierce_rc=$?
   raised=$(tool script "$src/tools/examples/feed_dog_lowered.xml"); raised_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 13; }
+  vyx_stop 13
   echo "$ranges" | grep -qF onCmdExecuterSuccessful || { echo "$ranges"; cat "$d/seen"; exit 14; }
   test $bar_rc -eq 1 || { echo "needle bar at 2.5: $bar"; exit 15; }
   test $pierce_rc -eq 1 || { echo "piercing at 3.5: $pierce"; exit 16; }

@@ -20,9 +20,7 @@ TheHostToolSavesTheUserSettingsToTheStickAndRestoresThem() {
   kept=$(cat "$root/PC_CARD/Backup/sewhistory.bin" 2>/dev/null)
   echo "sewn since" > "$root/sewhistory.bin" || exit 1
   restored=$(tool script "$src/tools/examples/restore_user_settings.xml"); restored_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test $saved_rc -eq 0 || { echo "$saved"; cat "$d/seen"; exit 13; }
   for f in AUCVersion.xml UserSettings.oba ParamEEPromBackup.bin Personal.bin MyCombination.bin; do
     test -e "$root/PC_CARD/Backup/$f" || { ls -la "$root/PC_CARD/Backup"; exit 14; }
@@ -56,9 +54,7 @@ LeavingServiceKeepsTheCustomerSettingsLoadedFromTheStick() {
   tool change 16 0.2 > /dev/null || exit 14
   loaded=$(tool script "$d/load.xml"); loaded_rc=$?
   sewing=$(tool script "$d/sewing.xml"); sewing_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test $saved_rc -eq 0 || { echo "$saved"; cat "$d/seen"; exit 15; }
   test $loaded_rc -eq 0 || { echo "$loaded"; cat "$d/seen"; exit 16; }
   test $between_rc -eq 0 && test $sewing_rc -eq 0 || { echo "$between $sewing"; exit 17; }
@@ -91,9 +87,7 @@ ALoadOfTheCustomerSettingsBringsBackTheLinesTheEEPromKeeps() {
   tool change 284 DealerOther > /dev/null || exit 13
   stored DealerOther
   again=$(tool script "$d/save.xml"); again_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test $setup_rc -eq 0 && test $stored_rc -eq 0 || { echo "setup $setup_rc, stored $stored_rc: $setup"; exit 14; }
   test $saved_rc -eq 0 && test $loaded_rc -eq 0 && test $again_rc -eq 0 ||
     { echo "$saved / $loaded / $again"; cat "$d/seen"; exit 15; }
@@ -135,9 +129,7 @@ ALoadOfTheCustomerSettingsBringsBackTheSetupSettingsTheSetsKeep() {
   shown=$(tool param get 86)
   tool change 85 7 > /dev/null || exit 13
   stored
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test $setup_rc -eq 0 && test $stored_rc -eq 0 || { echo "setup $setup_rc, stored $stored_rc: $setup"; exit 14; }
   test $saved_rc -eq 0 && test $loaded_rc -eq 0 || { echo "$saved / $loaded"; cat "$d/seen"; exit 15; }
   test $shown_rc -eq 0 || { echo "after the load: $shown"; exit 16; }
@@ -166,17 +158,13 @@ ServiceRecordsAndDealerLinesTypedInServiceOrSetupAreThereAfterAStopAndAStart() {
   tool change 284 DealerOne > /dev/null && tool change 478 ServicedOnce > /dev/null || exit 13
   vyx_until 'grep -qF ServicedOnce "$root/ParamEEPromBackup.bin" 2>/dev/null' || stored_rc=1
   sewing=$(tool script "$d/sewing.xml"); sewing_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test $service_rc -eq 0 && test $setup_rc -eq 0 && test $sewing_rc -eq 0 || { echo "service $service_rc: $setup $sewing"; exit 14; }
   test $stored_rc -eq 0 || { echo "nothing stored as it was typed"; exit 15; }
   rm -f "$d/out" "$d/pid" "$d/seen"
   vyx_start_for_tool "$src"
   lines=$(for id in 478 479 284 285; do tool param get $id; done)
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 16; }
+  vyx_stop 16
   test "$lines" = "4 478 ServicedOnce
 4 479 ServicedTwice
 4 284 DealerOne
@@ -194,9 +182,7 @@ AModeChangeWhileTheLoadWaitsForTheStickEndsItsTestWithFailed() {
   # The stick's folder is made at the start: it is taken out afterwards.
   rm -rf "$root/PC_CARD" || exit 1
   loaded=$(tool script "$d/load.xml"); loaded_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test $loaded_rc -eq 0 || { echo "$loaded"; cat "$d/seen"; exit 13; }
   grep -qF 'the task failed (1) after its mode was left' "$d/seen" || { cat "$d/seen"; exit 14; }
 }
@@ -217,9 +203,7 @@ ASaveThatCannotReadAnEntryFailsNamingItAndTheStickKeepsItsBackup() {
   rm "$design" && mkdir "$design" || exit 1
   sed 's#<Response>3</Response>#<Response>4</Response>#' "$src/tools/examples/save_user_settings.xml" > "$d/save_fails.xml" || exit 1
   second=$(tool script "$d/save_fails.xml"); second_rc=$?
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 12; }
+  vyx_stop 12
   test "$put" = "done" || { echo "$put"; exit 13; }
   test $first_rc -eq 0 && test -s "$d/first/SQUARE.EXP" || { echo "$first"; ls -la "$d/first"; exit 14; }
   test $second_rc -eq 0 && echo "$second" | grep -qF onCmdExecuterSuccessful || { echo "$second ($second_rc)"; exit 15; }
@@ -293,9 +277,7 @@ ASaveKilledLeavesTheSticksBackupWholeAndTheNextSaveReplacesIt() {
   echo "sewn before" > "$root/sewhistory.bin" || exit 1
   vyx_start_for_tool "$src"
   first=$(tool script "$src/tools/examples/save_user_settings.xml") || { echo "$first"; exit 12; }
-  kill -TERM $pid
-  vyx_finish
-  test $rc -eq 0 || { echo "exit status $rc"; exit 13; }
+  vyx_stop 13
   cp -r "$root/PC_CARD/Backup" "$d/first" || exit 1
   echo "sewn since" > "$root/sewhistory.bin" || exit 1
   rm -f "$d/out" "$d/pid" "$d/seen"
